@@ -3,6 +3,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/present/PptxWriter.h"
 #include "platform/present/Presentation.h"
+#include "platform/present/SlideLayout.h"
 #include "platform/sheet/io/ZipReader.h"
 #include "platform/wordproc/HtmlImport.h"
 #include "platform/wordproc/WordDocument.h"
@@ -270,8 +271,6 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
         platform::wordproc::WordDocument scratch;
         platform::wordproc::HtmlImport::Options options;
         options.textWidth = PptxWriter::bodyArea(presentation).width();
-        // A table's columns follow its figures, in smaller type where they need more than the slide's width.
-        options.fitTables = type == u"table"_s;
         QList<SlidePicture> pictures;
         const platform::xml::XmlNodeList images = item.selectNodes(u"content/embeddedimages/image"_s);
         for (const XmlNode& image : images) {
@@ -280,6 +279,7 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
             pictures << slidePicture(image, presentation);
         }
         slide.body = platform::wordproc::HtmlImport::blocks(scratch, ItemHtml(item), options);
+        slide.lists = scratch.lists();
         // The HTML's pictures are the topic's embedded ones; they stand on the slide apart from the text.
         for (platform::wordproc::Block& block : slide.body) {
             if (block.kind == platform::wordproc::Block::Kind::Paragraph)
@@ -329,8 +329,10 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
         presentation.slides << slide;
         return;
     }
-    const Table& table = *only;
-    const double room = PptxWriter::bodyArea(presentation).height();
+    // Every slide of the table shows its columns alike, fitted to the whole table's figures.
+    const QRectF area = PptxWriter::bodyArea(presentation);
+    const Table table = SlideLayout::fitted(*only, area.width());
+    const double room = area.height();
     // The rows above the first figure that head its columns come again on each slide the table goes on to.
     static const QRegularExpression figure(u"^[-(]?[$€£¥]?\\s?[0-9][0-9,.]*\\s?%?\\)?$"_s);
     auto cellText = [](const TableRow& row, qsizetype c) {
@@ -353,15 +355,12 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
         if (labels)
             heading = r + 1;
     }
-    double headingHeight = 0;
-    for (qsizetype r = 0; r < heading; ++r)
-        headingHeight += PptxWriter::tableRowHeight(table.rows.at(r));
-    if (headingHeight > room / 2)
-        heading = 0;
-
     Table part = table;
     part.rows = table.rows.mid(0, heading);
-    double used = heading > 0 ? headingHeight : 0;
+    if (PptxWriter::tableHeight(part, area.width()) > room / 2) {
+        heading = 0;
+        part.rows.clear();
+    }
     bool first = true;
     auto flush = [&] {
         Slide next = slide;
@@ -371,14 +370,15 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
         presentation.slides << next;
         first = false;
         part.rows = table.rows.mid(0, heading);
-        used = headingHeight;
     };
+    // Rows go on while the table, its columns fitted as the slide shows them, stays inside the slide's body.
     for (qsizetype r = heading; r < table.rows.size(); ++r) {
-        const double height = PptxWriter::tableRowHeight(table.rows.at(r));
-        if (used + height > room && part.rows.size() > heading)
-            flush();
         part.rows << table.rows.at(r);
-        used += height;
+        if (part.rows.size() > heading + 1 && PptxWriter::tableHeight(part, area.width()) > room) {
+            part.rows.removeLast();
+            flush();
+            part.rows << table.rows.at(r);
+        }
     }
     if (part.rows.size() > heading || first)
         flush();

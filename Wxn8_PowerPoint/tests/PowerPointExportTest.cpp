@@ -264,17 +264,34 @@ TEST(PowerPointExport, IsCreatableByItsClassName)
     EXPECT_TRUE(exporter);
 }
 
-// The sample's sales forecast: 27 rows of fifteen month and year columns. The slide once ended after the unit
-// prices; the table now goes on over further slides, its column heads again on each, every row on some slide.
+// The sample's sales forecast: 27 rows of fifteen month and year columns, its rows with figures given three times
+// over so that, in the small type that fits its columns to the slide, they need more than one slide. The slide once
+// ended after the unit prices; the table now goes on over further slides, its column heads again on each, every row on
+// some slide.
 TEST(PowerPointExport, ALongTableGoesOnOverFurtherSlidesWithItsColumnHeads)
 {
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("wide.pptx"));
+    QFile fixture(QDir::cleanPath(
+        testsupport::fixture(QStringLiteral("../../../WXN8_PlanData/tests/fixtures/publish/wide-table.xml"))));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(fixture.readAll()).split(u'\n');
+    QStringList figures;
+    for (const QString& line : std::as_const(lines))
+        if (line.startsWith(QStringLiteral("<tr")) && line.contains(u'$'))
+            figures << line;
+    const qsizetype end = lines.indexOf(QRegularExpression(QStringLiteral("^</table>.*")));
+    ASSERT_GT(end, 0);
+    for (int copy = 0; copy < 2; ++copy)
+        for (qsizetype i = figures.size() - 1; i >= 0; --i)
+            lines.insert(end, figures.at(i));
     PowerPointExport exporter;
-    ASSERT_TRUE(exporter.Export3(
-        target,
-        QDir::cleanPath(
-            testsupport::fixture(QStringLiteral("../../../WXN8_PlanData/tests/fixtures/publish/wide-table.xml")))));
+    ASSERT_TRUE(exporter.Export2(target, lines.join(u'\n')));
+    // platform/wordproc/tests/check_docx_files.sh lays it out in LibreOffice.
+    const QString samples = qEnvironmentVariable("WXN8_PRESENTATION_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(QFile::copy(target, samples + QStringLiteral("/wide-table.pptx")));
+    }
     const QMap<QString, QByteArray> parts = slides(target);
     QList<QByteArray> tableSlides;
     int count = 0;
@@ -310,10 +327,4 @@ TEST(PowerPointExport, ALongTableGoesOnOverFurtherSlidesWithItsColumnHeads)
                             "Sales from your bookkeeping",
                             "Total cost of sales from your bookkeeping"})
         EXPECT_TRUE(all.contains(row)) << row;
-
-    // platform/wordproc/tests/check_docx_files.sh lays it out in LibreOffice.
-    const QString samples = qEnvironmentVariable("WXN8_PRESENTATION_SAMPLES");
-    if (!samples.isEmpty()) {
-        EXPECT_TRUE(QFile::copy(target, samples + QStringLiteral("/wide-table.pptx")));
-    }
 }

@@ -1,6 +1,7 @@
 #include "platform/present/PptxWriter.h"
 
 #include "platform/present/Presentation.h"
+#include "platform/present/SlideLayout.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/sheet/io/ZipWriter.h"
@@ -9,8 +10,11 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using platform::wordproc::Block;
+using platform::wordproc::ListDefinition;
 using platform::wordproc::Paragraph;
 using platform::wordproc::Run;
 using platform::wordproc::RunFormat;
@@ -91,7 +95,10 @@ QString runProperties(const RunFormat& format, double size)
     return out + u'>' + inner + u"</a:rPr>"_s;
 }
 
-QString textParagraph(const Paragraph& paragraph, double size, const QString& align = QString())
+QString textParagraph(const Paragraph& paragraph,
+                      double size,
+                      const QString& align = QString(),
+                      const QList<ListDefinition>& lists = {})
 {
     QString out = u"<a:p><a:pPr"_s;
     QString alignment = align;
@@ -104,8 +111,11 @@ QString textParagraph(const Paragraph& paragraph, double size, const QString& al
     if (paragraph.list > 0) {
         const int level = qBound(0, paragraph.listLevel, 8);
         out += u" marL=\""_s + emu(18 * (level + 1)) + u"\" indent=\"-"_s + emu(14) + u"\" lvl=\""_s +
-               QString::number(level) + u"\"><a:buFont typeface=\"Arial\"/><a:buChar char=\""_s + QChar(0x2022) +
-               u"\"/></a:pPr>"_s;
+               QString::number(level) + u"\">"_s;
+        if (lists.value(paragraph.list - 1).ordered)
+            out += u"<a:buFont typeface=\"+mj-lt\"/><a:buAutoNum type=\"arabicPeriod\"/></a:pPr>"_s;
+        else
+            out += u"<a:buFont typeface=\"Arial\"/><a:buChar char=\""_s + QChar(0x2022) + u"\"/></a:pPr>"_s;
     } else {
         out += u"><a:buNone/></a:pPr>"_s;
     }
@@ -158,10 +168,7 @@ QString textShape(int id,
     return out;
 }
 
-// A table cell's type when its runs name none, and its margins, in points.
-constexpr double kTableType = 11;
-constexpr double kCellSide = 5.4;
-constexpr double kCellTop = 1.8;
+using Fit = SlideLayout;
 
 QString cellBorder(const char16_t* side)
 {
@@ -170,73 +177,101 @@ QString cellBorder(const char16_t* side)
            u'>';
 }
 
-QString tableFrame(int id, const Table& table, const QRectF& rect)
+/** A table as a graphic frame at the top of rect, its columns fitted to the width; its height in `height`. */
+QString tableFrame(int id, const Table& source, const QRectF& rect, double* height = nullptr)
 {
-    const int columns = qMax(1, table.columnCount());
-    double height = 0;
-    for (const auto& row : table.rows)
-        height += PptxWriter::tableRowHeight(row);
-    // Columns keep the widths the table was given, spread over the body's width.
-    QList<double> widths(columns, rect.width() / columns);
-    if (table.columns.size() == columns) {
-        double given = 0;
-        for (double width : table.columns)
-            given += width;
-        if (given > 0) {
-            for (int c = 0; c < columns; ++c)
-                widths[c] = table.columns.at(c) * qMin(1.0, rect.width() / given);
+    const int columns = qMax(1, source.columnCount());
+    const SlideLayout::TableFit fit = SlideLayout::fitTable(source, rect.width());
+    const QList<double>& widths = fit.widths;
+    const double type = Fit::kTableType * fit.scale;
+    Table table = source;
+    if (fit.scale < 1) {
+        for (auto& row : table.rows)
+            for (auto& cell : row.cells)
+                for (Paragraph& paragraph : cell.paragraphs)
+                    for (Run& run : paragraph.runs)
+                        if (run.format.size > 0)
+                            run.format.size *= fit.scale;
+    }
+    // Every grid place gets a cell: the spanning cell, or a merged place it covers (1 horizontal, 2 vertical).
+    struct Place
+    {
+        const wordproc::TableCell* cell = nullptr;
+        int covered = 0;
+        int span = 1;
+        int rows = 1;
+    };
+    QList<QList<Place>> grid(table.rows.size(), QList<Place>(columns));
+    QList<double> heights(table.rows.size(), 0);
+    for (int r = 0; r < table.rows.size(); ++r) {
+        heights[r] = SlideLayout::rowHeight(source.rows.at(r), fit.scale);
+        qsizetype cellIndex = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (grid[r][c].covered || cellIndex >= table.rows.at(r).cells.size())
+                continue;
+            Place& place = grid[r][c];
+            place.cell = &table.rows.at(r).cells.at(cellIndex++);
+            place.span = qBound(1, place.cell->columnSpan, columns - c);
+            place.rows = qBound(1, place.cell->rowSpan, int(table.rows.size()) - r);
+            for (int rr = r; rr < r + place.rows; ++rr)
+                for (int cc = c; cc < c + place.span; ++cc)
+                    if (rr != r || cc != c)
+                        grid[rr][cc].covered = rr == r ? 1 : 2;
+            // Words that wrap in their cell make its row taller.
+            double width = -2 * Fit::kCellSide;
+            for (int cc = c; cc < c + place.span; ++cc)
+                width += widths.at(cc);
+            if (place.rows == 1)
+                heights[r] = qMax(heights.at(r),
+                                  SlideLayout::textHeight(place.cell->paragraphs, type, width) + 2 * Fit::kCellTop);
         }
     }
     double total = 0;
     for (double width : widths)
         total += width;
+    double tall = 0;
+    for (double row : heights)
+        tall += row;
+    if (height)
+        *height = tall;
     QString out = u"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\""_s + QString::number(id) +
                   u"\" name=\"Table\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr>"
                   "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\""_s +
                   emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s + emu(total) + u"\" cy=\""_s +
-                  emu(height) +
+                  emu(tall) +
                   u"\"/></p:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
                   "table\"><a:tbl><a:tblPr firstRow=\"1\"/><a:tblGrid>"_s;
     for (int c = 0; c < columns; ++c)
         out += u"<a:gridCol w=\""_s + emu(widths.at(c)) + u"\"/>"_s;
     out += u"</a:tblGrid>"_s;
-    // Every grid place gets a cell: the spanning cell, or a merged place it covers.
-    QList<QList<int>> covered(table.rows.size(), QList<int>(columns, 0)); // 1 horizontal, 2 vertical
+    const QString empty = u"<a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>"_s;
     for (int r = 0; r < table.rows.size(); ++r) {
-        out += u"<a:tr h=\""_s + emu(PptxWriter::tableRowHeight(table.rows.at(r))) + u"\">"_s;
-        qsizetype cellIndex = 0;
+        out += u"<a:tr h=\""_s + emu(heights.at(r)) + u"\">"_s;
         for (int c = 0; c < columns; ++c) {
-            if (covered[r][c]) {
-                out += (covered[r][c] == 1 ? u"<a:tc hMerge=\"1\">"_s : u"<a:tc vMerge=\"1\">"_s) +
-                       u"<a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>"_s;
+            const Place& place = grid[r][c];
+            if (place.covered) {
+                out += (place.covered == 1 ? u"<a:tc hMerge=\"1\">"_s : u"<a:tc vMerge=\"1\">"_s) + empty;
                 continue;
             }
-            if (cellIndex >= table.rows.at(r).cells.size()) {
-                out += u"<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>"_s;
+            if (!place.cell) {
+                out += u"<a:tc>"_s + empty;
                 continue;
             }
-            const auto& cell = table.rows.at(r).cells.at(cellIndex++);
-            const int span = qBound(1, cell.columnSpan, columns - c);
-            const int rows = qBound(1, cell.rowSpan, int(table.rows.size()) - r);
-            for (int rr = r; rr < r + rows; ++rr)
-                for (int cc = c; cc < c + span; ++cc)
-                    if (rr != r || cc != c)
-                        covered[rr][cc] = rr == r ? 1 : 2;
             out += u"<a:tc"_s;
-            if (span > 1)
-                out += u" gridSpan=\""_s + QString::number(span) + u'"';
-            if (rows > 1)
-                out += u" rowSpan=\""_s + QString::number(rows) + u'"';
+            if (place.span > 1)
+                out += u" gridSpan=\""_s + QString::number(place.span) + u'"';
+            if (place.rows > 1)
+                out += u" rowSpan=\""_s + QString::number(place.rows) + u'"';
             out += u"><a:txBody><a:bodyPr/><a:lstStyle/>"_s;
-            if (cell.paragraphs.isEmpty())
+            if (place.cell->paragraphs.isEmpty())
                 out += u"<a:p/>"_s;
-            for (const Paragraph& paragraph : cell.paragraphs)
-                out += textParagraph(paragraph, kTableType);
-            out += u"</a:txBody><a:tcPr marL=\""_s + emu(kCellSide) + u"\" marR=\""_s + emu(kCellSide) +
-                   u"\" marT=\""_s + emu(kCellTop) + u"\" marB=\""_s + emu(kCellTop) + u"\">"_s + cellBorder(u"lnL") + cellBorder(u"lnR") + cellBorder(u"lnT") +
-                   cellBorder(u"lnB");
-            if (!cell.fill.isEmpty())
-                out += u"<a:solidFill><a:srgbClr val=\""_s + xmlEscaped(cell.fill) + u"\"/></a:solidFill>"_s;
+            for (const Paragraph& paragraph : place.cell->paragraphs)
+                out += textParagraph(paragraph, type);
+            out += u"</a:txBody><a:tcPr marL=\""_s + emu(Fit::kCellSide) + u"\" marR=\""_s + emu(Fit::kCellSide) +
+                   u"\" marT=\""_s + emu(Fit::kCellTop) + u"\" marB=\""_s + emu(Fit::kCellTop) + u"\">"_s +
+                   cellBorder(u"lnL") + cellBorder(u"lnR") + cellBorder(u"lnT") + cellBorder(u"lnB");
+            if (!place.cell->fill.isEmpty())
+                out += u"<a:solidFill><a:srgbClr val=\""_s + xmlEscaped(place.cell->fill) + u"\"/></a:solidFill>"_s;
             else
                 out += u"<a:noFill/>"_s;
             out += u"</a:tcPr></a:tc>"_s;
@@ -255,29 +290,82 @@ QString pictureShape(int id, const QString& relation, const QRectF& rect)
            u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>"_s;
 }
 
-/** The body as text paragraphs; a table's rows become lines of tab-separated cells. */
-QString bodyParagraphs(const QList<Block>& blocks, double size)
+QString bodyParagraphs(const QList<Paragraph>& paragraphs, double size, const QList<ListDefinition>& lists)
 {
     QString out;
-    for (const Block& block : blocks) {
-        if (block.kind == Block::Kind::Paragraph) {
-            out += textParagraph(block.paragraph, size);
+    for (const Paragraph& paragraph : paragraphs)
+        out += textParagraph(paragraph, size, QString(), lists);
+    return out.isEmpty() ? u"<a:p><a:endParaRPr lang=\"en-US\"/></a:p>"_s : out;
+}
+
+/** The body's paragraphs in text frames and its tables as tables, one under another from the top of the area. */
+QString bodyShapes(const Slide& slide, const QRectF& area, int& id)
+{
+    constexpr double kBodyType = 18;
+    constexpr double kSmallestBodyType = 12;
+    constexpr double kSideInsets = 14.4;
+    constexpr double kTopInsets = 7.2;
+    constexpr double kGap = 6;
+    struct Group
+    {
+        QList<Paragraph> paragraphs;
+        const Table* table = nullptr;
+        double tableHeight = 0;
+    };
+    QList<Group> groups;
+    QList<Paragraph> all;
+    for (const Block& block : slide.body) {
+        if (block.kind == Block::Kind::Table) {
+            Group group;
+            group.table = &block.table;
+            tableFrame(0, block.table, area, &group.tableHeight);
+            groups << group;
             continue;
         }
-        for (const auto& row : block.table.rows) {
-            QStringList cells;
-            for (const auto& cell : row.cells) {
-                QStringList lines;
-                for (const Paragraph& paragraph : cell.paragraphs)
-                    lines << paragraph.text();
-                cells << lines.join(u' ');
-            }
-            Paragraph line;
-            line.runs << Run::plain(cells.join(u'\t'));
-            out += textParagraph(line, size);
-        }
+        all << block.paragraph;
+        if (groups.isEmpty() || groups.last().table)
+            groups << Group{};
+        groups.last().paragraphs << block.paragraph;
     }
-    return out.isEmpty() ? u"<a:p><a:endParaRPr lang=\"en-US\"/></a:p>"_s : out;
+    // Blank lines beside a table only push it down.
+    groups.removeIf([](const Group& group) {
+        return !group.table && std::all_of(group.paragraphs.cbegin(), group.paragraphs.cend(), [](const Paragraph& p) {
+            return p.text().trimmed().isEmpty();
+        });
+    });
+    const bool tables = std::any_of(groups.cbegin(), groups.cend(), [](const Group& group) { return group.table; });
+    if (!tables)
+        return textShape(++id, u"Text"_s, area, bodyParagraphs(all, kBodyType, slide.lists), false);
+
+    auto textHeight = [&](const Group& group, double size) {
+        return SlideLayout::textHeight(group.paragraphs, size, area.width() - kSideInsets) + kTopInsets;
+    };
+    // The text's type gets smaller while the frames need more than the area's height.
+    double size = kBodyType;
+    for (; size > kSmallestBodyType; size -= 2) {
+        double total = 0;
+        for (const Group& group : groups)
+            total += (group.table ? group.tableHeight : textHeight(group, size)) + kGap;
+        if (total - kGap <= area.height())
+            break;
+    }
+    QString out;
+    double top = area.top();
+    for (const Group& group : groups) {
+        if (group.table) {
+            out += tableFrame(++id, *group.table, QRectF(area.left(), top, area.width(), group.tableHeight));
+            top += group.tableHeight + kGap;
+            continue;
+        }
+        const double height = textHeight(group, size);
+        out += textShape(++id,
+                         u"Text"_s,
+                         QRectF(area.left(), top, area.width(), height),
+                         bodyParagraphs(group.paragraphs, size, slide.lists),
+                         false);
+        top += height + kGap;
+    }
+    return out;
 }
 
 QString slidePart(const Presentation& presentation,
@@ -290,6 +378,9 @@ QString slidePart(const Presentation& presentation,
     int id = 1;
     const double margin = 36;
     const double width = presentation.width - 2 * margin;
+    QList<QRectF> pictureFrames;
+    for (const SlidePicture& picture : slide.pictures)
+        pictureFrames << picture.frame;
     if (slide.layout == Slide::Layout::Title) {
         Paragraph title;
         title.runs << Run::plain(slide.title);
@@ -311,30 +402,28 @@ QString slidePart(const Presentation& presentation,
                 true,
                 u"ctr"_s);
         if (slide.layout == Slide::Layout::Text) {
-            const QRectF area = PptxWriter::bodyArea(presentation);
-            bool onlyTables = false;
-            const Table* table = nullptr;
-            for (const Block& block : slide.body) {
-                if (block.kind == Block::Kind::Table && !table) {
-                    table = &block.table;
-                    onlyTables = true;
-                } else if (block.kind == Block::Kind::Paragraph && !block.paragraph.text().trimmed().isEmpty()) {
-                    onlyTables = false;
-                    break;
-                }
+            QRectF area = PptxWriter::bodyArea(presentation);
+            const bool shown = std::any_of(slide.body.cbegin(), slide.body.cend(), [](const Block& block) {
+                return block.kind == Block::Kind::Table || !block.paragraph.text().trimmed().isEmpty();
+            });
+            // Pictures stand beside the text, never over it.
+            if (shown && !slide.pictures.isEmpty()) {
+                QList<QSizeF> sizes;
+                for (const QRectF& frame : std::as_const(pictureFrames))
+                    sizes << frame.size();
+                pictureFrames = SlideLayout::besideText(area, sizes);
+                area = pictureFrames.takeFirst();
             }
-            if (onlyTables && table)
-                shapes += tableFrame(++id, *table, area);
-            else
-                shapes += textShape(++id, u"Text"_s, area, bodyParagraphs(slide.body, 18), false);
+            shapes += bodyShapes(slide, area, id);
         }
     }
-    for (const SlidePicture& picture : slide.pictures) {
+    for (qsizetype i = 0; i < slide.pictures.size(); ++i) {
+        const SlidePicture& picture = slide.pictures.at(i);
         const QString extension = picture.extension.toLower() == u"jpeg"_s ? u"jpg"_s : picture.extension.toLower();
         const QString name = u"image"_s + QString::number(++pictureNumber) + u'.' + extension;
         media << PptxWriter::Part{u"ppt/media/"_s + name, picture.bytes};
         rels << std::make_pair(u"image"_s, u"../media/"_s + name);
-        shapes += pictureShape(++id, u"rId"_s + QString::number(rels.size()), picture.frame);
+        shapes += pictureShape(++id, u"rId"_s + QString::number(rels.size()), pictureFrames.at(i));
     }
     return kHead + u"<p:sld"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup + shapes +
            u"</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>"_s;
@@ -510,22 +599,11 @@ QRectF PptxWriter::bodyArea(const Presentation& presentation)
     return QRectF(margin, 100, presentation.width - 2 * margin, presentation.height - 100 - margin);
 }
 
-double PptxWriter::tableRowHeight(const wordproc::TableRow& row)
+double PptxWriter::tableHeight(const wordproc::Table& table, double width)
 {
-    double tallest = 0;
-    for (const auto& cell : row.cells) {
-        double lines = 0;
-        for (const Paragraph& paragraph : cell.paragraphs) {
-            double type = 0;
-            for (const Run& run : paragraph.runs)
-                type = qMax(type, run.format.size);
-            lines += (type > 0 ? type : kTableType) * 1.2;
-        }
-        tallest = qMax(tallest, qMax(lines, kTableType * 1.2));
-    }
-    if (row.cells.isEmpty())
-        tallest = kTableType * 1.2;
-    return tallest + 2 * kCellTop;
+    double height = 0;
+    tableFrame(0, table, QRectF(0, 0, width, 0), &height);
+    return height;
 }
 
 } // namespace platform::present

@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace platform::wordproc {
-struct TableRow;
+struct Table;
 }
 
 namespace platform::present {
@@ -29,8 +29,8 @@ public:
 
     /** Where a text slide's body stands, in points. */
     static QRectF bodyArea(const Presentation& presentation);
-    /** The height a table row takes on a slide, in points: its tallest cell's lines in their type. */
-    static double tableRowHeight(const wordproc::TableRow& row);
+    /** The height a table takes on a slide with its columns fitted to a width, in points. */
+    static double tableHeight(const wordproc::Table& table, double width);
 };
 
 } // namespace platform::present

@@ -34,6 +34,8 @@ struct Slide
     bool titleLeft = false;
     /** The body's paragraphs and tables; pictures in them are left out (they go to `pictures`). */
     QList<wordproc::Block> body;
+    /** The lists the body's paragraphs belong to (`Paragraph::list` 1 is the first); a list not here is bulleted. */
+    QList<wordproc::ListDefinition> lists;
     QList<SlidePicture> pictures;
     QString notes;
 };

@@ -9,17 +9,22 @@
 
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "platform/sheet/io/ZipReader.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/WordDocument.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
+#include "testsupport/SlideShapes.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <gtest/gtest.h>
@@ -238,6 +243,98 @@ TEST_P(ExportCommand, WritesTheWholePlanThroughTheWizard)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCommand, testing::ValuesIn(kWizardExports), testsupport::CaseName{});
 
+// The sample plan, its Mission given a picture, a numbered list and a table of figures, exported to a presentation
+// through File, Export: no shape of a slide lies over another, every table's columns hold each cell's words whole in
+// the type and font it is shown in, the list stays numbered and the Mission's table is a table with its cells.
+TEST(RunningProgram, ThePresentationExportKeepsPicturesBesideTextFiguresWholeListsNumberedAndTablesAsTables)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    machine.screenshots = testsupport::built(u"WXN8_App/Publish/tests/program"_s);
+    QDir().mkpath(machine.screenshots);
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    publishtest::copySamplePlan(machine.sampleEdition(), plan);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&png, "PNG"));
+    const QString pictureId = u"0F0E0D0C0B0A09080706050403020100"_s;
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype mission = xml.indexOf(u"<title><![CDATA[Mission]]></title>"_s);
+    ASSERT_GT(mission, 0);
+    const qsizetype text = xml.indexOf(u"<text><![CDATA["_s, mission) + 15;
+    xml.insert(xml.indexOf(u"]]></text>"_s, text),
+               u"<OL><LI>Open a second oven line</LI><LI>Supply four cafes</LI></OL>"
+               "<TABLE border=1><TR><TD>Year</TD><TD>Sales</TD></TR><TR><TD>2027</TD><TD>$14,000</TD></TR></TABLE>"
+               "<P><IMG src=\""_s +
+                   pictureId + u".png\"></P>"_s);
+    xml.insert(xml.indexOf(u"</topicitem>"_s, mission),
+               u"<blobs><blobitem id=\""_s + pictureId +
+                   u"\"><groupid>0</groupid><miscid></miscid><extension>png</extension><data "
+                   "xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">"_s +
+                   QString::fromLatin1(png.data().toBase64()) + u"</data></blobitem></blobs>"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+
+    const QString target = testsupport::built(u"WXN8_App/Publish/tests/program-plan.pptx"_s);
+    QFile::remove(target);
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan}, u"ppt|"_s + target, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(written.readAll()));
+
+    QStringList faults;
+    QList<testsupport::SlideShape> missionSlide;
+    int tables = 0;
+    for (int n = 1; zip.contains(u"ppt/slides/slide%1.xml"_s.arg(n)); ++n) {
+        const QList<testsupport::SlideShape> shapes =
+            testsupport::slideShapes(zip.read(u"ppt/slides/slide%1.xml"_s.arg(n)).value_or(QByteArray()));
+        for (qsizetype i = 0; i < shapes.size(); ++i) {
+            for (qsizetype j = i + 1; j < shapes.size(); ++j)
+                if (testsupport::overlap(shapes.at(i).frame, shapes.at(j).frame))
+                    faults << u"slide %1: %2 over %3"_s.arg(n).arg(shapes.at(i).kind, shapes.at(j).kind);
+            if (shapes.at(i).kind != u"graphicFrame"_s)
+                continue;
+            ++tables;
+            // A cell's margins are 5.4 points a side; renderers set type a little apart from its metrics, so a word
+            // needs a point to spare.
+            for (const testsupport::SlideShape::Cell& cell : shapes.at(i).cells)
+                if (cell.span == 1 && !cell.text.trimmed().isEmpty() &&
+                    testsupport::widestWord(cell) + 10.8 + 1 > shapes.at(i).columns.at(cell.column))
+                    faults << u"slide %1: \"%2\" cut"_s.arg(n).arg(cell.text);
+        }
+        if (!shapes.isEmpty() && !shapes.first().paragraphs.isEmpty() &&
+            shapes.first().paragraphs.first().second.endsWith(u"Mission"_s))
+            missionSlide = shapes;
+    }
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_GE(tables, 5);
+
+    ASSERT_FALSE(missionSlide.isEmpty());
+    QStringList kinds;
+    QStringList numbered;
+    QStringList cells;
+    for (const testsupport::SlideShape& shape : missionSlide) {
+        kinds << shape.kind;
+        for (const auto& [numbering, line] : shape.paragraphs)
+            if (numbering == u"number"_s)
+                numbered << line;
+        for (const testsupport::SlideShape::Cell& cell : shape.cells)
+            cells << cell.text;
+    }
+    EXPECT_TRUE(kinds.contains(u"pic"_s)) << kinds.join(u' ').toStdString();
+    EXPECT_EQ(numbered, QStringList({u"Open a second oven line"_s, u"Supply four cafes"_s}));
+    EXPECT_EQ(cells, QStringList({u"Year"_s, u"Sales"_s, u"2027"_s, u"$14,000"_s}));
+}
+
 // The sample plan exported to a word-processor document through File, Export: the document's store keeps every
 // table and chart title on the page of what it titles and centres the tables in the export's table style, and
 // every topic reads back with the text the plan gave it.
@@ -350,8 +447,7 @@ TEST(RunningProgram, ExportProposesTheDocumentsFolderAndMakesItOnANewAccount)
     ShellMachine machine;
     const QDir documents(machine.path("home") + u"/Documents"_s);
     ASSERT_FALSE(documents.exists());
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"pdf"_s);
+    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"pdf"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
     const QStringList written = documents.entryList({u"*.pdf"_s}, QDir::Files);
