@@ -255,7 +255,8 @@ TEST_P(ReceivedPlanExports, CarryOnlyTheEditorsMarkupAndThePlansOwnPictures)
     if (format == u"htm"_s) {
         const QString page = readAll(target);
         EXPECT_TRUE(page.contains(u"<P>Received summary text.</P>"_s)) << page.toStdString();
-        EXPECT_TRUE(page.contains(u"<IMG src=\""_s + kReceivedPicture + u".png\""_s)) << page.toStdString();
+        EXPECT_TRUE(page.contains(u"<IMG src=\"received_files/"_s + kReceivedPicture + u".png\""_s))
+            << page.toStdString();
         EXPECT_TRUE(page.contains(u"<A href=\"https://example.com/bread\">web link</A>"_s)) << page.toStdString();
         // The titles stand as text; no tag of the page carries what the plan's markup brought.
         EXPECT_TRUE(page.contains(u"Summary &lt;script&gt;"_s)) << page.toStdString();
@@ -281,8 +282,9 @@ TEST_P(ReceivedPlanExports, CarryOnlyTheEditorsMarkupAndThePlansOwnPictures)
             EXPECT_FALSE(tags.contains(gone, Qt::CaseInsensitive)) << gone.toStdString() << "\n" << tags.toStdString();
         for (const QString& gone : hidden)
             EXPECT_FALSE(page.contains(gone)) << gone.toStdString();
-        QFile written(QFileInfo(target).absolutePath() + u'/' + kReceivedPicture + u".png"_s);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the plan's picture is written beside the page";
+        QFile written(QFileInfo(target).absolutePath() + u"/received_files/"_s + kReceivedPicture + u".png"_s);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the plan's picture is written in the page's folder";
+        EXPECT_FALSE(QFile::exists(QFileInfo(target).absolutePath() + u'/' + kReceivedPicture + u".png"_s));
         EXPECT_EQ(written.readAll(), picture);
     } else if (format == u"doc"_s) {
         platform::wordproc::DocxReader reader;
