@@ -316,6 +316,40 @@ TEST_P(ReceivedPlanExports, CarryOnlyTheEditorsMarkupAndThePlansOwnPictures)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReceivedPlanExports, ::testing::ValuesIn(kReceivedExports), testsupport::CaseName{});
 
+TEST_F(ReceivedPlan, AChartsSavedFormatGoesThroughAWebPageExportWithoutAWordOrAFile)
+{
+    ASSERT_TRUE(writeReceivedPlan(machine,
+                                  plan,
+                                  u"Summary"_s,
+                                  u"<P>Summary text.</P>"_s,
+                                  QString(),
+                                  u"<P>Cover</P>"_s,
+                                  u"Ridgeway Landscaping Ltd"_s));
+    // The highlights chart with a format the user saved for it.
+    const QString chart = u"30000000000000000000000000000100"_s;
+    const QByteArray format("saved chart format");
+    QString xml = readAll(plan);
+    const qsizetype at = xml.indexOf(u"<chartitem id=\""_s + chart + u"\">"_s);
+    ASSERT_GE(at, 0);
+    const qsizetype end = xml.indexOf(u"</chartitem>"_s, at);
+    const qsizetype own = xml.indexOf(u"<defaultformat>True</defaultformat>"_s, at);
+    ASSERT_TRUE(own > at && own < end);
+    xml.replace(own, 35, u"<defaultformat>False</defaultformat>"_s);
+    xml.insert(xml.indexOf(u"</chartitem>"_s, at), u"<blobs>"_s + blobItem(chart, u"s"_s, format) + u"</blobs>"_s);
+    {
+        QFile file(plan);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml.toUtf8());
+    }
+    const QString target = machine.path("work") + u"/received.htm"_s;
+    const RunResult result = run(u"<a type=\"invoke\">File_Export</a>"_s, u"htm|"_s + target);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(target)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"picture extension"_s)) << result.errors.toStdString();
+    for (const QString& folder : QStringList{machine.path("work"), machine.path("work") + u"/received_files"_s})
+        EXPECT_EQ(QDir(folder).entryList({u"*.s"_s}, QDir::Files), QStringList()) << folder.toStdString();
+}
+
 TEST_F(ReceivedPlan, PicturesThatCannotBePrintedAreNamedToTheUser)
 {
     // A picture too large to decode, one cut short and a bitmap whose header claims billions of pixels.
