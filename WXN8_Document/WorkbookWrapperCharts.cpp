@@ -229,7 +229,7 @@ void WorkbookWrapper::onLoadCustomChart(const QVariant& key, const QString& temp
     QString folder = tempFilePath;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    const QString file = folder + id + u".s"_s;
+    const QString file = folder + id + u'.' + WXN8_PlanData::BlobItem::chartFormatExtension();
     skipping([&] { QFile::remove(file); });
     skipping([&] {
         const auto item = m_currentChart && m_currentChart->ID() == id ? m_currentChart : chartItem(id);
@@ -260,7 +260,7 @@ void WorkbookWrapper::onSaveCustomChart(const QVariant& key, const QString& temp
         const QVariant added = blobs->Add(key, WXN8_PlanData::nodeChart, miscID, bytes);
         if (const auto blob =
                 std::dynamic_pointer_cast<WXN8_PlanData::BlobItem>(added.value<std::shared_ptr<QObject>>())) {
-            blob->setExtension(u"s"_s);
+            blob->setExtension(WXN8_PlanData::BlobItem::chartFormatExtension());
             blobs->Save(blob);
         }
     });
@@ -347,7 +347,7 @@ void WorkbookWrapper::serializeChartComponent(XmlNode& element)
             element.removeChild(old);
         if (!m_chart)
             return;
-        const QString path = m_chart->TempPath() + u"chartcomponent.s"_s;
+        const QString path = m_chart->TempPath() + u"chartcomponent."_s + WXN8_PlanData::BlobItem::chartFormatExtension();
         const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
         m_chart->CreatePublishChart(element.attribute(u"id"_s), path, QString());
         QFile file(path);
@@ -362,7 +362,7 @@ void WorkbookWrapper::serializeChartComponent(XmlNode& element)
         const QVariant added = blobs.Add(newId, WXN8_PlanData::nodeChart, miscID, bytes);
         if (const auto blob =
                 std::dynamic_pointer_cast<WXN8_PlanData::BlobItem>(added.value<std::shared_ptr<QObject>>())) {
-            blob->setExtension(u"s"_s);
+            blob->setExtension(WXN8_PlanData::BlobItem::chartFormatExtension());
             blobs.Save(blob);
         }
     });

@@ -190,6 +190,11 @@ bool Template::Init(const QString& TemplateID, const QString& TemplatePath)
         logIgnored(error, u"Template::Init"_s);
         return false;
     }
+    // A template being made has no folder yet: it keeps the description it holds until that is written there.
+    if (!QFileInfo(path).isDir()) {
+        chooseMode();
+        return false;
+    }
     try {
         const auto description = m_store->Resources(u"appdata"_s);
         if (!description)

@@ -125,11 +125,22 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
         skipping([&] { fontName = need(need(m_docPrintSettings).DefaultFont).Name; });
         const QString fontOpen = u"<font face=\""_s + platform::xml::escapeAttribute(fontName) + u"\">"_s;
         const QString id = node->ID();
-        const auto pictureBody = [&](const QString& written) {
-            // The page refers to the picture beside it by its bare name.
-            return written.isEmpty() ? QString() : u"<img src=\""_s + QFileInfo(written).fileName() + u"\">"_s;
+        // Pictures go in a folder beside the page named after it, created when one is written.
+        const QString pictureFolder =
+            platform::publishxml::PublishXML::pictureFolderOf(exportFile.mid(folder.size()));
+        const QString picturePath = folder + pictureFolder + u'/';
+        const auto pictureFile = [&](const QString& name) {
+            QDir().mkpath(picturePath);
+            return picturePath + name;
         };
-        // The pictures of a topic or page go beside the page under their stored names; its text may show only those.
+        const auto pictureBody = [&](const QString& written) {
+            return written.isEmpty() ? QString()
+                                     : u"<img src=\""_s +
+                                           platform::xml::escapeAttribute(platform::publishxml::PublishXML::pictureLink(
+                                               pictureFolder, QFileInfo(written).fileName())) +
+                                           u"\">"_s;
+        };
+        // The pictures of a topic or page go in that folder under their stored names; its text may show only those.
         QHash<QString, std::shared_ptr<BlobItem>> pictures;
         if (node->NodeType() == nodeTopic || node->NodeType() == nodeCoverPage || node->NodeType() == nodeLegalPage) {
             skipping([&] {
@@ -145,7 +156,7 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
                 const QString name = platform::htmledit::TopicMarkup::planPictureName(source);
                 for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
                     if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                        return it.key();
+                        return platform::publishxml::PublishXML::pictureLink(pictureFolder, it.key());
                 }
                 return QString();
             });
@@ -178,13 +189,13 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
             case nodeChart:
                 body =
                     pictureBody(need(ChartControl())
-                                    .CreatePublishChart(id, folder + PlanPictureFolder::checkedFileName(id, u"jpg"_s)));
+                                    .CreatePublishChart(id, pictureFile(PlanPictureFolder::checkedFileName(id, u"jpg"_s))));
                 break;
             case nodeOrgChart:
             case nodeStrategyPyramid: {
                 auto* chart = qobject_cast<TreechartItem*>(need(m_data).Item(id, nodePlansetting).get());
                 body = pictureBody(treeChart().CreatePublishChart(
-                    need(chart).Value(), folder + PlanPictureFolder::checkedFileName(id, u"jpg"_s)));
+                    need(chart).Value(), pictureFile(PlanPictureFolder::checkedFileName(id, u"jpg"_s))));
                 break;
             }
             case nodeTOC:
@@ -195,7 +206,9 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
             }
         });
         for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
-            skipping([&] { writeWhole(folder + it.key(), it.value()->pictureBytes()); });
+            skipping([&] { writeWhole(pictureFile(it.key()), it.value()->pictureBytes()); });
+        // A folder that no picture went into does not stay.
+        QDir(folder).rmdir(pictureFolder);
     }
     QString head = u"<head><meta charset=\"utf-8\"></head>"_s;
     if (body.startsWith(u"<head>"_s)) {

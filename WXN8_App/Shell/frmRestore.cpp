@@ -29,6 +29,16 @@ QString restoreText(const QString& id)
     return appText(u"restore"_s, id);
 }
 
+/** The locale's short date and time, with the seconds: two backups of one minute stay apart. */
+QString backupTime(const QDateTime& time)
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(u's'))
+        timeFormat.replace(u"mm"_s, u"mm:ss"_s);
+    return locale.toString(time, locale.dateFormat(QLocale::ShortFormat) + u' ' + timeFormat);
+}
+
 } // namespace
 
 frmRestore::frmRestore(QWidget* parent)
@@ -49,10 +59,14 @@ frmRestore::frmRestore(QWidget* parent)
     m_list = new QTreeWidget(this);
     m_list->setObjectName(u"ListView"_s);
     m_list->setGeometry(twips(120, 480, 4215, 3135));
-    m_list->setHeaderLabels({u"Name"_s, u"Last Backup"_s});
+    m_list->setHeaderLabels({restoreText(u"colname"_s), restoreText(u"collastbackup"_s)});
     m_list->setRootIsDecorated(false);
     m_list->setIconSize(QSize(16, 16));
-    m_list->header()->resizeSection(0, m_list->width() * 11 / 20);
+    // Names of one plan differ only at their end: the name gives way in its middle, the time shows whole.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &frmRestore::updateButtons);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &frmRestore::restoreSelected);
 
@@ -104,8 +118,8 @@ void frmRestore::RefreshList()
         for (const QFileInfo& file : files) {
             if (file.suffix().compare(extension, Qt::CaseInsensitive) != 0)
                 continue;
-            auto* row = new QTreeWidgetItem(
-                m_list, {file.fileName(), QLocale().toString(file.lastModified(), QLocale::ShortFormat)});
+            auto* row = new QTreeWidgetItem(m_list, {file.fileName(), backupTime(file.lastModified())});
+            row->setToolTip(0, file.fileName());
             row->setIcon(0, m_icon);
             row->setData(0, Qt::UserRole, file.absoluteFilePath());
         }

@@ -44,6 +44,8 @@ public:
     void setMiscId(const QVariant& value) { m_miscId = value; }
     QString extension() const { return m_extension; }
     void setExtension(const QString& value) { m_extension = value; }
+    /** The extension of a chart's saved format: bytes kept in the plan, never written out as a picture. */
+    static QString chartFormatExtension() { return QStringLiteral("s"); }
     /** The element text; no option changes it. */
     QString Serialize(qint32 SerializeOptions, qint16 Level = 1, const QString& RootTagName = QStringLiteral("blobitem"));
 

@@ -72,6 +72,12 @@ void XMLBlobs::writeFile(const QVariant& bytes, const QString& fileName)
         const qsizetype dot = fileName.lastIndexOf(u'.');
         const QString id = dot < 0 ? fileName : fileName.left(dot);
         const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
+        // A chart's saved format is read from the item's bytes; it gets no file among the pictures.
+        if (extension.compare(BlobItem::chartFormatExtension(), Qt::CaseInsensitive) == 0) {
+            m_lastFilePath.clear();
+            m_lastFileError.clear();
+            return;
+        }
         const QByteArray data =
             bytes.metaType() == QMetaType::fromType<QByteArray>() ? bytes.toByteArray() : bytes.toString().toUtf8();
         if (!m_tempPath.isEmpty()) {

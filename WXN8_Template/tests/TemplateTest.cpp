@@ -9,7 +9,10 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,33 @@ TEST_F(TemplateChain, InitOfAFolderWithoutDescriptionFails)
     Template fresh;
     EXPECT_EQ(errorOf([&] { fresh.Path(); }), com::ComError::ObjectVariableNotSet);
     EXPECT_EQ(errorOf([&] { fresh.Resources(QStringLiteral("menu")); }), com::ComError::ObjectVariableNotSet);
+}
+
+QStringList g_initLog;
+
+TEST_F(TemplateChain, ATemplateBeingMadeKeepsItsDescriptionUntilItsFolderHoldsOneAndSaysNothing)
+{
+    const auto logged = [](const std::function<void()>& step) {
+        g_initLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { g_initLog << text; });
+        step();
+        qInstallMessageHandler(previous);
+        return g_initLog;
+    };
+    Template made;
+    ASSERT_TRUE(made.Deserialize(QVariant::fromValue(root->Serialize())));
+    EXPECT_EQ(logged([&] { EXPECT_FALSE(made.Init("made", folder("made"))); }), QStringList());
+    EXPECT_EQ(made.ID(), "made");
+    EXPECT_EQ(made.Path(), folder("made"));
+    EXPECT_EQ(made.ProductName(), "Full") << "the description it was given stays";
+    EXPECT_EQ(made.ResourceFile(QStringLiteral("appdata.xml"), false), folder("made") + "/appdata.xml");
+    // A folder that is there but holds no description is still reported.
+    QDir().mkpath(folder("empty"));
+    Template broken;
+    const QStringList lines = logged([&] { EXPECT_FALSE(broken.Init("empty", folder("empty"))); });
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("error 91")) << lines.first().toStdString();
 }
 
 TEST_F(TemplateChain, ResourcesFallBackAlongTheChain)

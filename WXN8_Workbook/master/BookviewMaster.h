@@ -212,8 +212,9 @@ public:
     qint32 FitTableRows(const QString& rangeName, qint32 count, bool apply, qint16 rulesColumn);
     /**
      * Gives every block of the insert group `groupName` (a column of range names, the first block heading it) at
-     * least `count` item rows: a new item takes the place of the block's last row, whose item moves up a row, and
-     * starts with its typed inputs at zero; in the first block its label is `labelFormulas` at its position (0-based).
+     * least `count` item rows: new items come last, after the items already there, and start with their typed inputs
+     * at zero; in the first block an item's label is `labelFormulas` at its position (0-based). References to an
+     * item's row follow it.
      * Blocks of fewer than two rows are left alone. Returns the number of items added.
      */
     qint32 GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas);
@@ -253,6 +254,8 @@ private:
     QVariant runCommand(const QString& action, const QVariantList& args);
     void writeBlock(const QVariant& block);
     bool hasAppendixView(const QString& id) const;
+    /** The column of a sheet's table that holds each row's insert rule, or 0. */
+    qint16 rulesColumnOf(const QString& sheetName) const;
     bool HasAppendixYearColumns() const;
     void setPrintRange(const QString& id, const QString& rangeName);
     void ReloadPrintColumns();

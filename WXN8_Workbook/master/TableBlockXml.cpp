@@ -349,6 +349,16 @@ bool BookviewMaster::DeserializeTableBlock(
     return true;
 }
 
+qint16 BookviewMaster::rulesColumnOf(const QString& sheetName) const
+{
+    qint16 rulesColumn = 0;
+    for (const TableDBRangesItemPtr& entry : m_registry) {
+        if (entry->WorksheetName == sheetName)
+            rulesColumn = entry->InsertRulesCol;
+    }
+    return rulesColumn;
+}
+
 qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas)
 {
     if (!m_view)
@@ -389,11 +399,7 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
                 const int last = view.SelEndRow();
                 if (last <= first)
                     continue;
-                qint16 rulesColumn = 0;
-                for (const TableDBRangesItemPtr& entry : m_registry) {
-                    if (entry->WorksheetName == view.SheetName(sheet))
-                        rulesColumn = entry->InsertRulesCol;
-                }
+                const qint16 rulesColumn = rulesColumnOf(view.SheetName(sheet));
                 const int lastColumn = book.lastUsedColumn(sheet);
                 // The new item comes in above the last one, as an inserted row does, and takes its formulas.
                 book.insertRows(sheet, last, 1);
@@ -412,6 +418,26 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
                 sheets.insert(view.SheetName(sheet));
             }
             ++added;
+        }
+        // The item that stood last moves up above the new ones, taking what refers to it along, so the items
+        // stand in the order they were named in; the rules column keeps each position's rule.
+        for (const QString& name : blocks) {
+            if (added == 0)
+                break;
+            view.setSelection(name);
+            const int sheet = view.CurrentSheet();
+            const int first = view.SelStartRow();
+            const int last = view.SelEndRow();
+            const int rulesColumn = rulesColumnOf(view.SheetName(sheet));
+            QList<double> rules;
+            for (int row = first; rulesColumn > 0 && row <= last; ++row)
+                rules << view.NumberRC(row, rulesColumn);
+            for (int row = last - 1; row >= qMax(first, last - added); --row)
+                book.swapRows(sheet, row, row + 1);
+            for (int row = first; rulesColumn > 0 && row <= last; ++row) {
+                if (view.NumberRC(row, rulesColumn) != rules.at(row - first))
+                    view.setNumberRC(row, rulesColumn, rules.at(row - first));
+            }
         }
     } catch (const com::ComError& error) {
         view.setEnableProtection(protection);

@@ -444,25 +444,36 @@ TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
     const int sums = 12 + 2 * added;
     const int costs = 16 + 3 * added;
     const int costSums = 19 + 4 * added;
+    // The groups stand in the order they were named in, each with its own figures.
     for (const int block : {units, prices, sums, costs, costSums}) {
         EXPECT_EQ(seed.book().value(sheet, block, 1).toText(), QStringLiteral("Loaves and cakes")) << block;
-        EXPECT_EQ(seed.book().value(sheet, block + 1 + added, 1).toText(), QStringLiteral("Catering orders")) << block;
+        EXPECT_EQ(seed.book().value(sheet, block + 1, 1).toText(), QStringLiteral("Catering orders")) << block;
         if (added) {
-            EXPECT_EQ(seed.book().value(sheet, block + 1, 1).toText(), QStringLiteral("Coffee")) << block;
+            EXPECT_EQ(seed.book().value(sheet, block + 2, 1).toText(), QStringLiteral("Coffee")) << block;
         }
     }
     EXPECT_EQ(seed.book().value(sheet, units + 2 + added, 1).toText(), QStringLiteral("Total unit sales"));
     if (!added)
         return;
-    EXPECT_EQ(seed.book().value(sheet, units + 1, 3).number(), 0.0) << "a new product starts at zero";
-    seed.book().setValue(sheet, units + 1, 3, platform::sheet::Value::fromNumber(100));
-    seed.book().setValue(sheet, prices + 1, 3, platform::sheet::Value::fromNumber(2));
+    EXPECT_EQ(seed.book().value(sheet, units + 1, 3).number(), 20.0) << "catering keeps its units";
+    EXPECT_EQ(seed.book().value(sheet, prices + 1, 3).number(), 220.0) << "and its price";
+    EXPECT_EQ(seed.book().value(sheet, units + 2, 3).number(), 0.0) << "a new product starts at zero";
+    seed.book().setValue(sheet, units + 2, 3, platform::sheet::Value::fromNumber(100));
+    seed.book().setValue(sheet, prices + 2, 3, platform::sheet::Value::fromNumber(2));
     seed.master.Recalc();
-    EXPECT_EQ(seed.book().value(sheet, sums + 1, 3).number(), 200.0);
+    EXPECT_EQ(seed.book().value(sheet, sums + 2, 3).number(), 200.0);
+    EXPECT_EQ(seed.book().value(sheet, sums + 1, 3).number(), 20 * 220.0);
     EXPECT_EQ(seed.book().value(sheet, units + 3, 3).number(), 900 + 100 + 20) << "total unit sales";
     EXPECT_EQ(seed.book().value(sheet, sums + 3, 3).number(), 900 * 5.0 + 200 + 20 * 220.0) << "total sales";
-    EXPECT_EQ(seed.book().value(sheet, units + 1, 20).number(), 3.0) << "the new product is a middle row of the list";
-    EXPECT_EQ(seed.book().value(sheet, units + 2, 20).number(), 4.0) << "the last product stays the last";
+    EXPECT_EQ(seed.book().value(sheet, units + 1, 20).number(), 3.0) << "catering is now a middle row of the list";
+    EXPECT_EQ(seed.book().value(sheet, units + 2, 20).number(), 4.0) << "the new product is the last";
+    // The other sales tables keep pointing at catering's rows.
+    const int actual = seed.sheet(QStringLiteral("Sales Actual"));
+    const int variance = seed.sheet(QStringLiteral("Sales Variance"));
+    EXPECT_EQ(seed.book().value(actual, 10, 3).number(), 220.0) << "the actual price of catering";
+    EXPECT_EQ(seed.book().value(variance, 6, 1).toText(), QStringLiteral("Catering orders"));
+    EXPECT_EQ(seed.book().value(variance, 6, 3).number(),
+              seed.book().value(actual, 6, 3).number() - seed.book().value(sheet, units + 1, 3).number());
     EXPECT_TRUE(seed.master.IsTableDirty(kSales));
 }
 

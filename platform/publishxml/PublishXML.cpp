@@ -6,10 +6,12 @@
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XsltTransform.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QUrl>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlDocument;
@@ -46,7 +48,10 @@ QString child(const XmlNode& node, const QString& name)
 class PageWriter
 {
 public:
-    explicit PageWriter(const QString& folder) : m_folder(folder) {}
+    /** Pictures go in `folder` + `pictureFolder`; no folder writes nothing. */
+    PageWriter(const QString& folder, const QString& pictureFolder) : m_folder(folder), m_pictureFolder(pictureFolder)
+    {
+    }
 
     QString styleSheet(const XmlNode& styles) const
     {
@@ -91,7 +96,8 @@ public:
         if (!image.isNull()) {
             const QString name = pictureName(planitem.attribute(u"id"_s), image.attribute(u"extension"_s));
             if (!name.isEmpty() && write(name, QByteArray::fromBase64(image.text().toLatin1())))
-                html += u"<p><img src=\""_s + name + u"\" alt=\""_s +
+                html += u"<p><img src=\""_s + platform::xml::escapeAttribute(PublishXML::pictureLink(m_pictureFolder, name)) +
+                        u"\" alt=\""_s +
                         platform::xml::escapeAttribute(title.isNull() ? QString() : title.text()) + u"\"></p>\n"_s;
         }
         for (const XmlNode& nested : planitem.selectNodes(u"./children/planitem"_s))
@@ -115,7 +121,12 @@ private:
     {
         if (m_folder.isEmpty())
             return true;
-        QSaveFile file(m_folder + name);
+        const QString folder = m_pictureFolder.isEmpty() ? m_folder : m_folder + m_pictureFolder + u'/';
+        if (!QDir().mkpath(folder)) {
+            m_failed = true;
+            return false;
+        }
+        QSaveFile file(folder + name);
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
             return true;
         m_failed = true;
@@ -123,14 +134,15 @@ private:
     }
 
     QString m_folder;
+    QString m_pictureFolder;
     bool m_failed = false;
 };
 
-QString layout(const XmlDocument& document, const QString& folder)
+QString layout(const XmlDocument& document, const QString& folder, const QString& pictureFolder)
 {
     const XmlNode root = document.documentElement();
     const QString title = child(root, u"planheader/title"_s);
-    PageWriter writer(folder);
+    PageWriter writer(folder, pictureFolder);
     QString html = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"_s +
                    platform::xml::escapeText(title) + u"</title>\n<style>\n"_s +
                    writer.styleSheet(root.selectSingleNode(u"planheader/styles"_s)) +
@@ -141,12 +153,12 @@ QString layout(const XmlDocument& document, const QString& folder)
     return html + u"</body>\n</html>\n"_s;
 }
 
-bool readDocument(XmlDocument& document, const QString& publishXml, QString* error)
+bool readDocument(XmlDocument& document, const QString& publishXml, const QString& pictureFolder, QString* error)
 {
     if (document.loadXML(publishXml) && !document.documentElement().isNull() &&
         document.documentElement().nodeName() == u"publishplan"_s) {
         // The items' texts go on the page as the topic editor would have written them, whichever layout places them,
-        // their pictures only those the item carries, by the names they are written beside the page under.
+        // their pictures only those the item carries, linked where they are written.
         for (const XmlNode& planitem : document.selectNodes(u"//planitem"_s)) {
             QHash<QString, QString> pictures;
             for (const XmlNode& image : planitem.selectNodes(u"./content/embeddedimages/image"_s)) {
@@ -154,9 +166,10 @@ bool readDocument(XmlDocument& document, const QString& publishXml, QString* err
                 if (!name.isEmpty())
                     pictures.insert(image.attribute(u"id"_s).toLower(), name);
             }
-            const auto carried = [&pictures](const QString& source) {
+            const auto carried = [&pictures, &pictureFolder](const QString& source) {
                 const QString name = platform::htmledit::TopicMarkup::planPictureName(source);
-                return pictures.value(name.section(u'.', 0, 0).toLower());
+                const QString written = pictures.value(name.section(u'.', 0, 0).toLower());
+                return written.isEmpty() ? QString() : PublishXML::pictureLink(pictureFolder, written);
             };
             for (XmlNode text : planitem.selectNodes(u"./content/text"_s))
                 text.setText(platform::htmledit::TopicMarkup::clean(text.text(), carried));
@@ -170,12 +183,25 @@ bool readDocument(XmlDocument& document, const QString& publishXml, QString* err
 
 } // namespace
 
+QString PublishXML::pictureFolderOf(const QString& fileName)
+{
+    // Named after the page as browsers save a page with its pictures.
+    return QFileInfo(fileName).completeBaseName() + u"_files"_s;
+}
+
+QString PublishXML::pictureLink(const QString& pictureFolder, const QString& name)
+{
+    if (pictureFolder.isEmpty())
+        return name;
+    return QString::fromLatin1(QUrl::toPercentEncoding(pictureFolder)) + u'/' + name;
+}
+
 QString PublishXML::page(const QString& publishXml, QString* error)
 {
     XmlDocument document;
-    if (!readDocument(document, publishXml, error))
+    if (!readDocument(document, publishXml, QString(), error))
         return QString();
-    return layout(document, QString());
+    return layout(document, QString(), QString());
 }
 
 bool PublishXML::Go(
@@ -186,8 +212,9 @@ bool PublishXML::Go(
             *error = reason;
         return false;
     };
+    const QString pictureFolder = fileName.isEmpty() ? QString() : pictureFolderOf(fileName);
     XmlDocument document;
-    if (!readDocument(document, publishXml, error))
+    if (!readDocument(document, publishXml, pictureFolder, error))
         return false;
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\'))
         return fail(u"No page file name was given"_s);
@@ -200,11 +227,11 @@ bool PublishXML::Go(
         if (!stylesheet.load(transform))
             return fail(u"The transform does not read: "_s + stylesheet.error().reason());
         html = stylesheet.transformToText(document);
-        PageWriter pictures(folderPath);
+        PageWriter pictures(folderPath, pictureFolder);
         for (const XmlNode& planitem : document.selectNodes(u"/publishplan/planoutline/planitem"_s))
             pictures.item(planitem, 1);
     } else {
-        html = layout(document, folderPath);
+        html = layout(document, folderPath, pictureFolder);
     }
     QSaveFile page(folderPath + fileName);
     if (!page.open(QIODevice::WriteOnly) || page.write(html.toUtf8()) < 0 || !page.commit())

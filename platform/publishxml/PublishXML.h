@@ -7,7 +7,8 @@ namespace platform::publishxml {
 /**
  * Turns a publish XML document into an HTML page: the plan's title, its styles as a style sheet and every plan
  * item as a numbered heading with its text, tables and pictures, children nested in their parent. The pictures
- * the document carries (charts and the pictures of topics) are written beside the page under their ids.
+ * the document carries (charts and the pictures of topics) are written under their ids in a folder beside the page
+ * named after it ("plan_files" for "plan.htm"), and the page links them there.
  */
 class PublishXML
 {
@@ -24,6 +25,10 @@ public:
                    QString* error = nullptr);
     /** The page of the built-in layout, without writing anything. */
     static QString page(const QString& publishXml, QString* error = nullptr);
+    /** The folder beside page `fileName` that its pictures go in: "plan_files" for "plan.htm". */
+    static QString pictureFolderOf(const QString& fileName);
+    /** The page's relative link to picture `name` in `pictureFolder`, the folder's name escaped as an address. */
+    static QString pictureLink(const QString& pictureFolder, const QString& name);
 };
 
 } // namespace platform::publishxml

@@ -126,6 +126,8 @@ public:
     void deleteRows(int sheet, int row, int count);
     void insertColumns(int sheet, int col, int count);
     void deleteColumns(int sheet, int col, int count);
+    /** Exchanges two rows' cells and attributes; a reference to one of the rows alone follows its cells. */
+    void swapRows(int sheet, int row1, int row2);
 
     Clip copy(int sheet, const Area& area) const;
     /** Pastes at (row, col), shifting relative references by the distance moved. */

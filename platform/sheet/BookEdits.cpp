@@ -223,6 +223,47 @@ void Book::deleteColumns(int sheet, int col, int count)
     adjustReferences(s->id, false, col, count, false);
 }
 
+void Book::swapRows(int sheet, int row1, int row2)
+{
+    checkSpan(row1, 1, kMaxRow);
+    checkSpan(row2, 1, kMaxRow);
+    if (row1 == row2)
+        return;
+    Sheet* s = sheetAt(sheet);
+    const auto other = [&](int row) { return row == row1 ? row2 : (row == row2 ? row1 : row); };
+    // Ranges over more rows keep their bounds: they hold both rows or neither.
+    const auto follow = [&](Area& area, int target) {
+        if (target == s->id && area.isValid() && area.kind != Area::Kind::Columns && area.row1 == area.row2)
+            area.row1 = area.row2 = other(area.row1);
+    };
+    for (Cell& cell : d->cells) {
+        if (!cell.used || !cell.formula)
+            continue;
+        for (Area& area : cell.formula->areas())
+            follow(area, area.sheet < 0 ? cell.sheet : area.sheet);
+    }
+    for (NameEntry& name : d->names) {
+        for (Area& area : name.areas)
+            follow(area, area.sheet);
+    }
+    const int low = qMin(row1, row2);
+    const int high = qMax(row1, row2);
+    for (auto& column : s->columns) {
+        if (int(column.size()) < low)
+            continue;
+        if (int(column.size()) < high)
+            column.resize(size_t(high), 0);
+        std::swap(column[size_t(low - 1)], column[size_t(high - 1)]);
+        for (const int r : {low, high}) {
+            if (column[size_t(r - 1)] != 0)
+                d->cells[size_t(column[size_t(r - 1)] - 1)].row = r;
+        }
+    }
+    shiftMapKeys(s->rowHeights, other);
+    shiftSetKeys(s->hiddenRows, other);
+    d->invalidateGraph();
+}
+
 Clip Book::copy(int sheet, const Area& area) const
 {
     const Sheet* s = sheetAt(sheet);

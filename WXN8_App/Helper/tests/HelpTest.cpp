@@ -54,7 +54,7 @@ TEST_F(EditionHelp, ContentsAndIndexNameOnlyPagesThatExist)
             EXPECT_FALSE(project.pagePath(topic.page).isEmpty()) << topic.page.toStdString();
         }
     }
-    EXPECT_EQ(topics, 25) << "every page of the context map has a place in the contents";
+    EXPECT_EQ(topics, 26) << "every page of the context map has a place in the contents";
     ASSERT_GE(project.keywords().size(), 30);
     for (const HelpProject::Keyword& keyword : project.keywords()) {
         for (const HelpProject::Topic& topic : keyword.topics) {

@@ -4,6 +4,7 @@
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Helper/frmHelp.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
 #include "WXN8_App/PageView/MiscWrap.h"
@@ -20,12 +21,15 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
+#include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -313,6 +317,33 @@ void writeOlderPlan(const QString& path, const std::function<void(platform::xml:
 void setText(platform::xml::XmlDocument& document, const QString& query, const QString& id, const QString& text)
 {
     document.documentElement().selectSingleNode(query, {{u"id"_s, id}}).setText(text);
+}
+
+TEST_F(StartupOutlineInProgram, TheStartUpQuestionsHelpLinkOpensThePageThatAnswersIt)
+{
+    const auto program = start();
+    QString page;
+    QString title;
+    programtest::answerPlanSetup(*program, [&](const QString& id, QWidget* shown) {
+        if (id != u"stepSetStartup1")
+            return;
+        auto* link = shown->findChild<QLabel*>(u"lblHelp"_s);
+        ASSERT_NE(link, nullptr);
+        ASSERT_TRUE(link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* help = qobject_cast<WXN8_App::frmHelp*>(window);
+            if (!help || !help->isVisible())
+                continue;
+            page = help->currentPage();
+            const auto document = help->viewer()->document();
+            title = document ? document->get(u"title"_s).toString() : QString();
+            testsupport::saveScreenshot(*help, u"plan-setup-startup-help"_s);
+            help->close();
+        }
+    });
+    EXPECT_EQ(page, u"startup.htm"_s);
+    EXPECT_EQ(title, u"Start-up or established business?"_s);
 }
 
 TEST_F(StartupOutlineInProgram, APlanSavedBeforeGainsCompanyHistoryInItsPlaceAndKeepsWhatTheUserWrote)

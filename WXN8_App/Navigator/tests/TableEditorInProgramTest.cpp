@@ -289,21 +289,23 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
 {
     const QString sales = u"Sales Forecast"_s;
     const QStringList groups{u"Bread"_s, u"Catering"_s, u"Coffee & drinks"_s};
-    // The third group comes in above the second, as an inserted product does, so the second keeps its figures
-    // and what refers to them: units 5-7, prices 10-12, sales 14-16, unit costs 19-21, cost of sales 23-25.
+    // The groups stand in the order they were entered; the second keeps its figures and what refers to them:
+    // units 5-7, prices 10-12, sales 14-16, unit costs 19-21, cost of sales 23-25.
     const auto checkGroups = [&](TableEditorInProgramProgram& program) {
         const platform::sheet::Book& book = program.book();
         const int sheet = book.sheetIndex(sales);
         for (int block : {5, 10, 14, 19, 23}) {
             for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(book.value(sheet, block + i, 1).toText(), groups.at(i == 0 ? 0 : 3 - i)) << block + i;
+                EXPECT_EQ(book.value(sheet, block + i, 1).toText(), groups.at(i)) << block + i;
         }
         EXPECT_EQ(book.value(sheet, 8, 1).toText(), u"Total unit sales"_s);
         EXPECT_EQ(book.value(sheet, 17, 1).toText(), u"Total sales"_s);
         EXPECT_EQ(book.value(sheet, 26, 1).toText(), u"Total direct cost of sales"_s);
-        EXPECT_EQ(program.cell(sales, 7, 3), 20) << "the second group keeps its units";
-        EXPECT_EQ(program.cell(u"Sales Actual"_s, 10, 3), program.cell(sales, 12, 3)) << "and its actual price";
-        EXPECT_EQ(program.cell(sales, 11, 4), 0) << "the third group starts at zero";
+        EXPECT_EQ(program.cell(sales, 6, 3), 20) << "the second group keeps its units";
+        EXPECT_EQ(program.cell(u"Sales Actual"_s, 10, 3), program.cell(sales, 11, 3)) << "and its actual price";
+        EXPECT_EQ(program.cell(u"Sales Variance"_s, 6, 3), program.cell(u"Sales Actual"_s, 6, 3) - 20);
+        EXPECT_EQ(book.value(book.sheetIndex(u"Sales Variance"_s), 6, 1).toText(), groups.at(1));
+        EXPECT_EQ(program.cell(sales, 12, 4), 0) << "the third group starts at zero";
     };
     {
         const auto program = start();
@@ -319,13 +321,13 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
         });
         checkGroups(*program);
         program->click(kSales);
-        for (const auto& [row, text] : {std::pair{6, u"300"_s}, std::pair{11, u"3"_s}, std::pair{20, u"1"_s}}) {
+        for (const auto& [row, text] : {std::pair{7, u"300"_s}, std::pair{12, u"3"_s}, std::pair{21, u"1"_s}}) {
             program->clickCell(row, 3);
             QTest::keyClicks(program->editor()->Workbook(), text);
             QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
         }
         EXPECT_EQ(program->cell(sales, 8, 3), 900 + 300 + 20) << "total unit sales";
-        EXPECT_EQ(program->cell(sales, 15, 3), 300 * 3.0) << "the third group's sales";
+        EXPECT_EQ(program->cell(sales, 16, 3), 300 * 3.0) << "the third group's sales";
         EXPECT_EQ(program->cell(sales, 17, 3), 900 * 5.0 + 300 * 3.0 + 20 * 220.0) << "total sales";
         EXPECT_EQ(program->cell(sales, 26, 3), 900 * 1.6 + 300 * 1.0 + 20 * 72.0) << "total direct cost of sales";
         EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), program->cell(sales, 17, 3));
@@ -335,7 +337,7 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     // Opened again: still three products, the third with its figures.
     const auto again = start();
     checkGroups(*again);
-    EXPECT_EQ(again->cell(sales, 15, 3), 300 * 3.0);
+    EXPECT_EQ(again->cell(sales, 16, 3), 300 * 3.0);
 }
 
 /** The text that the plan file at `path` holds for topic `id`. */

@@ -17,7 +17,6 @@
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QRegularExpression>
 
 using namespace publishtest;
 using namespace Qt::StringLiterals;
@@ -293,15 +292,19 @@ TEST_F(SamplePlanExport, ThePublishXmlFileReplacesAnEarlierOneOnlyWhenWritten)
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u", "_s).toStdString();
 }
 
-TEST_F(SamplePlanExport, TheWholePlanAsHtmlHasEveryHeadingAndItsPicturesBesideIt)
+TEST_F(SamplePlanExport, TheWholePlanAsHtmlHasEveryHeadingAndItsPicturesInTheFolderNamedAfterIt)
 {
     QDir().mkpath(out(QString()));
     const QString file = out(u"plan.htm"_s);
     job->Go(com::fromObject(plan.plan.Outline()->Nodes()), pdtHTML, file, com::Missing(), true);
     const QString page = readText(file);
     ASSERT_FALSE(page.isEmpty());
-    for (const QFileInfo& written : QDir(out(QString())).entryInfoList({u"*.htm"_s, u"*.jpg"_s, u"*.png"_s}))
+    for (const QFileInfo& written : QDir(out(QString())).entryInfoList({u"*.htm"_s}))
         keep(written.filePath(), u"plan/"_s + written.fileName());
+    for (const QFileInfo& written : QDir(out(u"plan_files"_s)).entryInfoList(QDir::Files))
+        keep(written.filePath(), u"plan/plan_files/"_s + written.fileName());
+    EXPECT_TRUE(QDir(out(QString())).entryList({u"*.jpg"_s, u"*.png"_s}, QDir::Files).isEmpty())
+        << "no picture lies loose beside the page";
     qsizetype at = 0;
     for (const auto& item : plan.plan.Outline()->Nodes()->items()) {
         if (item->NodeType() == WXN8_PlanData::nodeAppendix || item->ParentID().startsWith(u"4000000"_s))
@@ -313,12 +316,12 @@ TEST_F(SamplePlanExport, TheWholePlanAsHtmlHasEveryHeadingAndItsPicturesBesideIt
     }
     const auto chart = nodeOfType(WXN8_PlanData::nodeOrgChart);
     ASSERT_TRUE(chart);
-    EXPECT_TRUE(page.contains(u"<img src=\""_s + chart->ID() + u".jpg\""_s));
-    EXPECT_TRUE(QFileInfo(out(chart->ID() + u".jpg"_s)).size() > 0);
+    EXPECT_TRUE(page.contains(u"<img src=\"plan_files/"_s + chart->ID() + u".jpg\""_s));
+    EXPECT_TRUE(QFileInfo(out(u"plan_files/"_s + chart->ID() + u".jpg"_s)).size() > 0);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u", "_s).toStdString();
 }
 
-TEST_F(SamplePlanExport, EachKindOfItemExportsAsOneHtmlPageWithItsPictureBesideIt)
+TEST_F(SamplePlanExport, EachKindOfItemExportsAsOneHtmlPageWithItsPictureInTheFolderNamedAfterIt)
 {
     struct Case
     {
@@ -348,15 +351,18 @@ TEST_F(SamplePlanExport, EachKindOfItemExportsAsOneHtmlPageWithItsPictureBesideI
                 com::Missing(),
                 true);
         const QString page = readText(folder + u"item.htm"_s);
-        for (const QFileInfo& written : QDir(folder).entryInfoList(QDir::Files))
-            keep(written.filePath(),
-                 u"items/"_s + QFileInfo(folder.chopped(1)).fileName() + u"/"_s + written.fileName());
+        const QString kept = u"items/"_s + QFileInfo(folder.chopped(1)).fileName() + u'/';
+        keep(folder + u"item.htm"_s, kept + u"item.htm"_s);
+        for (const QString& picture : QDir(folder + u"item_files"_s).entryList(QDir::Files))
+            keep(folder + u"item_files/"_s + picture, kept + u"item_files/"_s + picture);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"item.htm"_s}) << c.name;
+        EXPECT_EQ(QDir(folder + u"item_files"_s).exists(), c.picture) << c.name;
         EXPECT_TRUE(page.startsWith(u"<html><head><meta charset=\"utf-8\">"_s)) << c.name;
         EXPECT_TRUE(page.endsWith(u"</html>\r\n"_s)) << c.name;
         EXPECT_TRUE(page.contains(c.present)) << c.name << ": " << page.left(300).toStdString();
         if (c.picture) {
-            EXPECT_TRUE(page.contains(u"<img src=\""_s + item->ID() + u".jpg\">"_s)) << c.name;
-            EXPECT_GT(QFileInfo(folder + item->ID() + u".jpg"_s).size(), 0) << c.name;
+            EXPECT_TRUE(page.contains(u"<img src=\"item_files/"_s + item->ID() + u".jpg\">"_s)) << c.name;
+            EXPECT_GT(QFileInfo(folder + u"item_files/"_s + item->ID() + u".jpg"_s).size(), 0) << c.name;
         }
     }
 }

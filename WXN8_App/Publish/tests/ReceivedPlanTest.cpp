@@ -255,7 +255,8 @@ TEST_P(ReceivedPlanExports, CarryOnlyTheEditorsMarkupAndThePlansOwnPictures)
     if (format == u"htm"_s) {
         const QString page = readAll(target);
         EXPECT_TRUE(page.contains(u"<P>Received summary text.</P>"_s)) << page.toStdString();
-        EXPECT_TRUE(page.contains(u"<IMG src=\""_s + kReceivedPicture + u".png\""_s)) << page.toStdString();
+        EXPECT_TRUE(page.contains(u"<IMG src=\"received_files/"_s + kReceivedPicture + u".png\""_s))
+            << page.toStdString();
         EXPECT_TRUE(page.contains(u"<A href=\"https://example.com/bread\">web link</A>"_s)) << page.toStdString();
         // The titles stand as text; no tag of the page carries what the plan's markup brought.
         EXPECT_TRUE(page.contains(u"Summary &lt;script&gt;"_s)) << page.toStdString();
@@ -281,8 +282,9 @@ TEST_P(ReceivedPlanExports, CarryOnlyTheEditorsMarkupAndThePlansOwnPictures)
             EXPECT_FALSE(tags.contains(gone, Qt::CaseInsensitive)) << gone.toStdString() << "\n" << tags.toStdString();
         for (const QString& gone : hidden)
             EXPECT_FALSE(page.contains(gone)) << gone.toStdString();
-        QFile written(QFileInfo(target).absolutePath() + u'/' + kReceivedPicture + u".png"_s);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the plan's picture is written beside the page";
+        QFile written(QFileInfo(target).absolutePath() + u"/received_files/"_s + kReceivedPicture + u".png"_s);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the plan's picture is written in the page's folder";
+        EXPECT_FALSE(QFile::exists(QFileInfo(target).absolutePath() + u'/' + kReceivedPicture + u".png"_s));
         EXPECT_EQ(written.readAll(), picture);
     } else if (format == u"doc"_s) {
         platform::wordproc::DocxReader reader;
@@ -313,6 +315,40 @@ TEST_P(ReceivedPlanExports, CarryOnlyTheEditorsMarkupAndThePlansOwnPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReceivedPlanExports, ::testing::ValuesIn(kReceivedExports), testsupport::CaseName{});
+
+TEST_F(ReceivedPlan, AChartsSavedFormatGoesThroughAWebPageExportWithoutAWordOrAFile)
+{
+    ASSERT_TRUE(writeReceivedPlan(machine,
+                                  plan,
+                                  u"Summary"_s,
+                                  u"<P>Summary text.</P>"_s,
+                                  QString(),
+                                  u"<P>Cover</P>"_s,
+                                  u"Ridgeway Landscaping Ltd"_s));
+    // The highlights chart with a format the user saved for it.
+    const QString chart = u"30000000000000000000000000000100"_s;
+    const QByteArray format("saved chart format");
+    QString xml = readAll(plan);
+    const qsizetype at = xml.indexOf(u"<chartitem id=\""_s + chart + u"\">"_s);
+    ASSERT_GE(at, 0);
+    const qsizetype end = xml.indexOf(u"</chartitem>"_s, at);
+    const qsizetype own = xml.indexOf(u"<defaultformat>True</defaultformat>"_s, at);
+    ASSERT_TRUE(own > at && own < end);
+    xml.replace(own, 35, u"<defaultformat>False</defaultformat>"_s);
+    xml.insert(xml.indexOf(u"</chartitem>"_s, at), u"<blobs>"_s + blobItem(chart, u"s"_s, format) + u"</blobs>"_s);
+    {
+        QFile file(plan);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml.toUtf8());
+    }
+    const QString target = machine.path("work") + u"/received.htm"_s;
+    const RunResult result = run(u"<a type=\"invoke\">File_Export</a>"_s, u"htm|"_s + target);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(target)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"picture extension"_s)) << result.errors.toStdString();
+    for (const QString& folder : QStringList{machine.path("work"), machine.path("work") + u"/received_files"_s})
+        EXPECT_EQ(QDir(folder).entryList({u"*.s"_s}, QDir::Files), QStringList()) << folder.toStdString();
+}
 
 TEST_F(ReceivedPlan, PicturesThatCannotBePrintedAreNamedToTheUser)
 {

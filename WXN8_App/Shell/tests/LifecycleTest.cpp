@@ -1,5 +1,6 @@
 #include "ShellMachine.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/Application.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
@@ -473,6 +476,50 @@ TEST_F(Lifecycle, RestoreListsTheEditionsBackupsAndOpensOneUntitled)
     dialog.RefreshList();
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_FALSE(dialog.findChild<QPushButton*>(u"cmdRestore"_s)->isEnabled());
+}
+
+TEST_F(Lifecycle, RestoreTellsTwoBackupsOfOneMinuteApartByTheirNamesEndAndTheSecond)
+{
+    const QString folder = app->Template()->GetBackupFolder();
+    QDir().mkpath(folder);
+    const QString stem = u"Ridgeway Landscaping Ltd - Business Plan 2027-"_s;
+    const QStringList names{stem + u"{5D1C0A3E-7B42-4C1A-9E0F-2A6B8C4D1E01}.SBP"_s,
+                            stem + u"{5D1C0A3E-7B42-4C1A-9E0F-2A6B8C4D1E02}.SBP"_s};
+    const QDateTime minute(QDate(2027, 9, 16), QTime(14, 32, 5));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = folder + u'/' + names.at(i);
+        ASSERT_TRUE(QFile::copy(first, path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(minute.addSecs(36 * i), QFileDevice::FileModificationTime));
+    }
+    WXN8_App::frmRestore dialog;
+    dialog.Init(app.get());
+    dialog.show();
+    auto* list = dialog.findChild<QTreeWidget*>(u"ListView"_s);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QTreeWidgetItem* rows[] = {list->topLevelItem(0), list->topLevelItem(1)};
+    EXPECT_NE(rows[0]->text(1), rows[1]->text(1)) << rows[0]->text(1).toStdString();
+    const QHeaderView* header = list->header();
+    for (const QTreeWidgetItem* row : rows) {
+        EXPECT_TRUE(names.contains(row->text(0))) << row->text(0).toStdString();
+        EXPECT_EQ(row->toolTip(0), row->text(0)) << "the whole name on pointing at it";
+        EXPECT_TRUE(row->text(1).contains(u"32:05"_s) || row->text(1).contains(u"32:41"_s)) << "to the second";
+        EXPECT_GE(header->sectionSize(1), list->fontMetrics().horizontalAdvance(row->text(1)));
+    }
+    EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), list->viewport()->width())
+        << "the time is in view";
+    // Drawn without a selection, the two rows' names do not look alike.
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect first = list->visualItemRect(rows[0]);
+    const QRect second = list->visualItemRect(rows[1]);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_NE(shown.copy(first), shown.copy(second));
+    list->setCurrentItem(list->topLevelItem(0));
+    dialog.grab().save(testsupport::built(u"frmRestore-two.png"_s));
+    EXPECT_EQ(list->headerItem()->text(1), WXN8_App::appText(u"restore"_s, u"collastbackup"_s));
 }
 
 } // namespace

@@ -149,6 +149,26 @@ TEST_F(UserTemplate, ANewPlanFromItHasThePlansFiguresAndSalesGroups)
     }
 }
 
+QStringList g_templateLog;
+
+// Saving the template and starting a plan from it read every template whole: no step is skipped over an error.
+TEST_F(UserTemplate, SavingItAndStartingAPlanFromItSkipNothing)
+{
+    g_templateLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { g_templateLog << text; });
+    const QString id = templateOfAnsweredPlan();
+    const bool made = !id.isEmpty() && app->NewPlan(id, false);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(made);
+    for (const QString& line : g_templateLog)
+        EXPECT_FALSE(line.contains(u"went on after error"_s)) << line.toStdString();
+    ASSERT_EQ(app->Template()->ID(), id);
+    EXPECT_EQ(app->Template()->Title(), u"Ridgeway Landscaping"_s);
+    EXPECT_TRUE(app->Template()->IsUserTemplate());
+    EXPECT_EQ(salesGroups(), planGroups);
+}
+
 // Left out of the template, the table data and figures come from the edition's seed workbook.
 TEST_F(UserTemplate, WithoutItsTableDataANewPlanStartsFromTheEditionsWorkbook)
 {

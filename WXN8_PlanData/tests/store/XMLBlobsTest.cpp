@@ -77,6 +77,29 @@ TEST_F(XMLBlobsFixture, RefusedNamesWriteNothingAndSayWhy)
     EXPECT_TRUE(QDir(folder->path()).isEmpty());
 }
 
+QStringList g_blobWarnings;
+
+TEST_F(XMLBlobsFixture, AChartsSavedFormatKeepsItsBytesWithoutAFileOrAWord)
+{
+    g_blobWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        g_blobWarnings.append(text);
+    });
+    blobs.Deserialize(QStringLiteral("<blobs><blobitem id=\"C1\"><extension>s</extension>"
+                                     "<data xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">"
+                                     "Zm9ybWF0</data></blobitem></blobs>"));
+    const auto item = blobs.ItemByIndex(1);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->extension(), BlobItem::chartFormatExtension());
+    EXPECT_EQ(item->pictureBytes(), QByteArray("format"));
+    EXPECT_TRUE(blobs.lastFileError().isEmpty()) << blobs.lastFileError().toStdString();
+    EXPECT_TRUE(blobs.lastFilePath().isEmpty());
+    EXPECT_EQ(g_blobWarnings, QStringList());
+    EXPECT_TRUE(QDir(folder->path()).isEmpty()) << "no file among the pictures";
+    EXPECT_FALSE(PlanPictureFolder::isAllowedExtension(BlobItem::chartFormatExtension())) << "nor is it a picture";
+}
+
 TEST_F(XMLBlobsFixture, DeserializeMergesInPlaceAndAppendsNewOnes)
 {
     blobs.Deserialize(QStringLiteral("<blobs><blobitem id=\"A\"><miscid>1</miscid></blobitem>"

@@ -1,12 +1,15 @@
 // The HTML page made from a publish XML document: headings in outline order with their numbers, nested children,
-// texts and tables as given, pictures written beside the page, and documents or names that must not be used.
+// texts and tables as given, pictures written in a folder named after the page, and documents or names that must not
+// be used.
 #include "platform/publishxml/PublishXML.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 
 using namespace Qt::StringLiterals;
 using platform::publishxml::PublishXML;
@@ -28,12 +31,34 @@ const QString kPlan =
     "<content class=\"annual\"><![CDATA[<table><tr><td>42</td></tr></table>]]></content></planitem></children>"
     "</planitem></planoutline></publishplan>"_s;
 
-TEST(PublishXMLPage, ShowsTitleHeadingsTextTablesAndPicturesInOutlineOrder)
+struct PageName
 {
+    const char* name;
+    QString file;
+    QString pictureFolder;
+    QString link; // how the page's address names the picture folder
+};
+
+const PageName kPageNames[] = {
+    {"Plain", u"plan.htm"_s, u"plan_files"_s, u"plan_files"_s},
+    {"SpacesAndSigns",
+     u"Ridgeway plan #2 & co.htm"_s,
+     u"Ridgeway plan #2 & co_files"_s,
+     u"Ridgeway%20plan%20%232%20%26%20co_files"_s},
+    {"DotsInTheName", u"plan.v2.html"_s, u"plan.v2_files"_s, u"plan.v2_files"_s},
+};
+
+class PublishXMLPageNames : public testing::TestWithParam<PageName>
+{
+};
+
+TEST_P(PublishXMLPageNames, ShowTitleHeadingsTextTablesAndPicturesInOutlineOrderThePicturesInTheirFolder)
+{
+    const PageName& c = GetParam();
     QTemporaryDir folder;
     QString error;
-    ASSERT_TRUE(PublishXML::Go(kPlan, QString(), folder.path(), u"plan.htm"_s, &error)) << error.toStdString();
-    QFile file(folder.filePath(u"plan.htm"_s));
+    ASSERT_TRUE(PublishXML::Go(kPlan, QString(), folder.path(), c.file, &error)) << error.toStdString();
+    QFile file(folder.filePath(c.file));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(page.contains(u"<meta charset=\"utf-8\">"_s));
@@ -43,16 +68,26 @@ TEST(PublishXMLPage, ShowsTitleHeadingsTextTablesAndPicturesInOutlineOrder)
     const qsizetype summary = page.indexOf(u"<h2 class=\"header1\">1.0 Summary &lt;draft&gt;</h2>"_s);
     const qsizetype text = page.indexOf(u"<P>We bake bread.</P>"_s);
     const qsizetype chart = page.indexOf(u"<h3 class=\"charttitle\">1.1 Sales</h3>"_s);
-    const qsizetype picture = page.indexOf(u"<img src=\"C1.jpg\" alt=\"Sales\">"_s);
+    const qsizetype picture = page.indexOf(u"<img src=\""_s + c.link + u"/C1.jpg\" alt=\"Sales\">"_s);
     const qsizetype table = page.indexOf(u"<td>42</td>"_s);
     EXPECT_TRUE(summary >= 0 && summary < text && text < chart && chart < picture && picture < table)
         << page.toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{u"C1.jpg"_s, u"P1.png"_s, u"plan.htm"_s}));
-    QFile image(folder.filePath(u"P1.png"_s));
+    // Only the page stands beside it; its pictures are in the folder named after it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), QStringList{c.file});
+    EXPECT_EQ(QDir(folder.filePath(c.pictureFolder)).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"C1.jpg"_s, u"P1.png"_s}));
+    QFile image(folder.filePath(c.pictureFolder + u"/P1.png"_s));
     ASSERT_TRUE(image.open(QIODevice::ReadOnly));
     EXPECT_EQ(image.readAll(), QByteArray("hello"));
+    // The link reaches the picture from the page's own address.
+    const QUrl target = QUrl::fromLocalFile(folder.filePath(c.file)).resolved(QUrl(c.link + u"/C1.jpg"_s));
+    EXPECT_TRUE(QFileInfo::exists(target.toLocalFile())) << target.toString().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+                         PublishXMLPageNames,
+                         testing::ValuesIn(kPageNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PublishXMLPage, RefusesWhatItCannotUseAndKeepsAnEarlierPage)
 {
@@ -124,7 +159,7 @@ TEST(PublishXMLPage, ItemTextsKeepOnlyTheEditorsMarkupWhicheverLayoutPlacesThem)
             << error.toStdString();
         const QString page = readPage(folder.filePath(u"plan.htm"_s));
         EXPECT_TRUE(page.contains(u"<P>Open a shop.</P>"_s)) << page.toStdString();
-        EXPECT_TRUE(page.contains(u"<A>more</A><IMG src=\"P1.png\">"_s)) << page.toStdString();
+        EXPECT_TRUE(page.contains(u"<A>more</A><IMG src=\"plan_files/P1.png\">"_s)) << page.toStdString();
         for (const QString& gone : {u"script"_s,
                                     u"fetch"_s,
                                     u"iframe"_s,

@@ -151,6 +151,39 @@ TEST(Book, HiddenIsKeptApartFromSize)
     EXPECT_FALSE(book.isRowHidden(1, 4));
 }
 
+TEST(Book, SwappedRowsTakeTheReferencesToEachRowAlongAndRangesOverBothStay)
+{
+    Book book;
+    book.addSheet("Other");
+    for (int row = 1; row <= 3; ++row)
+        book.setValue(1, row, 2, Value::fromNumber(row * 10));
+    book.setFormula(1, 2, 3, "B2*2");
+    book.setFormula(1, 3, 3, "$B$3+C2");
+    book.setFormula(1, 4, 2, "SUM(B2:B3)");
+    book.setFormula(2, 1, 1, "Sheet1!B2");
+    book.setFormula(2, 1, 2, "Sheet1!C3");
+    book.setFormula(2, 1, 3, "SUM(Sheet1!B1:B2)");
+    book.defineName("second", "Sheet1!$B$2:$C$2");
+    book.setRowHeight(1, 3, 600);
+    book.recalc();
+    book.swapRows(1, 2, 3);
+    book.recalc();
+    EXPECT_EQ(book.value(1, 2, 2).number(), 30);
+    EXPECT_EQ(book.value(1, 3, 2).number(), 20);
+    EXPECT_EQ(book.formula(1, 3, 3), "B3*2");
+    EXPECT_EQ(book.formula(1, 2, 3), "$B$2+C3");
+    EXPECT_EQ(book.value(1, 2, 3).number(), 30 + 40);
+    EXPECT_EQ(book.formula(1, 4, 2), "SUM(B2:B3)");
+    EXPECT_EQ(book.formula(2, 1, 1), "Sheet1!B3");
+    EXPECT_EQ(book.formula(2, 1, 2), "Sheet1!C2");
+    EXPECT_EQ(book.formula(2, 1, 3), "SUM(Sheet1!B1:B2)") << "a range holding one of the rows keeps its bounds";
+    EXPECT_EQ(book.value(2, 1, 3).number(), 10 + 30);
+    EXPECT_EQ(book.evaluate("SUM(second)").number(), 20 + 40);
+    EXPECT_EQ(book.rowHeight(1, 2), 600);
+    EXPECT_EQ(book.lastUsedRow(1), 4);
+    EXPECT_THROW(book.swapRows(1, 0, 2), SheetError);
+}
+
 TEST(Book, OneSheetAlwaysStaysVisible)
 {
     Book book;
