@@ -11,9 +11,6 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
-#include "WXN8_PlanData/items/OtherProperties.h"
-#include "WXN8_PlanData/items/ValueItem.h"
-#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -202,26 +199,9 @@ bool Quickbooks::planHolds(const QString& id) const
     return items && items->Item(QVariant(id)) != nullptr;
 }
 
-bool Quickbooks::planHoldsBooksTable(const QString& id) const
-{
-    if (planHolds(id))
-        return true;
-    // A table that shows only with an accounting program is held still: a run that writes it tells the plan of one.
-    const auto nodes = m_plan->Outline()->itemNodes();
-    const auto node = nodes ? nodes->Item(QVariant(id)) : nullptr;
-    const auto properties = node ? node->ItemProperties() : nullptr;
-    if (!properties)
-        return false;
-    for (const auto& property : properties->items()) {
-        if (property->UseToQualify() && property->Name().compare(u"QuickBooks"_s, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 bool Quickbooks::planHoldsExpenses() const
 {
-    return planHoldsBooksTable(kExpenses) || planHolds(kRzkExpenses);
+    return planHolds(kExpenses) || planHolds(kRzkExpenses);
 }
 
 bool Quickbooks::rzEdition() const
@@ -526,7 +506,7 @@ bool Quickbooks::pastType()
             step->AddChoice(u"sales_cos"_s, text(page, u"sales_cos"_s), m_helpBase + 511);
     }
     // One expense choice, whichever expense table the plan holds.
-    if (planHoldsBooksTable(kExpenses))
+    if (planHolds(kExpenses))
         step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
     else if (planHolds(kRzkExpenses))
         step->AddChoice(u"expense"_s, text(page, u"rzk-expense"_s), m_helpBase + 513);
