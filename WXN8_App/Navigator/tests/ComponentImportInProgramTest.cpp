@@ -8,6 +8,7 @@
 #include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/IPublisher.h"
+#include "WXN8_App/Publish/tests/ExportWizardWalk.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_ExportWizard/ExportTypes.h"
 #include "WXN8_ExportWizard/pages/Choices.h"
@@ -155,31 +156,18 @@ const QString kComponentStartupTable = u"20000000000000000000000000000100"_s;
 /** File, Export of one item as a plan component, the export wizard's pages answered as a user answers them. */
 void exportComponent(WXN8_App::Application& app, const QString& item, const QString& target)
 {
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<WXN8_Wizard::frmWizard*>(QApplication::activeModalWidget());
-        auto* next = form ? form->findChild<QPushButton*>(u"cmdNext"_s) : nullptr;
-        const auto step = form && form->isVisible() ? form->framework()->CurrentStep() : nullptr;
-        if (!next || !next->isEnabled() || !step)
-            return;
-        const QString id = step->ID();
-        if (id == u"choices"_s) {
-            auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
-            auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
-            for (int row = 0; row < list->count() && page->GetExportType() != WXN8_ExportWizard::Export_Plancomponent;
-                 ++row)
-                list->setCurrentRow(row);
-        } else if (id == u"selectitems"_s) {
-            auto* page = form->findChild<WXN8_ExportWizard::SelectItems*>();
+    publishtest::walkExportWizard(app, [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+        if (step == u"choices"_s) {
+            publishtest::chooseExportFormat(form, WXN8_ExportWizard::Export_Plancomponent);
+        } else if (step == u"selectitems"_s) {
+            auto* page = form.findChild<WXN8_ExportWizard::SelectItems*>();
             page->findChild<QRadioButton*>(u"optSelected"_s)->setChecked(true);
             page->setSelectedItems({item});
-        } else if (id == u"saveas"_s) {
-            form->findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+        } else if (step == u"saveas"_s) {
+            form.findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
         }
-        next->click();
+        return true;
     });
-    user.start(20);
-    app.ExportWizard(QVariant());
 }
 
 /** File, Import of a plan-component file through the import wizard. */

@@ -6,10 +6,9 @@
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/IPublisher.h"
+#include "WXN8_App/Publish/tests/ExportWizardWalk.h"
 #include "WXN8_ExportWizard/ExportTypes.h"
-#include "WXN8_ExportWizard/pages/Choices.h"
 #include "WXN8_ExportWizard/pages/SaveAs.h"
-#include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
@@ -27,8 +26,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -80,32 +77,17 @@ void exportToEveryFormat(programtest::ProgramInProcess& program)
     };
     for (const auto& format : formats) {
         const QString target = folder.filePath(QString::fromLatin1(format.file));
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            auto* form = qobject_cast<WXN8_Wizard::frmWizard*>(QApplication::activeModalWidget());
-            if (!form || !form->isVisible())
-                return;
-            auto* next = form->findChild<QPushButton*>(u"cmdNext"_s);
-            const auto step = form->framework()->CurrentStep();
-            if (!next || !next->isEnabled() || !step)
-                return;
-            const QString id = step->ID();
-            if (id == u"choices"_s) {
-                auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
-                auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
-                for (int row = 0; row < list->count() && page->GetExportType() != format.type; ++row)
-                    list->setCurrentRow(row);
-            } else if (id == u"saveas"_s) {
-                form->findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
-            } else if (id == u"finish"_s) {
-                if (auto* open = form->findChild<QCheckBox*>(u"chkOpen"_s))
+        publishtest::walkExportWizard(*program.app, [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+            if (step == u"choices"_s) {
+                publishtest::chooseExportFormat(form, format.type);
+            } else if (step == u"saveas"_s) {
+                form.findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+            } else if (step == u"finish"_s) {
+                if (auto* open = form.findChild<QCheckBox*>(u"chkOpen"_s))
                     open->setChecked(false);
             }
-            next->click();
+            return true;
         });
-        user.start(20);
-        program.app->ExportWizard(QVariant());
-        user.stop();
         EXPECT_TRUE(QFileInfo(target).size() > 0) << format.file;
     }
 }

@@ -1,6 +1,7 @@
 // File, Export on the program's application with the sample plan open, the export wizard driven as a user drives
 // it: a write that fails on Finish keeps the wizard open with the choices made and tells the cause; Finish again
 // once the cause is gone writes the file.
+#include "ExportWizardWalk.h"
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Publish/PublishInstall.h"
@@ -95,46 +96,30 @@ TEST_P(ExportWizardRun, AFailedWriteKeepsTheWizardOpenWithItsChoicesAndSaysWhy)
     QString stayedOn;
     qsizetype messagesAfterFailure = -1;
     bool failedFileWritten = true;
-    // The user's clicks, each once the page shows and the wizard waits for input.
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<WXN8_Wizard::frmWizard*>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible())
-            return;
-        auto* next = form->findChild<QPushButton*>(u"cmdNext"_s);
-        const auto step = form->framework()->CurrentStep();
-        if (!next || !next->isEnabled() || !step)
-            return;
-        const QString id = step->ID();
-        if (id == u"choices"_s) {
-            auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
-            auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
-            for (int row = 0; row < list->count() && page->GetExportType() != GetParam().type; ++row)
-                list->setCurrentRow(row);
-        } else if (id == u"saveas"_s) {
-            form->findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
-        } else if (id == u"finish"_s) {
-            if (auto* open = form->findChild<QCheckBox*>(u"chkOpen"_s))
+    publishtest::walkExportWizard(*app, [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+        if (step == u"choices"_s) {
+            publishtest::chooseExportFormat(form, GetParam().type);
+        } else if (step == u"saveas"_s) {
+            form.findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+        } else if (step == u"finish"_s) {
+            if (auto* open = form.findChild<QCheckBox*>(u"chkOpen"_s))
                 open->setChecked(false);
             if (finishes == 0) {
                 // The folder goes away after the save page accepted it.
-                ASSERT_TRUE(QDir().rename(folder, aside));
+                EXPECT_TRUE(QDir().rename(folder, aside));
             } else if (finishes == 1) {
-                stayedOn = id;
+                stayedOn = step;
                 messagesAfterFailure = prompts.messages.size();
                 failedFileWritten = QFileInfo::exists(target) || QFileInfo::exists(aside + u'/' + GetParam().file);
-                ASSERT_TRUE(QDir().rename(aside, folder));
+                EXPECT_TRUE(QDir().rename(aside, folder));
             } else {
-                form->reject();
-                return;
+                form.reject();
+                return false;
             }
             ++finishes;
         }
-        next->click();
+        return true;
     });
-    user.start(20);
-    app->ExportWizard(QVariant());
-    user.stop();
 
     EXPECT_EQ(finishes, 2);
     EXPECT_EQ(stayedOn, u"finish"_s);

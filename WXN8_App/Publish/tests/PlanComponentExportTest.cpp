@@ -1,5 +1,6 @@
 // File, Export of plan items as a plan component, and File, Import of that file into another plan, both driven
 // through the wizards as a user drives them.
+#include "ExportWizardWalk.h"
 #include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_App/Shell/tests/SamplePlanInProgram.h"
@@ -68,43 +69,26 @@ protected:
     {
         QString stayedOn;
         int finishes = 0;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            auto* form = qobject_cast<WXN8_Wizard::frmWizard*>(QApplication::activeModalWidget());
-            if (!form || !form->isVisible())
-                return;
-            auto* nextButton = form->findChild<QPushButton*>(u"cmdNext"_s);
-            const auto step = form->framework()->CurrentStep();
-            if (!nextButton || !nextButton->isEnabled() || !step)
-                return;
-            const QString id = step->ID();
-            if (id == u"choices"_s) {
-                auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
-                auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
-                for (int row = 0;
-                     row < list->count() && page->GetExportType() != WXN8_ExportWizard::Export_Plancomponent;
-                     ++row)
-                    list->setCurrentRow(row);
-            } else if (id == u"selectitems"_s) {
-                auto* page = form->findChild<WXN8_ExportWizard::SelectItems*>();
+        publishtest::walkExportWizard(*app, [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+            if (step == u"choices"_s) {
+                publishtest::chooseExportFormat(form, WXN8_ExportWizard::Export_Plancomponent);
+            } else if (step == u"selectitems"_s) {
+                auto* page = form.findChild<WXN8_ExportWizard::SelectItems*>();
                 page->findChild<QRadioButton*>(u"optSelected"_s)->setChecked(true);
                 page->setSelectedItems(chosen);
-            } else if (id == u"saveas"_s) {
-                form->findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
-            } else if (id == u"finish"_s) {
+            } else if (step == u"saveas"_s) {
+                form.findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+            } else if (step == u"finish"_s) {
                 if (finishes == 0 && beforeFinish)
                     beforeFinish();
                 if (finishes++ > 0) {
-                    stayedOn = id;
-                    form->reject();
-                    return;
+                    stayedOn = step;
+                    form.reject();
+                    return false;
                 }
             }
-            nextButton->click();
+            return true;
         });
-        user.start(20);
-        app->ExportWizard(QVariant());
-        user.stop();
         return stayedOn;
     }
 
