@@ -232,6 +232,9 @@ void TableItem::Deserialize(const QVariant& SerialData)
         return;
     if (m_element.hasAttribute(u"id"_s))
         m_id = m_element.attribute(u"id"_s);
+    // A whole item read onto this one brings its own properties: none when it lists none.
+    if (m_element.baseName() == u"tableitem"_s)
+        m_otherProperty.reset();
     readChildren(m_element);
 }
 

@@ -11,6 +11,9 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/OtherProperties.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -199,9 +202,26 @@ bool Quickbooks::planHolds(const QString& id) const
     return items && items->Item(QVariant(id)) != nullptr;
 }
 
+bool Quickbooks::planHoldsBooksTable(const QString& id) const
+{
+    if (planHolds(id))
+        return true;
+    // A table that shows only with an accounting program is held still: a run that writes it tells the plan of one.
+    const auto nodes = m_plan->Outline()->itemNodes();
+    const auto node = nodes ? nodes->Item(QVariant(id)) : nullptr;
+    const auto properties = node ? node->ItemProperties() : nullptr;
+    if (!properties)
+        return false;
+    for (const auto& property : properties->items()) {
+        if (property->UseToQualify() && property->Name().compare(u"QuickBooks"_s, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool Quickbooks::planHoldsExpenses() const
 {
-    return planHolds(kExpenses) || planHolds(kRzkExpenses);
+    return planHoldsBooksTable(kExpenses) || planHolds(kRzkExpenses);
 }
 
 bool Quickbooks::rzEdition() const
@@ -506,7 +526,7 @@ bool Quickbooks::pastType()
             step->AddChoice(u"sales_cos"_s, text(page, u"sales_cos"_s), m_helpBase + 511);
     }
     // One expense choice, whichever expense table the plan holds.
-    if (planHolds(kExpenses))
+    if (planHoldsBooksTable(kExpenses))
         step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
     else if (planHolds(kRzkExpenses))
         step->AddChoice(u"expense"_s, text(page, u"rzk-expense"_s), m_helpBase + 513);

@@ -78,6 +78,8 @@ private:
     void message(const QString& prompt) const;
     QString errorText(qint32 number) const;
     bool planHolds(const QString& id) const;
+    /** The plan holds the table, or will once a run tells it of the accounting program the table waits for. */
+    bool planHoldsBooksTable(const QString& id) const;
     bool planHoldsExpenses() const;
     bool rzEdition() const;
     bool forecastPath() const;

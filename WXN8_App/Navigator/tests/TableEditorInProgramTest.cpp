@@ -437,6 +437,55 @@ TEST_F(TableHostInTheProgram, ABusinessAlreadyTradingHasItsHistoryWithPastPerfor
     EXPECT_TRUE(instruction.text().contains(u"three years before the plan starts"_s));
 }
 
+// The bookkeeping's table and rows show while Plan Setup is told of an accounting program, before and after reopening.
+TEST_F(TableHostInTheProgram, TheBookkeepingTableAndRowsFollowTheAccountingAnswer)
+{
+    const QString bookkeeping = u"20000000000000000000000000000600"_s;
+    auto program = start();
+    const auto answerBooks = [&](qint16 option) {
+        answerPlanSetup(*program, [option](const QString& id, QWidget* page) {
+            if (id == u"stepSetQuickbooks1")
+                qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(option);
+        });
+    };
+    const auto reopen = [&] {
+        EXPECT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+        program.reset();
+        program = start();
+    };
+    const auto expectShown = [&](bool shown, const char* when) {
+        SCOPED_TRACE(when);
+        auto document = program->app->Document();
+        EXPECT_EQ(com::CBool(document->Plandata()->Data()->PlanSettings()->Item(u"QuickBooks"_s)->Value()), shown);
+        EXPECT_EQ(com::CBool(document->Workbook()->GetRangeValues(u"PS_QuickBooks"_s, 1, 1)), shown);
+        EXPECT_EQ(document->Plandata()->Outline()->Nodes()->Item(bookkeeping) != nullptr, shown) << "outline";
+        EXPECT_EQ(navigatorOutline(*program).nodeItem(bookkeeping) != nullptr, shown) << "navigator";
+        program->click(u"20000000000000000000000000001000"_s);
+        QStringList tables;
+        for (const auto& entry : program->editor()->Toolbars()->item(u"Title"_s).subItems().items())
+            tables << entry->key();
+        EXPECT_TRUE(tables.contains(kSales));
+        EXPECT_EQ(tables.contains(bookkeeping), shown) << "the table editor's list of tables";
+        const auto& book = program->book();
+        EXPECT_EQ(book.isRowHidden(book.sheetIndex(u"Profit and Loss"_s), 15), !shown)
+            << "the profit and loss's row of the bookkeeping's expenses";
+        program->click(kSales);
+        EXPECT_EQ(book.isRowHidden(book.sheetIndex(u"Sales Forecast"_s), 26), !shown)
+            << "the sales forecast's row of the bookkeeping's sales";
+    };
+    expectShown(false, "a new plan");
+    answerBooks(1);
+    expectShown(true, "an accounting program");
+    answerBooks(2);
+    expectShown(false, "no accounting program yet");
+    reopen();
+    expectShown(false, "no accounting program, reopened");
+    answerBooks(1);
+    reopen();
+    expectShown(true, "an accounting program, reopened");
+}
+
 TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWorkbook)
 {
     using Wxn8_SettingRZK::ColumnPage;

@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
@@ -205,6 +206,8 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     // The sample edition's Past Performance table takes the company's past years.
     EXPECT_TRUE(outcome.startsWith(u"Your tables now hold the company's figures."_s)) << outcome.toStdString();
     EXPECT_TRUE(setting(u"QuickBooks"_s));
+    // The plan now knows of the accounting program: the bookkeeping's expenses have their table in the outline.
+    EXPECT_NE(plan().Outline()->Nodes()->Item(u"20000000000000000000000000000600"_s), nullptr);
     EXPECT_DOUBLE_EQ(workbook->GetRangeValues(u"db_pastperformance_shorttermassets"_s, 1, 4).toDouble(), 18250.4);
     EXPECT_EQ(workbook->GetRangeValues(u"db_pastperformance_capital"_s, 2, 4).toDouble(), 0);
     EXPECT_GT(workbook->GetRangeValues(u"db_pastperformance_sales"_s, 1, 4).toDouble(), 0);

@@ -110,6 +110,23 @@ TEST(TableItem, PropertiesAreReadWrittenAndReachableByName)
     EXPECT_EQ(properties.text(), "True");
 }
 
+// A stored item read onto one that already has properties (a plan merged onto its template's seed) keeps only its own.
+TEST(TableItem, AWholeItemReadOntoAnotherReplacesItsProperties)
+{
+    TableItem seed;
+    seed.OtherProperty()->Add("QuickBooks", true)->setUseToQualify(true);
+    seed.Deserialize(kStoredTable);
+    EXPECT_EQ(seed.OtherProperty()->Count(), 0);
+    EXPECT_FALSE(seed.Serialize(0, 1).contains("QuickBooks"));
+
+    seed.OtherProperty()->Add("QuickBooks", true)->setUseToQualify(true);
+    TableItem stored;
+    stored.OtherProperty()->Add("Region", "North");
+    seed.Deserialize(stored.Serialize(0, 1));
+    ASSERT_EQ(seed.OtherProperty()->Count(), 1);
+    EXPECT_EQ(seed.OtherProperty()->Item("Region")->Value().toString(), "North");
+}
+
 TEST(TableItem, ExcludingContentBlanksTheCopyAndKeepsTheStore)
 {
     XmlDocument document;
