@@ -118,6 +118,26 @@ QString picture(const QString& folder)
     return path;
 }
 
+/** The mission topic of the plan saved at `plan`, read into `saved` (null when it is not there). */
+platform::xml::XmlNode savedMission(platform::xml::XmlDocument& saved, const QString& plan)
+{
+    EXPECT_TRUE(saved.load(plan));
+    for (const auto& topic : saved.documentElement().selectNodes(u"//topicitem"_s))
+        if (topic.attribute(u"id"_s) == kTopicEditorInProgramMission)
+            return topic;
+    return {};
+}
+
+/** The stored topic holds one picture, with these bytes, and its text names it. */
+void expectOnePictureNamedByTheText(const platform::xml::XmlNode& topic, const QByteArray& bytes)
+{
+    const QString text = topic.selectSingleNode(u"./text"_s).text();
+    const auto blobs = topic.selectNodes(u"./blobs/blobitem"_s);
+    ASSERT_EQ(blobs.size(), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(blobs.item(0).attribute(u"id"_s))) << "the text names its picture";
+    EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), bytes);
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
@@ -202,21 +222,14 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
 
     // The saved plan holds the topic's text and the picture's bytes.
     platform::xml::XmlDocument saved;
-    ASSERT_TRUE(saved.load(plan));
-    platform::xml::XmlNode mission;
-    for (const auto& topic : saved.documentElement().selectNodes(u"//topicitem"_s))
-        if (topic.attribute(u"id"_s) == kTopicEditorInProgramMission)
-            mission = topic;
+    const platform::xml::XmlNode mission = savedMission(saved, plan);
     ASSERT_FALSE(mission.isNull());
     const QString storedText = mission.selectSingleNode(u"./text"_s).text();
     EXPECT_TRUE(storedText.contains(u"<B>oven</B>"_s)) << storedText.toStdString();
     EXPECT_TRUE(storedText.contains(u"<IMG"_s)) << storedText.toStdString();
     EXPECT_FALSE(storedText.contains(machine.path("")) || storedText.contains(u"file:"_s))
         << "no folder of this machine is stored: " << storedText.toStdString();
-    const auto blobs = mission.selectNodes(u"./blobs/blobitem"_s);
-    ASSERT_EQ(blobs.size(), 1);
-    EXPECT_TRUE(storedText.contains(blobs.item(0).attribute(u"id"_s))) << "the text names its picture";
-    EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), pictureBytes);
+    expectOnePictureNamedByTheText(mission, pictureBytes);
 
     // Started again: the text, the bold word and the picture are back.
     TopicEditorInProgramProgram again(machine);
@@ -273,21 +286,14 @@ TEST(TopicEditorInTheProgram, APasteKeepsOnlyWebAndMailLinksAndItsPictureBecomes
     }
 
     platform::xml::XmlDocument saved;
-    ASSERT_TRUE(saved.load(plan));
-    platform::xml::XmlNode mission;
-    for (const auto& topic : saved.documentElement().selectNodes(u"//topicitem"_s))
-        if (topic.attribute(u"id"_s) == kTopicEditorInProgramMission)
-            mission = topic;
+    const platform::xml::XmlNode mission = savedMission(saved, plan);
     ASSERT_FALSE(mission.isNull());
     const QString storedText = mission.selectSingleNode(u"./text"_s).text();
     EXPECT_TRUE(storedText.contains(u"href=\"https://example.com/bread\""_s)) << storedText.toStdString();
     EXPECT_TRUE(storedText.contains(u"href=\"mailto:owner@example.com\""_s)) << storedText.toStdString();
     for (const QString& gone : {u"wxn:"_s, u"file:"_s, u"passwd"_s, u"data:"_s, u"base64"_s})
         EXPECT_FALSE(storedText.contains(gone)) << gone.toStdString() << ": " << storedText.toStdString();
-    const auto blobs = mission.selectNodes(u"./blobs/blobitem"_s);
-    ASSERT_EQ(blobs.size(), 1) << storedText.toStdString();
-    EXPECT_TRUE(storedText.contains(blobs.item(0).attribute(u"id"_s))) << "the text names its picture";
-    EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), png);
+    expectOnePictureNamedByTheText(mission, png);
 }
 
 /** The plan file with the text items' texts and the changed settings left out, for comparing the rest. A page the
