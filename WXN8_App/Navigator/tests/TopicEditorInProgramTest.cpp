@@ -81,6 +81,14 @@ struct TopicEditorInProgramProgram : programtest::ProgramInProcess
 {
     using ProgramInProcess::ProgramInProcess;
 
+    /** Opens the plan in a main window of a fixed size and waits until it shows. */
+    bool openShown(const QString& plan)
+    {
+        if (!open(plan))
+            return false;
+        window()->resize(1100, 760);
+        return QTest::qWaitForWindowExposed(window());
+    }
     WXN8_App::PageView::TopicWrap* topicHost() const
     {
         return qobject_cast<WXN8_App::PageView::TopicWrap*>(window()->PageView()->GetWorkspace()->GetTopicEditor());
@@ -156,9 +164,7 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     {
         TopicEditorInProgramProgram program(machine);
         ASSERT_NE(program.window(), nullptr);
-        ASSERT_TRUE(program.open(plan));
-        program.window()->resize(1100, 760);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        ASSERT_TRUE(program.openShown(plan));
         program.click(kTopicEditorInProgramMission);
         auto* editor = program.editor();
         ASSERT_NE(editor, nullptr);
@@ -233,9 +239,7 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
 
     // Started again: the text, the bold word and the picture are back.
     TopicEditorInProgramProgram again(machine);
-    ASSERT_TRUE(again.open(plan));
-    again.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(again.window()));
+    ASSERT_TRUE(again.openShown(plan));
     again.click(kTopicEditorInProgramMission);
     const QString text = again.editor()->Text();
     EXPECT_TRUE(text.contains(u"We bake honest bread for the neighbourhood."_s)) << text.toStdString();
@@ -264,9 +268,7 @@ TEST(TopicEditorInTheProgram, APasteKeepsOnlyWebAndMailLinksAndItsPictureBecomes
                            QString::fromLatin1(png.toBase64()) + u"\"></p>"_s;
     {
         TopicEditorInProgramProgram program(machine);
-        ASSERT_TRUE(program.open(plan));
-        program.window()->resize(1100, 760);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        ASSERT_TRUE(program.openShown(plan));
         program.click(kTopicEditorInProgramMission);
         auto* editor = program.editor();
         ASSERT_NE(editor, nullptr);
@@ -370,9 +372,7 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     copy.close();
 
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     program.click(kTopicEditorInProgramMission);
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
     const QString before = machine.path("work") + u"/before.sbp"_s;
@@ -454,9 +454,7 @@ TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
     const QString plan = planWithTexts(
         machine, u"find.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s, u"<P>The bakery sells rye bread.</P>"_s});
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     program.click(kTopicEditorInProgramMission);
     auto* editor = program.editor();
     ASSERT_NE(editor, nullptr);
@@ -515,9 +513,7 @@ TEST(TopicEditorInTheProgram, ReplaceAllsMessageOpensOverTheFindAndReplaceWindow
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(machine, u"replace.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s});
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     program.click(kTopicEditorInProgramMission);
     auto* editor = program.editor();
     ASSERT_NE(editor, nullptr);
@@ -565,9 +561,7 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
         ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
     } noMenuBarAfter;
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     program.click(kTopicEditorInProgramMission);
     auto* editor = program.editor();
     auto* binding = program.topicHost()->EditTextWrap();
@@ -625,9 +619,7 @@ TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserCha
         ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
     } noMenuBarAfter;
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
     ASSERT_NE(bar, nullptr);
     // The topic that holds the text.
@@ -698,9 +690,7 @@ TEST(TopicEditorInTheProgram, ATableAndAParagraphFormatFromTheMenusAreSaved)
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(machine, u"table.sbp"_s, {u"<P>Start-up costs</P>"_s});
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     QString topic;
     const QMap<QString, QString> before = storedTexts(plan);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -772,9 +762,7 @@ TEST(TopicEditorInTheProgram, ALongPlansTitlesListSortedAndLoadAgainOneRowPerTit
     }
 
     TopicEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    ASSERT_TRUE(program.openShown(plan));
     program.click(kTopicEditorInProgramMission);
     auto* box = program.editor()->findChild<QComboBox*>(u"Title"_s);
     ASSERT_NE(box, nullptr);
@@ -836,10 +824,7 @@ struct ShownTopic
     }
     bool show()
     {
-        if (topic.isEmpty() || !program->open(plan))
-            return false;
-        program->window()->resize(1100, 760);
-        if (!QTest::qWaitForWindowExposed(program->window()))
+        if (topic.isEmpty() || !program->openShown(plan))
             return false;
         program->click(topic);
         if (!program->editor() || program->editor()->CurrentID() != topic)
