@@ -313,7 +313,6 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
 {
     using platform::wordproc::Block;
     using platform::wordproc::Table;
-    using platform::wordproc::TableRow;
     // Only a slide that shows a table alone goes on; one with text beside it stays as it is.
     const Table* only = nullptr;
     for (const Block& block : slide.body) {
@@ -329,9 +328,23 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
         presentation.slides << slide;
         return;
     }
-    // Every slide of the table shows its columns alike, fitted to the whole table's figures.
+    // A table too wide for readable type goes on by its columns, its labels again on each slide; every slide of a
+    // part shows its columns alike, fitted to the part's figures.
     const QRectF area = PptxWriter::bodyArea(presentation);
-    const Table table = SlideLayout::fitted(*only, area.width());
+    bool first = true;
+    for (const Table& table : SlideLayout::columnParts(*only, area.width()))
+        AddRowSlides(presentation, slide, table, first);
+}
+
+void PowerPointExport::AddRowSlides(Presentation& presentation,
+                                    const Slide& slide,
+                                    const platform::wordproc::Table& table,
+                                    bool& first)
+{
+    using platform::wordproc::Block;
+    using platform::wordproc::Table;
+    using platform::wordproc::TableRow;
+    const QRectF area = PptxWriter::bodyArea(presentation);
     const double room = area.height();
     // The rows above the first figure that head its columns come again on each slide the table goes on to.
     static const QRegularExpression figure(u"^[-(]?[$€£¥]?\\s?[0-9][0-9,.]*\\s?%?\\)?$"_s);
@@ -361,7 +374,7 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
         heading = 0;
         part.rows.clear();
     }
-    bool first = true;
+    bool shown = false;
     auto flush = [&] {
         Slide next = slide;
         next.body = {Block::of(part)};
@@ -369,6 +382,7 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
             next.pictures.clear();
         presentation.slides << next;
         first = false;
+        shown = true;
         part.rows = table.rows.mid(0, heading);
     };
     // Rows go on while the table, its columns fitted as the slide shows them, stays inside the slide's body.
@@ -380,7 +394,7 @@ void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& s
             part.rows << table.rows.at(r);
         }
     }
-    if (part.rows.size() > heading || first)
+    if (part.rows.size() > heading || !shown)
         flush();
 }
 

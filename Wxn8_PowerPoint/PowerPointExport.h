@@ -12,6 +12,10 @@
 namespace platform::present {
 struct Presentation;
 struct Slide;
+} // namespace platform::present
+
+namespace platform::wordproc {
+struct Table;
 }
 
 namespace Wxn8_PowerPoint {
@@ -56,9 +60,16 @@ signals:
 private:
     void AddTitleSlide(platform::present::Presentation& presentation, const QString& title);
     void AddItemSlide(platform::present::Presentation& presentation, const platform::xml::XmlNode& item);
-    /** A table's slide, continued on further slides, its column heads again on each, while its rows need more
-     *  room than the slide's body has. */
+    /** A table's slide, continued on further slides by its columns while they need type too small to read (the
+     *  rows' labels again on each) and by its rows while they need more room than the slide's body has (the
+     *  column heads again on each). */
     void AddTableSlides(platform::present::Presentation& presentation, const platform::present::Slide& slide);
+    /** The slides of one part of a table's columns, its rows going on while they need more room than a slide has;
+     *  `first` is cleared once the slide's pictures have been shown. */
+    void AddRowSlides(platform::present::Presentation& presentation,
+                      const platform::present::Slide& slide,
+                      const platform::wordproc::Table& table,
+                      bool& first);
     /** Gives the presentation the theme of the design template `TemplateName`; a template that cannot be read is
      * left out. */
     void ApplyTemplate(platform::present::Presentation& presentation) const;

@@ -105,17 +105,30 @@ inline QList<SlideShape> slideShapes(const QByteArray& slide)
     return shapes;
 }
 
-/** The widest word of a cell in the type and font the slide gives it (Arial where it names none), in points. */
-inline double widestWord(const SlideShape::Cell& cell)
+/** The metrics of a cell's font at 100 pixels to the em (Arial where it names none). */
+inline QFontMetricsF cellMetrics(const SlideShape::Cell& cell)
 {
     QFont font(cell.font.isEmpty() ? QStringLiteral("Arial") : cell.font);
     font.setPixelSize(100);
     font.setBold(cell.bold);
-    const QFontMetricsF metrics(font);
+    return QFontMetricsF(font);
+}
+
+/** The widest word of a cell in the type and font the slide gives it, in points. */
+inline double widestWord(const SlideShape::Cell& cell)
+{
+    const QFontMetricsF metrics = cellMetrics(cell);
     double widest = 0;
     for (const QString& word : QString(cell.text).replace(QChar(0xA0), u' ').split(u' ', Qt::SkipEmptyParts))
         widest = qMax(widest, metrics.horizontalAdvance(word) * cell.size / 100);
     return widest;
+}
+
+/** A cell's whole text on one line in the type and font the slide gives it, in points. */
+inline double lineWidth(const SlideShape::Cell& cell)
+{
+    return cellMetrics(cell).horizontalAdvance(QString(cell.text).replace(QChar(0xA0), u' ').trimmed()) * cell.size /
+           100;
 }
 
 /** Whether two frames share more than a hairline. */

@@ -6,6 +6,7 @@
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/SlideShapes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -265,9 +266,10 @@ TEST(PowerPointExport, IsCreatableByItsClassName)
 }
 
 // The sample's sales forecast: 27 rows of fifteen month and year columns, its rows with figures given three times
-// over so that, in the small type that fits its columns to the slide, they need more than one slide. The slide once
-// ended after the unit prices; the table now goes on over further slides, its column heads again on each, every row on
-// some slide.
+// over so that they need more than one slide. The slide once ended after the unit prices, and then set the columns
+// in type too small to read with labels broken over lines; the table now goes on over further slides by its rows and
+// by its columns, every row on some slide, every column once in order, each slide with its labels on one line and
+// its columns' heads, in type no smaller than 10 points.
 TEST(PowerPointExport, ALongTableGoesOnOverFurtherSlidesWithItsColumnHeads)
 {
     QTemporaryDir folder;
@@ -307,17 +309,44 @@ TEST(PowerPointExport, ALongTableGoesOnOverFurtherSlidesWithItsColumnHeads)
 
     const QRegularExpression place(QStringLiteral("<p:xfrm><a:off x=\"(\\d+)\" y=\"(\\d+)\"/><a:ext cx=\"(\\d+)\" "
                                                   "cy=\"(\\d+)\"/></p:xfrm>"));
+    static const QRegularExpression head(QStringLiteral("^([A-Z][a-z][a-z] 25|Year \\d)$"));
     QByteArray all;
+    QStringList columns;
+    QStringList previous;
     for (const QByteArray& slide : tableSlides) {
         all += slide;
         EXPECT_TRUE(slide.contains("2.1  Sales Forecast"));
-        EXPECT_TRUE(slide.contains("Jan 25") && slide.contains("Year 3")) << "the column heads";
         // The table stands inside the slide (12,700 units to the point; slides of 720 by 540 points).
         const QRegularExpressionMatch frame = place.match(QString::fromUtf8(slide));
         ASSERT_TRUE(frame.hasMatch());
         EXPECT_LE(frame.captured(1).toLongLong() + frame.captured(3).toLongLong(), 720LL * 12700);
         EXPECT_LE(frame.captured(2).toLongLong() + frame.captured(4).toLongLong(), 540LL * 12700);
+        const QList<testsupport::SlideShape> shapes = testsupport::slideShapes(slide);
+        ASSERT_EQ(shapes.size(), 2);
+        const testsupport::SlideShape& grid = shapes.at(1);
+        QStringList heads;
+        for (const testsupport::SlideShape::Cell& cell : grid.cells) {
+            if (cell.text.trimmed().isEmpty())
+                continue;
+            EXPECT_GE(cell.size, 10) << cell.text.toStdString();
+            // A cell's margins are 5.4 points a side; a line needs a point to spare where renderers set it.
+            if (cell.column == 0 && cell.span == 1) {
+                EXPECT_LE(testsupport::lineWidth(cell) + 10.8 + 1, grid.columns.first()) << cell.text.toStdString();
+            }
+            if (head.match(cell.text).hasMatch())
+                heads << cell.text;
+        }
+        EXPECT_FALSE(heads.isEmpty()) << "the column heads";
+        // A slide that goes on with more rows of the same columns repeats their heads.
+        if (heads != previous)
+            columns << heads;
+        previous = heads;
     }
+    QStringList months;
+    for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+        months << QString::fromLatin1(month) + QStringLiteral(" 25");
+    EXPECT_EQ(columns,
+              months + QStringList({QStringLiteral("Year 1"), QStringLiteral("Year 2"), QStringLiteral("Year 3")}));
     for (const char* row : {"Unit sales",
                             "Unit prices",
                             "$220",

@@ -22,6 +22,9 @@ namespace {
 constexpr double kColumnSlack = 1;
 constexpr double kLineHeight = 1.2;
 constexpr double kWordSlack = 1.04;
+// Lines longer than these shares of the width may wrap at their words: a row's label, and another cell's text.
+constexpr double kLongestLabel = 0.4;
+constexpr double kLongestCell = 0.12;
 
 /** Text is measured at 100 pixels to the em and scaled to its size. */
 const QFontMetricsF& metricsOf(const RunFormat& format)
@@ -130,7 +133,92 @@ std::pair<double, double> SlideLayout::textWidths(const Paragraph& paragraph, do
     return {widest, longest};
 }
 
+namespace {
+
+/** The run sizes of a table's text scaled by a factor; runs that name no size get the table's type scaled. */
+Table scaledTable(const Table& table, const SlideLayout::TableFit& fit)
+{
+    Table out = table;
+    out.columns = fit.widths;
+    if (fit.scale < 1) {
+        for (TableRow& row : out.rows)
+            for (wordproc::TableCell& cell : row.cells)
+                for (Paragraph& paragraph : cell.paragraphs)
+                    for (Run& run : paragraph.runs)
+                        run.format.size = (run.format.size > 0 ? run.format.size : SlideLayout::kTableType) * fit.scale;
+    }
+    return out;
+}
+
+/** The smallest type a table's text is written in, in points. */
+double smallestType(const Table& table)
+{
+    double smallest = SlideLayout::kTableType;
+    bool any = false;
+    for (const TableRow& row : table.rows)
+        for (const wordproc::TableCell& cell : row.cells)
+            for (const Paragraph& paragraph : cell.paragraphs)
+                for (const Run& run : paragraph.runs) {
+                    if (run.kind != Run::Kind::Text && run.kind != Run::Kind::Field)
+                        continue;
+                    const double size = run.format.size > 0 ? run.format.size : SlideLayout::kTableType;
+                    smallest = any ? qMin(smallest, size) : size;
+                    any = true;
+                }
+    return smallest;
+}
+
+/** Whether a table's type stays readable when scaled by a factor: never made smaller than the floor. */
+bool readable(const Table& table, double scale)
+{
+    return scale >= 1 || smallestType(table) * scale >= SlideLayout::kSmallestTableType - 1e-6;
+}
+
+/** The table's first column and its columns from first to end, spanning cells cut to them. */
+Table columnsOf(const Table& table, int first, int end)
+{
+    const int columns = qMax(1, table.columnCount());
+    auto kept = [&](int c) { return c == 0 || (c >= first && c < end); };
+    Table out = table;
+    out.columns.clear();
+    if (table.columns.size() == columns) {
+        for (int c = 0; c < columns; ++c)
+            if (kept(c))
+                out.columns << table.columns.at(c);
+    }
+    QList<QList<bool>> covered(table.rows.size(), QList<bool>(columns, false));
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        out.rows[r].cells.clear();
+        qsizetype index = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (covered[r][c] || index >= table.rows.at(r).cells.size())
+                continue;
+            wordproc::TableCell cell = table.rows.at(r).cells.at(index++);
+            const int span = qBound(1, cell.columnSpan, columns - c);
+            const int rows = qBound(1, cell.rowSpan, int(table.rows.size() - r));
+            for (qsizetype rr = r; rr < r + rows; ++rr)
+                for (int cc = c; cc < c + span; ++cc)
+                    covered[rr][cc] = true;
+            int shown = 0;
+            for (int cc = c; cc < c + span; ++cc)
+                shown += kept(cc) ? 1 : 0;
+            if (shown == 0)
+                continue;
+            cell.columnSpan = shown;
+            out.rows[r].cells << cell;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 SlideLayout::TableFit SlideLayout::fitTable(const Table& table, double width)
+{
+    return fitColumns(table, width, false);
+}
+
+SlideLayout::TableFit SlideLayout::fitColumns(const Table& table, double width, bool wholeLines)
 {
     const int columns = qMax(1, table.columnCount());
     TableFit fit;
@@ -162,7 +250,9 @@ SlideLayout::TableFit SlideLayout::fitTable(const Table& table, double width)
             if (span > 1)
                 continue;
             for (const Paragraph& paragraph : cell.paragraphs) {
-                texts[c] = qMax(texts.at(c), textWidths(paragraph, kTableType).first);
+                const auto [word, line] = textWidths(paragraph, kTableType);
+                const double whole = qMin(line, width * (c == 0 ? kLongestLabel : kLongestCell));
+                texts[c] = qMax(texts.at(c), wholeLines ? qMax(word, whole) : word);
             }
         }
     }
@@ -199,17 +289,45 @@ SlideLayout::TableFit SlideLayout::fitTable(const Table& table, double width)
 
 Table SlideLayout::fitted(const Table& table, double width)
 {
-    const TableFit fit = fitTable(table, width);
-    Table out = table;
-    out.columns = fit.widths;
-    if (fit.scale < 1) {
-        for (TableRow& row : out.rows)
-            for (wordproc::TableCell& cell : row.cells)
-                for (Paragraph& paragraph : cell.paragraphs)
-                    for (Run& run : paragraph.runs)
-                        run.format.size = (run.format.size > 0 ? run.format.size : kTableType) * fit.scale;
+    return scaledTable(table, fitTable(table, width));
+}
+
+QList<Table> SlideLayout::columnParts(const Table& table, double width)
+{
+    const int columns = table.columnCount();
+    if (columns <= 2)
+        return {fitted(table, width)};
+    // One part while every line stands whole in readable type; a table that fits as written keeps its columns.
+    const TableFit whole = fitColumns(table, width, true);
+    if (readable(table, whole.scale))
+        return {scaledTable(table, whole)};
+    // The columns after the labels go in order, as many to a part as stay readable; at most `most` a part.
+    auto split = [&](int most) {
+        QList<int> ends;
+        for (int first = 1; first < columns;) {
+            int end = first + 1;
+            while (end < columns && end - first < most &&
+                   readable(table, fitColumns(columnsOf(table, first, end + 1), width, true).scale))
+                ++end;
+            ends << end;
+            first = end;
+        }
+        return ends;
+    };
+    QList<int> ends = split(columns);
+    // The same number of parts with the columns spread evenly, when they all stay readable so.
+    const int even = (columns - 1 + int(ends.size()) - 1) / int(ends.size());
+    const QList<int> spread = split(even);
+    if (spread.size() == ends.size())
+        ends = spread;
+    QList<Table> parts;
+    int first = 1;
+    for (int end : std::as_const(ends)) {
+        const Table part = columnsOf(table, first, end);
+        parts << scaledTable(part, fitColumns(part, width, true));
+        first = end;
     }
-    return out;
+    return parts;
 }
 
 double SlideLayout::rowHeight(const TableRow& row, double scale)

@@ -335,6 +335,67 @@ TEST(RunningProgram, ThePresentationExportKeepsPicturesBesideTextFiguresWholeLis
     EXPECT_EQ(cells, QStringList({u"Year"_s, u"Sales"_s, u"2027"_s, u"$14,000"_s}));
 }
 
+// The sample plan exported to a presentation through File, Export: its forecasts, a year of months and three years
+// wide, go on over slides by their columns rather than in type too small to read. Every table keeps type of at least
+// 10 points, each slide repeats the rows' labels on one line, and the columns come once each, in order.
+TEST(RunningProgram, ThePresentationExportSplitsWideTablesByColumnsInReadableTypeWithLabelsOnOneLine)
+{
+    ShellMachine machine;
+    const QString target = testsupport::built(u"WXN8_App/Publish/tests/program-wide.pptx"_s);
+    QFile::remove(target);
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"ppt|"_s + target);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(written.readAll()));
+
+    static const QRegularExpression head(u"^([A-Z][a-z][a-z] \\d\\d|Year \\d)$"_s);
+    QStringList faults;
+    // Per table slide in order: its title and the column heads it shows.
+    QList<std::pair<QString, QStringList>> heads;
+    for (int n = 1; zip.contains(u"ppt/slides/slide%1.xml"_s.arg(n)); ++n) {
+        const QList<testsupport::SlideShape> shapes =
+            testsupport::slideShapes(zip.read(u"ppt/slides/slide%1.xml"_s.arg(n)).value_or(QByteArray()));
+        if (shapes.size() != 2 || shapes.at(1).kind != u"graphicFrame"_s || shapes.at(1).columns.size() < 3)
+            continue;
+        const testsupport::SlideShape& grid = shapes.at(1);
+        heads << std::make_pair(shapes.first().paragraphs.value(0).second, QStringList());
+        double smallest = 100;
+        for (const testsupport::SlideShape::Cell& cell : grid.cells) {
+            if (cell.text.trimmed().isEmpty())
+                continue;
+            smallest = qMin(smallest, cell.size);
+            // A cell's margins are 5.4 points a side; a line needs a point to spare where renderers set it.
+            if (cell.column == 0 && cell.span == 1 && testsupport::lineWidth(cell) + 10.8 + 1 > grid.columns.first())
+                faults << u"slide %1: label \"%2\" wraps"_s.arg(n).arg(cell.text);
+            if (head.match(cell.text).hasMatch())
+                heads.last().second << cell.text;
+        }
+        if (smallest < 10)
+            faults << u"slide %1: type of %2 points"_s.arg(n).arg(smallest);
+    }
+    EXPECT_EQ(faults, QStringList());
+
+    // The first forecast's columns over its slides; a slide that only goes on with more rows repeats its heads.
+    QStringList columns;
+    for (qsizetype i = 0; i < heads.size(); ++i) {
+        if (heads.at(i).first != u"Sales Forecast"_s)
+            continue;
+        if (i > 0 && heads.at(i - 1).first == heads.at(i).first && heads.at(i - 1).second == heads.at(i).second)
+            continue;
+        if (!columns.isEmpty() && heads.at(i - 1).first != heads.at(i).first)
+            break;
+        columns << heads.at(i).second;
+    }
+    QStringList expected;
+    for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+        expected << QString::fromLatin1(month) + u" 27"_s;
+    expected << u"Year 1"_s << u"Year 2"_s << u"Year 3"_s;
+    EXPECT_EQ(columns, expected);
+}
+
 // The sample plan exported to a word-processor document through File, Export: the document's store keeps every
 // table and chart title on the page of what it titles and centres the tables in the export's table style, and
 // every topic reads back with the text the plan gave it.
