@@ -797,8 +797,9 @@ class EditOpenAtSaveInTheProgram : public TableHostInTheProgram, public testing:
 {
 };
 
-// A plan saved with a table shown, or with a figure still being typed there (saved, its edit left open), is unchanged
-// when the focus leaves for the sample browser and the browser's import is cancelled; more typed is a change.
+// A plan saved with a table shown, or with a figure still being typed there (saved with its table, its edit left
+// open), is unchanged when the focus leaves for the sample browser and the browser's import is cancelled; more typed
+// is a change.
 TEST_P(EditOpenAtSaveInTheProgram, ChangesThePlanOnlyWhenMoreIsTyped)
 {
     const EditOpenAtSave& c = GetParam();
@@ -841,6 +842,18 @@ TEST_P(EditOpenAtSaveInTheProgram, ChangesThePlanOnlyWhenMoreIsTyped)
         EXPECT_TRUE(program->app->CanClose());
         EXPECT_EQ(program->prompts.asked.contains(u"prompt_savechanges"_s), c.changed);
         program->app->ClosePlan();
+    }
+    if (c.kept != 0) {
+        // The figure is in the table's blocks of the plan file, not only in the workbook beside it.
+        platform::xml::XmlDocument saved;
+        ASSERT_TRUE(saved.load(plan));
+        QString blocks;
+        const auto tables = saved.documentElement().selectNodes(u"//tableitem"_s);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            if (tables.item(i).attribute(u"id"_s) == kSales)
+                blocks = tables.item(i).selectSingleNode(u"./tableblocks"_s).xml();
+        }
+        EXPECT_TRUE(blocks.contains(u">%1<"_s.arg(c.kept))) << blocks.left(2000).toStdString();
     }
     const auto again = start();
     EXPECT_EQ(again->cell(u"Sales Forecast"_s, 5, 4), c.kept != 0 ? c.kept : held);
