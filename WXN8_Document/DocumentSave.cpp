@@ -18,6 +18,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -122,6 +123,12 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         emit EndProgress();
         return false;
     }
+    // A figure still being typed goes into its table's blocks too; its edit is open again after the save.
+    const bool editing = m_workbook->commitEdit();
+    const auto resumeEdit = qScopeGuard([&] {
+        if (editing)
+            m_workbook->resumeEdit();
+    });
     bool wasDirty = false;
     try {
         emit StartProgressSubtask(20);

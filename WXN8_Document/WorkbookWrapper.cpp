@@ -242,6 +242,14 @@ void WorkbookWrapper::Save(const QString& workbookPath)
     if (!m_master)
         throw com::ComError(91, u"WorkbookWrapper"_s, u"No workbook is open."_s);
     // An edit under way is committed first and opened again afterwards.
+    const bool editing = commitEdit();
+    m_master->Save(workbookPath.isEmpty() ? m_workbookPath : workbookPath);
+    if (editing)
+        resumeEdit();
+}
+
+bool WorkbookWrapper::commitEdit()
+{
     bool editing = false;
     if (m_spreadsheet) {
         ignoringErrors([&] {
@@ -249,8 +257,12 @@ void WorkbookWrapper::Save(const QString& workbookPath)
             m_spreadsheet->Workbook()->EndEdit();
         });
     }
-    m_master->Save(workbookPath.isEmpty() ? m_workbookPath : workbookPath);
-    if (editing && m_spreadsheet)
+    return editing;
+}
+
+void WorkbookWrapper::resumeEdit()
+{
+    if (m_spreadsheet)
         ignoringErrors([&] { m_spreadsheet->Workbook()->StartEdit(false, true, true); });
 }
 

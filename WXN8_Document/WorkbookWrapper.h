@@ -73,6 +73,10 @@ public:
     Q_INVOKABLE void CloseWorkbook();
     /** Writes the workbook (to `WorkbookPath` when empty); raises the master's error. */
     Q_INVOKABLE void Save(const QString& workbookPath = QString());
+    /** Commits the table editor's edit under way; whether there was one, to open again with resumeEdit(). */
+    bool commitEdit();
+    /** Opens the table editor's edit on the active cell again, as commitEdit() found it. */
+    void resumeEdit();
     Q_INVOKABLE void Refresh();
     /** Writes the plan settings changed since the last pass into their "IS_"/"PS_" ranges and recalculates. */
     Q_INVOKABLE void UpdatePlanSettingRanges();

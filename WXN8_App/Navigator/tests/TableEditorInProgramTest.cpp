@@ -32,6 +32,8 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_SamplePlans/Browser.h"
+#include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/chart/Chart.h"
@@ -78,6 +80,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -823,6 +826,93 @@ TEST_F(TableHostInTheProgram, APlanOpenedAndLookedAtIsUnchangedUntilACellIsEdite
     QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
     EXPECT_TRUE(document->IsDirty()) << "a typed number is a change of the plan";
 }
+
+struct EditOpenAtSave
+{
+    const char* name;
+    QString typedBeforeSave; // typed into a cell and left open; empty: the table is only shown
+    QString typedAfterSave;  // typed into the edit the save leaves open; empty: nothing
+    bool changed;            // whether the plan has changed once the focus leaves the table
+    double kept;             // the cell's figure once the plan is closed and opened anew; 0: as it was
+};
+
+const EditOpenAtSave kEditsOpenAtSave[] = {
+    {"NoEdit", QString(), QString(), false, 0},
+    {"NothingTypedAfterwards", u"777"_s, QString(), false, 777},
+    {"AnotherFigureTypedAfterwards", u"777"_s, u"5"_s, true, 7775},
+};
+
+class EditOpenAtSaveInTheProgram : public TableHostInTheProgram, public testing::WithParamInterface<EditOpenAtSave>
+{
+};
+
+// A plan saved with a table shown, or with a figure still being typed there (saved with its table, its edit left
+// open), is unchanged when the focus leaves for the sample browser and the browser's import is cancelled; more typed
+// is a change.
+TEST_P(EditOpenAtSaveInTheProgram, ChangesThePlanOnlyWhenMoreIsTyped)
+{
+    const EditOpenAtSave& c = GetParam();
+    double held = 0;
+    {
+        const auto program = start();
+        const auto document = program->app->Document();
+        program->click(kSales);
+        auto* grid = program->editor()->Workbook();
+        held = program->cell(u"Sales Forecast"_s, 5, 4);
+        if (!c.typedBeforeSave.isEmpty()) {
+            program->clickCell(5, 4);
+            QTest::keyClicks(grid, c.typedBeforeSave);
+        }
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        EXPECT_EQ(grid->isEditing(), !c.typedBeforeSave.isEmpty()) << "the save leaves an edit open";
+        EXPECT_FALSE(document->IsDirty()) << "just saved";
+        QTest::keyClicks(grid, c.typedAfterSave);
+
+        program->app->OpenSamplesBrowser(QString());
+        auto* browser = program->app->SamplesBrowser()->window();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->isEditing(); }, 30000)) << "the edit ends with the focus";
+        browser->selectKey(u"GreenLaneGardenServices"_s);
+        QStringList mapsShown;
+        Wxn8_Port::PortLibrary::setModalRunner([&](QDialog& dialog) {
+            mapsShown << dialog.objectName();
+            dialog.findChild<QPushButton*>(u"Command2"_s)->click();
+            if (dialog.isVisible())
+                dialog.done(QDialog::Rejected);
+        });
+        const auto noRunnerAfter = qScopeGuard([] { Wxn8_Port::PortLibrary::setModalRunner({}); });
+        browser->runCommand(u"import"_s);
+        EXPECT_EQ(mapsShown.size(), 1) << "the import's item map is shown and cancelled";
+        EXPECT_EQ(document->IsDirty(), c.changed);
+        program->app->SamplesBrowser()->Shutdown();
+
+        // Closing asks to save only a change; the answer Yes saves it.
+        program->prompts.asked.clear();
+        EXPECT_TRUE(program->app->CanClose());
+        EXPECT_EQ(program->prompts.asked.contains(u"prompt_savechanges"_s), c.changed);
+        program->app->ClosePlan();
+    }
+    if (c.kept != 0) {
+        // The figure is in the table's blocks of the plan file, not only in the workbook beside it.
+        platform::xml::XmlDocument saved;
+        ASSERT_TRUE(saved.load(plan));
+        QString blocks;
+        const auto tables = saved.documentElement().selectNodes(u"//tableitem"_s);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            if (tables.item(i).attribute(u"id"_s) == kSales)
+                blocks = tables.item(i).selectSingleNode(u"./tableblocks"_s).xml();
+        }
+        EXPECT_TRUE(blocks.contains(u">%1<"_s.arg(c.kept))) << blocks.left(2000).toStdString();
+    }
+    const auto again = start();
+    EXPECT_EQ(again->cell(u"Sales Forecast"_s, 5, 4), c.kept != 0 ? c.kept : held);
+    EXPECT_FALSE(again->app->Document()->IsDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         EditOpenAtSaveInTheProgram,
+                         testing::ValuesIn(kEditsOpenAtSave),
+                         testsupport::CaseName{});
 
 TEST_F(TableHostInTheProgram, ANumberTypedAndNotSavedOutlivesTheImportOfATopic)
 {

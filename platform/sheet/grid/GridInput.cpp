@@ -456,6 +456,11 @@ bool GridWidget::EndEdit()
     if (cancel)
         return false;
     closeEditor();
+    // An entry left as the cell holds it is no change: the book stays as it was, unmodified included.
+    if (entry == m_view->ActiveCellEntry()) {
+        viewport()->update();
+        return true;
+    }
     return userChange([&] { m_view->setActiveCellEntry(entry); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
@@ -106,6 +107,48 @@ TEST_F(GridWidgetTest, F2EditsTheEntryAndEscapeAbandonsIt)
     EXPECT_EQ(abandoned, 1);
     EXPECT_EQ(book().entry(1, 1, 1), "old");
 }
+
+struct CommittedEntry
+{
+    const char* name;
+    QString held;  // the cell's entry before the edit
+    QString typed; // typed over it; empty: F2 and the entry as it stands
+    bool modified;
+    QString after;
+};
+
+const CommittedEntry kCommittedEntries[] = {
+    {"TextLeftAsItWas", u"old"_s, QString(), false, u"old"_s},
+    {"FormulaLeftAsItWas", u"=A2*2"_s, QString(), false, u"=A2*2"_s},
+    {"NumberTypedAgain", u"42"_s, u"42"_s, false, u"42"_s},
+    {"NumberChanged", u"42"_s, u"43"_s, true, u"43"_s},
+    {"TextChanged", u"old"_s, u"new"_s, true, u"new"_s},
+};
+
+class CommittedEntryTest : public GridWidgetTest, public testing::WithParamInterface<CommittedEntry>
+{
+};
+
+// The book counts as modified only when a committed entry differs from what the cell held.
+TEST_P(CommittedEntryTest, ModifiesTheBookOnlyWhenItDiffers)
+{
+    const CommittedEntry& c = GetParam();
+    book().setEntry(1, 1, 1, c.held);
+    book().setModified(false);
+    click(1, 1);
+    if (c.typed.isEmpty())
+        QTest::keyClick(&grid, Qt::Key_F2);
+    else
+        QTest::keyClicks(&grid, c.typed);
+    ASSERT_TRUE(grid.isEditing());
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(view().ActiveRow(), 2) << "the commit moves down as always";
+    EXPECT_EQ(book().entry(1, 1, 1), c.after);
+    EXPECT_EQ(book().isModified(), c.modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommittedEntryTest, testing::ValuesIn(kCommittedEntries), testsupport::CaseName{});
 
 TEST_F(GridWidgetTest, HostCancelsTheStartOrKeepsTheEditorOpen)
 {
