@@ -96,7 +96,9 @@ void Application::SaveAsTemplate()
     templ->setParent(m_template);
     templ->setParentID(m_template->ID());
 
-    frmSaveTemplate dialog(QApplication::activeWindow());
+    // Without an active window (no window manager, or a dialog just closed) it opens over the main window.
+    QWidget* owner = QApplication::activeWindow();
+    frmSaveTemplate dialog(owner ? owner : qobject_cast<QWidget*>(desktopObject()));
     dialog.Init(templ.get());
     AppCalls::log(u"SaveAsTemplate.Load"_s);
     ShellPrompts::current().ShowDialog(u"frmSaveTemplate"_s, dialog);
