@@ -82,6 +82,7 @@ TEST(RunningProgram, PrintPreviewShowsTheWholePlan)
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"step was skipped"_s)) << run.errors.toStdString();
     EXPECT_TRUE(QFile::exists(testsupport::built(u"WXN8_App/Publish/tests/preview/frmPrintExport.png"_s)));
 }
 
