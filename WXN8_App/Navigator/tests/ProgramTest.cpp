@@ -488,6 +488,8 @@ const MenuForm kMenuForms[] = {
     {"About", "Help_About"},
     {"Templates", "Tools_Templates"},
     {"SaveAsTemplate", "File_SaveAsTemplate"},
+    {"ProgramOptions", "Options_Desktop"},
+    {"TableOptions", "Options_Tables"},
 };
 
 class FormFromTheMenu : public Program, public testing::WithParamInterface<MenuForm>
