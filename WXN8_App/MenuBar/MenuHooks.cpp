@@ -33,6 +33,15 @@ QString boxTitle()
     return common::AppGlobal::ProgramTitle();
 }
 
+/** The window a form opens over: the active one, else the main window (no window is active without a window
+ *  manager, or just after a dialog closed), so that the form never opens behind it. */
+QWidget* formOwner(QObject* application)
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return AppCalls(application).desktopWindow();
+}
+
 } // namespace
 
 MenuHooks::~MenuHooks() = default;
@@ -83,13 +92,13 @@ void MenuHooks::showForm(const QString& form, QObject* application, qint32 itemT
     if (Options::showOptionDialog(form, application, itemType))
         return;
     if (form == u"frmTemplates"_s && app) {
-        frmTemplates manager(QApplication::activeWindow());
+        frmTemplates manager(formOwner(application));
         manager.Init(app);
         ShellPrompts::current().ShowDialog(form, manager);
         return;
     }
     if (form == u"frmAbout"_s && app) {
-        frmAbout about(QApplication::activeWindow());
+        frmAbout about(formOwner(application));
         about.Init(app);
         about.exec();
         return;

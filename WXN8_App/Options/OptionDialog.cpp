@@ -134,8 +134,11 @@ std::unique_ptr<OptionDialog> createOptionDialog(const QString& form,
                                                  qint32 itemType,
                                                  const std::shared_ptr<WXN8_PlanData::IData>& given)
 {
-    QWidget* owner = QApplication::activeWindow();
     AppCalls calls(application);
+    // Without an active window (no window manager, or a dialog just closed) it opens over the main window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = calls.desktopWindow();
     std::shared_ptr<WXN8_PlanData::IData> store = given;
     if (!store && form != u"frmPropsDesktop"_s) {
         try {

@@ -92,10 +92,12 @@ void PublishWrapper::PrepareItemSet(QVariant& itemSet)
     if (!parsed)
         skipping([&] { ReadPrintOptions(itemSet); });
     skipping([&] { LoadPrintSettings(); });
-    if (!skipping([&] {
-            m_job.StandardTerm = com::CBool(need(need(need(m_data).PlanSettings()).Item(u"StandardTerm"_s)).Value());
-        }))
-        m_job.StandardTerm = true;
+    // A plan without the setting uses the standard term.
+    m_job.StandardTerm = true;
+    skipping([&] {
+        if (const auto setting = need(need(m_data).PlanSettings()).Item(u"StandardTerm"_s))
+            m_job.StandardTerm = com::CBool(setting->Value());
+    });
 }
 
 bool PublishWrapper::ParsePrintJob(QVariant& itemSet)

@@ -80,12 +80,12 @@ void Application::SaveAsTemplate()
     // Only a template of the user's own is ever rewritten.
     if (templ && !templ->IsUserTemplate())
         com::raise(com::ComError::PermissionDenied, u"SaveAsTemplate"_s, planId);
-    if (!templ) {
+    const bool isNew = !templ;
+    if (isNew) {
         templ = std::make_shared<WXN8_Template::Template>();
         templ->Deserialize(QVariant::fromValue(m_template->Serialize()));
         templ->setCanRemove(true);
         templ->Init(planId, WXN8_Template::Template::userTemplatesFolder() + u'/' + planId);
-        templ->RegisterForUser();
     } else {
         QString prompt = appText(u"misc"_s, u"prompt_overwritetemplate"_s);
         prompt.replace(u"#template#"_s, templ->Title());
@@ -96,7 +96,9 @@ void Application::SaveAsTemplate()
     templ->setParent(m_template);
     templ->setParentID(m_template->ID());
 
-    frmSaveTemplate dialog(QApplication::activeWindow());
+    // Without an active window (no window manager, or a dialog just closed) it opens over the main window.
+    QWidget* owner = QApplication::activeWindow();
+    frmSaveTemplate dialog(owner ? owner : qobject_cast<QWidget*>(desktopObject()));
     dialog.Init(templ.get());
     AppCalls::log(u"SaveAsTemplate.Load"_s);
     ShellPrompts::current().ShowDialog(u"frmSaveTemplate"_s, dialog);
@@ -119,7 +121,11 @@ void Application::SaveAsTemplate()
                       (dialog.Exclude(which) ? u"-1"_s : u"0"_s));
     AppCalls::log(u"SaveAsTemplate.DescriptionIsBlan\t"_s + (templ->Description().isEmpty() ? u"-1"_s : u"0"_s));
 
-    QDir().mkpath(templ->Path());
+    // A new template is registered once its folder exists: a cancelled dialog leaves no entry behind.
+    if (!QDir().mkpath(templ->Path()))
+        com::raise(com::ComError::PermissionDenied, u"SaveAsTemplate"_s, templ->Path());
+    if (isNew)
+        templ->RegisterForUser();
     QString message;
     if (!templ->Serialize().save(templ->ResourceFile(u"appdata.xml"_s, false), &message))
         com::raise(com::ComError::PermissionDenied, u"SaveAsTemplate"_s, message);

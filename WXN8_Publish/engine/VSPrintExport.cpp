@@ -727,7 +727,10 @@ void VSPrintExport::SaveDoc(qint32)
 
 void VSPrintExport::CancelDoc()
 {
-    step([&] { printer().killDoc(); });
+    // A surface dropped on an error or a closed preview took its document with it: nothing is left to cancel.
+    if (!m_printer)
+        return;
+    step([&] { m_printer->killDoc(); });
 }
 
 void VSPrintExport::KillDoc()

@@ -121,7 +121,12 @@ void WorkbookExportLayout::addPrintAreas(platform::sheet::io::WorkbookModel& mod
         const QString area = u"$"_s + platform::sheet::columnName(span->printFirstCol) + u'$' +
                              QString::number(span->firstRow) + u":$"_s +
                              platform::sheet::columnName(span->printLastCol) + u'$' + QString::number(span->lastRow);
-        model.names.push_back({u"_xlnm.Print_Area"_s, quotedSheet(book.sheetName(sheet)) + u'!' + area, sheet - 1});
+        // The tables' area replaces one the book brought from its file.
+        std::erase_if(model.names, [&](const platform::sheet::io::DefinedName& name) {
+            return name.isPrintArea() && name.localSheet == sheet - 1;
+        });
+        model.names.push_back(
+            {platform::sheet::io::DefinedName::PrintArea, quotedSheet(book.sheetName(sheet)) + u'!' + area, sheet - 1});
     }
 }
 

@@ -218,6 +218,30 @@ void Book::setSheetProtected(int sheet, bool on)
     d->modified = true;
 }
 
+QString Book::printArea(int sheet) const
+{
+    std::vector<Area> areas;
+    for (const Area& area : sheetAt(sheet)->printArea) {
+        if (area.isValid())
+            areas.push_back(area);
+    }
+    return areas.empty() ? QString() : referenceListText(areas, *d, true);
+}
+
+void Book::setPrintArea(int sheet, const QString& refersTo)
+{
+    Sheet* s = sheetAt(sheet);
+    std::vector<Area> areas;
+    if (!refersTo.trimmed().isEmpty() && !parseReferenceList(refersTo, *d, s->id, areas))
+        throw SheetError(SheetError::Kind::BadReference, u"Bad reference " + refersTo);
+    for (const Area& area : areas) {
+        if (area.sheet != s->id)
+            throw SheetError(SheetError::Kind::BadReference, u"A print area lies on its own sheet: " + refersTo);
+    }
+    s->printArea = std::move(areas);
+    d->modified = true;
+}
+
 void Book::swapContents(Book& other)
 {
     // Each book keeps its own handle and clock; only the contents move.

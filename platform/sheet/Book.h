@@ -73,6 +73,10 @@ public:
      */
     bool isSheetProtected(int sheet) const;
     void setSheetProtected(int sheet, bool on);
+    /** The sheet's print area, sheet-qualified and absolute; empty when it has none or its cells are gone. */
+    QString printArea(int sheet) const;
+    /** Sets the print area from a reference list on that sheet ("$A$1:$Q$32", "Sales!$A$1:$Q$32"); empty clears. */
+    void setPrintArea(int sheet, const QString& refersTo);
     /** Exchanges everything this book holds with other; handles, and the views that hold each book, stay. */
     void swapContents(Book& other);
 

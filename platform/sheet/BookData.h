@@ -45,6 +45,7 @@ struct Sheet
     std::set<int> hiddenColumns;
     quint8 visibility = 0;  // a Book::SheetVisibility
     bool isProtected = false;
+    std::vector<Area> printArea;  // areas of this sheet; empty for none
 
     int cellId(int row, int col) const
     {

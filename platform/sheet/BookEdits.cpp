@@ -109,6 +109,10 @@ void Book::adjustReferences(int sheetId, bool rows, int at, int count, bool inse
                 adjustArea(area, rows, at, count, insert);
         }
     }
+    if (Sheet* sheet = d->sheetById(sheetId)) {
+        for (Area& area : sheet->printArea)
+            adjustArea(area, rows, at, count, insert);
+    }
 }
 
 void Book::moveCells(Sheet& sheet, bool rows, int at, int count, bool insert)
@@ -246,6 +250,8 @@ void Book::swapRows(int sheet, int row1, int row2)
         for (Area& area : name.areas)
             follow(area, area.sheet);
     }
+    for (Area& area : s->printArea)
+        follow(area, area.sheet);
     const int low = qMin(row1, row2);
     const int high = qMax(row1, row2);
     for (auto& column : s->columns) {

@@ -46,6 +46,7 @@
 
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QCheckBox>
@@ -476,5 +477,59 @@ TEST_P(KeysAfterADialog, CtrlNReachesFileNewAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, KeysAfterADialog, testing::ValuesIn(kClosedWindows), testsupport::CaseName{});
+
+struct MenuForm
+{
+    const char* name;
+    const char* command;
+};
+
+const MenuForm kMenuForms[] = {
+    {"About", "Help_About"},
+    {"Templates", "Tools_Templates"},
+    {"SaveAsTemplate", "File_SaveAsTemplate"},
+    {"ProgramOptions", "Options_Desktop"},
+    {"TableOptions", "Options_Tables"},
+};
+
+class FormFromTheMenu : public Program, public testing::WithParamInterface<MenuForm>
+{
+};
+
+// No window is active without a window manager or just after a dialog closed: the form still opens over the main
+// window, never behind it.
+TEST_P(FormFromTheMenu, OpensOverTheMainWindowWhenNoWindowIsActive)
+{
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    StartRecorded shownAsInTheProgram;
+    WXN8_App::ShellPrompts::install(&shownAsInTheProgram);
+    const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&prompts); });
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 5000));
+
+    bool shown = false;
+    QWidget* owner = nullptr;
+    QWindow* transientParent = nullptr;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (shown || !dialog || !dialog->isVisible())
+            return;
+        shown = true;
+        owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        transientParent = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+        testsupport::saveScreenshot(*dialog, u"program/menu-form-"_s + QLatin1StringView(GetParam().name));
+        dialog->reject();
+    });
+    user.start(20);
+    bar->DoAction(QString::fromLatin1(GetParam().command));
+    user.stop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(owner, window);
+    EXPECT_EQ(transientParent, window->windowHandle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormFromTheMenu, testing::ValuesIn(kMenuForms), testsupport::CaseName{});
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"

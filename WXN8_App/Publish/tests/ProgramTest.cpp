@@ -9,6 +9,8 @@
 
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "platform/sheet/io/BookModel.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "platform/sheet/io/ZipReader.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/WordDocument.h"
@@ -82,6 +84,7 @@ TEST(RunningProgram, PrintPreviewShowsTheWholePlan)
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"step was skipped"_s)) << run.errors.toStdString();
     EXPECT_TRUE(QFile::exists(testsupport::built(u"WXN8_App/Publish/tests/preview/frmPrintExport.png"_s)));
 }
 
@@ -469,6 +472,62 @@ TEST(RunningProgram, TheWorkbookExportShowsItsNumbersWholeAndItsTablesOnly)
         EXPECT_EQ(file.hiddenColumns(sheet).count(1), 0u) << sheet.toStdString();
         EXPECT_TRUE(file.printArea(sheet).startsWith(u"'"_s + sheet + u"'!$A$1:"_s))
             << file.printArea(sheet).toStdString();
+    }
+}
+
+// The plan's workbook came from a file that holds print areas, as the workbook export writes them: in the program
+// they stay the sheets' own. Exported, each sheet has one print area, its tables' where it has tables, and the book
+// no print-area name; saved, the plan's workbook keeps them local to their sheets.
+TEST(RunningProgram, PrintAreasReadWithTheWorkbookStayTheSheetsOwnThroughExportAndSave)
+{
+    using platform::sheet::io::DefinedName;
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    publishtest::copySamplePlan(machine.sampleEdition(), plan);
+    const QString planBook = machine.path("work") + u"/bakery.xlsx"_s;
+    const QHash<QString, QString> planted = {
+        {u"Logistics"_s, u"Logistics!$A$1:$B$3"_s},
+        {u"Sales Forecast"_s, u"'Sales Forecast'!$A$1:$B$2"_s},
+        {u"Cash Pilot"_s, u"'Cash Pilot'!$A$1:$C$5"_s},
+    };
+    {
+        const auto book = platform::sheet::io::WorkbookFile::load(planBook);
+        platform::sheet::io::WorkbookModel model = platform::sheet::io::BookModel::fromBook(*book);
+        for (auto area = planted.cbegin(); area != planted.cend(); ++area)
+            model.names.push_back({DefinedName::PrintArea, area.value(), book->sheetIndex(area.key()) - 1});
+        platform::sheet::io::WorkbookFile::save(model, planBook);
+    }
+    const QString target = machine.path("work") + u"/exported.xlsx"_s;
+    const RunResult run = machine.run({u"/id=SBP"_s, plan},
+                                      u"xls|"_s + target,
+                                      u"<actions><a type=\"invoke\">File_Export</a><a type=\"updatesetting\" "
+                                      u"datatype=\"8\" id=\"PlanTitle\" value=\"Harbour Street\"/>"
+                                      u"<a type=\"invoke\">File_Save</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    for (const QString& file : {target, planBook}) {
+        SCOPED_TRACE(file.toStdString());
+        const exportedbook::ExportedBook read(file);
+        ASSERT_TRUE(read.book) << run.errors.toStdString();
+        QHash<int, QStringList> areas;
+        for (const DefinedName& name : read.model.names) {
+            if (name.name.compare(DefinedName::PrintArea, Qt::CaseInsensitive) == 0)
+                areas[name.localSheet] << name.refersTo;
+        }
+        EXPECT_FALSE(areas.contains(-1)) << areas.value(-1).join(u' ').toStdString();
+        for (auto sheet = areas.cbegin(); sheet != areas.cend(); ++sheet)
+            EXPECT_EQ(sheet.value().size(), 1) << sheet.value().join(u' ').toStdString();
+        EXPECT_EQ(read.printArea(u"Logistics"_s), planted.value(u"Logistics"_s));
+        EXPECT_EQ(read.printArea(u"Cash Pilot"_s), planted.value(u"Cash Pilot"_s)) << "past the sheets left out";
+        if (file == target) {
+            EXPECT_TRUE(read.printArea(u"Sales Forecast"_s).startsWith(u"'Sales Forecast'!$A$1:$Q$"_s))
+                << read.printArea(u"Sales Forecast"_s).toStdString();
+        } else {
+            EXPECT_EQ(read.printArea(u"Sales Forecast"_s), planted.value(u"Sales Forecast"_s));
+        }
+        for (int i = 1; i <= read.book->nameCount(); ++i)
+            EXPECT_FALSE(read.book->nameAt(i).startsWith(u"_xlnm"_s, Qt::CaseInsensitive)) << "a name the user sees";
     }
 }
 

@@ -169,6 +169,31 @@ TEST_F(UserTemplate, SavingItAndStartingAPlanFromItSkipNothing)
     EXPECT_EQ(salesGroups(), planGroups);
 }
 
+// A cancel in the template dialog leaves no registration and no folder; the template saved later is registered.
+TEST_F(UserTemplate, ACancelledSaveLeavesNothingAndALaterSaveRegistersTheTemplate)
+{
+    ASSERT_TRUE(app->NewPlan(u"SBP"_s, false));
+    const auto idItem =
+        app->Document()->Plandata()->Data()->OtherSettings()->Item(WXN8_PlanData::prefPlan, u"PlanID"_s);
+    ASSERT_NE(idItem, nullptr);
+    const QString id = idItem->Value().toString();
+    const QString folder = WXN8_Template::Template::userTemplatesFolder() + u'/' + id;
+    const QString entry = u"UserTemplates\\"_s + id;
+
+    prompts.answer = u"title=Ridgeway Landscaping;cancel"_s;
+    app->SaveAsTemplate();
+    ASSERT_TRUE(prompts.asked.contains(u"frmSaveTemplate"_s));
+    EXPECT_FALSE(prompts.asked.contains(u"prompt_templatecreated"_s));
+    EXPECT_EQ(machine.value(Hive::User, QString(), entry), u"<none>"_s);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    prompts.answer = u"title=Ridgeway Landscaping;ok"_s;
+    app->SaveAsTemplate();
+    EXPECT_TRUE(prompts.asked.contains(u"prompt_templatecreated"_s));
+    EXPECT_EQ(machine.value(Hive::User, QString(), entry), folder);
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/default.xml"_s));
+}
+
 // Left out of the template, the table data and figures come from the edition's seed workbook.
 TEST_F(UserTemplate, WithoutItsTableDataANewPlanStartsFromTheEditionsWorkbook)
 {

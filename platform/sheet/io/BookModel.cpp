@@ -188,6 +188,11 @@ WorkbookModel BookModel::fromBook(const Book& book)
         const QString name = book.nameAt(i);
         model.names.push_back(DefinedName{name, book.nameRefersTo(name), -1});
     }
+    for (int s = 1; s <= book.sheetCount(); ++s) {
+        const QString area = book.printArea(s);
+        if (!area.isEmpty())
+            model.names.push_back(DefinedName{DefinedName::PrintArea, area, s - 1});
+    }
     model.iterate = book.isIterationEnabled();
     model.maxIterations = book.maxIterations();
     model.maxChange = book.maxChange();
@@ -325,6 +330,15 @@ void fillBook(Model& model, Book& book, QStringList* warnings, QStringList* form
 
     std::set<int> namesLeftOut;
     for (const DefinedName& name : model.names) {
+        // A print area is the sheet's own, never a name of the book.
+        if (name.isPrintArea()) {
+            try {
+                book.setPrintArea(name.localSheet + 1, name.refersTo);
+            } catch (const SheetError&) {
+                warn(u"The print area "_s + name.refersTo + u" is left out"_s);
+            }
+            continue;
+        }
         if (name.localSheet >= 0 && book.hasName(name.name)) {
             warn(u"The sheet-level name "_s + name.name + u" is left out: the book already has that name"_s);
             continue;

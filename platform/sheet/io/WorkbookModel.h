@@ -99,9 +99,14 @@ struct SheetModel
 
 struct DefinedName
 {
+    /** The name a file gives a sheet's print area, local to that sheet. */
+    static inline const QString PrintArea = QStringLiteral("_xlnm.Print_Area");
+
     QString name;
     QString refersTo;  // without "=", sheet-qualified: "'My Sheet'!$A$1:$B$2,Sheet1!$C$3"
     int localSheet = -1;  // 0-based sheet of a sheet-level name, -1 for the book
+
+    bool isPrintArea() const { return localSheet >= 0 && name.compare(PrintArea, Qt::CaseInsensitive) == 0; }
 };
 
 /** A workbook as the file readers and writers see it, apart from any engine. */

@@ -5,6 +5,7 @@
 #include "platform/sheet/io/ZipWriter.h"
 
 #include "platform/sheet/Book.h"
+#include "platform/sheet/SheetError.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -202,6 +203,46 @@ TEST(WorkbookFile, BookWrittenAndReadBackKeepsWhatTheFileHolds)
     // The cached values hold before any recalculation, and recalculating changes nothing.
     back->recalc();
     EXPECT_TRUE(back->value(2, 1, 1) == book->value(2, 1, 1));
+}
+
+// A print area is written as a name local to its sheet; read back, it is that sheet's own and no name of the book.
+TEST(WorkbookFile, PrintAreasComeBackAsTheSheetsOwnAndAreWrittenBackLocalToTheirSheets)
+{
+    WorkbookModel model;
+    model.sheets.resize(2);
+    model.sheets[0].name = "Plan Data";
+    model.sheets[0].cells = {CellRecord{1, 1, CellValue::fromNumber(1), {}, 0}};
+    model.sheets[1].name = "Sheet 2";
+    model.names = {{"Inputs", "'Plan Data'!$A$1", -1},
+                   {DefinedName::PrintArea, "'Plan Data'!$A$1:$C$4", 0},
+                   {DefinedName::PrintArea, "'Sheet 2'!$B$2:$D$9,'Sheet 2'!$F$1", 1}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("areas.xlsx");
+    WorkbookFile::save(model, path);
+
+    QStringList warnings;
+    const auto book = WorkbookFile::load(path, nullptr, &warnings);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    ASSERT_EQ(book->nameCount(), 1);
+    EXPECT_EQ(book->nameAt(1), "Inputs");
+    EXPECT_EQ(book->printArea(1), "'Plan Data'!$A$1:$C$4");
+    EXPECT_EQ(book->printArea(2), "'Sheet 2'!$B$2:$D$9,'Sheet 2'!$F$1");
+
+    const WorkbookModel again = BookModel::fromBook(*book);
+    ASSERT_EQ(again.names.size(), model.names.size());
+    for (size_t i = 0; i < model.names.size(); ++i) {
+        EXPECT_EQ(again.names[i].name, model.names[i].name);
+        EXPECT_EQ(again.names[i].refersTo, model.names[i].refersTo);
+        EXPECT_EQ(again.names[i].localSheet, model.names[i].localSheet);
+    }
+
+    // The area follows its cells and its sheet's name, and goes when it is cleared.
+    book->insertRows(1, 1, 2);
+    book->setSheetName(1, "Plan");
+    EXPECT_EQ(book->printArea(1), "Plan!$A$3:$C$6");
+    book->setPrintArea(2, QString());
+    EXPECT_EQ(book->printArea(2), QString());
+    EXPECT_THROW(book->setPrintArea(2, "Plan!$A$1"), SheetError) << "an area of another sheet";
 }
 
 TEST(WorkbookFile, LoadIntoReplacesTheBookOnlyWhenTheFileReads)
