@@ -90,6 +90,14 @@ QString pageScript(const QString& token)
     return script;
 }
 
+/** The mark of the editing script's reports, one for the whole program: the engine may run a page with the script
+ *  it was given for an earlier page, whose reports must still reach this page's surface. */
+const QString& reportToken()
+{
+    static const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    return token;
+}
+
 QString defaultPictureFolder()
 {
     const QString folder = platform::files::PrivateFolder::path();
@@ -122,7 +130,7 @@ private:
 };
 
 WebEditSurface::WebEditSurface(QWidget* parent)
-    : EditSurface(parent), m_token(QUuid::createUuid().toString(QUuid::Id128)), m_pictureFolder(defaultPictureFolder())
+    : EditSurface(parent), m_token(reportToken()), m_pictureFolder(defaultPictureFolder())
 {
     m_view = new QWebEngineView(this);
     m_page = new EditPage(this);
