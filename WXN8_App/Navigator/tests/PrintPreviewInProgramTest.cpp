@@ -1,5 +1,6 @@
 // The print preview of the whole plan in the running program, closed by the user while its document is built or
 // once it is: the program's log tells of no step skipped over an error.
+#include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
@@ -9,8 +10,8 @@
 #include "platform/html/WebEngineSetup.h"
 #include "platform/print/PrintControl.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/SkippedSteps.h"
 
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -21,43 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const bool kPreviewEnginePrepared = (platform::html::prepareWebEngine(), true);
-
-/** The log lines of the publishing job and the print engine that tell of a skipped step, while it lives. */
-class SkippedStepLog
-{
-public:
-    SkippedStepLog()
-    {
-        current = this;
-        previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
-            if (previousFilter)
-                previousFilter(category);
-            if (QByteArray(category->categoryName()).startsWith("wxn8."))
-                category->setEnabled(QtDebugMsg, true);
-        });
-        previousHandler =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-                if (current && text.contains(u"step was skipped"_s))
-                    current->lines << QString::fromLatin1(context.category) + u": "_s + text;
-                if (previousHandler)
-                    previousHandler(type, context, text);
-            });
-    }
-    ~SkippedStepLog()
-    {
-        qInstallMessageHandler(previousHandler);
-        QLoggingCategory::installFilter(previousFilter);
-        current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static inline SkippedStepLog* current = nullptr;
-    static inline QLoggingCategory::CategoryFilter previousFilter = nullptr;
-    static inline QtMessageHandler previousHandler = nullptr;
-};
 
 struct PreviewClose
 {
@@ -70,21 +34,8 @@ const PreviewClose kPreviewCloses[] = {
     {"OnceItsDocumentIsBuilt", false},
 };
 
-class PrintPreviewClosed : public testing::TestWithParam<PreviewClose>
+class PrintPreviewClosed : public programtest::BakeryWithPublishing, public testing::WithParamInterface<PreviewClose>
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(kPreviewEnginePrepared);
-        WXN8_App::Publish::install();
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        plan = machine.copySamplePlan(u"bakery.sbp"_s);
-        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
-    }
-    void TearDown() override { WXN8_App::IPublisher::install(nullptr); }
-
-    shelltest::ShellMachine machine;
-    QString plan;
 };
 
 TEST_P(PrintPreviewClosed, LogsNoSkippedStep)
@@ -93,7 +44,7 @@ TEST_P(PrintPreviewClosed, LogsNoSkippedStep)
     ASSERT_TRUE(program.open(plan));
     const PreviewClose& c = GetParam();
 
-    SkippedStepLog log;
+    testsupport::SkippedSteps log("wxn8.");
     bool closed = false;
     bool builtWhenClosed = false;
     QTimer user;

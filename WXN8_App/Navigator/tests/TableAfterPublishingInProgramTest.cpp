@@ -1,5 +1,6 @@
 // The table editor in the running program after the plan went to the publishing job (print preview, export): the
 // shown table keeps its grid, and the user's clicks and keys reach the cells on the screen.
+#include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
@@ -35,7 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const bool kPublishingInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kPublishedSales = u"20000000000000000000000000000400"_s;
 const QString kPublishedSalesChart = u"30000000000000000000000000000400"_s;
 
@@ -107,21 +107,8 @@ const PublishingCase kPublishingCases[] = {
     {"EveryExportInARow", &exportToEveryFormat},
 };
 
-class TableAfterPublishing : public testing::TestWithParam<PublishingCase>
+class TableAfterPublishing : public programtest::BakeryWithPublishing, public testing::WithParamInterface<PublishingCase>
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(kPublishingInProgramEnginePrepared);
-        WXN8_App::Publish::install();
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        plan = machine.copySamplePlan(u"bakery.sbp"_s);
-        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
-    }
-    void TearDown() override { WXN8_App::IPublisher::install(nullptr); }
-
-    shelltest::ShellMachine machine;
-    QString plan;
 };
 
 TEST_P(TableAfterPublishing, TheShownTableKeepsItsGridAndTakesAPasteIntoItsInputCells)

@@ -12,8 +12,8 @@
 #include "platform/print/PrintControl.h"
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/SkippedSteps.h"
 
-#include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -50,41 +50,6 @@ QString plainStart(const QString& html, int words)
     return text.simplified().section(u' ', 0, words - 1);
 }
 
-/** The print engine's debug notes of table and command steps it skipped, recorded while it lives. */
-class SkippedSteps
-{
-public:
-    SkippedSteps()
-    {
-        current = this;
-        previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
-            if (previousFilter)
-                previousFilter(category);
-            if (qstrcmp(category->categoryName(), "wxn8.publish") == 0)
-                category->setEnabled(QtDebugMsg, true);
-        });
-        previousHandler =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-                if (current && text.contains(u"step was skipped"_s) && qstrcmp(context.category, "wxn8.publish") == 0)
-                    current->messages << text;
-                if (previousHandler)
-                    previousHandler(type, context, text);
-            });
-    }
-    ~SkippedSteps()
-    {
-        qInstallMessageHandler(previousHandler);
-        QLoggingCategory::installFilter(previousFilter);
-        current = nullptr;
-    }
-    QStringList messages;
-
-private:
-    static inline SkippedSteps* current = nullptr;
-    static inline QLoggingCategory::CategoryFilter previousFilter = nullptr;
-    static inline QtMessageHandler previousHandler = nullptr;
-};
-
 /** The whole sample plan printed once to a PDF file; the engine is kept to read its pages. */
 class SamplePlanPdf : public testing::Test
 {
@@ -107,9 +72,9 @@ protected:
             testsupport::built(u"WXN8_App/Publish/tests/sample-plan-%1.pdf"_s.arg(QCoreApplication::applicationPid()));
         QFile::remove(r.file);
         {
-            SkippedSteps skipped;
+            testsupport::SkippedSteps skipped("wxn8.publish");
             job.Go(com::fromObject(r.plan.plan.Outline()->Nodes()), pdtPDF, r.file, com::Missing(), true);
-            r.skipped = skipped.messages;
+            r.skipped = skipped.lines;
         }
         PublishWrapper::setPrintExportFactory(nullptr);
         ASSERT_TRUE(r.engine);
