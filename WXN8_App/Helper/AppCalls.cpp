@@ -10,6 +10,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,13 @@ QObject* AppCalls::desktop() const
 QWidget* AppCalls::desktopWindow() const
 {
     return qobject_cast<QWidget*>(desktop());
+}
+
+QWidget* AppCalls::dialogOwner() const
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return desktopWindow();
 }
 
 QObject* AppCalls::desktopPane(const QString& name) const

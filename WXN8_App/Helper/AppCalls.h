@@ -45,6 +45,9 @@ public:
     /** Application.Desktop as an object and as the window that owns the helper's windows (both may be null). */
     QObject* desktop() const;
     QWidget* desktopWindow() const;
+    /** The window a dialog opens over: the active one, else the desktop's (no window is active without a window
+     *  manager, or just after a dialog closed), so that the dialog never opens behind the main window. */
+    QWidget* dialogOwner() const;
     /** A pane of the desktop by its member name ("PageView", "Navigator"); raises 91 without a desktop. */
     QObject* desktopPane(const QString& name) const;
     /** The open plan (Application.Document.Plandata), or null when no plan is open. */

@@ -33,15 +33,6 @@ QString boxTitle()
     return common::AppGlobal::ProgramTitle();
 }
 
-/** The window a form opens over: the active one, else the main window (no window is active without a window
- *  manager, or just after a dialog closed), so that the form never opens behind it. */
-QWidget* formOwner(QObject* application)
-{
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return AppCalls(application).desktopWindow();
-}
-
 } // namespace
 
 MenuHooks::~MenuHooks() = default;
@@ -92,13 +83,13 @@ void MenuHooks::showForm(const QString& form, QObject* application, qint32 itemT
     if (Options::showOptionDialog(form, application, itemType))
         return;
     if (form == u"frmTemplates"_s && app) {
-        frmTemplates manager(formOwner(application));
+        frmTemplates manager(AppCalls(application).dialogOwner());
         manager.Init(app);
         ShellPrompts::current().ShowDialog(form, manager);
         return;
     }
     if (form == u"frmAbout"_s && app) {
-        frmAbout about(formOwner(application));
+        frmAbout about(AppCalls(application).dialogOwner());
         about.Init(app);
         about.exec();
         return;

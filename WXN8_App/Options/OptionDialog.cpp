@@ -135,10 +135,7 @@ std::unique_ptr<OptionDialog> createOptionDialog(const QString& form,
                                                  const std::shared_ptr<WXN8_PlanData::IData>& given)
 {
     AppCalls calls(application);
-    // Without an active window (no window manager, or a dialog just closed) it opens over the main window.
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner)
-        owner = calls.desktopWindow();
+    QWidget* owner = calls.dialogOwner();
     std::shared_ptr<WXN8_PlanData::IData> store = given;
     if (!store && form != u"frmPropsDesktop"_s) {
         try {

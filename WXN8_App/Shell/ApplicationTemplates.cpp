@@ -24,7 +24,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtWidgets/QApplication>
 
 #include <cstdio>
 
@@ -96,9 +95,7 @@ void Application::SaveAsTemplate()
     templ->setParent(m_template);
     templ->setParentID(m_template->ID());
 
-    // Without an active window (no window manager, or a dialog just closed) it opens over the main window.
-    QWidget* owner = QApplication::activeWindow();
-    frmSaveTemplate dialog(owner ? owner : qobject_cast<QWidget*>(desktopObject()));
+    frmSaveTemplate dialog(AppCalls(this).dialogOwner());
     dialog.Init(templ.get());
     AppCalls::log(u"SaveAsTemplate.Load"_s);
     ShellPrompts::current().ShowDialog(u"frmSaveTemplate"_s, dialog);

@@ -55,6 +55,13 @@ RunResult runWithSamplePlan(ShellMachine& machine,
     return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
 }
 
+/** The sample plan opened in the running program and exported through File, Export, the wizard answered with
+ *  `answers` (a format and the file to write, "pdf" or "cancel"). */
+RunResult exportSamplePlan(ShellMachine& machine, const QString& answers)
+{
+    return runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, answers);
+}
+
 /** The lines of a run's standard error that tell of a table step the print engine skipped. */
 QStringList skippedTableSteps(const RunResult& run)
 {
@@ -346,8 +353,7 @@ TEST(RunningProgram, ThePresentationExportSplitsWideTablesByColumnsInReadableTyp
     ShellMachine machine;
     const QString target = testsupport::built(u"WXN8_App/Publish/tests/program-wide.pptx"_s);
     QFile::remove(target);
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"ppt|"_s + target);
+    const RunResult run = exportSamplePlan(machine, u"ppt|"_s + target);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << run.errors.toStdString();
@@ -406,8 +412,7 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
 {
     ShellMachine machine;
     const QString target = machine.path("work") + u"/styled-plan.docx"_s;
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"doc|"_s + target);
+    const RunResult run = exportSamplePlan(machine, u"doc|"_s + target);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     platform::wordproc::DocxReader reader;
     const auto document = reader.load(target);
@@ -461,8 +466,7 @@ TEST(RunningProgram, TheWorkbookExportShowsItsNumbersWholeAndItsTablesOnly)
 {
     ShellMachine machine;
     const QString target = machine.path("work") + u"/shown-plan.xlsx"_s;
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"xls|"_s + target);
+    const RunResult run = exportSamplePlan(machine, u"xls|"_s + target);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const exportedbook::ExportedBook file(target);
     ASSERT_TRUE(file.book) << run.errors.toStdString();
@@ -538,8 +542,7 @@ TEST(RunningProgram, TheRtfExportKeepsTablesInsideThePageAndItsContentsPointAtTh
 {
     ShellMachine machine;
     const QString target = machine.path("work") + u"/laid-out-plan.rtf"_s;
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"rtf|"_s + target);
+    const RunResult run = exportSamplePlan(machine, u"rtf|"_s + target);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
@@ -567,7 +570,7 @@ TEST(RunningProgram, ExportProposesTheDocumentsFolderAndMakesItOnANewAccount)
     ShellMachine machine;
     const QDir documents(machine.path("home") + u"/Documents"_s);
     ASSERT_FALSE(documents.exists());
-    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"pdf"_s);
+    const RunResult run = exportSamplePlan(machine, u"pdf"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
     const QStringList written = documents.entryList({u"*.pdf"_s}, QDir::Files);
@@ -580,8 +583,7 @@ TEST(RunningProgram, ExportProposesTheDocumentsFolderAndMakesItOnANewAccount)
 TEST(RunningProgram, CancellingTheExportWizardWritesNothing)
 {
     ShellMachine machine;
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"cancel"_s);
+    const RunResult run = exportSamplePlan(machine, u"cancel"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
