@@ -128,7 +128,10 @@ public:
     Q_INVOKABLE void FillRight();
     /** Sorts the selection's rows by up to three keys, absolute columns, negative for descending. */
     Q_INVOKABLE void Sort(int key1, int key2 = 0, int key3 = 0);
-    /** Fits the widths of the columns col1..col2 to the texts of rows row1..row2 (all used rows when 0). */
+    /**
+     * Fits the widths of the columns col1..col2 to the texts of rows row1..row2 (all used rows when 0), never
+     * narrower than a number the column shows in another row.
+     */
     Q_INVOKABLE void AutofitColumns(int col1, int col2, int row1 = 0, int row2 = 0);
     void setSelectionBold(bool on);
     void setSelectionItalic(bool on);
