@@ -973,6 +973,27 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_FALSE(host->HasChanged());
 }
 
+TEST_F(TableHostInTheProgram, RowHelpNamesTheRowByTheLabelItWasJustGiven)
+{
+    const auto program = start();
+    program->click(kSales);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(5, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    ASSERT_TRUE(pages.last().contains(u"Row 5: Sales group 1"_s)) << pages.last().toStdString();
+
+    program->typedLabel = u"Wholemeal loaves"_s;
+    program->command(u"Edit_RowLabel"_s);
+    EXPECT_EQ(program->book().value(program->book().sheetIndex(u"Sales Forecast"_s), 5, 1).toText(),
+              u"Wholemeal loaves"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000)) << "the help is built again";
+    EXPECT_TRUE(pages.last().contains(u"Row 5: Wholemeal loaves"_s)) << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"Enter how many units"_s)) << "the same row's help";
+}
+
 struct TotalRowHelpCase
 {
     const char* name;
