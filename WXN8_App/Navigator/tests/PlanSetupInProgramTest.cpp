@@ -122,9 +122,8 @@ protected:
     }
 
     /** Shows a set-up page and waits until its field is there. */
-    static WXN8_HTMLViewer::HTMLViewerBasic* show(programtest::ProgramInProcess& program,
-                                                  const QString& page,
-                                                  const QString& field)
+    static WXN8_HTMLViewer::HTMLViewerBasic*
+    show(programtest::ProgramInProcess& program, const QString& page, const QString& field)
     {
         auto* pages = program.window()->PageView();
         EXPECT_TRUE(pages->ShowItem(page, false)) << page.toStdString();
@@ -225,8 +224,8 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         const double month = com::CDbl(named(program, u"PS_StartingMonth"_s));
         html = show(program, u"setup_dates"_s, u"StartingMonth"_s);
         chooseNext(html, u"StartingMonth"_s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; },
-                                    30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         program.app->ClosePlan();
     }
@@ -248,7 +247,7 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
 struct SampleCase
 {
     const char* name;
-    const char* plan; // under the edition's Samples folder, with its workbook beside it
+    const char* plan;  // under the edition's Samples folder, with its workbook beside it
     const char* sells; // the radio button of what the business sells
 };
 
@@ -267,7 +266,8 @@ TEST_P(SampleSetUpPage, ShowsTheSamplesAnswersToWhatItSells)
     const SampleCase& c = GetParam();
     const QString sample = machine.path("work") + u'/' + QString::fromLatin1(c.plan);
     for (const char* extension : {".sbp", ".xlsx"}) {
-        const QString source = machine.sampleEdition() + u"/Samples/"_s + QString::fromLatin1(c.plan) + QString::fromLatin1(extension);
+        const QString source =
+            machine.sampleEdition() + u"/Samples/"_s + QString::fromLatin1(c.plan) + QString::fromLatin1(extension);
         ASSERT_TRUE(QFile::copy(source, sample + QString::fromLatin1(extension))) << source.toStdString();
         QFile::setPermissions(sample + QString::fromLatin1(extension), QFile::ReadOwner | QFile::WriteOwner);
     }

@@ -112,7 +112,8 @@ TEST_F(MiscWrapTest, TheSalesQuestionsAreAnsweredEachOnItsOwnAndShownAgainOnRetu
     ASSERT_TRUE(waitFor([&] { return holds("ProductsServices", qint32(1)); }));
     EXPECT_TRUE(holds("ProductsServices_IsModified", true));
     chooseNext(QStringLiteral("Receivables")); // from "at once" to "partly later"
-    ASSERT_TRUE(waitFor([&] { return holds("Receivables", true); })) << actions.hooks.messages.join(u'\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return holds("Receivables", true); }))
+        << actions.hooks.messages.join(u'\n').toStdString();
     chooseNext(QStringLiteral("Inventory"), Qt::Key_Up); // from "yes" to "no inventory"
     ASSERT_TRUE(waitFor([&] { return holds("Inventory", false); }));
     EXPECT_TRUE(holds("ProductsServices", qint32(1)));
