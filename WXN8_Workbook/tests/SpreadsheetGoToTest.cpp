@@ -3,6 +3,7 @@
 
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
 
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/sheet/Functions.h"
 
 #include "testsupport/CaseNames.h"
@@ -221,6 +222,26 @@ TEST_F(InsertingFunctions, CancelLeavesAnEditInProgressAsItWas)
     QTest::keyClicks(e.grid(), u"C5"_s);
     QTest::keyClick(e.grid(), Qt::Key_Return);
     EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 5, 4), u"2*C5"_s);
+}
+
+// The tool bar's fx, clicked while a formula is typed into a cell, adds the call to that formula.
+TEST_F(InsertingFunctions, TheToolBarsButtonClickedDuringAnEditAddsToIt)
+{
+    e.select(5, 4);
+    QTest::keyClicks(e.grid(), u"=2*"_s);
+    onDialog([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(u"List1"_s);
+        list->setCurrentItem(list->findItems(u"SUM"_s, Qt::MatchExactly).value(0));
+        dialog.findChild<QPushButton*>(u"cmdButton0"_s)->click();
+    });
+    QWidget* tool = e.editor.toolBarView()->widgetOf(u"Insert_Function"_s);
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton);
+    ASSERT_TRUE(e.grid()->isEditing());
+    EXPECT_EQ(e.grid()->editorText(), u"=2*SUM()"_s);
+    QTest::keyClicks(e.grid(), u"C5,C7"_s);
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+    EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 5, 4), u"2*SUM(C5,C7)"_s);
 }
 
 struct InsertCase
