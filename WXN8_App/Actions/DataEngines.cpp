@@ -127,6 +127,8 @@ public:
         } else if (source == u"workbook") {
             const QVariant workbook = LateBound::call(plan().document(), QStringLiteral("Workbook"));
             LateBound::call(workbook, QStringLiteral("SetRangeValues"), {value, id, 1, 1});
+            // The tables follow the figure at once: the workbook recalculates, the plan's answers in place.
+            LateBound::call(workbook, QStringLiteral("UpdatePlanSettingRanges"));
         } else if (source == u"session") {
             const QVariant session = LateBound::call(Application(), QStringLiteral("Session"));
             QVariantList args{id, value};

@@ -58,7 +58,8 @@ Spreadsheet::Spreadsheet(QWidget* parent)
       m_messages(std::make_shared<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>>())
 {
     setObjectName(u"Spreadsheet"_s);
-    setFocusPolicy(Qt::StrongFocus);
+    // Taken by tabbing and handed on to the grid; a click on the tool bar leaves an edit in its cell open.
+    setFocusPolicy(Qt::TabFocus);
     m_gridFrame = new QFrame(this);
     m_gridFrame->setObjectName(u"picF1Book1"_s);
     m_grid = new platform::sheet::grid::GridWidget(m_gridView.get(), m_gridFrame);

@@ -485,9 +485,12 @@ void Spreadsheet::AutoFitSelectedColumns()
 {
     m_gridView->book().setModified(true);
     try {
+        m_undoRedo->AllowUndoOfColumnWidths(m_gridView->SelStartCol(), m_gridView->SelEndCol());
         m_grid->AutofitColumns(
             m_gridView->SelStartCol(), m_gridView->SelEndCol(), m_gridView->SelStartRow(), m_gridView->SelEndRow());
         redisplayKeepingSelection();
+        // Showing the table again clears the undo state; the widths taken before the fit stay to be undone.
+        m_undoRedo->setIsUndoEnabled(true);
     } catch (const std::exception&) {
     }
 }

@@ -5,10 +5,14 @@
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
 
 #include "platform/sheet/Book.h"
+#include "platform/sheet/Functions.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
-// Go to a range (on whichever table shows it), the formula back-step and inserting a function name.
+#include <optional>
+#include <utility>
+
+// Go to a range (on whichever table shows it), the formula back-step and inserting a function.
 using namespace Qt::StringLiterals;
 using platform::sheet::Area;
 using platform::sheet::View;
@@ -139,6 +143,13 @@ void Spreadsheet::ShowFormulaBackstep()
 void Spreadsheet::InsertFunction()
 {
     m_gridView->book().setModified(true);
+    // The dialog takes the focus, which would end an edit in progress: the edit is put aside while the dialog is
+    // open and taken up again after it, its text and caret as they were.
+    std::optional<std::pair<QString, int>> editing;
+    if (m_grid->isEditing()) {
+        editing.emplace(m_grid->editorText(), m_grid->editorCursor());
+        m_grid->CancelEdit();
+    }
     QString tag;
     QString name;
     {
@@ -150,14 +161,23 @@ void Spreadsheet::InsertFunction()
         });
         dialog.exec();
     }
-    if (tag != u"ok"_s || name.isEmpty())
+    const bool chosen = tag == u"ok"_s && !name.isEmpty();
+    if (!chosen && !editing)
         return;
-    // The name goes straight into the cell editor; the user's clipboard keeps what it held.
+    // The call goes straight into the cell editor, the caret between its parentheses for the arguments; the
+    // user's clipboard keeps what it held. Inside a formula it goes in at the caret; over a value it starts one.
+    const QString call = name + u"()"_s;
+    const int caretBack = platform::sheet::takesArguments(platform::sheet::functionId(name)) ? 1 : 0;
     spreadsheetGoToStep([&] {
-        if (!m_inCellEdit)
-            m_grid->StartEdit(false, true, true);
-        if (m_inCellEdit || m_grid->isEditing())
-            m_grid->pasteIntoEditor(name);
+        if (!m_grid->StartEdit(true, true, true))
+            return;
+        if (editing)
+            m_grid->setEditorText(editing->first, editing->second);
+        if (!chosen)
+            return;
+        if (!m_grid->editorText().startsWith(u'='))
+            m_grid->setEditorText(u"="_s);
+        m_grid->pasteIntoEditor(call, caretBack);
     });
 }
 

@@ -389,6 +389,7 @@ void Spreadsheet::EditActiveRowLabel()
     const qint32 row = m_gridView->ActiveRow();
     const double code = m_gridView->NumberRC(row, m_currentTable->InsertRulesCol);
     const QString label = m_gridView->TextRC(row, 1);
+    bool relabelled = false;
     if (code > 1) {
         QString title = u"Row label"_s;
         QString prompt = u"Please select the edit box below and type a new row label, or press Cancel to accept the "
@@ -403,6 +404,7 @@ void Spreadsheet::EditActiveRowLabel()
         if (answer && !answer->isEmpty()) {
             m_gridView->book().setModified(true);
             m_gridView->setTextRC(row, 1, *answer);
+            relabelled = *answer != label;
         }
     } else {
         showMessage(u"err_editrowlabel"_s,
@@ -416,6 +418,9 @@ void Spreadsheet::EditActiveRowLabel()
     m_grid->Repaint();
     if (code > 1)
         m_gridView->SetSelection(row, -1, row, -1);
+    // The row's help names the row by its label: the host builds it again.
+    if (relabelled)
+        RaiseRowChanged(row);
 }
 
 void Spreadsheet::ResetDisplayInitialized()

@@ -66,8 +66,34 @@ void SpreadsheetUndoRedo::restore(const UndoCellRecord& record)
         book.setFormula(sheet, record.row, record.column, record.formula);
 }
 
+std::vector<SpreadsheetUndoRedo::ColumnWidthRecord>
+SpreadsheetUndoRedo::widthsNow(const std::vector<ColumnWidthRecord>& records) const
+{
+    std::vector<ColumnWidthRecord> now;
+    for (const ColumnWidthRecord& record : records)
+        now.push_back({record.column, m_grid->view().ColWidth(record.column)});
+    return now;
+}
+
+void SpreadsheetUndoRedo::restoreWidths(const std::vector<ColumnWidthRecord>& records)
+{
+    for (const ColumnWidthRecord& record : records)
+        m_grid->view().setColWidth(record.column, record.width);
+}
+
+void SpreadsheetUndoRedo::AllowUndoOfColumnWidths(int col1, int col2)
+{
+    m_undo.clear();
+    m_undoWidths.clear();
+    for (int col = qMin(col1, col2); col <= qMax(col1, col2); ++col)
+        m_undoWidths.push_back({col, m_grid->view().ColWidth(col)});
+    setIsRedoEnabled(false);
+    setIsUndoEnabled(true);
+}
+
 bool SpreadsheetUndoRedo::AllowUndoOfCurrentSelection(const QString&)
 {
+    m_undoWidths.clear();
     m_undo.assign(1, UndoCellRecord());
     View& view = m_grid->view();
     // A selection past the usable area (whole rows) is cut back to it.
@@ -116,6 +142,8 @@ bool SpreadsheetUndoRedo::AllowUndoOfCurrentSelection(const QString&)
 void SpreadsheetUndoRedo::Undo()
 {
     try {
+        m_redoWidths = widthsNow(m_undoWidths);
+        restoreWidths(m_undoWidths);
         m_redo.assign(m_undo.size(), UndoCellRecord());
         for (size_t i = 0; i < m_undo.size(); ++i) {
             const UndoCellRecord& saved = m_undo[i];
@@ -136,6 +164,7 @@ void SpreadsheetUndoRedo::Undo()
 void SpreadsheetUndoRedo::Redo()
 {
     try {
+        restoreWidths(m_redoWidths);
         for (const UndoCellRecord& saved : m_redo) {
             if (saved.isEmpty())
                 return;

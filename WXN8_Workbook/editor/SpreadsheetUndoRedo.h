@@ -18,6 +18,7 @@ namespace WXN8_Workbook {
  * One level of undo and redo for changes to the cells of the visible grid. Before a command changes cells it asks
  * for a snapshot of the grid's selection; Undo writes the snapshot back and keeps what it overwrote for Redo.
  * A cell is kept as its value, formula and format, so that a number comes back exactly, whatever it showed as.
+ * A change of column widths keeps the widths instead.
  */
 class SpreadsheetUndoRedo : public QObject
 {
@@ -47,6 +48,8 @@ public:
      * (the user declined an operation too large to undo).
      */
     Q_INVOKABLE bool AllowUndoOfCurrentSelection(const QString& actionOnMenuItem);
+    /** Takes the widths of the columns col1..col2 before a change of their widths, in place of a cell snapshot. */
+    void AllowUndoOfColumnWidths(int col1, int col2);
 
 signals:
     void RedoStateChange(bool bState);
@@ -63,12 +66,23 @@ private:
         bool isEmpty() const { return column == 0 || row == 0; }
     };
 
+    struct ColumnWidthRecord
+    {
+        qint32 column = 0;
+        int width = 0;
+    };
+
     UndoCellRecord record(int row, int col) const;
     void restore(const UndoCellRecord& record);
+    /** The widths the columns of `records` have now. */
+    std::vector<ColumnWidthRecord> widthsNow(const std::vector<ColumnWidthRecord>& records) const;
+    void restoreWidths(const std::vector<ColumnWidthRecord>& records);
 
     QPointer<platform::sheet::grid::GridWidget> m_grid;
     std::vector<UndoCellRecord> m_undo;
     std::vector<UndoCellRecord> m_redo;
+    std::vector<ColumnWidthRecord> m_undoWidths;
+    std::vector<ColumnWidthRecord> m_redoWidths;
     bool m_redoEnabled = false;
     bool m_undoEnabled = false;
 };

@@ -1,7 +1,11 @@
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
 
+#include "WXN8_Workbook/helper/WorkbookResources.h"
+
+#include "common/Resources.h"
 #include "common/widgets/Twips.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
@@ -18,28 +22,59 @@ frmInsertFunction::frmInsertFunction(QWidget* parent)
 {
     setObjectName(u"frmInsertFunction"_s);
     setWindowTitle(u"Insert Function"_s);
-    setFixedSize(4140 / 15, 2136 / 15);
+    setFixedSize(6600 / 15, 3900 / 15);
+
+    try {
+        common::Resources resources;
+        resources.Load(resourcesGlobal(), u"Workbook"_s);
+        m_functions = resources.resources(u"functions"_s);
+    } catch (const std::exception&) {
+    }
 
     m_list = new QListWidget(this);
     m_list->setObjectName(u"List1"_s);
-    m_list->setGeometry(twips(120, 120, 2520, 1890));
-    m_list->addItems(functionNames());
+    m_list->setGeometry(twips(120, 120, 2400, 3660));
+    for (const QString& name : functionNames()) {
+        auto* item = new QListWidgetItem(name, m_list);
+        item->setToolTip(functionSyntax(name));
+    }
+
+    // What the chosen function needs and does, beside the list.
+    m_syntax = new QLabel(this);
+    m_syntax->setObjectName(u"lblSyntax"_s);
+    m_syntax->setGeometry(twips(2640, 120, 2640, 660));
+    m_syntax->setWordWrap(true);
+    m_syntax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_syntax->setTextFormat(Qt::PlainText);
+    QFont bold = m_syntax->font();
+    bold.setBold(true);
+    m_syntax->setFont(bold);
+    m_description = new QLabel(this);
+    m_description->setObjectName(u"lblDescription"_s);
+    m_description->setGeometry(twips(2640, 840, 2640, 2940));
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setTextFormat(Qt::PlainText);
 
     auto* ok = new QPushButton(u"&OK"_s, this);
     ok->setObjectName(u"cmdButton0"_s);
-    ok->setGeometry(twips(2760, 120, 1260, 375));
+    ok->setGeometry(twips(5400, 120, 1080, 375));
     ok->setDefault(true);
 
     auto* cancel = new QPushButton(u"&Cancel"_s, this);
     cancel->setObjectName(u"cmdButton1"_s);
-    cancel->setGeometry(twips(2760, 600, 1260, 375));
+    cancel->setGeometry(twips(5400, 600, 1080, 375));
 
-    connect(m_list, &QListWidget::currentTextChanged, this, [this](const QString& text) { FunctionName = text; });
+    connect(m_list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        FunctionName = text;
+        describe(text);
+    });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         FunctionName = item->text();
         answer(u"ok"_s, QDialog::Accepted);
     });
     connect(ok, &QPushButton::clicked, this, [this] { answer(u"ok"_s, QDialog::Accepted); });
+    m_list->setCurrentRow(0);
     connect(cancel, &QPushButton::clicked, this, [this] { answer(u"cancel"_s, QDialog::Rejected); });
 }
 
@@ -67,6 +102,29 @@ const QStringList& frmInsertFunction::functionNames()
         u"VDB"_s,     u"VLOOKUP"_s,    u"WEEKDAY"_s, u"YEAR"_s,
     };
     return names;
+}
+
+QString frmInsertFunction::functionText(const QString& name, const QString& part) const
+{
+    const auto function = m_functions ? m_functions->resources(name) : nullptr;
+    return function ? function->ItemValue(part) : QString();
+}
+
+QString frmInsertFunction::functionSyntax(const QString& name) const
+{
+    const QString syntax = functionText(name, u"syntax"_s);
+    return syntax.isEmpty() ? name + u"()"_s : syntax;
+}
+
+QString frmInsertFunction::functionDescription(const QString& name) const
+{
+    return functionText(name, u"description"_s);
+}
+
+void frmInsertFunction::describe(const QString& name)
+{
+    m_syntax->setText(name.isEmpty() ? QString() : functionSyntax(name));
+    m_description->setText(name.isEmpty() ? QString() : functionDescription(name));
 }
 
 void frmInsertFunction::DeserializeResources(const platform::xml::XmlNode&) {}

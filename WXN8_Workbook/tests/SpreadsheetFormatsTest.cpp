@@ -2,10 +2,13 @@
 // every table of the plan.
 #include "EditorTestSupport.h"
 
+#include "platform/sheet/grid/GridPainter.h"
+
 #include "testsupport/Modal.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QDialog>
 
 #include <gtest/gtest.h>
@@ -163,6 +166,47 @@ TEST_F(Formats, PercentAndTheAlignmentDialogOnTheSelection)
     e.gridView().SetSelection(5, -1, 5, -1);
     e.editor.DoAction(u"format_alignment"_s);
     EXPECT_EQ(e.messages.ids(), QStringList{u"err_alignmentrowselect"_s});
+}
+
+/** The rows of the shown table whose cell in `col` holds a number too wide for the column: it shows as "#". */
+QList<int> hashedRows(SeedEditor& e, int col)
+{
+    const platform::sheet::Book& book = e.book();
+    const int sheet = e.gridView().CurrentSheet();
+    const platform::sheet::grid::GridPainter painter(book, sheet);
+    const int room = e.grid()->cellRect(e.gridView().ActiveRow(), col).width() - 6;
+    QList<int> rows;
+    for (int row = 1; row <= e.gridView().MaxRow(); ++row) {
+        if (!book.value(sheet, row, col).isNumber() || book.isRowHidden(sheet, row))
+            continue;
+        const QFontMetrics metrics(painter.fontOf(book.format(sheet, row, col)));
+        if (metrics.horizontalAdvance(painter.shownText(row, col)) > room)
+            rows << row;
+    }
+    return rows;
+}
+
+TEST_F(Formats, AutoFitOnOneCellKeepsEveryAmountOfTheColumnReadableAndIsUndone)
+{
+    e.show();
+    const int sheet = e.seed.sheet(kSpreadsheetFormatsSalesSheet);
+    const int before = e.gridView().ColWidth(3);
+    ASSERT_TRUE(hashedRows(e, 3).isEmpty());
+    ASSERT_EQ(e.shown(kSpreadsheetFormatsSalesSheet, 5, 3), u"900"_s) << "a short figure among wide amounts";
+    e.select(5, 3);
+    e.editor.DoAction(u"Format_ColumnAutoFit"_s);
+    EXPECT_TRUE(hashedRows(e, 3).isEmpty()) << "rows showing #: " << testing::PrintToString(hashedRows(e, 3));
+    EXPECT_TRUE(e.book().value(sheet, 3, 3).isNumber()) << "the month heading is a date, counted as a number";
+    const int fitted = e.gridView().ColWidth(3);
+    e.grid()->grab().save(screenshot(u"autofit-one-cell.png"_s));
+
+    ASSERT_TRUE(e.editor.ActionEnabled(u"Edit_Undo"_s));
+    e.editor.DoAction(u"Edit_Undo"_s);
+    EXPECT_EQ(e.gridView().ColWidth(3), before);
+    EXPECT_EQ(e.gridView().Selection(), u"$C$5"_s);
+    ASSERT_TRUE(e.editor.ActionEnabled(u"Edit_Redo"_s));
+    e.editor.DoAction(u"Edit_Redo"_s);
+    EXPECT_EQ(e.gridView().ColWidth(3), fitted);
 }
 
 TEST_F(Formats, TheFormatDialogStaysClosedWhenALargeSelectionIsNotToBeUndoable)

@@ -3,17 +3,22 @@
 
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
 
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/sheet/Functions.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace editortest;
 using namespace Qt::StringLiterals;
@@ -144,6 +149,35 @@ TEST(InsertFunction, EveryListedNameIsAFunctionOfTheEngine)
         EXPECT_GE(platform::sheet::functionId(name), 0) << name.toStdString();
 }
 
+TEST(InsertFunction, EveryListedFunctionSaysHowItIsCalledAndWhatItDoes)
+{
+    WXN8_Workbook::frmInsertFunction dialog;
+    for (const QString& name : WXN8_Workbook::frmInsertFunction::functionNames()) {
+        const QString syntax = dialog.functionSyntax(name);
+        EXPECT_TRUE(syntax.startsWith(name + u'(') && syntax.endsWith(u')')) << syntax.toStdString();
+        EXPECT_EQ(syntax.endsWith(u"()"_s), !platform::sheet::takesArguments(platform::sheet::functionId(name)))
+            << syntax.toStdString();
+        EXPECT_GT(dialog.functionDescription(name).size(), 20) << name.toStdString();
+    }
+}
+
+TEST(InsertFunction, TheChosenFunctionsArgumentsAndDescriptionShowBesideTheList)
+{
+    WXN8_Workbook::frmInsertFunction dialog;
+    auto* list = dialog.findChild<QListWidget*>(u"List1"_s);
+    auto* syntax = dialog.findChild<QLabel*>(u"lblSyntax"_s);
+    auto* description = dialog.findChild<QLabel*>(u"lblDescription"_s);
+    ASSERT_NE(syntax, nullptr);
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(syntax->text(), u"ABS(number)"_s) << "the first entry is chosen when the dialog opens";
+    list->setCurrentItem(list->findItems(u"SUMIF"_s, Qt::MatchExactly).value(0));
+    EXPECT_EQ(syntax->text(), u"SUMIF(range, criteria, sum_range)"_s);
+    EXPECT_TRUE(description->text().startsWith(u"Adds up the cells of a range that meet the criteria"_s))
+        << description->text().toStdString();
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(screenshot(u"insert-function.png"_s)));
+}
+
 class InsertingFunctions : public testing::Test
 {
 protected:
@@ -158,7 +192,6 @@ protected:
         onDialog([name](QDialog& dialog) {
             auto* list = dialog.findChild<QListWidget*>(u"List1"_s);
             list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
-            EXPECT_TRUE(dialog.grab().save(screenshot(u"insert-function.png"_s)));
             dialog.findChild<QPushButton*>(u"cmdButton0"_s)->click();
         });
         e.editor.DoAction(u"Insert_Function"_s);
@@ -167,16 +200,94 @@ protected:
     SeedEditor e;
 };
 
-TEST_F(InsertingFunctions, TheChosenNameGoesIntoTheCellEditorAndNotOnTheClipboard)
+TEST_F(InsertingFunctions, TheCallGoesIntoTheCellEditorAndNotOnTheClipboard)
 {
     QGuiApplication::clipboard()->setText(u"kept"_s);
     e.book().setValue(e.seed.sheet(u"Sales Forecast"_s), 5, 4, platform::sheet::Value());
     e.select(5, 4);
     choose(u"SUMPRODUCT"_s);
     EXPECT_TRUE(e.grid()->isEditing());
-    EXPECT_EQ(e.grid()->editorText(), u"SUMPRODUCT"_s);
+    EXPECT_EQ(e.grid()->editorText(), u"=SUMPRODUCT()"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"kept"_s);
 }
+
+TEST_F(InsertingFunctions, CancelLeavesAnEditInProgressAsItWas)
+{
+    e.select(5, 4);
+    QTest::keyClicks(e.grid(), u"=2*"_s);
+    onDialog([](QDialog& dialog) { dialog.findChild<QPushButton*>(u"cmdButton1"_s)->click(); });
+    e.editor.DoAction(u"Insert_Function"_s);
+    ASSERT_TRUE(e.grid()->isEditing());
+    EXPECT_EQ(e.grid()->editorText(), u"=2*"_s);
+    QTest::keyClicks(e.grid(), u"C5"_s);
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+    EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 5, 4), u"2*C5"_s);
+}
+
+// The tool bar's fx, clicked while a formula is typed into a cell, adds the call to that formula.
+TEST_F(InsertingFunctions, TheToolBarsButtonClickedDuringAnEditAddsToIt)
+{
+    e.select(5, 4);
+    QTest::keyClicks(e.grid(), u"=2*"_s);
+    onDialog([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(u"List1"_s);
+        list->setCurrentItem(list->findItems(u"SUM"_s, Qt::MatchExactly).value(0));
+        dialog.findChild<QPushButton*>(u"cmdButton0"_s)->click();
+    });
+    QWidget* tool = e.editor.toolBarView()->widgetOf(u"Insert_Function"_s);
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton);
+    ASSERT_TRUE(e.grid()->isEditing());
+    EXPECT_EQ(e.grid()->editorText(), u"=2*SUM()"_s);
+    QTest::keyClicks(e.grid(), u"C5,C7"_s);
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+    EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 5, 4), u"2*SUM(C5,C7)"_s);
+}
+
+struct InsertCase
+{
+    const char* name;
+    const char* typedBefore; // typed into the cell before Insert Function; empty: the cell is only selected
+    const char* function;
+    const char* typedAfter; // the arguments typed at once, where the caret was left
+    const char* formula;    // what the cell holds after Enter
+    double value;
+};
+
+// The cell holds 10; the month beside it (C5) holds 900 loaves and the total (C7) 920.
+const InsertCase kInsertCases[] = {
+    {"AValueGivesWayToAFormula", "", "AVERAGE", "C5,C7", "AVERAGE(C5,C7)", 910},
+    {"AfterTheEqualsSign", "=", "ABS", "-C5", "ABS(-C5)", 900},
+    {"InsideAFormula", "=2*", "SUM", "C5,C7", "2*SUM(C5,C7)", 3640},
+    {"AFunctionWithoutArgumentsLeavesTheCaretAfterIt", "=", "PI", "*2", "PI()*2", 2 * M_PI},
+    {"PlainTextGivesWayToAFormula", "12", "MAX", "C5,C7", "MAX(C5,C7)", 920},
+};
+
+class InsertingAFunction : public InsertingFunctions, public testing::WithParamInterface<InsertCase>
+{
+};
+
+TEST_P(InsertingAFunction, StartsTheCallWithItsParenthesesAndTheArgumentsTypedGoInside)
+{
+    const InsertCase& c = GetParam();
+    const int sheet = e.seed.sheet(u"Sales Forecast"_s);
+    e.book().setValue(sheet, 5, 4, platform::sheet::Value::fromNumber(10));
+    ASSERT_EQ(e.number(u"Sales Forecast"_s, 5, 3), 900);
+    ASSERT_EQ(e.number(u"Sales Forecast"_s, 7, 3), 920);
+    e.select(5, 4);
+    QTest::keyClicks(e.grid(), QString::fromLatin1(c.typedBefore));
+    if (*c.typedBefore) {
+        ASSERT_EQ(e.grid()->editorText(), QString::fromLatin1(c.typedBefore));
+    }
+    choose(QString::fromLatin1(c.function));
+    ASSERT_TRUE(e.grid()->isEditing());
+    QTest::keyClicks(e.grid(), QString::fromLatin1(c.typedAfter));
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+    EXPECT_EQ(e.book().formula(sheet, 5, 4), QString::fromLatin1(c.formula));
+    EXPECT_NEAR(e.number(u"Sales Forecast"_s, 5, 4), c.value, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsertingAFunction, testing::ValuesIn(kInsertCases), testsupport::CaseName{});
 
 TEST_F(InsertingFunctions, ALockedCellTakesNothing)
 {

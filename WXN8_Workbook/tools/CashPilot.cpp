@@ -1,7 +1,9 @@
 #include "WXN8_Workbook/tools/CashPilot.h"
 
+#include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/master/TableDBRangesItem.h"
 #include "WXN8_Workbook/tools/ForecasterScale.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 
@@ -9,7 +11,9 @@
 #include "platform/chart/ChartControl.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/sheet/Area.h"
 #include "platform/sheet/Book.h"
+#include "platform/sheet/CellFormat.h"
 #include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridPrinter.h"
@@ -24,6 +28,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using platform::sheet::View;
@@ -170,22 +175,30 @@ void CashPilot::Init3(BookviewMaster* master, int year)
     m_bookView = master->BookView();
     const QString n = QString::number(year == 2 ? 2 : 1);
     m_inputNames = {u"CP_CollectionDays"_s + n, u"CP_PaymentDays"_s + n, u"CP_InventoryTurns"_s + n};
+    m_termNames = {
+        u"CP_CollectionDays_Variable"_s + n, u"CP_PaymentDays_Variable"_s + n, u"CP_InventoryTurns_Variable"_s + n};
     const QString table = year == 2 ? u"tool_cash_pilot2"_s : u"tool_cash_pilot"_s;
     const QString chart = year == 2 ? u"chart_cash_pilot2"_s : u"chart_cash_pilot"_s;
-    // Payment days, collection days and inventory, as they are now.
+    // Payment days, collection days and inventory, as they are now; then the plan's terms.
     const int order[] = {1, 0, 2};
-    for (int i = 0; i < 3; ++i) {
+    m_savedInputs.clear();
+    QStringList ranges;
+    for (int i : order)
+        ranges << m_inputNames[size_t(i)];
+    for (int i : order)
+        ranges << m_termNames[size_t(i)];
+    for (const QString& range : std::as_const(ranges)) {
+        QString saved;
         cashPilotStep([&] {
-            const QVariant block = master->Execute(
-                u"serializerange"_s, {QVariant::fromValue<QObject*>(m_bookView), m_inputNames[size_t(order[i])]});
-            m_savedInputs[size_t(i)] = block.value<platform::xml::XmlNode>().xml();
+            const QVariant block =
+                master->Execute(u"serializerange"_s, {QVariant::fromValue<QObject*>(m_bookView), range});
+            saved = block.value<platform::xml::XmlNode>().xml();
         });
+        m_savedInputs << saved;
     }
-    const QString variables[] = {
-        u"CP_CollectionDays_Variable"_s, u"CP_PaymentDays_Variable"_s, u"CP_InventoryTurns_Variable"_s};
     for (int i = 0; i < 3; ++i) {
         cashPilotStep([&] {
-            m_bookView->setSelection(variables[i] + n);
+            m_bookView->setSelection(m_termNames[size_t(i)]);
             const double value = m_bookView->NumberRC(m_bookView->ActiveRow(), m_bookView->ActiveCol());
             m_inputs[size_t(i)]->setText(com::CStr(value));
         });
@@ -196,6 +209,9 @@ void CashPilot::Init3(BookviewMaster* master, int year)
             master->SetRangeValues(values, u"CP_"_s + balance + u"_Target"_s, -1, -1);
         });
     }
+    if (year != 2)
+        cashPilotStep([&] { linkToPlanBalances(table); });
+    cashPilotStep([&] { applyCurrency(table, chart); });
     cashPilotStep([&] { m_bookView->book().recalc(); });
     InitPilot(m_bookView, table, chart, false);
 }
@@ -272,6 +288,10 @@ void CashPilot::inputChanged(int index)
                 m_bookView->SelStartRow(), m_bookView->SelStartCol(), ForecasterScale::LeadingNumber(text));
             m_bookView->book().recalc();
         } else {
+            // The figure is tried as the plan's own term, which its cash flow reads, and fills the pilot's row.
+            m_bookView->setSelection(m_termNames[size_t(index)]);
+            m_bookView->setNumberRC(
+                m_bookView->SelStartRow(), m_bookView->SelStartCol(), ForecasterScale::LeadingNumber(text));
             WriteInputToRange(text, name);
         }
     });
@@ -335,6 +355,116 @@ QVariant CashPilot::ReadRangeValues(const QString& rangeName, int row, int col, 
         }
     });
     return result;
+}
+
+namespace {
+
+/** A balance by month in the plan's own model: its sheet, its row and the column of its first month. */
+struct PlanMonths
+{
+    int sheet = 0;
+    int row = 0;
+    int firstCol = 0;
+};
+
+/** The plan's cash balance by month (the name "CashBalance", twelve months in a row). */
+std::optional<PlanMonths> planCashMonths(View& view)
+{
+    view.setSelection(u"CashBalance"_s);
+    if (view.SelStartRow() != view.SelEndRow() || view.SelEndCol() - view.SelStartCol() != 11)
+        return std::nullopt;
+    return PlanMonths{view.CurrentSheet(), view.SelStartRow(), view.SelStartCol()};
+}
+
+/**
+ * The row beside the cash balance that holds a balance by month: the one whose last month the plan's balance sheet
+ * takes as the year-end figure of its line with that row help.
+ */
+std::optional<PlanMonths> planBalanceMonths(BookviewMaster& master, const PlanMonths& cash, const QString& help)
+{
+    const platform::sheet::Book& book = master.BookView()->book();
+    const QString prefix = platform::sheet::quotedSheetName(book.sheetName(cash.sheet)) + u'!';
+    for (const TableDBRangesItemPtr& entry : master.tableRegistry()) {
+        const int sheet = book.sheetIndex(entry->WorksheetName);
+        if (sheet <= 0 || sheet == cash.sheet || entry->RowHelpCol <= 0)
+            continue;
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            if (book.value(sheet, row, entry->RowHelpCol).toText().compare(help, Qt::CaseInsensitive) != 0)
+                continue;
+            for (int col = 1; col < entry->RowHelpCol; ++col) {
+                const QString formula = book.formula(sheet, row, col);
+                if (!formula.startsWith(prefix, Qt::CaseInsensitive))
+                    continue;
+                qsizetype at = prefix.size();
+                platform::sheet::Area area;
+                if (platform::sheet::parseAreaAt(formula, at, area) && at == formula.size() && area.isSingleCell() &&
+                    area.col1 == cash.firstCol + 11)
+                    return PlanMonths{cash.sheet, area.row1, cash.firstCol};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void CashPilot::linkToPlanBalances(const QString& tableRange)
+{
+    if (!m_master)
+        return;
+    View view(m_bookView->sharedBook());
+    // The table: a header row of months, then cash, receivables, inventory and payables.
+    std::array<std::optional<PlanMonths>, 4> sources;
+    sources[0] = planCashMonths(view);
+    if (!sources[0])
+        return;
+    const char16_t* helps[] = {u"Accounts Receivable", u"Inventory", u"Accounts Payable"};
+    for (size_t i = 0; i < 3; ++i) {
+        sources[i + 1] = planBalanceMonths(*m_master, *sources[0], QString::fromUtf16(helps[i]));
+        if (!sources[i + 1])
+            return;
+    }
+    view.setSelection(tableRange);
+    const int sheet = view.CurrentSheet();
+    const int firstMonth = view.SelEndCol() - 11;
+    if (view.SelEndRow() - view.SelStartRow() < 4 || firstMonth <= view.SelStartCol())
+        return;
+    platform::sheet::Book& book = view.book();
+    const QString source = platform::sheet::quotedSheetName(book.sheetName(sources[0]->sheet)) + u'!';
+    for (size_t i = 0; i < 4; ++i) {
+        const int row = view.SelStartRow() + 1 + int(i);
+        for (int m = 0; m < 12; ++m) {
+            const QString formula =
+                source +
+                platform::sheet::areaText(platform::sheet::Area::cell(sources[i]->row, sources[i]->firstCol + m));
+            if (book.formula(sheet, row, firstMonth + m) != formula)
+                book.setFormula(sheet, row, firstMonth + m, formula);
+        }
+    }
+}
+
+void CashPilot::applyCurrency(const QString& tableRange, const QString& chartRange)
+{
+    if (m_currencySymbol.isEmpty())
+        return;
+    const QString money = WorkbookHelper::RewriteCurrencyFormat(kValueAxisFormat, m_currencySymbol, u"$"_s);
+    View view(m_bookView->sharedBook());
+    platform::sheet::Book& book = view.book();
+    // The amounts: below the table's header row and right of its labels; in the chart block, right of its months.
+    for (const auto& [range, firstCol] : {std::pair{tableRange, 3}, std::pair{chartRange, 2}}) {
+        view.setSelection(range);
+        const int sheet = view.CurrentSheet();
+        for (int row = view.SelStartRow() + 1; row <= view.SelEndRow(); ++row) {
+            for (int col = view.SelStartCol() + firstCol - 1; col <= view.SelEndCol(); ++col) {
+                platform::sheet::CellFormat format = book.format(sheet, row, col);
+                if (format.numberFormat == money ||
+                    (book.formula(sheet, row, col).isEmpty() && !book.value(sheet, row, col).isNumber()))
+                    continue;
+                format.numberFormat = money;
+                book.setFormat(sheet, platform::sheet::Area::cell(row, col), format);
+            }
+        }
+    }
 }
 
 void CashPilot::FormatChart()
@@ -452,7 +582,7 @@ void CashPilot::CancelChanges()
 {
     if (m_isOldMode || !m_master)
         return;
-    for (const QString& saved : m_savedInputs)
+    for (const QString& saved : std::as_const(m_savedInputs))
         cashPilotStep([&] { m_master->Execute(u"deserializetorange"_s, {saved}); });
     cashPilotStep([&] { m_bookView->book().recalc(); });
 }

@@ -33,8 +33,9 @@ class BookviewMaster;
  * The cash pilot: collection days, payment days and months of inventory on hand typed into three boxes are
  * written into the plan's workbook at once; the workbook recomputes and the control redraws a chart of its chart
  * range and shows its table range in a grid of its own over the same book. Old mode works on single input cells
- * and applies three balance rows to the plan; new mode works on rows of months for plan year 1 or 2 and keeps
- * the inputs' cells to put them back.
+ * and applies three balance rows to the plan; new mode works on rows of months for plan year 1 or 2, tries each
+ * figure as the plan's own term, and keeps the inputs' cells to put them back. In year 1 the table shows the
+ * plan's own month-end balances, so the plan's terms give the plan's cash.
  */
 class CashPilot : public QWidget, public common::ResourceReceiver
 {
@@ -95,6 +96,10 @@ protected:
 
 private:
     void buildControls();
+    /** Points the year's table at the plan's own balances by month, where the workbook shows where they are. */
+    void linkToPlanBalances(const QString& tableRange);
+    /** Gives the money cells of the table and the chart block the plan's currency. */
+    void applyCurrency(const QString& tableRange, const QString& chartRange);
     void InitPilot(platform::sheet::View* bookView, const QString& tableRange, const QString& chartRange, bool old);
     void inputChanged(int index);
     void inputLeft(int index);
@@ -120,8 +125,10 @@ private:
     QString m_tableRange;
     QString m_chartRange;
     std::array<QString, 3> m_inputNames;
-    /** The cells of the payment-days, collection-days and inventory rows as the pilot found them. */
-    std::array<QString, 3> m_savedInputs;
+    /** New mode: the plan's own terms that the boxes try (collection days, payment days, inventory). */
+    std::array<QString, 3> m_termNames;
+    /** The payment-days, collection-days and inventory rows, then the terms, as the pilot found them. */
+    QStringList m_savedInputs;
     bool m_loaded = false;
     bool m_isOldMode = false;
     bool m_isDirty = false;

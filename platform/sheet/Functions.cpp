@@ -764,6 +764,11 @@ bool isDynamicReferenceFunction(int id)
     return id >= 0 && id < kFunctionCount && (kFunctions[id].flags & DynamicRef);
 }
 
+bool takesArguments(int id)
+{
+    return id >= 0 && id < kFunctionCount && kFunctions[id].maxArgs > 0;
+}
+
 bool takesArrayArguments(int id)
 {
     return id >= 0 && id < kFunctionCount && (kFunctions[id].flags & Arrays) == Arrays;

@@ -11,6 +11,8 @@ QString functionName(int id);
 bool isVolatileFunction(int id);
 /** Whether the function's result depends on references computed at run time (INDIRECT, OFFSET). */
 bool isDynamicReferenceFunction(int id);
+/** Whether the function takes any argument at all (PI and TODAY take none). */
+bool takesArguments(int id);
 /** Whether the function takes arrays: ranges inside its arguments' expressions combine element by element. */
 bool takesArrayArguments(int id);
 

@@ -247,8 +247,10 @@ public:
         Q_UNUSED(column);
         cells.insert(name, value);
     }
+    Q_INVOKABLE void UpdatePlanSettingRanges() { ++recalculations; }
     Q_INVOKABLE QObject* BookViewMaster() { return &master; }
     QMap<QString, QVariant> cells;
+    int recalculations = 0;
     FakeBookViewMaster master;
 };
 

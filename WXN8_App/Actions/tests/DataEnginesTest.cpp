@@ -144,6 +144,7 @@ TEST_F(DataEngines, UpdateSettingWritesWorkbookSessionAndOtherSettings)
 {
     run("<u type='updatesetting' datasource='workbook' id='Growth' datatype='5' value='0.1'/>");
     EXPECT_EQ(app.document.workbook.cells.value("Growth"), QVariant(0.1));
+    EXPECT_EQ(app.document.workbook.recalculations, 1) << "the tables follow the figure at once";
 
     run("<u type='updatesetting' datasource='session' id='Step' datatype='8' value='one'/>");
     run("<u type='updatesetting' datasource='session' id='STEP' datatype='8' value='two'/>");

@@ -2,6 +2,13 @@
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -9,10 +16,17 @@
 #include "WXN8_WizardFramework/NavBar.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
+#include "platform/com/Variant.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
@@ -24,6 +38,12 @@ namespace plansetupinprogramtest {
 namespace {
 
 const bool kPlanSetupEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+QString setting(programtest::ProgramInProcess& program, const QString& id)
+{
+    const auto item = program.app->Document()->Plandata()->Data()->PlanSettings()->Item(id);
+    return item ? item->Value().toString() : QString();
+}
 
 class PlanSetupInProgram : public testing::Test
 {
@@ -42,12 +62,6 @@ protected:
             });
     }
     void TearDown() override { Wxn8_SettingRZK::SetupHooks::setQuestion({}); }
-
-    static QString setting(programtest::ProgramInProcess& program, const QString& id)
-    {
-        const auto item = program.app->Document()->Plandata()->Data()->PlanSettings()->Item(id);
-        return item ? item->Value().toString() : QString();
-    }
 
     /** Clicks the section bar's row that opens on that step. */
     static void clickSection(Wxn8_SettingRZK::frmWizard& form, const QString& id)
@@ -92,6 +106,183 @@ TEST_F(PlanSetupInProgram, AnAnswerChangedOnAPageStaysWhenTheSectionBarLeavesIt)
     EXPECT_NE(setting(program, u"ProductsServices"_s), before);
     EXPECT_EQ(setting(program, u"ProductsServices_IsModified"_s), u"true"_s);
 }
+
+/** The program on the seed plan with the bakery's figures, its set-up pages answered on the page as a user would. */
+class SetUpPagesInProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kPlanSetupEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.path("work") + u"/bakery.sbp"_s;
+        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    }
+
+    /** Shows a set-up page and waits until its field is there. */
+    static WXN8_HTMLViewer::HTMLViewerBasic*
+    show(programtest::ProgramInProcess& program, const QString& page, const QString& field)
+    {
+        auto* pages = program.window()->PageView();
+        EXPECT_TRUE(pages->ShowItem(page, false)) << page.toStdString();
+        auto* html = pages->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return html->element(field) != nullptr; }, 30000)) << field.toStdString();
+        return html;
+    }
+    /** A list takes its next answer from the keyboard, as a user's arrow key gives it. */
+    static void chooseNext(WXN8_HTMLViewer::HTMLViewerBasic* html, const QString& list)
+    {
+        html->browser()->view()->setFocus();
+        html->element(list)->call(u"focus"_s);
+        QTest::keyClick(html->browser()->view()->focusProxy(), Qt::Key_Down);
+    }
+    static void type(WXN8_HTMLViewer::HTMLViewerBasic* html, const QString& field, const QString& keys)
+    {
+        html->browser()->view()->setFocus();
+        html->element(field)->call(u"focus"_s);
+        html->element(field)->call(u"select"_s);
+        QWidget* input = html->browser()->view()->focusProxy();
+        QTest::keyClicks(input, keys);
+        QTest::keyClick(input, Qt::Key_Tab);
+    }
+    static QVariant named(programtest::ProgramInProcess& program, const QString& name)
+    {
+        return program.app->Document()->Workbook()->GetRangeValues(name, 1, 1);
+    }
+    static double cell(programtest::ProgramInProcess& program, const QString& sheet, int row, int col)
+    {
+        platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+        return book.value(book.sheetIndex(sheet), row, col).number();
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+};
+
+// What each set-up page says an answer changes in the tables is what changes: the answers reach the workbook's
+// plan settings, the formulas that switch on them follow, and they are there when the plan is opened again.
+TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
+{
+    {
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(plan));
+        program.window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        const double sales = cell(program, u"Profit and Loss"_s, 4, 4);
+        ASSERT_GT(sales, 0);
+        ASSERT_EQ(cell(program, u"Cash Flow"_s, 5, 4), sales) << "before the answers, every sale is a cash sale";
+        ASSERT_EQ(cell(program, u"Balance Sheet"_s, 7, 3), cell(program, u"Balance Sheet"_s, 7, 2))
+            << "no stock is kept";
+
+        // What you sell: services, sold on credit, with goods kept in stock.
+        auto* html = show(program, u"setup_sales"_s, u"Receivables"_s);
+        html->element(u"2"_s)->call(u"click"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return setting(program, u"ProductsServices"_s) == u"1"_s; }, 30000));
+        EXPECT_EQ(setting(program, u"ProductsServices_IsModified"_s), u"true"_s) << "Plan Setup shows it answered";
+        chooseNext(html, u"Receivables"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CBool(named(program, u"PS_Receivables"_s)); }, 30000));
+        chooseNext(html, u"Inventory"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CBool(named(program, u"PS_Inventory"_s)); }, 30000));
+        EXPECT_EQ(cell(program, u"Cash Flow"_s, 5, 4), 0) << "every sale is invoiced until Plan Setup is told more";
+        EXPECT_EQ(cell(program, u"Cash Flow"_s, 6, 4), cell(program, u"Profit and Loss"_s, 4, 3))
+            << "paid 30 days later";
+        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, 7, 3), 0.5 * cell(program, u"Profit and Loss"_s, 5, 14), 0.01)
+            << "half a month of direct costs in stock until Plan Setup is told more";
+        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, 19, 3), 0, 0.01);
+        testsupport::saveScreenshot(*program.window(), u"setup-pages/what-you-sell"_s);
+
+        // Taxes: sales tax paid over every month, at 20 per cent.
+        html = show(program, u"setup_finance"_s, u"PS_SalesTaxRate"_s);
+        chooseNext(html, u"vat_pp"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_vat_pp"_s)) == 1; }, 30000));
+        type(html, u"PS_SalesTaxRate"_s, u"20"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_SalesTaxRate"_s)) == 20; }, 30000));
+        const double received = cell(program, u"Cash Flow"_s, 5, 4) + cell(program, u"Cash Flow"_s, 6, 4);
+        EXPECT_NEAR(cell(program, u"Cash Flow"_s, 8, 4), 0.2 * received, 0.01) << "sales tax collected";
+        EXPECT_NEAR(cell(program, u"Cash Flow"_s, 15, 4), cell(program, u"Cash Flow"_s, 8, 3), 0.01)
+            << "last month's tax paid over";
+        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, 19, 3), 0, 0.01);
+        // The rate of tax on profit, kept in the workbook itself.
+        const double taxes = cell(program, u"Profit and Loss"_s, 25, 15);
+        ASSERT_GT(taxes, 0) << "the bakery pays tax on its profitable months";
+        type(html, u"PS_TaxRate"_s, u"30"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_TaxRate"_s)) == 0.3; }, 30000));
+        EXPECT_GT(cell(program, u"Profit and Loss"_s, 25, 15), taxes) << "the year's taxes follow the rate";
+        testsupport::saveScreenshot(*program.window(), u"setup-pages/taxes"_s);
+
+        // The company: an established business, under its own name.
+        html = show(program, u"setup_company"_s, u"CompanyName"_s);
+        html->element(u"2"_s)->call(u"click"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !com::CBool(named(program, u"PS_Startup"_s)); }, 30000));
+        type(html, u"CompanyName"_s, u"Corner Bakery"_s);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return com::CStr(named(program, u"PS_CompanyName"_s)) == u"Corner Bakery"_s; }, 30000));
+
+        // The start of the plan: a month later.
+        const double month = com::CDbl(named(program, u"PS_StartingMonth"_s));
+        html = show(program, u"setup_dates"_s, u"StartingMonth"_s);
+        chooseNext(html, u"StartingMonth"_s);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+    }
+
+    // Opened again: the answers are the plan's, in its settings and its workbook, and the pages show them.
+    programtest::ProgramInProcess again(machine);
+    ASSERT_TRUE(again.open(plan));
+    for (const QString& yes : {u"PS_Receivables"_s, u"PS_Inventory"_s})
+        EXPECT_TRUE(com::CBool(named(again, yes))) << yes.toStdString();
+    EXPECT_EQ(com::CDbl(named(again, u"PS_vat_pp"_s)), 1);
+    EXPECT_EQ(com::CDbl(named(again, u"PS_SalesTaxRate"_s)), 20);
+    EXPECT_FALSE(com::CBool(named(again, u"PS_Startup"_s)));
+    auto* html = show(again, u"setup_sales"_s, u"Receivables"_s);
+    EXPECT_EQ(html->element(u"Receivables"_s)->get(u"value"_s).toString(), u"True"_s);
+    EXPECT_EQ(html->element(u"Inventory"_s)->get(u"value"_s).toString(), u"True"_s);
+    EXPECT_TRUE(com::CBool(html->element(u"2"_s)->get(u"checked"_s))) << "mainly services";
+}
+
+struct SampleCase
+{
+    const char* name;
+    const char* plan;  // under the edition's Samples folder, with its workbook beside it
+    const char* sells; // the radio button of what the business sells
+};
+
+const SampleCase kSampleCases[] = {
+    {"Bakery", "HarbourStreetBakery", "1"},
+    {"GardenServices", "GreenLaneGardenServices", "2"},
+};
+
+class SampleSetUpPage : public SetUpPagesInProgram, public testing::WithParamInterface<SampleCase>
+{
+};
+
+// A sample plan answers the set-up questions its page asks, as its workbook's switches stand.
+TEST_P(SampleSetUpPage, ShowsTheSamplesAnswersToWhatItSells)
+{
+    const SampleCase& c = GetParam();
+    const QString sample = machine.path("work") + u'/' + QString::fromLatin1(c.plan);
+    for (const char* extension : {".sbp", ".xlsx"}) {
+        const QString source =
+            machine.sampleEdition() + u"/Samples/"_s + QString::fromLatin1(c.plan) + QString::fromLatin1(extension);
+        ASSERT_TRUE(QFile::copy(source, sample + QString::fromLatin1(extension))) << source.toStdString();
+        QFile::setPermissions(sample + QString::fromLatin1(extension), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample + u".sbp"_s));
+    auto* html = show(program, u"setup_sales"_s, u"Receivables"_s);
+    EXPECT_TRUE(com::CBool(html->element(QString::fromLatin1(c.sells))->get(u"checked"_s)));
+    EXPECT_EQ(html->element(u"Receivables"_s)->get(u"value"_s).toString(),
+              com::CBool(named(program, u"PS_Receivables"_s)) ? u"True"_s : u"False"_s);
+    EXPECT_EQ(html->element(u"Inventory"_s)->get(u"value"_s).toString(),
+              com::CBool(named(program, u"PS_Inventory"_s)) ? u"True"_s : u"False"_s);
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleSetUpPage, testing::ValuesIn(kSampleCases), testsupport::CaseName{});
 
 } // namespace
 } // namespace plansetupinprogramtest

@@ -17,6 +17,7 @@
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -229,7 +230,7 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
     WXN8_App::PageView::PageView* page = window->PageView();
     ASSERT_TRUE(page->ShowItem(u"setup_finance"_s, false));
     WXN8_HTMLViewer::HTMLViewerBasic* html = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
-    const auto field = html->element(u"vat_pp"_s);
+    const auto field = html->element(u"PS_SalesTaxRate"_s);
     ASSERT_NE(field, nullptr);
     const auto type = [&](const QString& keys) {
         // As a click into the field gives it: the page gets the keyboard, then the field.
@@ -240,9 +241,7 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
         QTest::keyClicks(input, keys);
         QTest::keyClick(input, Qt::Key_Tab);
     };
-    const auto stored = [this] {
-        return app->Document()->Plandata()->Data()->PlanSettings()->Item(u"vat_pp"_s)->Value();
-    };
+    const auto stored = [this] { return app->Document()->Workbook()->GetRangeValues(u"PS_SalesTaxRate"_s, 1, 1); };
 
     type(u"abc<>&"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 30000))
@@ -255,7 +254,7 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
 
     prompts.asked.clear();
     type(u"7.5"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 7.5) < 1e-9; }, 30000))
         << stored().toString().toStdString();
     EXPECT_FALSE(prompts.asked.contains(u"script"_s));
 }

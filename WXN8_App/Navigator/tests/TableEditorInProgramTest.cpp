@@ -973,6 +973,27 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_FALSE(host->HasChanged());
 }
 
+TEST_F(TableHostInTheProgram, RowHelpNamesTheRowByTheLabelItWasJustGiven)
+{
+    const auto program = start();
+    program->click(kSales);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(5, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    ASSERT_TRUE(pages.last().contains(u"Row 5: Sales group 1"_s)) << pages.last().toStdString();
+
+    program->typedLabel = u"Wholemeal loaves"_s;
+    program->command(u"Edit_RowLabel"_s);
+    EXPECT_EQ(program->book().value(program->book().sheetIndex(u"Sales Forecast"_s), 5, 1).toText(),
+              u"Wholemeal loaves"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000)) << "the help is built again";
+    EXPECT_TRUE(pages.last().contains(u"Row 5: Wholemeal loaves"_s)) << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"Enter how many units"_s)) << "the same row's help";
+}
+
 struct TotalRowHelpCase
 {
     const char* name;
@@ -1410,11 +1431,24 @@ class CashPilotInTheProgram : public TableHostInTheProgram, public testing::With
 {
 };
 
-// The pilot's sheet: its table's cash (row 2) and receivables (row 3) of the first month, and the month's
-// collection days (row 7), which the sample plan sets to 30.
-TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlan)
+// The pilot's sheet: its table's cash (row 2) and receivables (row 3) by month from column C, and the month's
+// collection days (row 7), which the sample plan sets to 30. In a plan kept in euros, customers taking 90 days instead
+// of 30 owe the first month's sales at its end, as the plan's own cash flow counts them.
+TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlansOwnModel)
 {
     const CashPilotCase& c = GetParam();
+    {
+        QFile file(plan);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        ASSERT_TRUE(text.contains(u"<tablesettings/>"_s));
+        text.replace(u"<tablesettings/>"_s,
+                     u"<tablesettings><setting id=\"currencysymbol\"><type>8</type><value>\u20AC</value></setting>"
+                     u"</tablesettings>"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
     const auto program = start();
     // Customers buy on credit: the pilot has receivables to try.
     answerPlanSetup(*program, [](const QString& id, QWidget* page) {
@@ -1423,13 +1457,17 @@ TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlan
     });
     program->click(u"20000000000000000000000000001100"_s); // Cash Flow
     const QString pilot = u"Cash Pilot"_s;
-    const double cashBefore = program->cell(pilot, 2, 3);
-    const double owedBefore = program->cell(pilot, 3, 3);
-    ASSERT_EQ(program->cell(pilot, 7, 3), 30);
-    ASSERT_GT(owedBefore, 0);
+    auto* workbook = program->app->Document()->Workbook();
+    const auto planCash = [&](int month) { return com::CDbl(workbook->GetRangeValues(u"CashBalance"_s, 1, month)); };
+    const auto days = [&] { return com::CDbl(workbook->GetRangeValues(u"CP_CollectionDays_Variable1"_s, 1, 1)); };
+    const double sales = program->cell(u"Profit and Loss"_s, 4, 3);
+    const double cashBefore = planCash(12);
+    ASSERT_GT(sales, 0);
+    ASSERT_EQ(days(), 30);
 
     int shown = 0;
     double owedTried = 0;
+    double cashTried = 0;
     QStringList asked;
     WXN8_Workbook::ToolHooks::current().message = [&](const WXN8_Workbook::ToolMessage& message) {
         asked << message.title;
@@ -1441,17 +1479,24 @@ TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlan
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto* form = qobject_cast<WXN8_Workbook::frmCashPilot*>(&dialog);
         ASSERT_NE(form, nullptr);
-        QLineEdit* days = nullptr;
-        for (QLineEdit* box : form->CashPilot1()->findChildren<QLineEdit*>(u"txtInput"_s)) {
-            if (box->property("Index").toInt() == 0)
-                days = box;
+        // The plan's own terms give the plan's own cash, in the plan's currency.
+        EXPECT_NEAR(program->cell(pilot, 2, 14), cashBefore, 0.01);
+        EXPECT_NEAR(program->cell(pilot, 3, 3), sales, 0.01) << "paid the month after";
+        const QString owed = form->CashPilot1()->grid()->view().FormattedTextRC(3, 3);
+        EXPECT_TRUE(owed.contains(u"\u20AC"_s) && !owed.contains(u'$')) << owed.toStdString();
+        QLineEdit* box = nullptr;
+        for (QLineEdit* input : form->CashPilot1()->findChildren<QLineEdit*>(u"txtInput"_s)) {
+            if (input->property("Index").toInt() == 0)
+                box = input;
         }
-        ASSERT_NE(days, nullptr);
-        EXPECT_EQ(days->text(), u"30"_s) << "the plan's own collection days";
-        days->setFocus();
-        days->selectAll();
-        QTest::keyClicks(days, u"60"_s);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), u"30"_s) << "the plan's own collection days";
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, u"90"_s);
         owedTried = program->cell(pilot, 3, 3);
+        cashTried = program->cell(pilot, 2, 14);
+        EXPECT_NEAR(cashTried, planCash(12), 0.01) << "the plan's cash flow with the days tried";
         EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/cash-pilot-in-program.png")));
         form->cmdButton(c.button)->click();
     };
@@ -1462,17 +1507,14 @@ TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlan
     WXN8_Workbook::ToolHooks::reset();
 
     ASSERT_EQ(shown, 1);
-    EXPECT_DOUBLE_EQ(owedTried, 2 * owedBefore) << "twice the days, twice the money owed";
+    EXPECT_NEAR(owedTried, sales, 0.01) << "the first month's sales, not three months of them";
+    EXPECT_LT(cashTried, cashBefore) << "money owed longer is not in the bank";
     EXPECT_EQ(asked.size(), c.kept ? 1 : 0) << asked.join(u'|').toStdString();
-    if (c.kept) {
-        EXPECT_EQ(program->cell(pilot, 7, 3), 60);
-        EXPECT_DOUBLE_EQ(program->cell(pilot, 3, 3), 2 * owedBefore);
-        EXPECT_DOUBLE_EQ(program->cell(pilot, 2, 3), cashBefore - owedBefore) << "the money owed is not in the bank";
-    } else {
-        EXPECT_EQ(program->cell(pilot, 7, 3), 30);
-        EXPECT_DOUBLE_EQ(program->cell(pilot, 3, 3), owedBefore);
-        EXPECT_DOUBLE_EQ(program->cell(pilot, 2, 3), cashBefore);
-    }
+    EXPECT_EQ(days(), c.kept ? 90 : 30);
+    EXPECT_EQ(program->cell(pilot, 7, 3), c.kept ? 90 : 30);
+    EXPECT_NEAR(planCash(12), c.kept ? cashTried : cashBefore, 0.01);
+    EXPECT_NEAR(program->cell(u"Balance Sheet"_s, 6, 3), program->cell(pilot, 3, 14), 0.01) << "receivables";
+    EXPECT_NEAR(program->cell(u"Balance Sheet"_s, 19, 3), 0, 0.01);
 }
 
 const CashPilotCase kCashPilotCases[] = {

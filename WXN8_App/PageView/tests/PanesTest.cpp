@@ -93,38 +93,38 @@ TEST_F(MiscWrapTest, ARadioChoiceRunsItsActionsIsland)
 
 TEST_F(MiscWrapTest, TheSalesQuestionsAreAnsweredEachOnItsOwnAndShownAgainOnReturn)
 {
-    actions.settings().set(QStringLiteral("SellsProducts"), true);
-    actions.settings().set(QStringLiteral("SellsServices"), false);
-    actions.settings().set(QStringLiteral("SellsOnCredit"), false);
-    actions.settings().set(QStringLiteral("HasInventory"), true);
-    const auto holds = [this](const char* name, bool value) {
-        return actions.settings().valueOf(QString::fromLatin1(name)) == QVariant(value);
+    actions.settings().set(QStringLiteral("ProductsServices"), qint32(0));
+    actions.settings().set(QStringLiteral("Receivables"), false);
+    actions.settings().set(QStringLiteral("Inventory"), true);
+    const auto holds = [this](const char* name, const QVariant& value) {
+        return actions.settings().valueOf(QString::fromLatin1(name)) == value;
     };
     // A list takes the next answer from the keyboard, as a user's arrow key gives it.
-    const auto chooseNext = [this](const QString& id) {
+    const auto chooseNext = [this](const QString& id, Qt::Key key = Qt::Key_Down) {
         const auto list = element(id);
         ASSERT_NE(list, nullptr) << id.toStdString();
         list->call(QStringLiteral("focus"));
-        QTest::keyClick(wrap.GetHTMLView()->view()->browser()->view()->focusProxy(), Qt::Key_Down);
+        QTest::keyClick(wrap.GetHTMLView()->view()->browser()->view()->focusProxy(), key);
     };
     ASSERT_TRUE(show(QStringLiteral("setup_sales")));
+    EXPECT_TRUE(com::CBool(element(QStringLiteral("1"))->get(QStringLiteral("checked")))) << "mainly products";
     element(QStringLiteral("2"))->call(QStringLiteral("click")); // mainly services
-    ASSERT_TRUE(waitFor([&] { return holds("SellsServices", true); }));
-    chooseNext(QStringLiteral("SellsOnCredit")); // from "at once" to "partly later"
-    ASSERT_TRUE(waitFor([&] { return holds("SellsOnCredit", true); }))
+    ASSERT_TRUE(waitFor([&] { return holds("ProductsServices", qint32(1)); }));
+    EXPECT_TRUE(holds("ProductsServices_IsModified", true));
+    chooseNext(QStringLiteral("Receivables")); // from "at once" to "partly later"
+    ASSERT_TRUE(waitFor([&] { return holds("Receivables", true); }))
         << actions.hooks.messages.join(u'\n').toStdString();
-    chooseNext(QStringLiteral("HasInventory")); // from "yes" to "no inventory"
-    ASSERT_TRUE(waitFor([&] { return holds("HasInventory", false); }));
-    EXPECT_TRUE(holds("SellsProducts", false));
-    EXPECT_TRUE(holds("SellsServices", true));
-    EXPECT_TRUE(holds("SellsOnCredit", true));
+    chooseNext(QStringLiteral("Inventory"), Qt::Key_Up); // from "yes" to "no inventory"
+    ASSERT_TRUE(waitFor([&] { return holds("Inventory", false); }));
+    EXPECT_TRUE(holds("ProductsServices", qint32(1)));
+    EXPECT_TRUE(holds("Receivables", true));
 
     ASSERT_TRUE(show(QStringLiteral("setup")));
     ASSERT_TRUE(show(QStringLiteral("setup_sales")));
     EXPECT_FALSE(com::CBool(element(QStringLiteral("1"))->get(QStringLiteral("checked"))));
     EXPECT_TRUE(com::CBool(element(QStringLiteral("2"))->get(QStringLiteral("checked"))));
-    EXPECT_EQ(fieldValue(QStringLiteral("SellsOnCredit")), QStringLiteral("True"));
-    EXPECT_EQ(fieldValue(QStringLiteral("HasInventory")), QStringLiteral("False"));
+    EXPECT_EQ(fieldValue(QStringLiteral("Receivables")), QStringLiteral("True"));
+    EXPECT_EQ(fieldValue(QStringLiteral("Inventory")), QStringLiteral("False"));
     EXPECT_TRUE(actions.hooks.messages.isEmpty()) << actions.hooks.messages.join(u'\n').toStdString();
     waitFor([] { return false; }, 500); // let the page paint before the screenshot
     wrap.grab().save(testsupport::built(QStringLiteral("WXN8_App/PageView/tests/setup-sales.png")));

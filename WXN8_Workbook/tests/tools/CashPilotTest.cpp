@@ -5,6 +5,7 @@
 #include "WXN8_Workbook/tools/ToolHooks.h"
 
 #include "platform/chart/ChartControl.h"
+#include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/Value.h"
@@ -150,6 +151,7 @@ TEST_P(CashPilotYears, AnInputFillsItsRowRecalculatesAndCancelPutsTheRowBack)
     const double chartBefore = f.pilot.chart()->state().data.value(3, 2);
     f.type(0, u"45"_s);
     EXPECT_TRUE(f.pilot.IsDirty());
+    EXPECT_EQ(f.number(sheet, 7, 16), 45) << "tried as the plan's own term";
     // The first month takes the number, the others follow it through formulas filled right.
     EXPECT_EQ(f.formula(sheet, 7, 3), QString());
     EXPECT_EQ(f.number(sheet, 7, 3), 45);
@@ -163,11 +165,69 @@ TEST_P(CashPilotYears, AnInputFillsItsRowRecalculatesAndCancelPutsTheRowBack)
 
     f.pilot.CancelChanges();
     EXPECT_EQ(f.formula(sheet, 7, 3), u"$P7"_s) << "the row as it was";
+    EXPECT_EQ(f.number(sheet, 7, 16), 30) << "the plan's term as it was";
     EXPECT_EQ(f.number(sheet, 7, 9), 30);
     EXPECT_DOUBLE_EQ(f.number(sheet, 2, 5), cashBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CashPilotYears, testing::ValuesIn(kYears), testsupport::CaseName{});
+
+// The first year's pilot shows the balances of the plan's own cash flow, the balance sheet's year-end figures its
+// last month, and a term tried runs through that cash flow: customers who take 90 days owe the first month's sales
+// at its end, not three months of them.
+TEST(CashPilot, TheFirstYearsBalancesAreThePlansOwnAndATriedTermRunsThroughItsCashFlow)
+{
+    SeedPilot f;
+    f.seed.master.SetRangeValues(true, u"PS_Receivables"_s, 1, 1);
+    f.seed.master.Recalc();
+    const auto balanceSheet = [&](int row) { return f.number(u"Balance Sheet"_s, row, 3); };
+    const auto sales = [&](int month) { return f.number(u"Profit and Loss"_s, 4, 2 + month); };
+    const auto pilot = [&](int row, int month) { return f.number(kYear1, row, 2 + month); };
+    const auto balancesAgree = [&] {
+        EXPECT_NEAR(pilot(2, 12), balanceSheet(5), 0.01) << "cash";
+        EXPECT_NEAR(pilot(3, 12), balanceSheet(6), 0.01) << "receivables";
+        EXPECT_NEAR(pilot(4, 12), balanceSheet(7), 0.01) << "inventory";
+        EXPECT_NEAR(pilot(5, 12), balanceSheet(12), 0.01) << "payables";
+        EXPECT_NEAR(balanceSheet(19), 0, 0.01) << "the balance sheet balances";
+    };
+    f.pilot.Init3(&f.seed.master, 1);
+    ASSERT_EQ(f.pilot.input(0)->text(), u"30"_s);
+    balancesAgree();
+    ASSERT_GT(sales(1), 0);
+    EXPECT_NEAR(pilot(3, 1), sales(1), 0.01) << "every sale on credit, paid the month after";
+    EXPECT_NEAR(pilot(3, 3), sales(3), 0.01);
+    const double cash = pilot(2, 12);
+
+    f.type(0, u"90"_s);
+    EXPECT_EQ(com::CDbl(f.seed.master.GetRangeValues(u"CP_CollectionDays_Variable1"_s, 1, 1, true)), 90);
+    EXPECT_NEAR(pilot(3, 1), sales(1), 0.01) << "the first month's sales, not three months of them";
+    EXPECT_NEAR(pilot(3, 3), sales(1) + sales(2) + sales(3), 0.01);
+    EXPECT_LT(pilot(2, 12), cash) << "money owed is not in the bank";
+    balancesAgree();
+
+    f.type(0, u"400"_s);
+    EXPECT_LE(pilot(3, 12), f.number(u"Profit and Loss"_s, 4, 15) + 0.01) << "never more than the year's sales";
+    balancesAgree();
+
+    f.pilot.CancelChanges();
+    f.seed.master.Recalc();
+    EXPECT_EQ(com::CDbl(f.seed.master.GetRangeValues(u"CP_CollectionDays_Variable1"_s, 1, 1, true)), 30);
+    EXPECT_NEAR(pilot(2, 12), cash, 0.01);
+    balancesAgree();
+}
+
+TEST(CashPilot, ShowsThePlansCurrency)
+{
+    SeedPilot f;
+    f.pilot.setCurrencySymbol(u"\u20AC"_s);
+    f.pilot.Init3(&f.seed.master, 1);
+    const QString cash = f.pilot.grid()->view().FormattedTextRC(2, 3);
+    EXPECT_TRUE(cash.contains(u"\u20AC"_s) && !cash.contains(u'$')) << cash.toStdString();
+    EXPECT_FALSE(f.pilot.grid()->view().FormattedTextRC(5, 14).contains(u'$'));
+    EXPECT_EQ(f.pilot.chart()->GetAxisLabelFormat(1), u"\u20AC#,##0_);[Red](\u20AC#,##0)"_s);
+    EXPECT_NEAR(f.pilot.chart()->state().data.value(1, 1), f.number(kYear1, 2, 3), 0.5) << "drawn as its number";
+    f.pilot.grab().save(QDir::current().filePath(u"screenshots/cash-pilot-euro.png"_s));
+}
 
 struct TypingCase
 {

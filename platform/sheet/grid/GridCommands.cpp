@@ -178,23 +178,34 @@ void GridWidget::AutofitColumns(int col1, int col2, int row1, int row2)
 {
     const Book& book = m_view->book();
     const int sheet = m_view->CurrentSheet();
+    const int lastRow = qMin(book.lastUsedRow(sheet), m_view->MaxRow());
     if (row1 <= 0 || row2 <= 0) {
         row1 = 1;
-        row2 = book.lastUsedRow(sheet);
+        row2 = lastRow;
     }
     const GridGeometry g = geometry();
     const GridPainter painter(book, sheet);
+    const auto widthOf = [&](int row, int col) {
+        const QString text = painter.shownText(row, col);
+        if (text.isEmpty())
+            return 0;
+        const QFontMetrics metrics(painter.fontOf(book.format(sheet, row, col)));
+        return metrics.horizontalAdvance(text) + 8;
+    };
     for (int col = qMin(col1, col2); col <= qMax(col1, col2); ++col) {
         int widest = 0;
-        for (int row = qMin(row1, row2); row <= qMax(row1, row2); ++row) {
-            const QString text = painter.shownText(row, col);
-            if (!text.isEmpty()) {
-                const QFontMetrics metrics(painter.fontOf(book.format(sheet, row, col)));
-                widest = qMax(widest, metrics.horizontalAdvance(text) + 8);
-            }
+        for (int row = qMin(row1, row2); row <= qMax(row1, row2); ++row)
+            widest = qMax(widest, widthOf(row, col));
+        if (widest == 0)
+            continue;
+        // Text may run on into the next cell, but a number too wide for its column shows as "#": fitting a few
+        // rows never narrows the column below any number it shows.
+        for (int row = 1; row <= lastRow; ++row) {
+            if (!book.isRowHidden(sheet, row) && book.rowHeight(sheet, row) != 0 &&
+                book.value(sheet, row, col).isNumber())
+                widest = qMax(widest, widthOf(row, col));
         }
-        if (widest > 0)
-            m_view->setColWidth(col, qMin(255 * 256, g.widthUnits(widest)));
+        m_view->setColWidth(col, qMin(255 * 256, g.widthUnits(widest)));
     }
     Repaint();
 }

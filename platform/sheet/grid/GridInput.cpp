@@ -386,10 +386,26 @@ QString GridWidget::editorText() const
     return m_editor->text();
 }
 
-void GridWidget::pasteIntoEditor(const QString& text)
+void GridWidget::pasteIntoEditor(const QString& text, int caretBack)
 {
-    if (isEditing())
-        m_editor->insert(text);
+    if (!isEditing())
+        return;
+    m_editor->insert(text);
+    m_editor->setCursorPosition(m_editor->cursorPosition() - qBound(0, caretBack, int(text.size())));
+}
+
+int GridWidget::editorCursor() const
+{
+    return m_editor->cursorPosition();
+}
+
+void GridWidget::setEditorText(const QString& text, int cursor)
+{
+    if (!isEditing())
+        return;
+    m_editor->setText(text);
+    if (cursor >= 0)
+        m_editor->setCursorPosition(cursor);
 }
 
 void GridWidget::placeEditor()

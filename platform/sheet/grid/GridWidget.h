@@ -105,9 +105,16 @@ public:
     /** Closes the editor without writing. */
     Q_INVOKABLE void CancelEdit();
     Q_INVOKABLE bool isEditing() const;
-    /** Puts text into the open editor at the caret. */
-    void pasteIntoEditor(const QString& text);
+    /**
+     * Puts text into the open editor at the caret, over its selection, and leaves the caret `caretBack` characters
+     * before the end of what went in.
+     */
+    void pasteIntoEditor(const QString& text, int caretBack = 0);
     QString editorText() const;
+    /** The caret's place in the open editor's text. */
+    int editorCursor() const;
+    /** Replaces the whole text of the open editor, the caret at `cursor` (at the end when negative). */
+    void setEditorText(const QString& text, int cursor = -1);
 
     // Commands on the selection; a write the view refuses raises its SheetError to the caller.
     Q_INVOKABLE void InsertRows();
@@ -128,7 +135,10 @@ public:
     Q_INVOKABLE void FillRight();
     /** Sorts the selection's rows by up to three keys, absolute columns, negative for descending. */
     Q_INVOKABLE void Sort(int key1, int key2 = 0, int key3 = 0);
-    /** Fits the widths of the columns col1..col2 to the texts of rows row1..row2 (all used rows when 0). */
+    /**
+     * Fits the widths of the columns col1..col2 to the texts of rows row1..row2 (all used rows when 0), never
+     * narrower than a number the column shows in another row.
+     */
     Q_INVOKABLE void AutofitColumns(int col1, int col2, int row1 = 0, int row2 = 0);
     void setSelectionBold(bool on);
     void setSelectionItalic(bool on);
