@@ -62,7 +62,8 @@ protected:
         app = std::make_unique<WXN8_App::Application>();
         app->Init(QStringLiteral("SBP"));
         app->ShowDesktop();
-        const QString file = machine.copySamplePlan(QStringLiteral("plan.sbp"));
+        const QString file = planFile();
+        ASSERT_FALSE(file.isEmpty());
         if (withBakeryFigures()) {
             ASSERT_TRUE(machine.copyBakeryWorkbookBeside(file));
         }
@@ -78,6 +79,8 @@ protected:
     }
     /** The edition folder the program runs. */
     virtual QString edition() { return machine.sampleEdition(); }
+    /** The plan the program opens: a copy of the edition's own. */
+    virtual QString planFile() { return machine.copySamplePlan(QStringLiteral("plan.sbp")); }
     /** Whether the plan opens on the bakery sample's figures instead of a new plan's empty ones. */
     virtual bool withBakeryFigures() { return false; }
 
