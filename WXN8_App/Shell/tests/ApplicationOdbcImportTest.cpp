@@ -17,8 +17,6 @@
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/odbc/tests/TestDataSources.h"
-#include "platform/sheet/Book.h"
-#include "platform/sheet/io/WorkbookFile.h"
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
@@ -76,24 +74,6 @@ const Account kExpenseAccounts[] = {
     {"Alpha", 5000}, {"Beta", 6000}, {"Gamma", 7000}, {"Shop Rent", 800}, {"Advertising", 1300}, {"Electricity", 1100}};
 const Account kIncomeAccounts[] = {{"Scones", 1000}, {"Pies", 2000}, {"Bread Sales", 3000}, {"Cake Sales", 4000}};
 
-/** A saved workbook's rows of a block, each as its name and its twelve months. */
-QStringList savedRows(const QString& workbook, const QString& range)
-{
-    const auto book = platform::sheet::io::WorkbookFile::load(workbook);
-    if (!book || !book->hasName(range))
-        return {u"(no range " + range + u')'};
-    const QString refersTo = book->nameRefersTo(range);
-    const int sheet = book->sheetIndex(refersTo.section(u'!', 0, 0).remove(u'\''));
-    const auto area = book->nameAreas(range).front();
-    QStringList rows;
-    for (int row = area.row1; row <= area.row2; ++row) {
-        QStringList figures;
-        for (int column = area.col1 + 2; column <= area.col1 + 13; ++column)
-            figures << QString::number(book->value(sheet, row, column).number(), 'g', 12);
-        rows << book->value(sheet, row, area.col1).text() + u": "_s + figures.join(u' ');
-    }
-    return rows;
-}
 
 class OdbcImport : public SamplePlanInProgram
 {

@@ -13,6 +13,8 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "testsupport/Screenshot.h"
 
@@ -40,6 +42,25 @@ public:
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
     QStringList shown;
 };
+
+/** A saved workbook's rows of a block, each as its name and its twelve months. */
+inline QStringList savedRows(const QString& workbook, const QString& range)
+{
+    const auto book = platform::sheet::io::WorkbookFile::load(workbook);
+    if (!book || !book->hasName(range))
+        return {u"(no range " + range + u')'};
+    const QString refersTo = book->nameRefersTo(range);
+    const int sheet = book->sheetIndex(refersTo.section(u'!', 0, 0).remove(u'\''));
+    const auto area = book->nameAreas(range).front();
+    QStringList rows;
+    for (int row = area.row1; row <= area.row2; ++row) {
+        QStringList figures;
+        for (int column = area.col1 + 2; column <= area.col1 + 13; ++column)
+            figures << QString::number(book->value(sheet, row, column).number(), 'g', 12);
+        rows << book->value(sheet, row, area.col1).text() + QStringLiteral(": ") + figures.join(u' ');
+    }
+    return rows;
+}
 
 /** A plan's text without the save ids, which each writing of a table renews. */
 inline QString withoutSaveIds(QString text)
