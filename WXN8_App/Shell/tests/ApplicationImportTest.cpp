@@ -729,6 +729,31 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
     EXPECT_EQ(salesFigures(), imported);
 }
 
+TEST_F(ImportWizardRun, AWorkbookThatCannotBeReadSaysWhyAndLeadsBackToTheFilePage)
+{
+    const QString folder = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/");
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(folder + u"sheet-name-markup.xlsx"_s);
+        next(window);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(u"<i>Markup</i>"_s)) << boxes.first().toStdString();
+        snap(window, u"2-unreadable-workbook"_s);
+        file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr) << "the file page, not an empty sheet page";
+        EXPECT_TRUE(nextButton(window)->isEnabled());
+        file->Text()->setText(folder + u"unit-sales.xlsx"_s);
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(sheets->findChild<QListWidget*>()->count(), 2);
+    });
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+}
+
 TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
 {
     const QString file =
