@@ -181,6 +181,22 @@ protected:
         EXPECT_TRUE(company.save(path));
         return path;
     }
+    /** The fixture company with every account's name followed by " B": other books, with the same amounts. */
+    static QString renamedCompany(const QTemporaryDir& dir)
+    {
+        platform::xml::XmlDocument company;
+        EXPECT_TRUE(company.load(kCompany));
+        for (platform::xml::XmlNode name : company.documentElement().selectNodes(
+                 u"AccountRet/Name | AccountRet/FullName | AccountRet/ParentRef/FullName"_s)) {
+            QStringList parts = name.text().split(u':');
+            for (QString& part : parts)
+                part += u" B"_s;
+            name.setText(parts.join(u':'));
+        }
+        const QString path = dir.filePath(u"renamed.qbxml"_s);
+        EXPECT_TRUE(company.save(path));
+        return path;
+    }
     qint32 startingMonth() { return plan().Data()->PlanSettings()->Item(u"StartingMonth"_s)->Value().toInt(); }
 
     QStringList pages;
@@ -254,6 +270,38 @@ const QString kRentFebruary = u"CheckRet[TxnID = 'T00226-1']/ExpenseLineRet"_s;
 QString electricity(const char* bill)
 {
     return u"BillRet[TxnID = '"_s + QLatin1StringView(bill) + u"']/ExpenseLineRet[AccountRef/ListID = '80000032-1']"_s;
+}
+
+TEST_F(AccountingImport, ASecondImportFromOtherBooksLeavesEveryRowItsOwnFigures)
+{
+    const QStringList blocks = {u"db_income_range_cat3"_s, u"db_sales_values_sales"_s};
+    const QString file = machine.path("work") + u"/two-companies.sbp"_s;
+    const auto imported = [&](const QString& company) {
+        runImportWizard([&](QDialog& window) {
+            walk(window, company, true, {u"sales_forecast"_s, u"expense_forecast"_s}, QString());
+        });
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+        EXPECT_TRUE(app->SavePlan(file, true));
+        QStringList rows;
+        for (const QString& block : blocks)
+            rows += savedRows(file.chopped(4) + u".xlsx"_s, block);
+        return rows;
+    };
+    const QStringList first = imported(kCompany);
+    ASSERT_TRUE(first.filter(QRegularExpression(u"^Rent: "_s)).size() == 1) << first.join(u'\n').toStdString();
+    QTemporaryDir dir;
+    const QStringList second = imported(renamedCompany(dir));
+    int accounts = 0;
+    for (const QString& row : first) {
+        // The rows of the first books, and those the plan had, keep their figures...
+        EXPECT_EQ(second.count(row), first.count(row)) << row.toStdString() << "\n" << second.join(u'\n').toStdString();
+        // ...and the same accounts of the other books have rows of their own with the same amounts.
+        const QString name = row.section(u": "_s, 0, 0);
+        const QString renamed = name + u" B: "_s + row.section(u": "_s, 1);
+        if (second.contains(renamed))
+            ++accounts;
+    }
+    EXPECT_GE(accounts, 6) << second.join(u'\n').toStdString();
 }
 
 TEST_F(AccountingImport, AmountsAsBooksWriteThemAreReadAndTheOthersAreListedOnTheLastPage)
