@@ -24,9 +24,9 @@ QList<platform::xml::XmlNode> elementChildren(const platform::xml::XmlNode& node
 
 /**
  * Gives each of `names` (in order) a row in the block `blockId`, right after its first row, when no row's name cell
- * equals it exactly; each added name is appended to `addedNames`. Then every block whose id is in `companions` (any letter case) gets one
- * unnamed blank row per added name (all of `addedNames`), and when any name was added every formula cell of the
- * table becomes "*null*". An empty `blockId` only adds the companion rows.
+ * equals it exactly; each added name is appended to `addedNames`. Then every block whose id is in `companions` (any
+ * letter case) gets one unnamed blank row per added name (all of `addedNames`), and when any name was added every
+ * formula cell of the table becomes "*null*". An empty `blockId` only adds the companion rows.
  */
 void mergeAccountRows(const platform::xml::XmlNode& tableBlocks,
                       const QString& blockId,

@@ -56,7 +56,8 @@ TEST(MergeAccountRows, NewRowsComeInReplyOrderRightAfterTheFirstRowAndCompanions
     XmlDocument document =
         blocks({"named|Rent^0.05^100;Total^*null*^=SUM(C10:C10);Check^*null*^0", "actual|Rent^5;Total^=C1;Check^0"});
     QStringList added;
-    BlockRows::mergeAccountRows(tableBlocksOf(document), "named", {"Rent", "Travel", "rent", "Owner's Draw"}, added, {"ACTUAL"});
+    BlockRows::mergeAccountRows(
+        tableBlocksOf(document), "named", {"Rent", "Travel", "rent", "Owner's Draw"}, added, {"ACTUAL"});
     EXPECT_EQ(added, (QStringList{"Travel", "rent", "Owner's Draw"}));
     EXPECT_EQ(
         rowsOf(document, "named"),

@@ -745,7 +745,8 @@ bool Quickbooks::runImport()
         constexpr qsizetype shown = 12;
         caption += u"\n\n"_s + text(page, u"unread"_s) + u"\n"_s + unread.mid(0, shown).join(u'\n');
         if (unread.size() > shown)
-            caption += u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
+            caption +=
+                u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
     }
     if (!succeeded) {
         caption = caption.arg(reason);

@@ -24,7 +24,7 @@ struct RangeFit
 {
     QString refusal; // empty when the cells fit
     QString cell;    // the first cell that refused, as "D7"
-    /** With unit counts asked for: every cell that holds none, as "D7", and why ("date", "percent", "negative", "fraction"). */
+    // With unit counts asked for, each cell that holds none ("D7") and why: "date", "percent", "negative", "fraction".
     QList<std::pair<QString, QString>> notUnits;
     int row1 = 0, col1 = 0, rows = 0, columns = 0;
 

@@ -852,7 +852,8 @@ TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForec
         EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
     });
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
-    for (const QString& cell : {u"C2: a date"_s, u"D2: a percentage"_s, u"E3: a number below zero"_s, u"F3: a fraction"_s})
+    for (const QString& cell :
+         {u"C2: a date"_s, u"D2: a percentage"_s, u"E3: a number below zero"_s, u"F3: a fraction"_s})
         EXPECT_TRUE(boxes.first().contains(cell)) << cell.toStdString() << "\n" << boxes.first().toStdString();
     QStringList after;
     for (int col = 3; col <= 14; ++col)

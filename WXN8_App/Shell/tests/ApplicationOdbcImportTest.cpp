@@ -74,7 +74,6 @@ const Account kExpenseAccounts[] = {
     {"Alpha", 5000}, {"Beta", 6000}, {"Gamma", 7000}, {"Shop Rent", 800}, {"Advertising", 1300}, {"Electricity", 1100}};
 const Account kIncomeAccounts[] = {{"Scones", 1000}, {"Pies", 2000}, {"Bread Sales", 3000}, {"Cake Sales", 4000}};
 
-
 class OdbcImport : public SamplePlanInProgram
 {
 protected:

@@ -13,9 +13,9 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "Wxn8_Port/document/PlanItems.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/io/WorkbookFile.h"
-#include "Wxn8_Port/document/PlanItems.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QCoreApplication>
