@@ -89,40 +89,31 @@ XmlNode blankRowFrom(const XmlNode& model, const QString& name)
 }
 
 /**
- * One blank row per name, each put where insertBlankRow puts it, in one pass over the block: only the block's
- * last `trailingRows` rows decide the place, so those are all that is kept up to date.
+ * One blank row per name, in order, right after the block's first row: where the workbook inserts rows when it
+ * fits the block to more rows. The rows below keep their order and meet the same sheet rows as the workbook's, so
+ * a cell left "*null*" keeps that row's own content.
  */
-void insertBlankRows(const XmlNode& block, const QStringList& names, int trailingRows)
+void insertBlankRows(const XmlNode& block, const QStringList& names)
 {
     const QList<XmlNode> rows = elementChildren(block);
     if (rows.isEmpty() || names.isEmpty())
         return;
     const XmlNode model = rows.first();
-    const qsizetype keep = std::max(trailingRows, 0);
-    QList<XmlNode> tail = rows.mid(std::max<qsizetype>(0, rows.size() - keep));
-    qsizetype count = rows.size();
     XmlNode target = block;
     for (const QString& name : names) {
         const XmlNode copy = blankRowFrom(model, name);
-        const qsizetype position = count - trailingRows;
-        if (position <= 0 || position >= count) {
+        if (rows.size() > 1)
+            target.insertBefore(copy, rows.at(1));
+        else
             target.appendChild(copy);
-            tail.append(copy);
-            if (tail.size() > keep)
-                tail.removeFirst();
-        } else {
-            // The row goes before the first of the trailing rows, which stay the block's last rows.
-            target.insertBefore(copy, tail.first());
-        }
-        ++count;
     }
 }
 
 } // namespace
 
-void insertBlankRow(const XmlNode& block, const QString& name, int trailingRows)
+void insertBlankRow(const XmlNode& block, const QString& name)
 {
-    insertBlankRows(block, {name}, trailingRows);
+    insertBlankRows(block, {name});
 }
 
 void clearFormulaCells(const XmlNode& node)
@@ -139,8 +130,7 @@ void mergeAccountRows(const XmlNode& tableBlocks,
                       const QString& blockId,
                       const QStringList& names,
                       QStringList& addedNames,
-                      const QStringList& companions,
-                      int trailingRows)
+                      const QStringList& companions)
 {
     if (tableBlocks.isNull() || !tableBlocks.hasChildNodes())
         return;
@@ -159,13 +149,13 @@ void mergeAccountRows(const XmlNode& tableBlocks,
                 missing.append(name);
             }
             addedNames.append(missing);
-            insertBlankRows(block, missing, trailingRows);
+            insertBlankRows(block, missing);
         }
     }
     const QStringList blanks(addedNames.size(), QString());
     for (const XmlNode& block : elementChildren(tableBlocks)) {
         if (companions.contains(block.attribute(QStringLiteral("id")), Qt::CaseInsensitive))
-            insertBlankRows(block, blanks, trailingRows);
+            insertBlankRows(block, blanks);
     }
     if (!addedNames.isEmpty())
         clearFormulaCells(tableBlocks);

@@ -23,22 +23,21 @@ platform::xml::XmlNode findBlockAnywhere(const platform::xml::XmlNode& node, con
 QList<platform::xml::XmlNode> elementChildren(const platform::xml::XmlNode& node);
 
 /**
- * Gives each of `names` (in order) a row in the block `blockId` when no row's name cell equals it exactly; each
- * added name is appended to `addedNames`. Then every block whose id is in `companions` (any letter case) gets one
- * unnamed blank row per added name (all of `addedNames`), and when any name was added every formula cell of the
- * table becomes "*null*". An empty `blockId` only adds the companion rows.
+ * Gives each of `names` (in order) a row in the block `blockId`, right after its first row, when no row's name cell
+ * equals it exactly; each added name is appended to `addedNames`. Then every block whose id is in `companions` (any
+ * letter case) gets one unnamed blank row per added name (all of `addedNames`), and when any name was added every
+ * formula cell of the table becomes "*null*". An empty `blockId` only adds the companion rows.
  */
 void mergeAccountRows(const platform::xml::XmlNode& tableBlocks,
                       const QString& blockId,
                       const QStringList& names,
                       QStringList& addedNames,
-                      const QStringList& companions,
-                      int trailingRows);
+                      const QStringList& companions);
 /**
  * A copy of the block's first row, named `name` (or unnamed), whose number cells read "0" and the others "*null*",
- * inserted before the block's last `trailingRows` rows.
+ * inserted right after the block's first row, where the workbook inserts rows into a block.
  */
-void insertBlankRow(const platform::xml::XmlNode& block, const QString& name, int trailingRows);
+void insertBlankRow(const platform::xml::XmlNode& block, const QString& name);
 /** Every cell of the node's document whose text starts with "=" becomes "*null*". */
 void clearFormulaCells(const platform::xml::XmlNode& node);
 

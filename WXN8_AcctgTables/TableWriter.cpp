@@ -48,14 +48,14 @@ FetchedTable fetchTable(PlanTables& plan, const QString& id)
  */
 void takeOutKeywordRows(const XmlNode& tableBlocks, const RowWriter& writer, QStringList& added)
 {
-    const auto dropCompanionRow = [&] {
+    const auto dropCompanionRow = [&](qsizetype position) {
         for (XmlNode block : BlockRows::elementChildren(tableBlocks)) {
             if (!writer.companions.contains(block.attribute(QStringLiteral("id")), Qt::CaseInsensitive))
                 continue;
+            // The merge put the blank rows right after the first row, in the order of the added names.
             const QList<XmlNode> rows = BlockRows::elementChildren(block);
-            const qsizetype at = rows.size() - writer.trailingRows - 1;
-            if (at >= 1)
-                block.removeChild(rows.at(at));
+            if (position + 1 < rows.size())
+                block.removeChild(rows.at(position + 1));
         }
     };
     for (qsizetype m = added.size() - 1; m >= 0; --m) {
@@ -67,7 +67,7 @@ void takeOutKeywordRows(const XmlNode& tableBlocks, const RowWriter& writer, QSt
             if (BlockRows::cellText(row, 0) == name) {
                 added.removeAt(m);
                 block.removeChild(row);
-                dropCompanionRow();
+                dropCompanionRow(m);
                 break;
             }
         }
@@ -133,7 +133,6 @@ RowWriter sales()
             {QStringLiteral("db_sales_values_sales_actual"),
              QStringLiteral("db_sales_values_annual_growth"),
              QStringLiteral("db_sales_values_sales_annual_growth")},
-            1,
             kSalesTable,
             true,
             false};
@@ -142,7 +141,6 @@ RowWriter costOfSales()
 {
     return {QStringLiteral("db_sales_values_costs"),
             {QStringLiteral("db_sales_values_costs_actual"), QStringLiteral("db_sales_values_costs_annual_growth")},
-            1,
             kSalesTable,
             true,
             false};
@@ -151,7 +149,6 @@ RowWriter expenses()
 {
     return {QStringLiteral("db_income_range_cat3"),
             {QStringLiteral("db_income_range_cat3_actual")},
-            2,
             kExpenseTable,
             true,
             true};
@@ -160,7 +157,6 @@ RowWriter contributionMargin()
 {
     return {QStringLiteral("db_contributionmargin_cat2"),
             {QStringLiteral("db_contributionmargin_cat2_actual")},
-            2,
             kMarginTable,
             false,
             false};
@@ -169,7 +165,6 @@ RowWriter personnel()
 {
     return {QStringLiteral("db_personnel_medium"),
             {QStringLiteral("db_personnel_medium_actual")},
-            1,
             kPersonnelTable,
             true,
             false};
@@ -231,8 +226,7 @@ QString writeRows(
     if (withBlock && !BlockRows::findBlock(first.tableBlocks, writer.namedBlock).isNull() &&
         !withBlock->contains(writer.tableId))
         withBlock->append(writer.tableId);
-    BlockRows::mergeAccountRows(
-        first.tableBlocks, writer.namedBlock, names, added, writer.companions, writer.trailingRows);
+    BlockRows::mergeAccountRows(first.tableBlocks, writer.namedBlock, names, added, writer.companions);
     if (writer.takeOutKeywordRows)
         takeOutKeywordRows(first.tableBlocks, writer, added);
     const QString firstXml = first.tableBlocks.xml();
@@ -245,7 +239,7 @@ QString writeRows(
     FetchedTable second = fetchTable(plan, secondId);
     if (second.tableBlocks.isNull())
         return text;
-    BlockRows::mergeAccountRows(second.tableBlocks, QString(), names, added, writer.companions, writer.trailingRows);
+    BlockRows::mergeAccountRows(second.tableBlocks, QString(), names, added, writer.companions);
     return text + BlockRows::tableItemText(secondId, second.tableBlocks.xml(), when);
 }
 
@@ -273,13 +267,17 @@ QString fillValues(const QString& batch,
         const Subtotals* record = sums->find(name);
         Subtotals depreciation;
         if (!record && filler.depreciationRow && name == kDepreciation) {
+            bool any = false;
             for (qsizetype i = 0; i < sums->count(); ++i) {
                 if (!sums->at(i).Description.contains(kDepreciation, Qt::CaseInsensitive))
                     continue;
+                any = true;
                 for (qint16 m = 1; m <= 12; ++m)
                     depreciation.addSubTotal(m, sums->at(i).SubTotal(m));
             }
-            record = &depreciation;
+            // Books without a depreciation account leave the row as the user filled it.
+            if (any)
+                record = &depreciation;
         }
         if (!record)
             continue;

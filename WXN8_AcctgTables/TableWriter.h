@@ -17,7 +17,6 @@ struct RowWriter
 {
     QString namedBlock;
     QStringList companions;
-    int trailingRows = 1;
     QString tableId; // the first-year table; its second-year table has "21" for the leading "20"
     bool secondYearTable = true;
     bool takeOutKeywordRows = false; // new rows named with "Depreciation" or "Payroll" are taken out again

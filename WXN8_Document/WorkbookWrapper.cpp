@@ -90,6 +90,13 @@ void WorkbookWrapper::PlanForceEvent(const QString& actionID, std::shared_ptr<QO
         clearPlanSettings();
         followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(eventArgs));
     } else if (actionID.compare(u"tableitemchanged"_s, Qt::CaseInsensitive) == 0) {
+        // The workbook's cells were written from outside the editor (an import): the open table shows them now.
+        if (m_spreadsheet) {
+            ignoringErrors([&] {
+                if (auto* grid = m_spreadsheet->Workbook())
+                    grid->Repaint();
+            });
+        }
         emit SelectedItemChange(m_item);
     }
 }

@@ -136,10 +136,15 @@ void MyobSource::readSums(Recordset& rows,
             const auto record = list->find(m_data.accountIndex.item(key));
             if (!record)
                 continue;
-            const double value = com::CDbl(rows.field(amountColumn));
+            double value = 0;
+            if (!SubtotalsLists::readAmount(m_data, rows.field(amountColumn), record->Description, p, value))
+                continue;
             const qint16 slot = slotTable[size_t(p - 1)];
             record->setSubTotal(slot, addUp ? record->SubTotal(slot) + value : value);
-        } catch (const com::ComError&) {
+        } catch (const com::ComError& error) {
+            // The run fails on it, as on a query that cannot run.
+            if (error.number() == SubtotalsLists::kAmountBeyondBooks && !m_data.readFailure)
+                m_data.readFailure = error;
         }
     }
 }

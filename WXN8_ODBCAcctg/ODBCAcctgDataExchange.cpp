@@ -18,6 +18,8 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
 
 namespace WXN8_ODBCAcctg {
 
@@ -189,6 +191,24 @@ bool ODBCAcctgDataExchange::Go()
     QString incomeText;
     QString personnelText;
     try {
+        // Books that hold nothing for the period change nothing: their zeros are no figures.
+        if ((expenses || income || personnel) && plannedBalances()) {
+            LoadAccountLists();
+            m_data->readFailure.reset();
+            m_data->amountsRead = 0;
+            m_data->unreadAmounts.clear();
+            LoadMonthlySums(StartingMonth(), StartingYear(), false);
+            if (m_data->readFailure)
+                throw *m_data->readFailure;
+            const auto holds = [](const std::shared_ptr<SubtotalsList>& list) { return list && !list->isEmpty(); };
+            const bool accounts = (expenses && holds(m_data->expenses)) ||
+                                  (income && (holds(m_data->income) || holds(m_data->costOfSales))) ||
+                                  (personnel && holds(m_data->employees));
+            if (accounts && m_data->amountsRead == 0) {
+                recordFailure(kNoFigures, noFiguresText());
+                return false;
+            }
+        }
         for (const bool secondPass : {false, true}) {
             progress(33);
             progress(50);
@@ -221,6 +241,7 @@ bool ODBCAcctgDataExchange::Go()
                 continue;
             }
             m_data->readFailure.reset();
+            m_data->unreadAmounts.clear();
             LoadMonthlySums(StartingMonth(), StartingYear(), false);
             // A source that stopped answering must not leave months of zeros in the plan.
             if (m_data->readFailure)
@@ -493,6 +514,11 @@ void ODBCAcctgDataExchange::LoadMonthlySums(qint16 StartMonth, qint16 StartYear,
         m_source->readMonthlySums(StartMonth, StartYear, AllGroups);
 }
 
+QStringList ODBCAcctgDataExchange::UnreadAmounts() const
+{
+    return m_data->unreadAmounts;
+}
+
 std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::expenseList() const
 {
     return m_data->expenses;
@@ -530,6 +556,17 @@ QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML
 void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)
 {
     messageHook() = std::move(hook);
+}
+
+QString ODBCAcctgDataExchange::noFiguresText()
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const qint16 month = StartingMonth() >= 1 && StartingMonth() <= 12 ? StartingMonth() : qint16(1);
+    const QDate first(StartingYear(), month, 1);
+    const QDate last = first.addMonths(11);
+    return odbcAcctgText(QStringLiteral("NoFigures"))
+        .replace(QStringLiteral("#From#"), english.monthName(first.month()) + u' ' + QString::number(first.year()))
+        .replace(QStringLiteral("#To#"), english.monthName(last.month()) + u' ' + QString::number(last.year()));
 }
 
 void ODBCAcctgDataExchange::recordFailure(qint32 number, const QString& description)

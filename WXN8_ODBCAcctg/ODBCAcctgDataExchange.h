@@ -167,8 +167,13 @@ public:
     bool isConnected() const;
     /** Rebuilds the lists the options ask for; `allGroups` builds all three account lists. Raises on failure. */
     void LoadAccountLists(bool allGroups = false);
-    /** Fills the lists' slots with the twelve months from `StartMonth` of `StartYear`; never raises. */
+    /**
+     * Fills the lists' slots with the twelve months from `StartMonth` of `StartYear`; never raises. A query that
+     * cannot run, or an amount beyond any business's books, is kept as the data's read failure.
+     */
     void LoadMonthlySums(qint16 StartMonth, qint16 StartYear, bool AllGroups);
+    /** The amounts of the last run's period that were no numbers, as "account, month: text"; they count as 0. */
+    QStringList UnreadAmounts() const;
     std::shared_ptr<SubtotalsList> expenseList() const;
     std::shared_ptr<SubtotalsList> incomeList() const;
     std::shared_ptr<SubtotalsList> costOfSalesList() const;
@@ -186,6 +191,7 @@ public:
 
     /** ErrorNumber of a Go called while a run is going on. */
     static constexpr qint32 kRunning = qint32(0x80040101u);
+    static constexpr qint32 kNoFigures = qint32(0x80040102u);
 
 signals:
     void XMLprocessing(QVariant& oXML);
@@ -195,6 +201,8 @@ signals:
 
 private:
     void recordFailure(qint32 number, const QString& description);
+    /** Says that the books hold no figures for the period the run reads. */
+    QString noFiguresText();
     WXN8_AcctgTables::PlanTables* planTables();
     void handToPlan(const QString& batch);
     void progress(qint16 percent);

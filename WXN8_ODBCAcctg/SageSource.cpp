@@ -111,10 +111,12 @@ void SageSource::readSums(Recordset& rows, SubtotalsList* list, qint16 startMont
             if (column.isEmpty())
                 continue;
             try {
-                // The value is read as the number the ledger holds, whatever the user's decimal separator.
-                const double value = com::CDbl(rows.field(column));
-                record->setSubTotal(qint16(i), sign == Sign::Negated ? -value : value);
-            } catch (const com::ComError&) {
+                double value = 0;
+                if (SubtotalsLists::readAmount(m_data, rows.field(column), record->Description, month, value))
+                    record->setSubTotal(qint16(i), sign == Sign::Negated ? -value : value);
+            } catch (const com::ComError& error) {
+                if (error.number() == SubtotalsLists::kAmountBeyondBooks)
+                    throw;
             }
         }
     }

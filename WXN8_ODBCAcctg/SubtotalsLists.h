@@ -13,10 +13,15 @@ class Recordset;
 
 namespace WXN8_ODBCAcctg {
 
+struct ExchangeData;
+
 /** Lists of records made from query results, and the sums folded out of them. */
 class SubtotalsLists
 {
 public:
+    /** The error of an amount beyond any business's books. */
+    static constexpr qint32 kAmountBeyondBooks = qint32(0x80040103u);
+
     /**
      * One record per visible row, keyed by the text of `nameColumn`, with the text of `idColumn` as its
      * AccountID. The first row of a name wins; a row whose name cannot be read is left out.
@@ -28,6 +33,12 @@ public:
     static std::shared_ptr<cSubtotals> createRecord(const QString& description);
     /** Replaces `index` with each record's Description under its AccountID; an identifier met again is skipped. */
     static void buildAccountIndex(const SubtotalsList& list, com::KeyedCollection<QString>& index);
+    /**
+     * An amount the books hold for `account` in `month` (1 to 12), as a number: true with `value` set. A field that
+     * is no number (a text, or empty) is listed in the data's unread amounts and gives false; an amount beyond any
+     * business's books raises, naming the account.
+     */
+    static bool readAmount(ExchangeData& data, const QVariant& field, const QString& account, int month, double& value);
     /** Sets slot `bucket` of `target` to the sum of the Totals of `list`. */
     static void totalTheMonthsAndStore(qint16 bucket, cSubtotals& target, const SubtotalsList& list);
 };

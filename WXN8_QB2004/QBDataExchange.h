@@ -148,6 +148,8 @@ public:
     bool EnsureSession();
     bool IsSessionOpen();
     void ReleaseSession();
+    /** Keeps what the processor could not read of the run's periods, before the session goes. */
+    void keepUnreadAmounts();
     bool isNonUSEdition() const { return m_nonUS; }
     bool isUKEdition() const { return m_uk; }
     QString BuildRequest(qint16 kind, const QString& fromDate = QString(), const QString& toDate = QString()) const;
@@ -175,6 +177,8 @@ public:
     bool payrollAvailable() const { return m_payrollAvailable; }
     /** The ids of the tables whose account rows the last run wrote (none when the plan has no such table). */
     QStringList tablesWritten() const { return m_written; }
+    /** The amounts of the last run's periods that were no numbers, as "date, account: text"; they counted as 0. */
+    QStringList UnreadAmounts() const { return m_unread; }
 
     // Past performance.
     /** The past performance table's item text with its blocks filled; "" when it does not load. */
@@ -243,6 +247,7 @@ private:
     bool m_planned = false;
     bool m_actual = false;
     bool m_secondYear = false;
+    QStringList m_unread;
     bool m_annualColumns = false;
     std::array<bool, 4> m_annualAvailable{};
     bool m_payrollAvailable = false;

@@ -1,5 +1,7 @@
 #include "WXN8_QB2004/QBDataExchange.h"
 
+#include "platform/acctg/AmountText.h"
+
 #include "WXN8_QB2004/QB2004Texts.h"
 #include "WXN8_QB2004/QBDataExchangeHelpers.h"
 
@@ -176,6 +178,10 @@ void QBDataExchange::MonthPeriod(qint16 month, qint16 year, QString& fromDate, Q
 
 double QBDataExchange::leadingNumber(const QString& text)
 {
+    // An amount as books write it first ("-5,000.00", "(200.00)"), else the number the text starts with.
+    double amount = 0;
+    if (platform::acctg::readAmount(text, amount))
+        return amount;
     static const QRegularExpression kNumber(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"_s);
     const QRegularExpressionMatch match = kNumber.match(text);
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;

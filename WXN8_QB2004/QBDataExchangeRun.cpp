@@ -7,6 +7,7 @@
 #include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableWriter.h"
 
+#include "platform/acctg/RequestProcessor.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Interruption.h"
 #include "platform/xml/XmlNodeList.h"
@@ -294,6 +295,24 @@ void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QStrin
     }
 }
 
+void QBDataExchange::keepUnreadAmounts()
+{
+    m_unread.clear();
+    if (!m_processor)
+        return;
+    const auto within = [](const QDate& date, qint16 month, qint16 year) {
+        const QDate first(year, month, 1);
+        return first.isValid() && date >= first && date < first.addMonths(12);
+    };
+    for (const platform::acctg::UnreadAmount& amount : m_processor->unreadAmounts()) {
+        if (!within(amount.date, StartingMonth(), StartingYear()) &&
+            !(m_secondYear && within(amount.date, StartingMonth2(), StartingYear2())))
+            continue;
+        const QString text = amount.text.isEmpty() ? QB2004Texts::text(u"progress"_s, u"empty-amount"_s) : amount.text;
+        m_unread << amount.date.toString(Qt::ISODate) + u", "_s + amount.where + u": "_s + text;
+    }
+}
+
 bool QBDataExchange::Go()
 {
     // The host's messages run once during a run: a second call then is refused, not nested.
@@ -318,6 +337,7 @@ bool QBDataExchange::Go()
     QString personnelText;
     bool sessionChecked = false;
     m_written.clear();
+    m_unread.clear();
     try {
         snapshotTables();
         for (bool secondPass : {false, true}) {
@@ -384,6 +404,7 @@ bool QBDataExchange::Go()
         if (m_includePersonnel)
             handToPlan(personnelText);
         m_snapshot.clear();
+        keepUnreadAmounts();
         emit AfterImport();
         ReleaseSession();
         return true;

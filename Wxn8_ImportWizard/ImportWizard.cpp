@@ -525,7 +525,9 @@ void ImportWizard::showSheets(const QString& group)
         step->setLocaleID(m_locale);
         step->OpenFile();
         if (!step->Success()) {
-            m_currentId = 2;
+            // The file could not be read and the sheet page has nothing to show: back to the file page, where the
+            // user chooses another file.
+            m_wizard->GoBack();
             return;
         }
         m_wizard->setAtEnd(true);

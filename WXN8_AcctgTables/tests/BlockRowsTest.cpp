@@ -51,13 +51,13 @@ XmlNode tableBlocksOf(const XmlDocument& document)
     return document.documentElement().selectSingleNode("tableblocks");
 }
 
-TEST(MergeAccountRows, NewRowsComeInReplyOrderBeforeTheTrailingRowsAndCompanionsFollow)
+TEST(MergeAccountRows, NewRowsComeInReplyOrderRightAfterTheFirstRowAndCompanionsFollow)
 {
     XmlDocument document =
         blocks({"named|Rent^0.05^100;Total^*null*^=SUM(C10:C10);Check^*null*^0", "actual|Rent^5;Total^=C1;Check^0"});
     QStringList added;
     BlockRows::mergeAccountRows(
-        tableBlocksOf(document), "named", {"Rent", "Travel", "rent", "Owner's Draw"}, added, {"ACTUAL"}, 2);
+        tableBlocksOf(document), "named", {"Rent", "Travel", "rent", "Owner's Draw"}, added, {"ACTUAL"});
     EXPECT_EQ(added, (QStringList{"Travel", "rent", "Owner's Draw"}));
     EXPECT_EQ(
         rowsOf(document, "named"),
@@ -71,7 +71,7 @@ TEST(MergeAccountRows, SecondRunAddsNothingAndKeepsFormulas)
 {
     XmlDocument document = blocks({"named|Rent^=B1;Total^=SUM(C10:C10)"});
     QStringList added;
-    BlockRows::mergeAccountRows(tableBlocksOf(document), "named", {"Rent"}, added, {}, 1);
+    BlockRows::mergeAccountRows(tableBlocksOf(document), "named", {"Rent"}, added, {});
     EXPECT_TRUE(added.isEmpty());
     EXPECT_EQ(rowsOf(document, "named"), (QStringList{"Rent^=B1", "Total^=SUM(C10:C10)"}));
 }
@@ -80,7 +80,7 @@ TEST(MergeAccountRows, EmptyBlockIdOnlyGivesCompanionsTheNamesAddedBefore)
 {
     XmlDocument document = blocks({"named|A^1", "actual|x^1"});
     QStringList added{"Earlier"};
-    BlockRows::mergeAccountRows(tableBlocksOf(document), QString(), {"B"}, added, {"actual"}, 1);
+    BlockRows::mergeAccountRows(tableBlocksOf(document), QString(), {"B"}, added, {"actual"});
     EXPECT_EQ(rowsOf(document, "named"), QStringList{"A^1"});
     EXPECT_EQ(rowsOf(document, "actual"), (QStringList{"x^1", "*null*^0"}));
 }
@@ -90,7 +90,6 @@ struct BlankRowCase
     const char* name;
     QString rows;
     QString newName;
-    int trailing;
     QStringList expected;
 };
 
@@ -101,23 +100,23 @@ class BlankRows : public ::testing::TestWithParam<BlankRowCase>
 TEST_P(BlankRows, CopyTheFirstRowWithNumbersZeroAndTheRestEmpty)
 {
     XmlDocument document = blocks({"b|" + GetParam().rows});
-    BlockRows::insertBlankRow(
-        BlockRows::findBlock(tableBlocksOf(document), "b"), GetParam().newName, GetParam().trailing);
+    BlockRows::insertBlankRow(BlockRows::findBlock(tableBlocksOf(document), "b"), GetParam().newName);
     EXPECT_EQ(rowsOf(document, "b"), GetParam().expected);
 }
 
 const BlankRowCase kBlankRows[] = {
-    {"Unnamed", "Rent^0.05^=C1*2^1,200", "", 0, {"Rent^0.05^=C1*2^1,200", "*null*^0^*null*^0"}},
-    {"Named", "Rent^0.05^=C1*2^1,200", "Travel", 0, {"Rent^0.05^=C1*2^1,200", "Travel^0^*null*^0"}},
-    {"OneRowOneTrailingAppends", "Total^5", "New", 1, {"Total^5", "New^0"}},
-    {"BeforeTrailingRows", "A^1;B^2;T^3", "N", 1, {"A^1", "B^2", "N^0", "T^3"}},
+    {"Unnamed", "Rent^0.05^=C1*2^1,200", "", {"Rent^0.05^=C1*2^1,200", "*null*^0^*null*^0"}},
+    {"Named", "Rent^0.05^=C1*2^1,200", "Travel", {"Rent^0.05^=C1*2^1,200", "Travel^0^*null*^0"}},
+    {"OneRowBlockGetsItLast", "Total^5", "New", {"Total^5", "New^0"}},
+    // Where the workbook inserts the rows it fits a block to: the rows below meet their own sheet rows.
+    {"RightAfterTheFirstRow", "A^1;B^2;T^3", "N", {"A^1", "N^0", "B^2", "T^3"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BlankRows, ::testing::ValuesIn(kBlankRows), testsupport::CaseName{});
 
 TEST(BlankRows, ABlockWithoutRowsGetsNone)
 {
     XmlDocument document = blocks({"b|"});
-    BlockRows::insertBlankRow(BlockRows::findBlock(tableBlocksOf(document), "b"), "N", 1);
+    BlockRows::insertBlankRow(BlockRows::findBlock(tableBlocksOf(document), "b"), "N");
     EXPECT_TRUE(rowsOf(document, "b").isEmpty());
 }
 

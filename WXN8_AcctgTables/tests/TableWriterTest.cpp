@@ -123,10 +123,11 @@ TEST_F(RowWriting, ExpenseRowsLeaveOutNewDepreciationAndPayrollAccounts)
                              kMorning)));
     EXPECT_EQ(rows(kExpenses, "db_income_range_cat3", 1),
               (QStringList{
-                  "Rent", "Payroll Expenses (typed)", "Depreciation", "Utilities", "Advertising", "Total", "Check"}));
-    // Both companions get a blank row per name kept, so they stay as long as the named block.
+                  "Rent", "Utilities", "Advertising", "Payroll Expenses (typed)", "Depreciation", "Total", "Check"}));
+    // Both companions get a blank row per name kept, in the same places, so their rows stay beside the named
+    // block's.
     EXPECT_EQ(rows(kExpenses, "db_income_range_cat3_actual", 1),
-              (QStringList{"Rent", "a", "b", "", "", "Total", "Check"}));
+              (QStringList{"Rent", "", "", "a", "b", "Total", "Check"}));
     EXPECT_EQ(rows(kExpenses2, "db_income_range_cat3_actual", 1), (QStringList{"Rent", "", "", "Total", "Check"}));
 }
 

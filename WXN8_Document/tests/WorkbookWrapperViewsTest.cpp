@@ -20,7 +20,11 @@
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtWidgets/QTabBar>
+
+#include <functional>
 
 using namespace documenttest;
 using namespace Qt::StringLiterals;
@@ -383,3 +387,50 @@ TEST(WorkbookWrapperViews, AWorkbookSavedDuringAnEditKeepsTheEditOpen)
 }
 
 } // namespace
+
+namespace {
+
+/** Counts the paintings of a widget. */
+class Paintings : public QObject
+{
+public:
+    explicit Paintings(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+/** Lets events run until `done` holds or five seconds have passed. */
+bool waitFor(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+} // namespace
+
+TEST(WorkbookWrapperViews, FiguresAnImportWritesShowInTheOpenTableOnceThePlanSaysItsTableChanged)
+{
+    BoundEditor e;
+    e.bind();
+    e.editor.show();
+    e.wrapper().setItem(kSales);
+    QWidget* grid = e.editor.Workbook()->viewport();
+    Paintings paintings(grid);
+    ASSERT_TRUE(waitFor([&] { return paintings.count > 0; })) << "the table is shown";
+    // The paintings asked for so far are done; the next one comes from the change.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    paintings.count = 0;
+    // What the unit sales import does: the cells through the workbook, then the plan's notice.
+    ASSERT_TRUE(e.wrapper().SetRangeValues(1234, u"db_sales_units"_s, 1, 3));
+    std::shared_ptr<QObject> none;
+    e.plan().ForceEvent(u"TableItemChanged"_s, none);
+    EXPECT_TRUE(waitFor([&] { return paintings.count > 0; })) << "the grid shows the new figures";
+}

@@ -141,7 +141,7 @@ TEST_F(ImportRun, WithoutBalancesEveryAccountAndEmployeeGetsARow)
     EXPECT_EQ(
         rows(kExpenses, "db_income_range_cat3"),
         QStringList(
-            {"Depreciation", "Rent", "Shop Rent", "Advertising", "Owner's Travel", "Total Expenses", "Net Profit"}));
+            {"Depreciation", "Shop Rent", "Advertising", "Owner's Travel", "Rent", "Total Expenses", "Net Profit"}));
     EXPECT_EQ(rows(kPersonnel, "db_personnel_medium"),
               QStringList({"Other", "Okafor, Ada", "Lindqvist, Per", "O'Neill, Siobhan", "Total Payroll"}));
     EXPECT_EQ(rows(kSales2, "db_sales_values_sales_actual").size(), 5) << "companion rows in the second year";
@@ -165,7 +165,7 @@ TEST_F(ImportRun, PlannedBalancesFillTheMonthsWithGrowthFormulasInASecondPass)
     EXPECT_EQ(rowStart(kSales, "db_sales_values_costs", "Food Purchases"),
               "Food Purchases^0^=2465.41* (1 + B21)^=2146.99* (1 + B21)");
     EXPECT_EQ(rowStart(kExpenses, "db_income_range_cat3", "Gross Wages"),
-              "Gross Wages^0.03^=5185.07* (1 + B14)^=4515.31* (1 + B14)");
+              "Gross Wages^0.03^=5185.07* (1 + B13)^=4515.31* (1 + B13)");
     EXPECT_EQ(rows(kSales, "db_sales_values_sales_actual", 3).value(2), "*null*^0^0") << "no actual months";
 }
 
@@ -205,7 +205,7 @@ TEST_F(ImportRun, DepreciationAccountsFillThePlansDepreciationRow)
     EXPECT_EQ(rowStart(kExpenses, "db_income_range_cat3", "Depreciation"),
               "Depreciation^0.02^=264.72* (1 + B12)^=258.71* (1 + B12)");
     EXPECT_EQ(rowStart(kExpenses, "db_income_range_cat3", "Shop Rent"),
-              "Shop Rent^0.02^=1800* (1 + B14)^=1800* (1 + B14)");
+              "Shop Rent^0.02^=1800* (1 + B13)^=1800* (1 + B13)");
 }
 
 TEST_F(ImportRun, PersonnelFromALedgerWithoutEmployeesWritesNothing)
@@ -246,12 +246,12 @@ TEST_F(ImportRun, TheRzkProductWritesItsExpenseTableOnlyWithASelection)
     ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
     EXPECT_EQ(rows(kRzkExpenses, "db_contributionmargin_cat2"),
               QStringList({"Depreciation",
-                           "Rent",
                            "Shop Rent",
                            "Advertising",
                            "Owner's Travel",
                            "Depreciation of Tools",
                            "Payroll Taxes",
+                           "Rent",
                            "Total Expenses",
                            "Net Profit"}));
     EXPECT_EQ(rows(kMargin, "db_contributionmargin_cat2"), before);
@@ -283,6 +283,8 @@ TEST_F(ImportRun, GoDuringItsOwnRunIsRefusedAndTheRunGoesOn)
 {
     connect(exchange, odbcApp_Sage);
     options(false, true, false, BalImport_Planned);
+    exchange.setStartingMonth(4);
+    exchange.setStartingYear(2024);
     bool nested = true;
     betweenPasses = [&] { nested = exchange.Go(); };
     ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();

@@ -369,7 +369,7 @@ class LeadingNumbers : public ::testing::TestWithParam<NumberCase>
 {
 };
 
-TEST_P(LeadingNumbers, StopAtTheFirstCharacterThatEndsTheNumber)
+TEST_P(LeadingNumbers, ReadAnAmountAsBooksWriteItOrElseTheNumberTheTextStartsWith)
 {
     EXPECT_DOUBLE_EQ(QBDataExchange::leadingNumber(GetParam().text), GetParam().value);
 }
@@ -380,7 +380,9 @@ const NumberCase kNumbers[] = {
     {"TrailingText", "12.5 USD", 12.5},
     {"NoNumber", "n/a", 0},
     {"Empty", "", 0},
-    {"Comma", "1,200.00", 1},
+    {"Grouped", "-5,000.00", -5000},
+    {"Parentheses", "(200.00)", -200},
+    {"NotANumber", "NaN", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LeadingNumbers, ::testing::ValuesIn(kNumbers), testsupport::CaseName{});
 

@@ -6,6 +6,8 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
@@ -65,6 +67,18 @@ bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name)
         com::raise(com::ComError::ObjectVariableNotSet);
     const auto settings = plan->Data()->PlanSettings();
     return settings->Exists(name) && settings->Item(name)->Value().toBool();
+}
+
+bool planHasTable(WXN8_PlanData::PlanData* plan, const QString& id)
+{
+    if (!plan || !plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const auto tables = plan->Data()->Tables();
+    try {
+        return tables && tables->Item(id) != nullptr;
+    } catch (const com::ComError&) {
+        return false; // no table under that key
+    }
 }
 
 qint16 startingYear(WXN8_PlanData::PlanData* plan)

@@ -38,6 +38,7 @@ namespace {
 // The data source refused a connection without a log-in.
 constexpr qint32 kLoginRefused = qint32(0x80040E4Du);
 constexpr qint16 kSage = 2;
+const QString kPastPerformance = u"20000000000000000000000000000800"_s;
 
 } // namespace
 
@@ -392,7 +393,9 @@ bool DataExchange::showPastType()
     step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
     if (m_kind != kSage)
         step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
-    step->AddChoice(u"past"_s, text(page, u"past"_s), m_helpBase + 515);
+    // The past results' totals and balances need the plan's past performance table.
+    if (AccountingSteps::planHasTable(m_plan, kPastPerformance))
+        step->AddChoice(u"past"_s, text(page, u"past"_s), m_helpBase + 515);
     step->Init();
     showControl();
     return true;
@@ -475,7 +478,17 @@ bool DataExchange::showImportComplete()
     if (!step)
         com::raise(com::ComError::TypeMismatch);
     if (runImport()) {
-        step->Instruction()->setText(text(page, u"success"_s));
+        QString caption = text(page, u"success"_s);
+        // What the books hold that is no number is said, not silently taken as 0.
+        const QStringList unread = m_exchange->UnreadAmounts();
+        if (!unread.isEmpty()) {
+            constexpr qsizetype shown = 12;
+            caption += u"\n\n"_s + text(page, u"unread"_s) + u"\n"_s + unread.mid(0, shown).join(u'\n');
+            if (unread.size() > shown)
+                caption +=
+                    u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
+        }
+        step->Instruction()->setText(caption);
     } else {
         step->Instruction()->setText(text(page, u"failed"_s) + m_exchange->ErrorDescription());
         m_wizard->setNextEnabled(false);

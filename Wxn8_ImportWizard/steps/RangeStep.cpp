@@ -4,6 +4,8 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/sheet/Area.h"
 #include "platform/sheet/Book.h"
+#include "platform/sheet/CellFormat.h"
+#include "platform/sheet/NumberFormat.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -11,6 +13,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using platform::sheet::Area;
@@ -30,9 +34,40 @@ QString cellName(int row, int col)
     return platform::sheet::columnName(col) + QString::number(row);
 }
 
+/** Whether a number format shows its number as a percentage: a "%" outside quotes and escapes. */
+bool isPercentFormat(const QString& code)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'\\')
+            ++i;
+        else if (!quoted && c == u'%')
+            return true;
+    }
+    return false;
+}
+
+/** Why a number is no count of units, or empty when it is one. */
+QString notAUnitCount(const Book& book, int sheet, int row, int col, double number)
+{
+    const QString code = book.format(sheet, row, col).numberFormat;
+    if (platform::sheet::NumberFormat(code).isDateOrTime())
+        return u"date"_s;
+    if (isPercentFormat(code))
+        return u"percent"_s;
+    if (number < 0)
+        return u"negative"_s;
+    if (number != std::floor(number))
+        return u"fraction"_s;
+    return QString();
+}
+
 } // namespace
 
-RangeFit RangeFit::check(const Book& book, int sheet, const QString& text, int rows, int columns)
+RangeFit RangeFit::check(const Book& book, int sheet, const QString& text, int rows, int columns, bool unitCounts)
 {
     RangeFit fit;
     const QString trimmed = text.trimmed();
@@ -68,10 +103,17 @@ RangeFit RangeFit::check(const Book& book, int sheet, const QString& text, int r
                 return fit;
             }
             any = true;
+            if (!unitCounts)
+                continue;
+            const QString why = notAUnitCount(book, sheet, row, col, value.number());
+            if (!why.isEmpty())
+                fit.notUnits.append({cellName(row, col), why});
         }
     }
     if (!any)
         fit.refusal = u"range-empty"_s;
+    else if (!fit.notUnits.isEmpty())
+        fit.refusal = u"range-units"_s;
     return fit;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "Wxn8_ImportWizard/UserSet.h"
 
 #include <QtCore/QString>
@@ -22,14 +24,22 @@ struct RangeFit
 {
     QString refusal; // empty when the cells fit
     QString cell;    // the first cell that refused, as "D7"
+    // With unit counts asked for, each cell that holds none ("D7") and why: "date", "percent", "negative", "fraction".
+    QList<std::pair<QString, QString>> notUnits;
     int row1 = 0, col1 = 0, rows = 0, columns = 0;
 
     /**
      * Reads a reference such as "C5:N6" or "$C$5:$N$6" (no sheet part) and checks it against a block of `rows` by
      * `columns`: "no-range" when empty, "not-a-range" when no reference, "range-size" when its shape differs,
      * "range-text" when a cell holds text or an error (`cell` names it), "range-empty" when every cell is empty.
+     * With `unitCounts`, "range-units" when a number is no count of units (`notUnits` lists them).
      */
-    static RangeFit check(const platform::sheet::Book& book, int sheet, const QString& text, int rows, int columns);
+    static RangeFit check(const platform::sheet::Book& book,
+                          int sheet,
+                          const QString& text,
+                          int rows,
+                          int columns,
+                          bool unitCounts = false);
     /** The numbers of the cells, row by row; an empty cell gives 0. Only for cells that fit. */
     QList<QList<double>> values(const platform::sheet::Book& book, int sheet) const;
     /** A first proposal: the block's shape from the sheet's first number, when it lies inside the used cells. */

@@ -69,6 +69,8 @@ SheetToTable::Target SheetToTable::target(const XmlNode& option)
     target.growth = table.attribute(u"growth"_s);
     target.firstColumn = qMax(1, table.attribute(u"firstcolumn"_s).toInt());
     target.columns = table.attribute(u"columns"_s).toInt();
+    const QString units = table.attribute(u"units"_s).trimmed();
+    target.units = units == u"true"_s || units == u"1"_s;
     return target;
 }
 
@@ -246,12 +248,16 @@ RangeFit SheetToTable::checkedCells(const platform::sheet::Book& book, int sheet
 {
     const auto store = m_parent.userSet();
     const QString text = store->Exists(ExcelRange) ? store->item(ExcelRange).toString() : QString();
-    const RangeFit fit = RangeFit::check(book, sheet, text, rows, m_target.columns);
+    const RangeFit fit = RangeFit::check(book, sheet, text, rows, m_target.columns, m_target.units);
     if (!fit.refusal.isEmpty()) {
+        QStringList cells;
+        for (const auto& [cell, why] : fit.notUnits)
+            cells << WizardTexts::text(kSheetToTableNextClick, u"not-units-"_s + why).replace(u"%cell%"_s, cell);
         tell(WizardTexts::text(kSheetToTableNextClick, fit.refusal)
                  .replace(u"%rows%"_s, QString::number(rows))
                  .replace(u"%columns%"_s, QString::number(m_target.columns))
-                 .replace(u"%cell%"_s, fit.cell));
+                 .replace(u"%cell%"_s, fit.cell)
+                 .replace(u"%cells%"_s, cells.join(u"\n"_s)));
     }
     return fit;
 }

@@ -33,6 +33,7 @@ public:
         QString growth; // the workbook name of the growth rate, empty for none
         int firstColumn = 1;
         int columns = 0;
+        bool units = false; // the figures are counts of units: whole numbers of zero or more
     };
     static bool applies(const platform::xml::XmlNode& option);
     static Target target(const platform::xml::XmlNode& option);

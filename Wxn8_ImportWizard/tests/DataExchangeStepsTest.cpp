@@ -305,6 +305,9 @@ TEST_P(Sequences, FollowTheAnswers)
                 auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
                 list->setCurrentIndex(list->findText(picked));
             }
+            // The year before the plan's: the last the fixture books hold.
+            if (key == u"forecast-1st-fiscal"_s)
+                qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4);
             const auto answer = c.answers.find(key);
             if (answer == c.answers.end())
                 return;
@@ -400,7 +403,7 @@ TEST_F(DataExchangeSteps, TheRunFillsTheTablesAndThenTheSettingsAndEveryPageIsSh
                 for (int i = 0; i < list->count(); ++i)
                     fiscalYears << list->itemText(i);
                 fiscalYears << list->currentText();
-                list->setCurrentIndex(4); // July 2025 to June 2026
+                list->setCurrentIndex(5); // July 2024 to June 2025, the books' last year
             }
             if (auto* growth = qobject_cast<GradeBox*>(page)) {
                 for (QLabel* row :
@@ -418,7 +421,7 @@ TEST_F(DataExchangeSteps, TheRunFillsTheTablesAndThenTheSettingsAndEveryPageIsSh
     EXPECT_EQ(fiscalYears.value(6), u"July 2023 to June 2024"_s);
     EXPECT_EQ(fiscalYears.value(7), u"July 2026 to June 2027"_s) << "the plan's own year is chosen first";
     EXPECT_EQ(growthRows, u"1110"_s);
-    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 7);
     EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool());
     EXPECT_TRUE(tableText(kSales).contains(u"Bicycle Sales"_s));
@@ -445,6 +448,8 @@ TEST_F(DataExchangeSteps, ASourceThatStopsAnsweringMidRunLeavesThePlanAsItWasAnd
             choose(page, u"sales_forecast"_s);
             choose(page, u"expense_forecast"_s);
         }
+        if (key == u"forecast-1st-fiscal"_s)
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4); // April 2024, a year the books hold
     });
     ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
@@ -499,6 +504,8 @@ TEST_F(DataExchangeSteps, ALedgerOffersNoPersonnelAndANonProfitPlanReadsFunding)
             promptTitle = qobject_cast<MultiRadio*>(page)->Title()->text();
             choose(page, u"salego"_s);
         }
+        if (key == u"forecast-1st-fiscal"_s)
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4); // April 2024, a year the books hold
         if (auto* growth = qobject_cast<GradeBox*>(page))
             personnelRow = growth->GrowthPersonnel()->isVisibleTo(growth);
     });

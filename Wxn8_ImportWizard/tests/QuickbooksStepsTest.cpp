@@ -554,7 +554,10 @@ struct CompanyCase
 
 const CompanyCase kCompanies[] = {
     {"NoPath", u""_s, u"Choose a company file first"_s, QString()},
-    {"NoSuchFile", u"/nonexistent/books.qbxml"_s, u"Error (-2147220472)"_s, u"Check that the path names"_s},
+    {"NoSuchFile",
+     u"/nonexistent/books.qbxml"_s,
+     u"The company file could not be opened. (error -2147220472)"_s,
+     u"Check that the path names"_s},
 };
 
 class CompanyFiles : public QuickbooksSteps, public ::testing::WithParamInterface<CompanyCase>

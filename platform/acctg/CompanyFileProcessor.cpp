@@ -1,5 +1,7 @@
 #include "platform/acctg/CompanyFileProcessor.h"
 
+#include "platform/acctg/AmountText.h"
+
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
@@ -7,6 +9,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUuid>
 
+#include <cmath>
 #include <map>
 
 namespace platform::acctg {
@@ -20,11 +23,14 @@ constexpr qint32 kBadRequest = qint32(0x80040400u);
 constexpr qint32 kNotConnected = qint32(0x80040410u);
 const QString kSource = QStringLiteral("RequestProcessor");
 
+constexpr qint32 kAmountBeyondBooks = qint32(0x80040420u);
+// At this size an amount can no longer be kept to the cent.
+constexpr double kLargestAmount = 1e15;
+
 double number(const QString& text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    double value = 0;
+    return readAmount(text, value) ? value : 0.0;
 }
 
 QString money(double value)
@@ -131,6 +137,8 @@ void CompanyFileProcessor::indexCompany()
     m_items.clear();
     m_postings.clear();
     m_payLines.clear();
+    m_unread.clear();
+    m_refusal.clear();
     const xml::XmlNode root = m_company.documentElement();
     const xml::XmlNode failure = root.selectSingleNode(QStringLiteral("ProcessorFailure"));
     m_failAfter = failure.isNull() ? -1 : failure.attribute(QStringLiteral("afterRequests")).toInt();
@@ -164,7 +172,8 @@ void CompanyFileProcessor::indexCompany()
             childText(line.selectSingleNode(QStringLiteral("ancestor::*[TxnDate][1]")), QStringLiteral("TxnDate")),
             Qt::ISODate);
         const QString item = childText(line, QStringLiteral("ItemRef/ListID"));
-        post(itemAccount(item, incomePaths), date, number(childText(line, QStringLiteral("Amount"))));
+        const QString income = itemAccount(item, incomePaths);
+        post(income, date, lineAmount(line, date, income));
         const xml::XmlNode stock = m_items.value(item);
         if (!stock.isNull() && !stock.selectSingleNode(QStringLiteral("COGSAccountRef/ListID")).isNull()) {
             const QString quantityText = childText(line, QStringLiteral("Quantity"));
@@ -185,7 +194,7 @@ void CompanyFileProcessor::indexCompany()
             const QString account = line.nodeName() == QStringLiteral("ExpenseLineRet")
                                         ? childText(line, QStringLiteral("AccountRef/ListID"))
                                         : itemAccount(childText(line, QStringLiteral("ItemRef/ListID")), expensePaths);
-            post(account, date, number(childText(line, QStringLiteral("Amount"))));
+            post(account, date, lineAmount(line, date, account));
         }
     }
     const xml::XmlNodeList paychecks = root.selectNodes(QStringLiteral("PaycheckRet"));
@@ -196,11 +205,32 @@ void CompanyFileProcessor::indexCompany()
         const xml::XmlNodeList lines = check.selectNodes(QStringLiteral("EarningsLine"));
         for (int j = 0; j < lines.length(); ++j) {
             const xml::XmlNode line = lines.item(j);
-            const double amount = number(childText(line, QStringLiteral("Amount")));
-            post(childText(line, QStringLiteral("AccountRef/ListID")), date, amount);
+            const QString account = childText(line, QStringLiteral("AccountRef/ListID"));
+            const double amount = lineAmount(line, date, account);
+            post(account, date, amount);
             m_payLines.append({date, employee, childText(line, QStringLiteral("PayrollItemName")), amount});
         }
     }
+}
+
+double CompanyFileProcessor::lineAmount(const xml::XmlNode& line, const QDate& date, const QString& account)
+{
+    const QString text = childText(line, QStringLiteral("Amount")).trimmed();
+    const QString name = childText(m_accounts.value(account), QStringLiteral("FullName"));
+    const QString where = name.isEmpty() ? line.nodeName() : name;
+    double value = 0;
+    if (!readAmount(text, value)) {
+        m_unread.append({date, where, text});
+        return 0;
+    }
+    if (std::fabs(value) >= kLargestAmount) {
+        if (m_refusal.isEmpty())
+            m_refusal = QStringLiteral("The amount %1 of %2 on %3 is beyond any business's books; correct it in the "
+                                       "company file.")
+                            .arg(text, where, date.toString(Qt::ISODate));
+        return 0;
+    }
+    return value;
 }
 
 QString CompanyFileProcessor::itemAccount(const QString& itemId, const QStringList& paths) const
@@ -222,6 +252,9 @@ QString CompanyFileProcessor::ProcessRequest(const QString& ticket, const QStrin
     ++m_requests;
     if (m_failAfter >= 0 && m_requests > m_failAfter)
         com::raiseError(m_failNumber, kSource, m_failText);
+    // Sums of such an amount are no figures any longer.
+    if (!m_refusal.isEmpty())
+        com::raiseError(kAmountBeyondBooks, kSource, m_refusal);
     // The version-1.0 form names its document type by public id alone, which no XML parser accepts: the
     // declaration only tells the version, so it is taken out before the message is read.
     static const QRegularExpression kDoctype(QStringLiteral("<!DOCTYPE\\s+QBXML\\s+PUBLIC\\s+'[^'<>]*'\\s*>"));

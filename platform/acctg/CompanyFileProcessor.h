@@ -18,6 +18,10 @@ namespace platform::acctg {
  * `minorVersion`). Lists and transactions are answered as stored (transactions filtered by date); the monthly
  * profit-and-loss, balance-sheet and payroll reports are computed from the transactions.
  *
+ * Amounts are read as books write them (grouped, in parentheses for negatives); one that is no number counts as
+ * nothing and is listed (`unreadAmounts`), and one beyond any business's books makes every report request fail,
+ * naming it.
+ *
  * An optional `ProcessorFailure` element (`afterRequests`, `number`, `description`) makes every request after
  * the first `afterRequests` ones fail, as a processor that stops answering mid-run does.
  */
@@ -33,6 +37,7 @@ public:
     QString GetCurrentCompanyFileName(const QString& ticket) override;
     qint16 MajorVersion() override;
     qint16 MinorVersion() override;
+    QList<UnreadAmount> unreadAmounts() const override { return m_unread; }
 
     /** Drops the session, as the package does when its company file is closed. */
     void endSession();
@@ -63,6 +68,8 @@ private:
     QString summaryReport(const xml::XmlNode& request) const;
     QString payrollReport(const xml::XmlNode& request) const;
     QString itemAccount(const QString& itemId, const QStringList& paths) const;
+    /** A line's amount; one that is no number gives 0 and is listed, one beyond any books is kept as refusal. */
+    double lineAmount(const xml::XmlNode& line, const QDate& date, const QString& account);
 
     QString m_appName;
     QString m_path;
@@ -73,6 +80,8 @@ private:
     QHash<QString, xml::XmlNode> m_items;
     QList<Posting> m_postings;
     QList<PayLine> m_payLines;
+    QList<UnreadAmount> m_unread;
+    QString m_refusal; // an amount beyond any business's books, named
     int m_requests = 0;
     int m_failAfter = -1;
     qint32 m_failNumber = 0;

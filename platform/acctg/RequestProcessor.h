@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -7,6 +9,14 @@
 #include <memory>
 
 namespace platform::acctg {
+
+/** An amount of the books that is no number: the transaction's date, where it stands, and its text. */
+struct UnreadAmount
+{
+    QDate date;
+    QString where;
+    QString text;
+};
 
 /**
  * The accounting package's request processor as the exchange sees it: one connection, one session on one company
@@ -27,6 +37,8 @@ public:
     virtual QString GetCurrentCompanyFileName(const QString& ticket) = 0;
     virtual qint16 MajorVersion() = 0;
     virtual qint16 MinorVersion() = 0;
+    /** The amounts of the session's company that are no numbers; they count as nothing in the replies. */
+    virtual QList<UnreadAmount> unreadAmounts() const { return {}; }
 };
 
 /** Makes a request processor, or raises 429 when none can be created. */

@@ -167,6 +167,36 @@ protected:
         EXPECT_TRUE(company.save(path));
         return path;
     }
+    /** The fixture company with the amounts of some transaction lines written as `amounts` says, into `dir`. */
+    static QString companyWithAmounts(const QTemporaryDir& dir, const QList<std::pair<QString, QString>>& amounts)
+    {
+        platform::xml::XmlDocument company;
+        EXPECT_TRUE(company.load(kCompany));
+        for (const auto& [line, amount] : amounts) {
+            platform::xml::XmlNode found = company.documentElement().selectSingleNode(line + u"/Amount"_s);
+            EXPECT_FALSE(found.isNull()) << line.toStdString();
+            found.setText(amount);
+        }
+        const QString path = dir.filePath(u"amounts.qbxml"_s);
+        EXPECT_TRUE(company.save(path));
+        return path;
+    }
+    /** The fixture company with every account's name followed by " B": other books, with the same amounts. */
+    static QString renamedCompany(const QTemporaryDir& dir)
+    {
+        platform::xml::XmlDocument company;
+        EXPECT_TRUE(company.load(kCompany));
+        for (platform::xml::XmlNode name : company.documentElement().selectNodes(
+                 u"AccountRet/Name | AccountRet/FullName | AccountRet/ParentRef/FullName"_s)) {
+            QStringList parts = name.text().split(u':');
+            for (QString& part : parts)
+                part += u" B"_s;
+            name.setText(parts.join(u':'));
+        }
+        const QString path = dir.filePath(u"renamed.qbxml"_s);
+        EXPECT_TRUE(company.save(path));
+        return path;
+    }
     qint32 startingMonth() { return plan().Data()->PlanSettings()->Item(u"StartingMonth"_s)->Value().toInt(); }
 
     QStringList pages;
@@ -232,6 +262,92 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     EXPECT_GT(rent, 0);
     EXPECT_EQ(workbook->GetRangeValues(u"table_profit"_s, 15, 1).toString(), u"Expenses from your bookkeeping"_s);
     EXPECT_GT(workbook->GetRangeValues(u"table_profit"_s, 15, 3).toDouble(), rent);
+}
+
+// The rent checks of January and February 2026 and the electricity bills of its first three months.
+const QString kRentJanuary = u"CheckRet[TxnID = 'T00209-1']/ExpenseLineRet"_s;
+const QString kRentFebruary = u"CheckRet[TxnID = 'T00226-1']/ExpenseLineRet"_s;
+QString electricity(const char* bill)
+{
+    return u"BillRet[TxnID = '"_s + QLatin1StringView(bill) + u"']/ExpenseLineRet[AccountRef/ListID = '80000032-1']"_s;
+}
+
+TEST_F(AccountingImport, ASecondImportFromOtherBooksLeavesEveryRowItsOwnFigures)
+{
+    const QStringList blocks = {u"db_income_range_cat3"_s, u"db_sales_values_sales"_s};
+    const QString file = machine.path("work") + u"/two-companies.sbp"_s;
+    const auto imported = [&](const QString& company) {
+        runImportWizard([&](QDialog& window) {
+            walk(window, company, true, {u"sales_forecast"_s, u"expense_forecast"_s}, QString());
+        });
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+        EXPECT_TRUE(app->SavePlan(file, true));
+        QStringList rows;
+        for (const QString& block : blocks)
+            rows += savedRows(file.chopped(4) + u".xlsx"_s, block);
+        return rows;
+    };
+    const QStringList first = imported(kCompany);
+    ASSERT_TRUE(first.filter(QRegularExpression(u"^Rent: "_s)).size() == 1) << first.join(u'\n').toStdString();
+    QTemporaryDir dir;
+    const QStringList second = imported(renamedCompany(dir));
+    int accounts = 0;
+    for (const QString& row : first) {
+        // The rows of the first books, and those the plan had, keep their figures...
+        EXPECT_EQ(second.count(row), first.count(row)) << row.toStdString() << "\n" << second.join(u'\n').toStdString();
+        // ...and the same accounts of the other books have rows of their own with the same amounts.
+        const QString name = row.section(u": "_s, 0, 0);
+        const QString renamed = name + u" B: "_s + row.section(u": "_s, 1);
+        if (second.contains(renamed))
+            ++accounts;
+    }
+    EXPECT_GE(accounts, 6) << second.join(u'\n').toStdString();
+}
+
+TEST_F(AccountingImport, AmountsAsBooksWriteThemAreReadAndTheOthersAreListedOnTheLastPage)
+{
+    QTemporaryDir dir;
+    const QString company = companyWithAmounts(dir,
+                                               {{kRentJanuary, u"2,310.00"_s},
+                                                {kRentFebruary, u"(200.00)"_s},
+                                                {electricity("T00208-1"), u"abc"_s},
+                                                {electricity("T00225-1"), u"NaN"_s},
+                                                {electricity("T00241-1"), QString()}});
+    runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, u"amounts-"_s); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    for (const QString& listed : {u"\n2026-01-14, Utilities:Electricity: abc"_s,
+                                  u"\n2026-02-14, Utilities:Electricity: NaN"_s,
+                                  u"\n2026-03-14, Utilities:Electricity: (empty)"_s})
+        EXPECT_TRUE(outcome.contains(listed)) << outcome.toStdString();
+    const QString file = machine.path("work") + u"/amounts.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QStringList rows = savedRows(file.chopped(4) + u".xlsx"_s, u"db_income_range_cat3"_s);
+    // The expenses keep their growth of 0%.
+    const QStringList rent = rows.filter(QRegularExpression(u"^Rent: "_s));
+    ASSERT_EQ(rent.size(), 1) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rent.first().startsWith(u"Rent: 2310 -200 2310 "_s)) << rent.first().toStdString();
+}
+
+TEST_F(AccountingImport, AnAmountNoBusinessHasIsRefusedWithItsAccountNamedAndThePlanUnchanged)
+{
+    QTemporaryDir dir;
+    const QString company = companyWithAmounts(dir, {{kRentJanuary, u"1e308"_s}});
+    const QString before = tables();
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(6);
+        next(window);
+        for (int i = 0; i < 3 && !shown<Wxn8_ImportWizard::GetFileStep>(window); ++i)
+            next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(company);
+        next(window);
+        snap(window, u"beyond-company"_s);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr) << "the wizard stays on the company page";
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"The amount 1e308 of Rent on 2026-01-01"_s)) << boxes.first().toStdString();
+    EXPECT_EQ(tables(), before);
 }
 
 TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)

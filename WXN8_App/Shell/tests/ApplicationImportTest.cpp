@@ -39,6 +39,7 @@
 #include "platform/com/Variant.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -728,6 +729,31 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
     EXPECT_EQ(salesFigures(), imported);
 }
 
+TEST_F(ImportWizardRun, AWorkbookThatCannotBeReadSaysWhyAndLeadsBackToTheFilePage)
+{
+    const QString folder = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/");
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(folder + u"sheet-name-markup.xlsx"_s);
+        next(window);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(u"<i>Markup</i>"_s)) << boxes.first().toStdString();
+        snap(window, u"2-unreadable-workbook"_s);
+        file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr) << "the file page, not an empty sheet page";
+        EXPECT_TRUE(nextButton(window)->isEnabled());
+        file->Text()->setText(folder + u"unit-sales.xlsx"_s);
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(sheets->findChild<QListWidget*>()->count(), 2);
+    });
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+}
+
 TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
 {
     const QString file =
@@ -779,6 +805,61 @@ struct MisfitCase
     QString cells;
     QString message;
 };
+
+TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForecastStaysAsItWas)
+{
+    // Two lines of twelve months, among them a date, a percentage, a number below zero and a fraction.
+    platform::sheet::Book units;
+    units.setSheetName(1, u"Notes"_s);
+    const int sheet = units.addSheet(u"Monthly units"_s);
+    for (int row = 2; row <= 3; ++row) {
+        for (int col = 2; col <= 13; ++col)
+            units.setValue(sheet, row, col, platform::sheet::Value::fromNumber(100 + col));
+    }
+    const auto formatted = [&](int row, int col, double number, const QString& code) {
+        units.setValue(sheet, row, col, platform::sheet::Value::fromNumber(number));
+        platform::sheet::CellFormat format = units.format(sheet, row, col);
+        format.numberFormat = code;
+        units.setFormat(sheet, platform::sheet::Area::cell(row, col), format);
+    };
+    formatted(2, 3, 45658, u"m/d/yyyy"_s);
+    formatted(2, 4, 0.15, u"0%"_s);
+    formatted(3, 5, -3, u"General"_s);
+    formatted(3, 6, 2.5, u"0.0"_s);
+    const QString file = machine.path("work") + u"/not-units.xlsx"_s;
+    platform::sheet::io::WorkbookFile::save(units, file);
+
+    const platform::sheet::Book& plan = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int forecast = plan.sheetIndex(u"Sales Forecast"_s);
+    ASSERT_GT(forecast, 0);
+    QStringList before;
+    for (int col = 3; col <= 14; ++col)
+        before << plan.value(forecast, 5, col).text() + QString::number(plan.value(forecast, 5, col).number());
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        sheets->findChild<QListWidget*>()->item(1)->setCheckState(Qt::Checked);
+        next(window);
+        auto* cells = shown<Wxn8_ImportWizard::ShowRange>(window);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        cells->Text()->setText(u"B2:M3"_s);
+        next(window);
+        snap(window, u"8-unit-sales-not-units"_s);
+        EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
+    });
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    for (const QString& cell :
+         {u"C2: a date"_s, u"D2: a percentage"_s, u"E3: a number below zero"_s, u"F3: a fraction"_s})
+        EXPECT_TRUE(boxes.first().contains(cell)) << cell.toStdString() << "\n" << boxes.first().toStdString();
+    QStringList after;
+    for (int col = 3; col <= 14; ++col)
+        after << plan.value(forecast, 5, col).text() + QString::number(plan.value(forecast, 5, col).number());
+    EXPECT_EQ(after, before);
+}
 
 class ImportWizardMisfit : public ImportWizardUnitSales
 {

@@ -18,10 +18,12 @@
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/odbc/tests/TestDataSources.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -49,6 +51,28 @@ const QString kPayroll = u"Figures from accounting data with payroll (ODBC)"_s;
 const QString kLedger = u"Figures from a nominal ledger (ODBC)"_s;
 const QString kSales = u"db_sales_values_sales"_s;
 const QString kExpenses = u"db_income_range_cat3"_s;
+const QString kAlder = u"Alder Tea Room Books"_s;
+const QString kBirch = u"Birch Bakehouse Books"_s;
+
+// The 2025 figures of the two calendar-year books, those of Alder and then those of Birch: each account's base
+// plus ten times the month.
+struct Account
+{
+    const char* name;
+    int base;
+
+    // The account's row as savedRows gives it.
+    QString row() const
+    {
+        QStringList figures;
+        for (int month = 1; month <= 12; ++month)
+            figures << QString::number(base + 10 * month);
+        return QString::fromUtf8(name) + u": "_s + figures.join(u' ');
+    }
+};
+const Account kExpenseAccounts[] = {
+    {"Alpha", 5000}, {"Beta", 6000}, {"Gamma", 7000}, {"Shop Rent", 800}, {"Advertising", 1300}, {"Electricity", 1100}};
+const Account kIncomeAccounts[] = {{"Scones", 1000}, {"Pies", 2000}, {"Bread Sales", 3000}, {"Cake Sales", 4000}};
 
 class OdbcImport : public SamplePlanInProgram
 {
@@ -146,17 +170,25 @@ protected:
         EXPECT_FALSE(watchdog) << "the wizard returned as soon as its window closed";
         return pages;
     }
-    // Forecast from the books: sales (switched to amounts when asked) and expenses.
-    static void forecast(const QString& key, QWidget* page)
+    // Forecast from the books: sales (switched to amounts when asked) and expenses, of the financial year whose
+    // entry starts with `year` ("July 2024").
+    static std::function<void(const QString&, QWidget*)> forecast(const QString& year)
     {
-        if (key == u"historical"_s)
-            choose(page, u"optionforecast"_s);
-        if (key == u"forecast-type"_s) {
-            choose(page, u"sales_forecast"_s);
-            choose(page, u"expense_forecast"_s);
-        }
-        if (key == u"salesprompt"_s)
-            choose(page, u"salego"_s);
+        return [year](const QString& key, QWidget* page) {
+            if (key == u"historical"_s)
+                choose(page, u"optionforecast"_s);
+            if (key == u"forecast-type"_s) {
+                choose(page, u"sales_forecast"_s);
+                choose(page, u"expense_forecast"_s);
+            }
+            if (key == u"salesprompt"_s)
+                choose(page, u"salego"_s);
+            if (key == u"forecast-1st-fiscal"_s) {
+                auto* list = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page)->Dropdown();
+                list->setCurrentIndex(list->findText(year, Qt::MatchStartsWith));
+                ASSERT_GE(list->currentIndex(), 0) << year.toStdString();
+            }
+        };
     }
 
     platform::odbc::testing::TestDataSources sources;
@@ -169,10 +201,8 @@ protected:
 TEST_F(OdbcImport, TheChosenSourceFillsThePlansTablesAndStartsThePlanInItsFinancialYear)
 {
     sources.addSqlite(kWorkshop, kFixtures + u"myob-company.sql"_s);
-    const int year = setting(u"StartingYear"_s).toInt();
-    ASSERT_GT(year, 2000);
     ASSERT_FALSE(blocks(kSales).contains(u"Bicycle Sales"_s));
-    const QStringList pages = walk(kPayroll, kWorkshop, forecast, u"ok-"_s);
+    const QStringList pages = walk(kPayroll, kWorkshop, forecast(u"July 2024"_s), u"ok-"_s);
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(pages.first(), u"introduction"_s);
     EXPECT_EQ(pages.last(), u"import-complete"_s) << pages.join(u',').toStdString() << boxes.join(u'\n').toStdString();
@@ -180,8 +210,169 @@ TEST_F(OdbcImport, TheChosenSourceFillsThePlansTablesAndStartsThePlanInItsFinanc
     EXPECT_TRUE(blocks(kSales).contains(u"Bicycle Sales"_s));
     EXPECT_TRUE(blocks(kExpenses).contains(u"Shop Rent"_s));
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 7);
-    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), year) << "the fiscal year offered first is the plan's own";
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
     EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool());
+}
+
+TEST_F(OdbcImport, ASecondImportFromOtherBooksKeepsEveryRowsOwnFiguresAndTheRowsTheUserTyped)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    sources.addSqlite(kBirch, kFixtures + u"books-b.sql"_s);
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    // The user types a figure into a row of the block that is no account of either books.
+    int depreciation = 0;
+    for (int row = 1; row <= 12 && depreciation == 0; ++row) {
+        if (workbook->GetRangeValues(kExpenses, row, 1).toString() == u"Depreciation"_s)
+            depreciation = row;
+    }
+    ASSERT_GT(depreciation, 0) << blocks(kExpenses).toStdString();
+    workbook->SetRangeValues(333, kExpenses, depreciation, 5);
+    pages = walk(kPayroll, kBirch, forecast(u"January 2025"_s));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    const QString file = machine.path("work") + u"/two-books.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+
+    const QStringList expenses = savedRows(saved, kExpenses);
+    const QStringList sales = savedRows(saved, kSales);
+    for (const Account& account : kExpenseAccounts)
+        EXPECT_EQ(expenses.count(account.row()), 1) << account.row().toStdString() << "\n"
+                                                    << expenses.join(u'\n').toStdString();
+    for (const Account& account : kIncomeAccounts)
+        EXPECT_EQ(sales.count(account.row()), 1) << account.row().toStdString() << "\n"
+                                                 << sales.join(u'\n').toStdString();
+    EXPECT_EQ(expenses.filter(u"Depreciation: 0 0 333 0 0 0 0 0 0 0 0 0"_s).size(), 1)
+        << expenses.join(u'\n').toStdString();
+}
+
+// The past figures, the year before the plan's: sales and expenses, and past performance when offered.
+void past(const QString& key, QWidget* page)
+{
+    if (key == u"historical"_s) {
+        if (auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page))
+            step->choice(u"optionpast"_s)->click();
+    }
+    if (key == u"past-type"_s) {
+        auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+        for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"past"_s}) {
+            if (QAbstractButton* button = step->choice(choice))
+                button->click();
+        }
+    }
+    if (key == u"salesprompt"_s) {
+        if (auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page))
+            step->choice(u"salego"_s)->click();
+    }
+}
+
+using testsupport::PrintTo;
+
+struct EmptyYearCase
+{
+    const char* name;
+    bool forecast;
+    const char* period; // as the refusal names it
+};
+
+class OdbcEmptyYear : public OdbcImport, public ::testing::WithParamInterface<EmptyYearCase>
+{
+};
+
+TEST_P(OdbcEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    const QString sales = blocks(kSales);
+    const QString expenses = blocks(kExpenses);
+    const int year = setting(u"StartingYear"_s).toInt();
+    ASSERT_EQ(year, 2027) << "the books hold 2024 and 2025 only";
+    std::function<void(const QString&, QWidget*)> answers = past;
+    if (GetParam().forecast)
+        answers = forecast(u"January 2027"_s);
+    const QStringList pages = walk(kPayroll, kAlder, answers, u"empty-year-"_s);
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_TRUE(lastCaption.contains(QString::fromLatin1(GetParam().period))) << lastCaption.toStdString();
+    EXPECT_EQ(blocks(kSales), sales);
+    EXPECT_EQ(blocks(kExpenses), expenses);
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), year);
+}
+
+const EmptyYearCase kEmptyYears[] = {
+    {"TheForecastOfTheFirstPlanYear", true, "January 2027 to December 2027"},
+    {"ThePastYearBeforeThePlan", false, "January 2026 to December 2026"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcEmptyYear, ::testing::ValuesIn(kEmptyYears), testsupport::CaseName{});
+
+// The bakery sample plan, which has no past performance table.
+class OdbcImportOnTheBakery : public OdbcImport
+{
+protected:
+    QString planFile() override
+    {
+        const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+        const QString samples = machine.sampleEdition() + u"/Samples/HarbourStreetBakery"_s;
+        if (!QFile::copy(samples + u".sbp"_s, plan) || !QFile::copy(samples + u".xlsx"_s, plan.chopped(4) + u".xlsx"_s))
+            return QString();
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        return plan;
+    }
+};
+
+TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    QStringList offered;
+    walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionpast"_s);
+        if (key == u"past-type"_s) {
+            auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+            for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
+                if (step->choice(choice))
+                    offered << choice;
+            }
+        }
+    });
+    EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+}
+
+TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
+{
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(
+        database,
+        u"UPDATE AccountActivities SET Amount = 'abc' WHERE AccountID = 140 AND FinancialYear = 2025 AND Period = 3;"
+        u"UPDATE AccountActivities SET Amount = NULL WHERE AccountID = 141 AND FinancialYear = 2025 AND Period = 4;"_s));
+    const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s), u"unread-"_s);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    // The driver gives a text in a column of numbers as no value at all.
+    EXPECT_TRUE(lastCaption.contains(u"\nAlpha, March: (no number)"_s)) << lastCaption.toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"\nBeta, April: (no number)"_s)) << lastCaption.toStdString();
+    const QString file = machine.path("work") + u"/unread.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QStringList expenses = savedRows(file.chopped(4) + u".xlsx"_s, kExpenses);
+    EXPECT_TRUE(expenses.contains(u"Alpha: 5010 5020 0 5040 5050 5060 5070 5080 5090 5100 5110 5120"_s))
+        << expenses.join(u'\n').toStdString();
+    EXPECT_TRUE(expenses.contains(u"Beta: 6010 6020 6030 0 6050 6060 6070 6080 6090 6100 6110 6120"_s))
+        << expenses.join(u'\n').toStdString();
+    EXPECT_TRUE(expenses.contains(kExpenseAccounts[2].row())) << expenses.join(u'\n').toStdString();
+}
+
+TEST_F(OdbcImport, AnAmountNoBusinessHasIsRefusedWithItsRowNamedAndThePlanUnchanged)
+{
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(
+        database,
+        u"UPDATE AccountActivities SET Amount = 1e308 WHERE AccountID = 142 AND FinancialYear = 2025 AND Period = 5;"_s));
+    const QString sales = blocks(kSales);
+    const QString expenses = blocks(kExpenses);
+    const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s));
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"Gamma, May"_s)) << lastCaption.toStdString();
+    EXPECT_EQ(blocks(kSales), sales);
+    EXPECT_EQ(blocks(kExpenses), expenses);
 }
 
 TEST_F(OdbcImport, AWrongPasswordGivesTheDriversRefusalWithoutTheConnectionStringOrThePassword)
@@ -226,7 +417,7 @@ TEST_F(OdbcImport, ASourceThatStopsAnsweringMidRunLeavesThePlanUnchangedAndSaysW
         kLedger,
         kCatering,
         [&](const QString& key, QWidget* page) {
-            forecast(key, page);
+            forecast(u"April 2024"_s)(key, page);
             if (key == u"ready-to-import"_s)
                 armed = true;
         },

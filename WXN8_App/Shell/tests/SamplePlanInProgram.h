@@ -14,6 +14,8 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "Wxn8_Port/document/PlanItems.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QCoreApplication>
@@ -41,6 +43,25 @@ public:
     QStringList shown;
 };
 
+/** A saved workbook's rows of a block, each as its name and its twelve months. */
+inline QStringList savedRows(const QString& workbook, const QString& range)
+{
+    const auto book = platform::sheet::io::WorkbookFile::load(workbook);
+    if (!book || !book->hasName(range))
+        return {u"(no range " + range + u')'};
+    const QString refersTo = book->nameRefersTo(range);
+    const int sheet = book->sheetIndex(refersTo.section(u'!', 0, 0).remove(u'\''));
+    const auto area = book->nameAreas(range).front();
+    QStringList rows;
+    for (int row = area.row1; row <= area.row2; ++row) {
+        QStringList figures;
+        for (int column = area.col1 + 2; column <= area.col1 + 13; ++column)
+            figures << QString::number(book->value(sheet, row, column).number(), 'g', 12);
+        rows << book->value(sheet, row, area.col1).text() + QStringLiteral(": ") + figures.join(u' ');
+    }
+    return rows;
+}
+
 /** A plan's text without the save ids, which each writing of a table renews. */
 inline QString withoutSaveIds(QString text)
 {
@@ -62,7 +83,8 @@ protected:
         app = std::make_unique<WXN8_App::Application>();
         app->Init(QStringLiteral("SBP"));
         app->ShowDesktop();
-        const QString file = machine.copySamplePlan(QStringLiteral("plan.sbp"));
+        const QString file = planFile();
+        ASSERT_FALSE(file.isEmpty());
         if (withBakeryFigures()) {
             ASSERT_TRUE(machine.copyBakeryWorkbookBeside(file));
         }
@@ -78,6 +100,8 @@ protected:
     }
     /** The edition folder the program runs. */
     virtual QString edition() { return machine.sampleEdition(); }
+    /** The plan the program opens: a copy of the edition's own. */
+    virtual QString planFile() { return machine.copySamplePlan(QStringLiteral("plan.sbp")); }
     /** Whether the plan opens on the bakery sample's figures instead of a new plan's empty ones. */
     virtual bool withBakeryFigures() { return false; }
 
