@@ -204,6 +204,32 @@ void passwordProtected(const QString& path)
     writeAll(path, readAll(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/password-protected.xlsx")));
 }
 
+// Packed by an archiver with a password (traditional zip encryption).
+void zipPasswordProtected(const QString& path)
+{
+    writeAll(path,
+             readAll(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/zipcrypto-protected.xlsx")));
+}
+
+// The starting workbook whose first sheet's relationship leads to the workbook part itself.
+void sheetLeadingToTheWorkbook(const QString& path)
+{
+    platform::sheet::io::ZipReader seed;
+    ASSERT_TRUE(seed.open(readAll(kSeedWorkbook)));
+    platform::sheet::io::ZipWriter zip;
+    const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
+    for (const QString& entry : seed.entries()) {
+        QByteArray bytes = seed.read(entry).value_or(QByteArray());
+        if (entry == rels) {
+            const qsizetype target = bytes.indexOf("Target=\"worksheets/");
+            ASSERT_GT(target, 0) << bytes.toStdString();
+            bytes.replace(target, bytes.indexOf('"', target + 8) + 1 - target, "Target=\"workbook.xml\"");
+        }
+        zip.add(entry, bytes);
+    }
+    writeAll(path, zip.finish());
+}
+
 void folder(const QString& path)
 {
     ASSERT_TRUE(QDir().mkpath(path));
@@ -266,6 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
                                                        "prompt_workbooktoolarge"},
                                            DamagedCase{"PasswordProtected", passwordProtected, true,
                                                        "prompt_protectedworkbook"},
+                                           DamagedCase{"ZipPasswordProtected", zipPasswordProtected, true,
+                                                       "prompt_protectedworkbook"},
+                                           DamagedCase{"SheetLeadingToTheWorkbook", sheetLeadingToTheWorkbook, true,
+                                                       "prompt_damagedworkbook"},
                                            DamagedCase{"AFolder", folder, false, "prompt_damagedworkbook"},
                                            DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
                          [](const auto& info) { return std::string(info.param.name); });
