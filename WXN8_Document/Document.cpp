@@ -244,9 +244,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
                      u"#column#."_s,
                      MessageRequest::Icon::Critical,
                      MessageRequest::Buttons::Ok,
-                     {{u"#filename#"_s, requested},
-                      {u"#line#"_s, large->line},
-                      {u"#column#"_s, large->column}});
+                     {{u"#filename#"_s, requested}, {u"#line#"_s, large->line}, {u"#column#"_s, large->column}});
             } else if (id == u"prompt_ado_plandata"_s) {
                 if (show(id,
                          u"This plan was written by an older version that kept plans in a database. Open the page "
@@ -459,8 +457,7 @@ QList<std::pair<QString, qint32>> Document::startDateRepairs(QStringList& lines)
         const auto stored = m_planData->Data()->PlanSettings();
         // The value as the file holds it: the first setting of that id, as the settings store reads it.
         const auto written = [&](const QString& id) -> std::optional<QString> {
-            for (auto setting = settings.isNull() ? platform::xml::XmlNode() : settings.firstChild();
-                 !setting.isNull();
+            for (auto setting = settings.isNull() ? platform::xml::XmlNode() : settings.firstChild(); !setting.isNull();
                  setting = setting.nextSibling()) {
                 if (setting.isElement() && setting.nodeName() == u"setting"_s && setting.attribute(u"id"_s) == id)
                     return setting.selectSingleNode(u"value"_s).text();
@@ -480,8 +477,12 @@ QList<std::pair<QString, qint32>> Document::startDateRepairs(QStringList& lines)
             });
             return ok;
         };
-        const auto check = [&](const QString& id, qint32 lowest, qint32 highest, const QString& textId,
-                               const QString& english, qint32 replacement) {
+        const auto check = [&](const QString& id,
+                               qint32 lowest,
+                               qint32 highest,
+                               const QString& textId,
+                               const QString& english,
+                               qint32 replacement) {
             const std::optional<QString> value = written(id);
             if (!value || within(id, lowest, highest))
                 return;

@@ -32,9 +32,7 @@ struct NoTemporarySpace : com::ComError
 struct PlanTooLarge : com::ComError
 {
     PlanTooLarge(const QString& line, const QString& column)
-        : com::ComError(kObjectErrorBase, kSource, QStringLiteral("prompt_plantoolarge"))
-        , line(line)
-        , column(column)
+        : com::ComError(kObjectErrorBase, kSource, QStringLiteral("prompt_plantoolarge")), line(line), column(column)
     {
     }
     QString line;

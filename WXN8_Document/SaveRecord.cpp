@@ -8,9 +8,9 @@
 #include <QtCore/QLoggingCategory>
 
 #include <cerrno>
-#include <optional>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 

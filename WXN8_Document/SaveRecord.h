@@ -22,8 +22,7 @@ public:
         qint64 size = 0;
     };
 
-    enum class Outcome
-    {
+    enum class Outcome {
         /** No record, or one whose save had put every file in place already. */
         Nothing,
         /** The files the cut-off save had left as temporaries are in place now. */

@@ -110,10 +110,10 @@ void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
     if (failure.isEmpty())
         return;
     qCWarning(lcPublishJob).noquote() << "Workbook export:" << failure;
-    ShellPrompts::current().Message(u"publish_conversion"_s,
-                                    text(u"conversionerror"_s).replace(u"#description#"_s,
-                                                                       writeFailure(exportFile, failure)),
-                                    ShellPrompts::Icon::Critical);
+    ShellPrompts::current().Message(
+        u"publish_conversion"_s,
+        text(u"conversionerror"_s).replace(u"#description#"_s, writeFailure(exportFile, failure)),
+        ShellPrompts::Icon::Critical);
 }
 
 void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& exportFile)

@@ -283,22 +283,20 @@ TEST_P(DamagedWorkbook, IsReplacedOnlyWhenTheUserAgreesAndIsKeptBesideThePlan)
     document.ClosePlan();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds,
-                         DamagedWorkbook,
-                         ::testing::Values(DamagedCase{"Empty", emptyFile, true, "prompt_damagedworkbook"},
-                                           DamagedCase{"Truncated", truncatedWorkbook, true, "prompt_damagedworkbook"},
-                                           DamagedCase{"NotAZip", notAZip, true, "prompt_damagedworkbook"},
-                                           DamagedCase{"OverTheZipLimits", overTheZipLimits, true,
-                                                       "prompt_workbooktoolarge"},
-                                           DamagedCase{"PasswordProtected", passwordProtected, true,
-                                                       "prompt_protectedworkbook"},
-                                           DamagedCase{"ZipPasswordProtected", zipPasswordProtected, true,
-                                                       "prompt_protectedworkbook"},
-                                           DamagedCase{"SheetLeadingToTheWorkbook", sheetLeadingToTheWorkbook, true,
-                                                       "prompt_damagedworkbook"},
-                                           DamagedCase{"AFolder", folder, false, "prompt_damagedworkbook"},
-                                           DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds,
+    DamagedWorkbook,
+    ::testing::Values(DamagedCase{"Empty", emptyFile, true, "prompt_damagedworkbook"},
+                      DamagedCase{"Truncated", truncatedWorkbook, true, "prompt_damagedworkbook"},
+                      DamagedCase{"NotAZip", notAZip, true, "prompt_damagedworkbook"},
+                      DamagedCase{"OverTheZipLimits", overTheZipLimits, true, "prompt_workbooktoolarge"},
+                      DamagedCase{"PasswordProtected", passwordProtected, true, "prompt_protectedworkbook"},
+                      DamagedCase{"ZipPasswordProtected", zipPasswordProtected, true, "prompt_protectedworkbook"},
+                      DamagedCase{
+                          "SheetLeadingToTheWorkbook", sheetLeadingToTheWorkbook, true, "prompt_damagedworkbook"},
+                      DamagedCase{"AFolder", folder, false, "prompt_damagedworkbook"},
+                      DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A received plan whose workbook is a link to a file elsewhere: that file is neither read nor changed.
 struct OutsideLinkCase

@@ -74,7 +74,7 @@ double xmlParentChildLeadingNumber(const QString& text)
 qint16 storedOrder(const XmlNode& row)
 {
     return AttachedItem::readOrder(row.hasAttribute(u"order"_s) ? QVariant(row.attribute(u"order"_s))
-                                                                  : com::NullValue());
+                                                                : com::NullValue());
 }
 
 qint16 storedOrder(const std::optional<QString>& order)
@@ -585,7 +585,8 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::indexChildren(co
         if (!row.isRow || !read.parentId)
             continue;
         try {
-            const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())), read.id.value_or(QString()),
+            const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())),
+                                 read.id.value_or(QString()),
                                  storedOrder(read.order)};
             const QString& parent = *read.parentId;
             const qsizetype before = seen.size();

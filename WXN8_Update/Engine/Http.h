@@ -57,10 +57,8 @@ bool isSameService(const QUrl& url, const QUrl& service);
 /** A request's whole time limit unless the caller says otherwise. */
 constexpr int kTimeLimitMs = 60000;
 
-HttpAnswer get(const QUrl& url,
-               int timeoutMs = kTimeLimitMs,
-               qint64 maxBytes = kLargestAnswer,
-               const HttpStop* stop = nullptr);
+HttpAnswer
+get(const QUrl& url, int timeoutMs = kTimeLimitMs, qint64 maxBytes = kLargestAnswer, const HttpStop* stop = nullptr);
 /** Posts a form (application/x-www-form-urlencoded) whose values the caller has percent-encoded. */
 HttpAnswer postForm(const QUrl& url,
                     const QByteArray& form,

@@ -58,14 +58,13 @@ TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& Addition
     if (!answer.ok) {
         // Why no answer came, in the user's words; a connection that failed keeps the network's own.
         const QString status = QString::number(answer.status);
-        const QString why = answer.stopped    ? UpdateTexts::text(u"canceled"_s)
-                            : answer.timedOut ? UpdateTexts::text(u"why_notintime"_s)
-                                                    .replace(u"#seconds#"_s, QString::number(seconds))
-                            : answer.status >= 300 && answer.status <= 399
-                                ? UpdateTexts::text(u"why_redirected"_s).replace(u"#status#"_s, status)
-                            : answer.status != 0
-                                ? UpdateTexts::text(u"why_status"_s).replace(u"#status#"_s, status)
-                                : UpdateTexts::text(u"why_unreachable"_s).replace(u"#detail#"_s, answer.error);
+        const QString why =
+            answer.stopped    ? UpdateTexts::text(u"canceled"_s)
+            : answer.timedOut ? UpdateTexts::text(u"why_notintime"_s).replace(u"#seconds#"_s, QString::number(seconds))
+            : answer.status >= 300 && answer.status <= 399
+                ? UpdateTexts::text(u"why_redirected"_s).replace(u"#status#"_s, status)
+            : answer.status != 0 ? UpdateTexts::text(u"why_status"_s).replace(u"#status#"_s, status)
+                                 : UpdateTexts::text(u"why_unreachable"_s).replace(u"#detail#"_s, answer.error);
         com::raise(com::ComError::ObjectErrorBase,
                    kUpdateSource,
                    UpdateTexts::text(u"couldnotcheck"_s).replace(u"#reason#"_s, why));

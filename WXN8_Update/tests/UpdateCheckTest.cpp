@@ -179,7 +179,9 @@ const NoAnswerCase kNoAnswers[] = {
     {"Redirected",
      {302, "moved", "text/plain", -1, false, 0, "https://elsewhere.example/check"},
      "Could not check: the update service sent the check on to another address (HTTP 302), which is not followed"},
-    {"ServiceDown", {503, "down", "text/plain", -1}, "Could not check: the update service answered with the status HTTP 503"},
+    {"ServiceDown",
+     {503, "down", "text/plain", -1},
+     "Could not check: the update service answered with the status HTTP 503"},
 };
 
 class UpdateCheckNoAnswer : public ::testing::TestWithParam<NoAnswerCase>

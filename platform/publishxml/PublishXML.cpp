@@ -129,8 +129,8 @@ public:
             return fail(u"The folder "_s + folder + u" could not be made"_s);
         for (const QString& name : std::as_const(m_written)) {
             const QString target = folder + name;
-            if (::rename(QFile::encodeName(m_stage->filePath(name)).constData(), QFile::encodeName(target).constData()) !=
-                0) {
+            if (::rename(QFile::encodeName(m_stage->filePath(name)).constData(),
+                         QFile::encodeName(target).constData()) != 0) {
                 fail(target + u": "_s + QString::fromLocal8Bit(std::strerror(errno)));
                 unplace(existed);
                 return false;
@@ -182,8 +182,8 @@ private:
             return false;
         // Aside in the page's own folder, so that the pictures reach theirs by a rename.
         if (!m_stage) {
-            m_stage = std::make_unique<QTemporaryDir>(m_folder + u'.' + QFileInfo(m_pictureFolder).fileName() +
-                                                      u"-XXXXXX"_s);
+            m_stage =
+                std::make_unique<QTemporaryDir>(m_folder + u'.' + QFileInfo(m_pictureFolder).fileName() + u"-XXXXXX"_s);
             if (!m_stage->isValid())
                 return fail(u"The folder "_s + m_folder + u": "_s + m_stage->errorString());
         }

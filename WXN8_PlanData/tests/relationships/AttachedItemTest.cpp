@@ -122,8 +122,8 @@ TEST(AttachedItem, ReadingWithoutTypeRaisesAfterSettingTheKeys)
 // A received plan's row keeps its place in the outline, after its siblings, whatever its order holds.
 TEST(AttachedItem, AnOrderThatIsMissingOrNoSixteenBitNumberReadsAsAfterAll)
 {
-    for (const char* order : {"", " order=\"40000\"", " order=\"99999999999999999999999\"",
-                              " order=\"-2147483649\"", " order=\"x\""}) {
+    for (const char* order :
+         {"", " order=\"40000\"", " order=\"99999999999999999999999\"", " order=\"-2147483649\"", " order=\"x\""}) {
         AttachedItem row;
         row.Deserialize(QString("<parentchild id=\"A\" parentid=\"P\" type=\"topic\"%1/>").arg(order));
         EXPECT_EQ(row.Order(), AttachedItem::AfterAll) << order;
