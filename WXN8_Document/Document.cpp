@@ -9,6 +9,7 @@
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Conversion.h"
@@ -22,11 +23,14 @@
 #include "platform/com/Variant.h"
 #include "platform/files/SaveTemporary.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using platform::files::SaveTemporary;
@@ -40,6 +44,9 @@ namespace {
 
 // The oldest template format this program opens.
 constexpr double kMinimumTemplateVersion = 2.0;
+// The start years whose months the workbook dates: five plan years must end by the year 9999.
+constexpr qint32 kFirstStartingYear = 1900;
+constexpr qint32 kLastStartingYear = 9994;
 
 /** The major and minor parts of a release text; nullopt for a part that is no number. */
 std::pair<std::optional<int>, std::optional<int>> releaseParts(const QString& text)
@@ -195,6 +202,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
 {
     const QList<QPair<QString, QString>> name{{u"#filename#"_s, filename}};
     QString seedVersion;
+    ignoringErrors([&] { finishCutSave(filename); });
     try {
         // Folders, pipes and devices are never read as plans: a pipe would wait for a writer for ever.
         if (QFileInfo::exists(filename) && !QFileInfo(filename).isFile()) {
@@ -230,7 +238,14 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
             key = GetTemplateID(current);
         } catch (const com::ComError& error) {
             const QString id = error.description();
-            if (id == u"prompt_ado_plandata"_s) {
+            if (const auto* large = dynamic_cast<const PlanTooLarge*>(&error)) {
+                show(id,
+                     u"The plan file #filename# is too large for this program to open, at line #line#, column "
+                     u"#column#."_s,
+                     MessageRequest::Icon::Critical,
+                     MessageRequest::Buttons::Ok,
+                     {{u"#filename#"_s, requested}, {u"#line#"_s, large->line}, {u"#column#"_s, large->column}});
+            } else if (id == u"prompt_ado_plandata"_s) {
                 if (show(id,
                          u"This plan was written by an older version that kept plans in a database. Open the page "
                          u"that explains how to convert it?"_s,
@@ -366,7 +381,8 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
     // What the reading of the plan had to correct is said before the corrected plan can replace the file.
-    const QStringList repairs = m_planData->Repairs();
+    QStringList repairs = m_planData->Repairs();
+    const QList<std::pair<QString, qint32>> startDate = startDateRepairs(repairs);
     if (!repairs.isEmpty() && !m_silent &&
         show(u"prompt_planrepaired"_s,
              u"The plan file #filename# holds errors:#list#Open it anyway?"_s,
@@ -375,6 +391,15 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
              {{u"#filename#"_s, filename}, {u"#list#"_s, u"\r\n\r\n"_s + repairs.join(u"\r\n"_s) + u"\r\n\r\n"_s}}) !=
             MessageAnswer::Ok)
         return failOpen(QString(), QString(), silent);
+    for (const auto& [setting, value] : startDate) {
+        ignoringErrors([&] {
+            // A setting whose value cannot be read is written anew.
+            const auto settings = m_planData->Data()->PlanSettings();
+            if (!settings->Item(setting))
+                settings->Remove(setting);
+            settings->Add(setting, value);
+        });
+    }
     if (m_workbookState == WorkbookState::Damaged || (m_workbookState == WorkbookState::Missing && hasSaveStamps())) {
         const bool damaged = m_workbookState == WorkbookState::Damaged;
         const bool agreed =
@@ -420,6 +445,68 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     emit EndProgress();
     m_inProgress = false;
     return true;
+}
+
+QList<std::pair<QString, qint32>> Document::startDateRepairs(QStringList& lines) const
+{
+    QList<std::pair<QString, qint32>> repairs;
+    ignoringErrors([&] {
+        const auto document = m_planData->Document().value<platform::xml::XmlDocument>();
+        const auto root = document.documentElement();
+        const auto settings = root.isNull() ? platform::xml::XmlNode() : root.selectSingleNode(u"//plansettings"_s);
+        const auto stored = m_planData->Data()->PlanSettings();
+        // The value as the file holds it: the first setting of that id, as the settings store reads it.
+        const auto written = [&](const QString& id) -> std::optional<QString> {
+            for (auto setting = settings.isNull() ? platform::xml::XmlNode() : settings.firstChild(); !setting.isNull();
+                 setting = setting.nextSibling()) {
+                if (setting.isElement() && setting.nodeName() == u"setting"_s && setting.attribute(u"id"_s) == id)
+                    return setting.selectSingleNode(u"value"_s).text();
+            }
+            return std::nullopt;
+        };
+        // A whole number within the range, of a numeric or text type; a boolean is no date part.
+        const auto within = [&](const QString& id, qint32 lowest, qint32 highest) {
+            bool ok = false;
+            ignoringErrors([&] {
+                const auto item = stored->Exists(id) ? stored->Item(id) : nullptr;
+                const QVariant value = item ? item->Value() : QVariant();
+                if (!value.isValid() || value.metaType().id() == QMetaType::Bool)
+                    return;
+                const double number = com::CDbl(value);
+                ok = number == std::floor(number) && number >= lowest && number <= highest;
+            });
+            return ok;
+        };
+        const auto check = [&](const QString& id,
+                               qint32 lowest,
+                               qint32 highest,
+                               const QString& textId,
+                               const QString& english,
+                               qint32 replacement) {
+            const std::optional<QString> value = written(id);
+            if (!value || within(id, lowest, highest))
+                return;
+            QString shown = value->simplified();
+            if (shown.size() > 40)
+                shown = shown.left(40) + u"..."_s;
+            lines << DocumentTexts::text(
+                textId, english, {{u"#value#"_s, shown}, {u"#replacement#"_s, QString::number(replacement)}});
+            repairs.append({id, replacement});
+        };
+        check(u"StartingMonth"_s,
+              1,
+              12,
+              u"repair_startingmonth"_s,
+              u"The start month \"#value#\" is not a month from 1 to 12; it is set to #replacement#."_s,
+              1);
+        check(u"StartingYear"_s,
+              kFirstStartingYear,
+              kLastStartingYear,
+              u"repair_startingyear"_s,
+              u"The start year \"#value#\" is not a year this program plans; it is set to #replacement#."_s,
+              QDate::currentDate().year());
+    });
+    return repairs;
 }
 
 void Document::writeIdentity()

@@ -188,6 +188,8 @@ private:
     bool confirmWorkbookLosses();
     /** Says where the workbook holds a circular reference that recalculation leaves unresolved. */
     void reportCircularReference();
+    /** Completes a save of the plan that was cut off after its workbook was put in place, and says so. */
+    void finishCutSave(const QString& filename);
     /** Moves a damaged workbook aside before a save puts a new one in its place. */
     void keepDamagedWorkbook(const QString& bookTarget);
     QString keptWorkbookName(const QString& workbook) const;
@@ -196,6 +198,11 @@ private:
     void openUrl(const QString& address);
     bool isTemplateSeed(const QString& filename) const;
     QString seedWorkbook() const;
+    /**
+     * The plan's start month and year that cannot be read or lie beyond the months the workbook dates, each with the
+     * value that replaces it; a line for the repair message each.
+     */
+    QList<std::pair<QString, qint32>> startDateRepairs(QStringList& lines) const;
     void writeIdentity();
     /** True when another holder locks the file `reached` (by default `path`) that a write to `path` reaches. */
     bool lockedByOther(const QString& path, const QString& reached = QString()) const;

@@ -28,6 +28,17 @@ struct NoTemporarySpace : com::ComError
     NoTemporarySpace() : com::ComError(61, kSource, QStringLiteral("Not enough space in the temporary folder.")) {}
 };
 
+/** Raised when the plan file passes what the program reads from one plan; where it does so in the file. */
+struct PlanTooLarge : com::ComError
+{
+    PlanTooLarge(const QString& line, const QString& column)
+        : com::ComError(kObjectErrorBase, kSource, QStringLiteral("prompt_plantoolarge")), line(line), column(column)
+    {
+    }
+    QString line;
+    QString column;
+};
+
 /** A setting of the plan's other settings; empty when it is missing or cannot be read. */
 QString otherSetting(WXN8_PlanData::PlanData& plan, WXN8_PlanData::PreferencesEnum group, const QString& key);
 

@@ -3,6 +3,7 @@
 #include "WXN8_Document/DocumentHelpers.h"
 #include "WXN8_Document/DocumentTexts.h"
 #include "WXN8_Document/Library.h"
+#include "WXN8_Document/SaveRecord.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -147,11 +148,17 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     const std::optional<uint> newMode = m_forcedMode ? m_forcedMode : planMode;
     QString planTemp;
     QString bookTemp;
+    // Once the workbook is in place, only the plan's temporary and the record make the pair whole again: they stay
+    // for the next open to finish the save.
+    bool bookPlaced = false;
     const auto removeTemps = [&] {
+        if (bookPlaced)
+            return;
         if (!planTemp.isEmpty())
             QFile::remove(planTemp);
         if (!bookTemp.isEmpty())
             QFile::remove(bookTemp);
+        SaveRecord::remove(planTarget);
     };
     // A write that failed for want of room says so and names the plan's folder, never a temporary file.
     const auto failWrite = [&](const QString& detail) {
@@ -184,14 +191,23 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         bookTemp = temporaryBeside(bookTarget);
         m_workbook->Save(bookTemp);
         keepDamagedWorkbook(bookTarget);
-        // Both are written: only now do they take the place of the old pair.
+        // Both are written: only now do they take the place of the old pair, under a record that lets the next
+        // open finish a save cut off between the two.
+        QString error;
+        if (!SaveRecord::write(planTarget,
+                               {{bookTemp, bookTarget, QFileInfo(bookTemp).size()},
+                                {planTemp, planTarget, QFileInfo(planTemp).size()}},
+                               &error))
+            throw com::ComError(75, kSource, error);
         for (const auto& [from, to] : {std::pair{bookTemp, bookTarget}, std::pair{planTemp, planTarget}}) {
-            QString error;
             if (!SaveTemporary::replace(from, to, newMode, &error))
                 throw com::ComError(75, kSource, error);
+            bookPlaced = true;
             if (m_forcedMode)
                 ::chmod(QFile::encodeName(to).constData(), mode_t(*m_forcedMode));
         }
+        bookPlaced = false;
+        SaveRecord::remove(planTarget);
         m_planData->Data()->setIsDirty(wasDirty);
     } catch (const com::ComError& error) {
         return failWrite(error.description());
@@ -206,6 +222,32 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     m_inProgress = false;
     emit EndProgress();
     return true;
+}
+
+void Document::finishCutSave(const QString& filename)
+{
+    if (!m_template)
+        return;
+    const QString planTarget = SaveTemporary::finalTarget(filename);
+    const QString bookTarget = workbookTarget(workbookBeside(filename), filename);
+    QString detail;
+    const SaveRecord::Outcome outcome = SaveRecord::finish(planTarget, {planTarget, bookTarget}, &detail);
+    const QList<QPair<QString, QString>> fills{{u"#filename#"_s, filename}, {u"#detail#"_s, detail}};
+    if (outcome == SaveRecord::Outcome::Finished) {
+        emit LogEntry(u"Save.Finished\t"_s + planTarget);
+        show(u"prompt_savefinished"_s,
+             u"The last save of #filename# was cut off before it ended. It has now been completed."_s,
+             MessageRequest::Icon::Information,
+             MessageRequest::Buttons::Ok,
+             fills);
+    } else if (outcome == SaveRecord::Outcome::Unfinishable) {
+        emit LogEntry(u"Save.NotFinished\t"_s + planTarget);
+        show(u"prompt_savenotfinished"_s,
+             u"The last save of #filename# was cut off before it ended, and it cannot be completed."_s,
+             MessageRequest::Icon::Critical,
+             MessageRequest::Buttons::Ok,
+             fills);
+    }
 }
 
 void Document::keepDamagedWorkbook(const QString& bookTarget)

@@ -20,6 +20,7 @@
 #include "platform/com/Variant.h"
 #include "platform/files/SaveTemporary.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlParseError.h"
 #include "platform/xml/XsltTransform.h"
 
 #include <QtCore/QFile>
@@ -92,6 +93,10 @@ namespace {
 /** Raises the message of a plan that cannot be identified; returns for the XML plan types. */
 void checkPlanType(PlanData& plan)
 {
+    const platform::xml::XmlNode error = plan.Error();
+    if (!error.isNull() &&
+        error.selectSingleNode(u"number"_s).text().toLongLong() == platform::xml::XmlParseError::ErrorTooLarge)
+        throw PlanTooLarge(error.selectSingleNode(u"line"_s).text(), error.selectSingleNode(u"column"_s).text());
     switch (plan.PlanType()) {
     case 10:
     case 99:

@@ -24,6 +24,7 @@
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/com/Variant.h"
+#include "platform/files/CheckedSaveFile.h"
 #include "platform/htmledit/TopicMarkup.h"
 #include "platform/print/PrintFont.h"
 #include "platform/publishxml/PublishXML.h"
@@ -34,7 +35,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -64,11 +64,11 @@ QString fontHead(const QString& fontName, bool bold)
 
 bool PublishWrapper::writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
+    platform::files::CheckedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(bytes);
-    return file.commit();
+    return file.commitWhole();
 }
 
 void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString& exportFile)
@@ -102,10 +102,18 @@ void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString&
 
 void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
 {
+    QString failure;
     skipping([&] {
         if (m_master)
-            m_master->Execute(u"xlsexport"_s, {exportFile});
+            failure = com::CStr(m_master->Execute(u"xlsexport"_s, {exportFile}));
     });
+    if (failure.isEmpty())
+        return;
+    qCWarning(lcPublishJob).noquote() << "Workbook export:" << failure;
+    ShellPrompts::current().Message(
+        u"publish_conversion"_s,
+        text(u"conversionerror"_s).replace(u"#description#"_s, writeFailure(exportFile, failure)),
+        ShellPrompts::Icon::Critical);
 }
 
 void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& exportFile)
@@ -322,9 +330,12 @@ void PublishWrapper::ExportPublishXML()
 void PublishWrapper::ExportHTML()
 {
     using namespace WXN8_PlanData;
-    const auto reportFailure = [](const QString& reason) {
+    const auto reportFailure = [this](const QString& reason) {
+        qCWarning(lcPublishJob).noquote() << "Web page export:" << reason;
         ShellPrompts::current().Message(
-            u"publish_html"_s, u"HTML export failed...Error: "_s + reason, ShellPrompts::Icon::Information);
+            u"publish_html"_s,
+            text(u"conversionerror"_s).replace(u"#description#"_s, writeFailure(m_job.ExportFile, reason)),
+            ShellPrompts::Icon::Critical);
     };
     PlanDataSwitch switched;
     SwitchPlanData(switched);

@@ -204,6 +204,32 @@ void passwordProtected(const QString& path)
     writeAll(path, readAll(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/password-protected.xlsx")));
 }
 
+// Packed by an archiver with a password (traditional zip encryption).
+void zipPasswordProtected(const QString& path)
+{
+    writeAll(path,
+             readAll(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/zipcrypto-protected.xlsx")));
+}
+
+// The starting workbook whose first sheet's relationship leads to the workbook part itself.
+void sheetLeadingToTheWorkbook(const QString& path)
+{
+    platform::sheet::io::ZipReader seed;
+    ASSERT_TRUE(seed.open(readAll(kSeedWorkbook)));
+    platform::sheet::io::ZipWriter zip;
+    const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
+    for (const QString& entry : seed.entries()) {
+        QByteArray bytes = seed.read(entry).value_or(QByteArray());
+        if (entry == rels) {
+            const qsizetype target = bytes.indexOf("Target=\"worksheets/");
+            ASSERT_GT(target, 0) << bytes.toStdString();
+            bytes.replace(target, bytes.indexOf('"', target + 8) + 1 - target, "Target=\"workbook.xml\"");
+        }
+        zip.add(entry, bytes);
+    }
+    writeAll(path, zip.finish());
+}
+
 void folder(const QString& path)
 {
     ASSERT_TRUE(QDir().mkpath(path));
@@ -257,18 +283,20 @@ TEST_P(DamagedWorkbook, IsReplacedOnlyWhenTheUserAgreesAndIsKeptBesideThePlan)
     document.ClosePlan();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds,
-                         DamagedWorkbook,
-                         ::testing::Values(DamagedCase{"Empty", emptyFile, true, "prompt_damagedworkbook"},
-                                           DamagedCase{"Truncated", truncatedWorkbook, true, "prompt_damagedworkbook"},
-                                           DamagedCase{"NotAZip", notAZip, true, "prompt_damagedworkbook"},
-                                           DamagedCase{"OverTheZipLimits", overTheZipLimits, true,
-                                                       "prompt_workbooktoolarge"},
-                                           DamagedCase{"PasswordProtected", passwordProtected, true,
-                                                       "prompt_protectedworkbook"},
-                                           DamagedCase{"AFolder", folder, false, "prompt_damagedworkbook"},
-                                           DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds,
+    DamagedWorkbook,
+    ::testing::Values(DamagedCase{"Empty", emptyFile, true, "prompt_damagedworkbook"},
+                      DamagedCase{"Truncated", truncatedWorkbook, true, "prompt_damagedworkbook"},
+                      DamagedCase{"NotAZip", notAZip, true, "prompt_damagedworkbook"},
+                      DamagedCase{"OverTheZipLimits", overTheZipLimits, true, "prompt_workbooktoolarge"},
+                      DamagedCase{"PasswordProtected", passwordProtected, true, "prompt_protectedworkbook"},
+                      DamagedCase{"ZipPasswordProtected", zipPasswordProtected, true, "prompt_protectedworkbook"},
+                      DamagedCase{
+                          "SheetLeadingToTheWorkbook", sheetLeadingToTheWorkbook, true, "prompt_damagedworkbook"},
+                      DamagedCase{"AFolder", folder, false, "prompt_damagedworkbook"},
+                      DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A received plan whose workbook is a link to a file elsewhere: that file is neither read nor changed.
 struct OutsideLinkCase
@@ -661,6 +689,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"NotAPlan", "<notes><note>Call the bank</note></notes>", "prompt_xml_notplandata"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DocumentFiles, APlanWithAValueTooLongToReadIsSaidToBeTooLargeWithThePlace)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.sbp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plandata ver=\"8.00.00\" product=\"VZT\">\n"
+                   "<plansettings/>\n<topics><topicitem id=\"t1\" note=\"");
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i <= 128; ++i)
+            file.write(block);
+        file.write("\"/></topics></plandata>\n");
+    }
+    Document document;
+    document.setTemplate(sampleEdition());
+    EXPECT_FALSE(document.OpenPlan(path));
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_plantoolarge")});
+    EXPECT_TRUE(hooks.texts.first().contains(path)) << hooks.texts.first().toStdString();
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("line 4, column "))) << hooks.texts.first().toStdString();
+}
+
 struct WordPlanCase
 {
     const char* name;
@@ -787,3 +838,94 @@ TEST(DocumentFiles, OpeningAPlanRemovesOnlyTheTemporariesThatAnEndedSaveLeftBesi
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     document.ClosePlan();
 }
+
+/** What a cut-off save left beside a saved plan: its record, and a temporary for each file not yet in place. */
+struct CutSaveCase
+{
+    const char* name;
+    bool bookPending;
+    bool planPending;
+    /** The plan's temporary was made by this running process: its save is still going on. */
+    bool planStillSaving = false;
+    /** The plan's temporary lost its last bytes after the record was written. */
+    bool planCut = false;
+    /** The record names a file of the folder that is not the plan's. */
+    bool foreignTarget = false;
+    /** The message the open shows, or none. */
+    const char* told = "";
+};
+
+const CutSaveCase kCutSaves[] = {
+    {"WorkbookPlacedPlanPending", false, true, false, false, false, "prompt_savefinished"},
+    {"BothPending", true, true, false, false, false, "prompt_savefinished"},
+    {"BothPlacedRecordLeft", false, false},
+    {"PlanStillBeingSaved", false, true, true},
+    {"PlanTemporaryCut", false, true, false, true, false, "prompt_savenotfinished"},
+    {"RecordNamesAnotherFile", false, true, false, false, true},
+};
+
+class CutSave : public ::testing::TestWithParam<CutSaveCase>
+{
+};
+
+TEST_P(CutSave, IsCompletedByTheNextOpenOnlyFromWholeTemporariesOfAnEndedSave)
+{
+    const CutSaveCase& c = GetParam();
+    Hooks hooks;
+    SavedPlan saved;
+    const QString folder = QFileInfo(saved.planPath).absolutePath();
+    const QString notes = folder + QStringLiteral("/notes.txt");
+    writeAll(notes, "Call the bank on Monday.\n");
+    const QByteArray planBefore = readAll(saved.planPath);
+    const QByteArray bookBefore = readAll(saved.bookPath);
+    const QByteArray planSaved = QByteArray(planBefore).replace("Harbour Street Bakery Ltd", "Cut-off Bakery Ltd");
+    ASSERT_NE(planSaved, planBefore);
+    const QString ended = QStringLiteral("-%1-").arg(endedProcess());
+    const QString own = QStringLiteral("-%1-").arg(::getpid());
+    const auto temporary = [&](const QString& target, const QByteArray& bytes, bool ofEndedProcess) {
+        QString made = SaveTemporary::create(target);
+        writeAll(made, bytes);
+        if (ofEndedProcess) {
+            const QString renamed = QString(made).replace(own, ended);
+            QFile::rename(made, renamed);
+            made = renamed;
+        }
+        return made;
+    };
+    QByteArray record = "wxn8-save 1\n";
+    const auto step = [&](const QString& target, const QByteArray& bytes, bool pending) {
+        const QString name = pending ? temporary(target, bytes, !c.planStillSaving || target != saved.planPath)
+                                     : SaveTemporary::create(target);
+        if (!pending)
+            QFile::remove(name);
+        record += QByteArray::number(bytes.size()) + '\t' + QFileInfo(name).fileName().toUtf8() + '\t' +
+                  target.toUtf8() + '\n';
+        return name;
+    };
+    step(saved.bookPath, bookBefore, c.bookPending);
+    const QString planTarget = c.foreignTarget ? notes : saved.planPath;
+    const QString planTemporary = step(planTarget, c.planPending ? planSaved : planBefore, c.planPending);
+    if (c.planCut)
+        writeAll(planTemporary, planSaved.left(planSaved.size() / 2));
+    const QString recordPath = folder + QStringLiteral("/.Bakery.sbp.wxn8-save");
+    writeAll(recordPath, record);
+
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    const QString told = QString::fromLatin1(c.told);
+    EXPECT_EQ(hooks.ids.filter(QStringLiteral("prompt_save")), told.isEmpty() ? QStringList() : QStringList{told});
+    const bool completed = told == QStringLiteral("prompt_savefinished");
+    EXPECT_EQ(readAll(saved.planPath), completed ? planSaved : planBefore);
+    EXPECT_EQ(document.Plandata()->Data()->PlanSettings()->Item(QStringLiteral("CompanyName"))->Value().toString(),
+              completed ? QStringLiteral("Cut-off Bakery Ltd") : QStringLiteral("Harbour Street Bakery Ltd"));
+    EXPECT_EQ(readAll(notes), QByteArray("Call the bank on Monday.\n"));
+    // The record goes once it has been acted on; a save still running keeps its record and its temporary, and
+    // another plan's record stays.
+    EXPECT_EQ(QFileInfo::exists(recordPath), c.planStillSaving || c.foreignTarget);
+    EXPECT_EQ(QFileInfo::exists(planTemporary), c.planStillSaving || c.foreignTarget);
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentFiles, CutSave, ::testing::ValuesIn(kCutSaves), [](const auto& info) {
+    return std::string(info.param.name);
+});

@@ -55,10 +55,13 @@ PlanData::~PlanData()
     ClosePlan();
 }
 
-void PlanData::setErrorElement(qint32 number, const QString& description)
+void PlanData::setErrorElement(qint32 number, const QString& description, int line, int column)
 {
+    QString place;
+    if (line > 0)
+        place = u"<line>"_s + QString::number(line) + u"</line><column>"_s + QString::number(column) + u"</column>"_s;
     const QString text = u"<error><number>"_s + QString::number(number) + u"</number><description><![CDATA["_s +
-                         description + u"]]></description></error>"_s;
+                         description + u"]]></description>"_s + place + u"</error>"_s;
     m_error = Helper::GetXMLElement(text, QString());
 }
 
@@ -122,7 +125,7 @@ bool PlanData::loadPlanFile()
             if (fault.filePos() == 0)
                 m_error = XmlNode();
             else
-                setErrorElement(fault.errorCode(), fault.reason());
+                setErrorElement(fault.errorCode(), fault.reason(), fault.line(), fault.linePos());
             return false;
         }
         if (!readPlanDocument(document))

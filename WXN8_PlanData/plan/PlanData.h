@@ -150,7 +150,8 @@ private:
     bool openPlanFile(const QString& PlanFile);
     /** Builds the store and outlines for the current storage; raises what fails on the way. */
     void buildStore();
-    void setErrorElement(qint32 number, const QString& description);
+    /** The error element; a place in the file (line, column from 1) is kept only when given. */
+    void setErrorElement(qint32 number, const QString& description, int line = 0, int column = 0);
     /** Reads the word-processor document of a plan file; False with `Error` set when it cannot be read. */
     bool attachWordDocument(const QString& PlanFile);
     void setWordDocIdentity();

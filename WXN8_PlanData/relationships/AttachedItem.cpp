@@ -43,10 +43,19 @@ void AttachedItem::Deserialize(const QVariant& SerialData)
         return;
     m_id = attributeOrNull(element, u"id"_s);
     m_parentId = attributeOrNull(element, u"parentid"_s);
-    m_order = com::CInt(attributeOrNull(element, u"order"_s));
+    m_order = readOrder(attributeOrNull(element, u"order"_s));
     if (!element.hasAttribute(u"type"_s))
         com::raise(com::ComError::InvalidUseOfNull);
     m_typeId = Helper::NodeTypeFromName(element.attribute(u"type"_s));
+}
+
+qint16 AttachedItem::readOrder(const QVariant& stored)
+{
+    try {
+        return com::CInt(stored);
+    } catch (const com::ComError&) {
+        return AfterAll;
+    }
 }
 
 QString AttachedItem::Serialize(qint32 SerializeOptions, qint16 Level, const QString& RootTagName)

@@ -46,7 +46,10 @@ public:
     QString OutlineNumber() const { return m_outlineNumber; }
     void setOutlineNumber(const QString& value) { m_outlineNumber = value; }
 
-    /** Reads `id`, `parentid`, `order` and `type`; raises when `order` or `type` is missing or unreadable. */
+    /**
+     * Reads `id`, `parentid`, `order` and `type`; raises when `type` is missing. An `order` that is missing or no
+     * 16-bit number reads as AfterAll.
+     */
     void Deserialize(const QVariant& SerialData) override;
     /** The one-line element; `level` is written only when Level > 0. Empty text on failure. */
     Q_INVOKABLE QString Serialize(qint32 SerializeOptions, qint16 Level = 1,
@@ -66,6 +69,11 @@ public:
     void setBody(const QString& value) override;
     void setBlobs(const std::shared_ptr<IcolBlobs>& value) override;
     std::shared_ptr<IcolBlobs> Blobs() override;
+
+    /** The order of a row whose stored order cannot be read: after every sibling, in the order of the file. */
+    static constexpr qint16 AfterAll = 32767;
+    /** A stored order (text or Null) as a 16-bit number; AfterAll when it cannot be read as one. */
+    static qint16 readOrder(const QVariant& stored);
 
 private:
     QVariant m_id;

@@ -70,10 +70,16 @@ double xmlParentChildLeadingNumber(const QString& text)
     return ok ? value : 0.0;
 }
 
-/** The stored order of a row; raises when it is missing or not a 16-bit number. */
+/** The stored order of a row; one missing or no 16-bit number puts the row after its siblings. */
 qint16 storedOrder(const XmlNode& row)
 {
-    return com::CInt(row.hasAttribute(u"order"_s) ? QVariant(row.attribute(u"order"_s)) : com::NullValue());
+    return AttachedItem::readOrder(row.hasAttribute(u"order"_s) ? QVariant(row.attribute(u"order"_s))
+                                                                : com::NullValue());
+}
+
+qint16 storedOrder(const std::optional<QString>& order)
+{
+    return AttachedItem::readOrder(order ? QVariant(*order) : com::NullValue());
 }
 
 /** True when every character may stand in a well-formed document. */
@@ -579,8 +585,9 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::indexChildren(co
         if (!row.isRow || !read.parentId)
             continue;
         try {
-            const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())), read.id.value_or(QString()),
-                                 com::CInt(read.order ? QVariant(*read.order) : com::NullValue())};
+            const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())),
+                                 read.id.value_or(QString()),
+                                 storedOrder(read.order)};
             const QString& parent = *read.parentId;
             const qsizetype before = seen.size();
             seen.insert(ChildKey{parent, child.type, com::IndexKey::of(child.id)});
@@ -647,12 +654,7 @@ bool readRow(SortRecord& record)
     record.read = readAttributes(row, true);
     const RowAttributes& read = record.read;
     record.parentId = read.parentId.value_or(QString());
-    try {
-        record.order = com::CLng(read.order ? QVariant(*read.order) : com::NullValue());
-    } catch (const com::ComError& error) {
-        logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
-        record.order = 0;
-    }
+    record.order = storedOrder(read.order);
     return read.plain && row.isElement() && !row.hasChildNodes() && isPlainName(row, row.nodeName());
 }
 
@@ -887,7 +889,9 @@ DeserXMLStatus XMLParentChild::Deserialize(const QVariant& SerialData)
                 AttachedItem row;
                 row.Deserialize(QVariant::fromValue(child));
                 QVariant parentKey = row.ParentID();
-                SetRelationship(NodeTypeEnum(row.TypeID()), row.IDValue(), parentKey, row.Order(), true);
+                // A row whose order cannot be read goes after its siblings.
+                const QVariant order = row.Order() == AttachedItem::AfterAll ? QVariant() : QVariant(row.Order());
+                SetRelationship(NodeTypeEnum(row.TypeID()), row.IDValue(), parentKey, order, true);
             } catch (const com::ComError& error) {
                 logIgnoredError(error, u"XMLParentChild::Deserialize"_s);
                 // A row that cannot be read or placed is skipped.

@@ -26,11 +26,16 @@ bool isLoopback(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs, qint64 maxBytes)
+HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs, qint64 maxBytes, const HttpStop* stop)
 {
     HttpAnswer answer;
     if (!isAllowedAddress(url)) {
         answer.error = u"address not allowed"_s;
+        return answer;
+    }
+    if (stop && stop->isStopped()) {
+        answer.stopped = true;
+        answer.error = u"stopped"_s;
         return answer;
     }
     static QNetworkAccessManager* network = new QNetworkAccessManager();
@@ -62,11 +67,32 @@ HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs, qint64 ma
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, receive);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    // The transfer timeout waits only on silence: a service that sends a byte now and then is ended here.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        answer.timedOut = true;
+        reply->abort();
+    });
+    if (stop) {
+        QObject::connect(stop, &HttpStop::stopped, &loop, [&] {
+            answer.stopped = true;
+            reply->abort();
+        });
+    }
+    if (!reply->isFinished()) {
+        limit.start(timeoutMs);
         loop.exec();
-    receive();
+    }
+    // An ended request has nothing more to read.
+    if (!answer.stopped && !answer.timedOut)
+        receive();
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (answer.tooLarge)
+    if (answer.stopped)
+        answer.error = u"stopped"_s;
+    else if (answer.timedOut)
+        answer.error = u"no answer within "_s + QString::number(timeoutMs) + u" ms"_s;
+    else if (answer.tooLarge)
         answer.error = u"the answer is longer than "_s + QString::number(maxBytes) + u" bytes"_s;
     else if (reply->error() != QNetworkReply::NoError && answer.status == 0)
         answer.error = reply->errorString();
@@ -94,14 +120,24 @@ bool isSameService(const QUrl& url, const QUrl& service)
            url.host().compare(service.host(), Qt::CaseInsensitive) == 0 && url.port() == service.port();
 }
 
-HttpAnswer get(const QUrl& url, int timeoutMs, qint64 maxBytes)
+HttpAnswer get(const QUrl& url, int timeoutMs, qint64 maxBytes, const HttpStop* stop)
 {
-    return run(url, nullptr, timeoutMs, maxBytes);
+    return run(url, nullptr, timeoutMs, maxBytes, stop);
 }
 
-HttpAnswer postForm(const QUrl& url, const QByteArray& form, int timeoutMs, qint64 maxBytes)
+HttpAnswer postForm(const QUrl& url, const QByteArray& form, int timeoutMs, qint64 maxBytes, const HttpStop* stop)
 {
-    return run(url, &form, timeoutMs, maxBytes);
+    return run(url, &form, timeoutMs, maxBytes, stop);
 }
 
 } // namespace WXN8_Update::Http
+
+namespace WXN8_Update {
+
+void HttpStop::stop()
+{
+    m_stopped = true;
+    emit stopped();
+}
+
+} // namespace WXN8_Update

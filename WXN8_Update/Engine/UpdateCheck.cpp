@@ -99,6 +99,7 @@ void UpdateCheck::setRow(const QString& id, const std::function<void(ProductRow&
 void UpdateCheck::Check(bool ForceTest, bool autoEnabled)
 {
     m_results.clear();
+    m_stop.reset();
     const QString folder = UpdateSettings::updatesFolder();
     const QDateTime now = com::Clock::now();
     for (UpdateTest& test : m_products) {
@@ -107,16 +108,19 @@ void UpdateCheck::Check(bool ForceTest, bool autoEnabled)
         TestResult result;
         QString failure;
         try {
-            result = test.DoTest({{u"AutoEnabled"_s, autoEnabled ? u"-1"_s : u"0"_s}});
+            result = test.DoTest({{u"AutoEnabled"_s, autoEnabled ? u"-1"_s : u"0"_s}}, &m_stop);
         } catch (const com::ComError& error) {
             failure = error.description();
         }
+        if (m_stop.isStopped())
+            break;
         if (!failure.isEmpty()) {
-            // An offer that cannot be trusted says why; an unreachable service says only that.
-            const bool refused = UpdateTexts::isRefusal(failure);
+            // An offer that cannot be trusted says why, and so does a service that gave no answer; an answer that
+            // cannot be read says only that the check failed.
+            const bool told = UpdateTexts::isRefusal(failure) || UpdateTexts::isCheckFailure(failure);
             setRow(test.id, [&](ProductRow& r) {
                 r.Size = UpdateTexts::text(u"na"_s);
-                r.Status = refused ? failure : UpdateTexts::text(u"unknown"_s);
+                r.Status = told ? failure : UpdateTexts::text(u"unknown"_s);
             });
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_Update/Engine/Http.h"
 #include "WXN8_Update/Engine/TestResult.h"
 #include "WXN8_Update/Engine/UpdateTest.h"
 
@@ -46,8 +47,10 @@ public:
     const QList<TestResult>& Results() const { return m_results; }
     QString CurrentDownloadID() const { return m_currentDownload; }
 
-    /** The check pass; `autoEnabled` is sent to the service. */
+    /** The check pass; `autoEnabled` is sent to the service. Stop() ends it at once. */
     void Check(bool ForceTest, bool autoEnabled);
+    /** Ends a check pass that is waiting on the service; its rows stay as they were. */
+    void Stop() { m_stop.stop(); }
     /**
      * Downloads the offers of the latest pass into the updates folder, verifies each and queues it; `closing` is
      * asked after a failed download whether the user asked to close.
@@ -65,6 +68,7 @@ private:
     /** Verifies a complete download and queues it; the refusal to show otherwise (the file is then deleted). */
     QString queueVerified(const QString& folder, const QString& file, const TestResult& result);
 
+    HttpStop m_stop;
     QList<UpdateTest> m_products;
     QList<ProductRow> m_rows;
     QList<TestResult> m_results;

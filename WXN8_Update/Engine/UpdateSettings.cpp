@@ -48,6 +48,17 @@ bool machineValueExists(const QString& name)
     return common::RegAPI::QueryValue(Hive::Machine, common::AppGlobal::ProductKey(), name, text);
 }
 
+int timeLimitSeconds()
+{
+    constexpr int kDefault = 60;
+    QString text;
+    if (!common::RegAPI::QueryValue(Hive::Machine, common::AppGlobal::ProductKey(), u"UpdateTimeLimit"_s, text))
+        return kDefault;
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    return ok && seconds >= 1 && seconds <= 600 ? seconds : kDefault;
+}
+
 QString coreVersion()
 {
     return common::RegAPI::GetValue(Hive::Machine, common::AppGlobal::ProductKey(), u"Version"_s, QString()).trimmed();

@@ -17,6 +17,11 @@ bool machineFlag(const QString& name, bool fallback);
 bool setMachineFlag(const QString& name, bool value);
 /** True when the machine-wide value exists under the product key. */
 bool machineValueExists(const QString& name);
+/**
+ * How long one request to the update service may take, whole, in seconds: the machine-wide value
+ * "UpdateTimeLimit" when it is a whole number from 1 to 600, else 60.
+ */
+int timeLimitSeconds();
 /** The application manager's (main program's) recorded version; empty when none. */
 QString coreVersion();
 

@@ -32,7 +32,7 @@ QString lastUse(const QString& id)
 
 } // namespace
 
-TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& AdditionalParams)
+TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& AdditionalParams, const HttpStop* stop)
 {
     QUrl address(URL, QUrl::StrictMode);
     if (!Http::isAllowedAddress(address))
@@ -49,13 +49,26 @@ TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& Addition
     }
     address.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
 
-    const HttpAnswer answer = Http::get(address);
+    const int seconds = UpdateSettings::timeLimitSeconds();
+    const HttpAnswer answer = Http::get(address, seconds * 1000, Http::kLargestAnswer, stop);
     if (answer.tooLarge)
         com::raise(com::ComError::ObjectErrorBase,
                    kUpdateSource,
                    UpdateTexts::refusal(u"why_answerlength"_s, {{u"limit"_s, QString::number(Http::kLargestAnswer)}}));
-    if (!answer.ok)
-        com::raise(com::ComError::ObjectErrorBase, kUpdateSource, answer.error);
+    if (!answer.ok) {
+        // Why no answer came, in the user's words; a connection that failed keeps the network's own.
+        const QString status = QString::number(answer.status);
+        const QString why =
+            answer.stopped    ? UpdateTexts::text(u"canceled"_s)
+            : answer.timedOut ? UpdateTexts::text(u"why_notintime"_s).replace(u"#seconds#"_s, QString::number(seconds))
+            : answer.status >= 300 && answer.status <= 399
+                ? UpdateTexts::text(u"why_redirected"_s).replace(u"#status#"_s, status)
+            : answer.status != 0 ? UpdateTexts::text(u"why_status"_s).replace(u"#status#"_s, status)
+                                 : UpdateTexts::text(u"why_unreachable"_s).replace(u"#detail#"_s, answer.error);
+        com::raise(com::ComError::ObjectErrorBase,
+                   kUpdateSource,
+                   UpdateTexts::text(u"couldnotcheck"_s).replace(u"#reason#"_s, why));
+    }
     TestResult result = TestResult::Deserialize(answer.body);
     result.id = id;
     // An offer must come from the service that was asked.

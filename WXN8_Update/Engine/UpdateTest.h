@@ -10,6 +10,8 @@
 
 namespace WXN8_Update {
 
+class HttpStop;
+
 /** One installed edition to check: its check address and its installed content version. */
 struct UpdateTest
 {
@@ -25,10 +27,11 @@ struct UpdateTest
 
     /**
      * One check: a GET of URL with the edition's last use (ISO 8601), the main program's version and
-     * `AdditionalParams`, every value percent-encoded. Raises com::ComError when the service cannot be reached,
-     * the address is not allowed, or the answer cannot be read.
+     * `AdditionalParams`, every value percent-encoded, ended at the machine's time limit or when `stop` stops it.
+     * Raises com::ComError when the service cannot be reached, does not answer in time, answers with a status that
+     * is no answer, the address is not allowed, or the answer cannot be read; its description says why.
      */
-    TestResult DoTest(const QList<std::pair<QString, QString>>& AdditionalParams);
+    TestResult DoTest(const QList<std::pair<QString, QString>>& AdditionalParams, const HttpStop* stop = nullptr);
 };
 
 } // namespace WXN8_Update

@@ -42,10 +42,24 @@ QString refusal(const QString& whyId, const QList<std::pair<QString, QString>>& 
     return text(u"notinstalled"_s).replace(u"#reason#"_s, reason);
 }
 
+namespace {
+
+bool startsAsText(const QString& text, const QString& id)
+{
+    const QString lead = UpdateTexts::text(id).section(u"#reason#"_s, 0, 0);
+    return !lead.isEmpty() && text.startsWith(lead);
+}
+
+} // namespace
+
 bool isRefusal(const QString& text)
 {
-    const QString lead = UpdateTexts::text(u"notinstalled"_s).section(u"#reason#"_s, 0, 0);
-    return !lead.isEmpty() && text.startsWith(lead);
+    return startsAsText(text, u"notinstalled"_s);
+}
+
+bool isCheckFailure(const QString& text)
+{
+    return startsAsText(text, u"couldnotcheck"_s);
 }
 
 } // namespace WXN8_Update::UpdateTexts

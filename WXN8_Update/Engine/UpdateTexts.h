@@ -19,6 +19,8 @@ void setFolder(const QString& folder);
 QString refusal(const QString& whyId, const QList<std::pair<QString, QString>>& values = {});
 /** True for a text that `refusal` made. */
 bool isRefusal(const QString& text);
+/** True for a "Could not check" text that says why ("couldnotcheck"). */
+bool isCheckFailure(const QString& text);
 
 } // namespace UpdateTexts
 } // namespace WXN8_Update

@@ -303,6 +303,12 @@ void frmMain::TestAndDownload(bool ForceTest)
     m_timer.stop();
     m_download->setEnabled(false);
     m_check.Check(ForceTest, AutoEnabled());
+    // Close during the check ends it and the program at once: nothing is sent or fetched after it.
+    if (m_closing) {
+        m_busy = false;
+        CloseOrHide();
+        return;
+    }
     LogUpload::UploadLogs();
     m_download->setText(text(u"canceldownload"_s));
     m_download->setEnabled(!m_auto->isChecked());
@@ -331,6 +337,7 @@ bool frmMain::RequestClose()
     if (AutoEnabled() || !m_busy)
         return CloseOrHide();
     m_closing = true;
+    m_check.Stop();
     m_downloader.Cancel();
     return true;
 }
@@ -396,8 +403,10 @@ void frmMain::endProgram()
     m_ending = true;
     m_timer.stop();
     m_programEnd.stop();
-    if (m_busy)
+    if (m_busy) {
+        m_check.Stop();
         m_downloader.Cancel();
+    }
     close();
     emit ended();
 }

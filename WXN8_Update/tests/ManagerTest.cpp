@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDirIterator>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -241,6 +242,30 @@ TEST(UpdateManager, ClosingHidesItWhileAutomaticUpdatesAreOnAndEndsItOtherwise)
     window.RunCommandline({u"/show"_s, u"/id=CNT"_s});
     EXPECT_TRUE(window.RequestClose());
     EXPECT_TRUE(ended);
+}
+
+// A service that sends its headers and then a byte now and then: Close ends the check and the manager at once, with
+// nothing fetched or sent after it.
+TEST(UpdateManager, CloseDuringACheckThatGetsNoWholeAnswerEndsItAtOnce)
+{
+    ManagerSite site;
+    site.machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    site.service.handle(u"/check"_s, [](const Request&) {
+        return TestService::Answer{200, QByteArray(300, ' '), "text/xml", -1, false, 100};
+    });
+    frmMain window;
+    bool ended = false;
+    QObject::connect(&window, &frmMain::ended, [&] { ended = true; });
+    window.RunCommandline({u"/show"_s, u"/id=CNT"_s});
+    auto* close = window.findChild<QPushButton*>(u"cmdClose"_s);
+    site.service.onTrickle = [close] { QTimer::singleShot(0, close, &QPushButton::click); };
+
+    window.findChild<QPushButton*>(u"cmdDownload"_s)->click();
+
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return site.service.abandoned() == 1; }, 10000))
+        << "the check waited for the whole answer";
+    EXPECT_EQ(site.service.requests().size(), 1) << "something was fetched or sent after Close";
 }
 
 TEST(UpdateManager, TheMinuteTimerChecksOnEveryTenthTickOnceTheFirstQuestionsWereAsked)

@@ -163,17 +163,45 @@ TEST(UpdateCheck, ANonForcedPassWithinADayChecksNothing)
     EXPECT_TRUE(check.Results().isEmpty());
 }
 
-TEST(UpdateCheck, AnUnreachableServiceShowsNaAndUnknown)
+// A service that gives no answer the check can use: the row says why, and the pass ends by the time limit however
+// slowly the service keeps sending.
+struct NoAnswerCase
+{
+    const char* name;
+    TestService::Answer answer;
+    const char* status;
+};
+
+const NoAnswerCase kNoAnswers[] = {
+    {"ABytePerTenthOfASecond",
+     {200, QByteArray(600, ' '), "text/xml", -1, false, 100},
+     "Could not check: the update service sent no whole answer within 1 seconds"},
+    {"Redirected",
+     {302, "moved", "text/plain", -1, false, 0, "https://elsewhere.example/check"},
+     "Could not check: the update service sent the check on to another address (HTTP 302), which is not followed"},
+    {"ServiceDown",
+     {503, "down", "text/plain", -1},
+     "Could not check: the update service answered with the status HTTP 503"},
+};
+
+class UpdateCheckNoAnswer : public ::testing::TestWithParam<NoAnswerCase>
+{
+};
+
+TEST_P(UpdateCheckNoAnswer, ShowsNaAndSaysWhyTheCheckFailed)
 {
     ContentSite site;
-    site.service.handle(u"/check"_s, [](const Request&) { return TestService::Answer{500, "down", "text/plain", -1}; });
+    site.machine.setMachine(u"UpdateTimeLimit"_s, u"1"_s);
+    site.service.handle(u"/check"_s, [](const Request&) { return GetParam().answer; });
     UpdateCheck check;
     check.Populate(UpdateCheck::BuildUpdateTests());
     check.Check(true, false);
     EXPECT_EQ(check.rows().first().Size, u"n/a"_s);
-    EXPECT_EQ(check.rows().first().Status, u"Could not check"_s);
+    EXPECT_EQ(check.rows().first().Status, QString::fromUtf8(GetParam().status));
     EXPECT_TRUE(check.Results().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(UpdateCheck, UpdateCheckNoAnswer, ::testing::ValuesIn(kNoAnswers), testsupport::CaseName{});
 
 namespace {
 

@@ -59,7 +59,13 @@ QVariant BookviewMaster::runCommand(const QString& action, const QVariantList& a
     } else if (action == u"tabledatadeserializetorange") {
         step([&] { writeBlock(arg(0)); });
     } else if (action == u"xlsexport") {
-        step([&] { ExportWorkbookFile(arg(0).toString()); });
+        // Why the file was not written, for the caller to tell; empty when it was.
+        result = QString();
+        try {
+            ExportWorkbookFile(arg(0).toString());
+        } catch (const std::exception& error) {
+            result = QString::fromUtf8(error.what());
+        }
     } else if (action == u"applytabletemplate") {
         step([&] { ApplyTemplateBlocks(arg(0).toString(), arg(1).toString(), arg(2).toString()); });
     } else if (action == u"definetemplatetableblocks") {

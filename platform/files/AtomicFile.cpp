@@ -1,8 +1,9 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/CheckedSaveFile.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,22 +55,22 @@ bool AtomicFile::save(const QString& path, const Writer& writer, QString* error)
             *error = QStringLiteral("%1 is not a regular file").arg(path);
         return false;
     }
-    QSaveFile file(path);
+    CheckedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    // QSaveFile::commit() renames even after a failed buffered write, so the flush is checked first.
-    if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError) {
+    // A write cut short counts even when the writer went on and a later call cleared the device's error.
+    if (!writer(file)) {
         if (error)
-            *error = file.errorString();
+            *error = file.failure();
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    if (!file.commitWhole()) {
         if (error)
-            *error = file.errorString();
+            *error = file.failure();
         return false;
     }
     return true;

@@ -144,25 +144,30 @@ bool SaveTemporary::isTemporaryOf(const QString& fileName, const QString& target
     return fileName.startsWith(prefix) && tail.match(QStringView(fileName).mid(prefix.size())).hasMatch();
 }
 
+bool SaveTemporary::isLeftOver(const QString& fileName, const QString& target)
+{
+    if (!isTemporaryOf(fileName, target))
+        return false;
+    const qint64 pid = QStringView(fileName).mid(prefixOf(target).size()).split(u'-').first().toLongLong();
+    // Only a process that no longer exists leaves a temporary behind for good.
+    if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        return false;
+    const QString path = QFileInfo(target).absolutePath() + u'/' + fileName;
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
 int SaveTemporary::removeStale(const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
-    const QString prefix = prefixOf(target);
     int removed = 0;
     // Hidden names only; the name itself may hold characters that a name filter would read as wildcards.
     const QStringList entries = QDir(folder).entryList({u".*"_s}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
-        if (!isTemporaryOf(entry, target))
-            continue;
-        const qint64 pid = QStringView(entry).mid(prefix.size()).split(u'-').first().toLongLong();
-        // Only a process that no longer exists leaves a temporary behind for good.
-        if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        if (!isLeftOver(entry, target))
             continue;
         const QString path = folder + u'/' + entry;
-        struct stat info = {};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid())
-            continue;
         if (::unlink(QFile::encodeName(path).constData()) == 0) {
             ++removed;
             qCInfo(lcSave).noquote() << "Removed the temporary of an ended save:" << path;

@@ -28,6 +28,11 @@ public:
                         QString* error = nullptr);
     /** Removes the temporaries of `target` that a process of this machine left when it died; how many went. */
     static int removeStale(const QString& target);
+    /**
+     * True when `fileName` names a temporary of `target` that a process of this machine left when it died: a
+     * regular file of this user beside `target`.
+     */
+    static bool isLeftOver(const QString& fileName, const QString& target);
     /** True when `fileName` is the name of a temporary of `target`. */
     static bool isTemporaryOf(const QString& fileName, const QString& target);
     /** The permission bits of `path` (links followed); nothing when it does not exist. */

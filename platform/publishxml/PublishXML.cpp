@@ -1,5 +1,6 @@
 #include "platform/publishxml/PublishXML.h"
 
+#include "platform/files/CheckedSaveFile.h"
 #include "platform/htmledit/TopicMarkup.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
@@ -7,11 +8,17 @@
 #include "platform/xml/XsltTransform.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlDocument;
@@ -48,7 +55,10 @@ QString child(const XmlNode& node, const QString& name)
 class PageWriter
 {
 public:
-    /** Pictures go in `folder` + `pictureFolder`; no folder writes nothing. */
+    /**
+     * Pictures are bound for `folder` + `pictureFolder`; no folder writes nothing. They are written aside first and
+     * put in place by place(), so that an export that fails leaves no picture of its own behind.
+     */
     PageWriter(const QString& folder, const QString& pictureFolder) : m_folder(folder), m_pictureFolder(pictureFolder)
     {
     }
@@ -105,9 +115,56 @@ public:
         return html + u"</div>\n"_s;
     }
 
-    bool failed() const { return m_failed; }
+    bool failed() const { return !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+
+    /** Moves the pictures written aside into their folder; false, with failure() set, when one cannot go there. */
+    bool place()
+    {
+        if (m_written.isEmpty())
+            return true;
+        const QString folder = pictureFolderPath();
+        const bool existed = QFileInfo(folder).isDir();
+        if (!QDir().mkpath(folder))
+            return fail(u"The folder "_s + folder + u" could not be made"_s);
+        for (const QString& name : std::as_const(m_written)) {
+            const QString target = folder + name;
+            if (::rename(QFile::encodeName(m_stage->filePath(name)).constData(),
+                         QFile::encodeName(target).constData()) != 0) {
+                fail(target + u": "_s + QString::fromLocal8Bit(std::strerror(errno)));
+                unplace(existed);
+                return false;
+            }
+            m_placed.append(target);
+        }
+        return true;
+    }
+
+    /** Takes the pictures place() moved out again, and their folder when place() made it. */
+    void unplace(bool folderExisted)
+    {
+        for (const QString& placed : std::as_const(m_placed))
+            QFile::remove(placed);
+        m_placed.clear();
+        if (!folderExisted)
+            QDir().rmdir(pictureFolderPath());
+    }
+
+    bool pictureFolderExists() const { return QFileInfo(pictureFolderPath()).isDir(); }
 
 private:
+    QString pictureFolderPath() const
+    {
+        return m_pictureFolder.isEmpty() ? m_folder : m_folder + m_pictureFolder + u'/';
+    }
+
+    bool fail(const QString& reason)
+    {
+        if (m_failure.isEmpty())
+            m_failure = reason;
+        return false;
+    }
+
     void writeEmbedded(const XmlNode& planitem)
     {
         for (const XmlNode& image : planitem.selectNodes(u"./content/embeddedimages/image"_s)) {
@@ -121,28 +178,38 @@ private:
     {
         if (m_folder.isEmpty())
             return true;
-        const QString folder = m_pictureFolder.isEmpty() ? m_folder : m_folder + m_pictureFolder + u'/';
-        if (!QDir().mkpath(folder)) {
-            m_failed = true;
+        if (failed())
             return false;
+        // Aside in the page's own folder, so that the pictures reach theirs by a rename.
+        if (!m_stage) {
+            m_stage =
+                std::make_unique<QTemporaryDir>(m_folder + u'.' + QFileInfo(m_pictureFolder).fileName() + u"-XXXXXX"_s);
+            if (!m_stage->isValid())
+                return fail(u"The folder "_s + m_folder + u": "_s + m_stage->errorString());
         }
-        QSaveFile file(folder + name);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-            return true;
-        m_failed = true;
-        return false;
+        platform::files::CheckedSaveFile file(m_stage->filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(file.errorString());
+        file.write(bytes);
+        if (!file.commitWhole())
+            return fail(file.failure());
+        if (!m_written.contains(name))
+            m_written.append(name);
+        return true;
     }
 
     QString m_folder;
     QString m_pictureFolder;
-    bool m_failed = false;
+    std::unique_ptr<QTemporaryDir> m_stage;
+    QStringList m_written;
+    QStringList m_placed;
+    QString m_failure;
 };
 
-QString layout(const XmlDocument& document, const QString& folder, const QString& pictureFolder)
+QString layout(const XmlDocument& document, PageWriter& writer)
 {
     const XmlNode root = document.documentElement();
     const QString title = child(root, u"planheader/title"_s);
-    PageWriter writer(folder, pictureFolder);
     QString html = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"_s +
                    platform::xml::escapeText(title) + u"</title>\n<style>\n"_s +
                    writer.styleSheet(root.selectSingleNode(u"planheader/styles"_s)) +
@@ -201,7 +268,8 @@ QString PublishXML::page(const QString& publishXml, QString* error)
     XmlDocument document;
     if (!readDocument(document, publishXml, QString(), error))
         return QString();
-    return layout(document, QString(), QString());
+    PageWriter nothingWritten{QString(), QString()};
+    return layout(document, nothingWritten);
 }
 
 bool PublishXML::Go(
@@ -222,20 +290,37 @@ bool PublishXML::Go(
     if (!folderPath.isEmpty() && !folderPath.endsWith(u'/') && !folderPath.endsWith(u'\\'))
         folderPath += u'/';
     QString html;
+    PageWriter pictures(folderPath, pictureFolder);
     if (!transform.isEmpty() && QFileInfo(transform).isFile()) {
         platform::xml::XsltTransform stylesheet;
         if (!stylesheet.load(transform))
             return fail(u"The transform does not read: "_s + stylesheet.error().reason());
         html = stylesheet.transformToText(document);
-        PageWriter pictures(folderPath, pictureFolder);
         for (const XmlNode& planitem : document.selectNodes(u"/publishplan/planoutline/planitem"_s))
             pictures.item(planitem, 1);
     } else {
-        html = layout(document, folderPath, pictureFolder);
+        html = layout(document, pictures);
     }
-    QSaveFile page(folderPath + fileName);
-    if (!page.open(QIODevice::WriteOnly) || page.write(html.toUtf8()) < 0 || !page.commit())
+    // Nothing is put in place until the page and every picture are written whole.
+    if (pictures.failed())
+        return fail(u"A picture could not be written: "_s + pictures.failure());
+    platform::files::CheckedSaveFile page(folderPath + fileName);
+    if (!page.open(QIODevice::WriteOnly))
         return fail(u"The page could not be written: "_s + page.errorString());
+    page.write(html.toUtf8());
+    if (!page.isWhole()) {
+        page.cancelWriting();
+        return fail(u"The page could not be written: "_s + page.failure());
+    }
+    const bool folderExisted = pictures.pictureFolderExists();
+    if (!pictures.place()) {
+        page.cancelWriting();
+        return fail(u"A picture could not be written: "_s + pictures.failure());
+    }
+    if (!page.commitWhole()) {
+        pictures.unplace(folderExisted);
+        return fail(u"The page could not be written: "_s + page.failure());
+    }
     return true;
 }
 

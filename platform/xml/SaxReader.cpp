@@ -256,8 +256,8 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
         return false;
     }
     if (limits.exceeded()) {
-        m_error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, limits.reason(), url,
-                                limits.line(), limits.column(), limits.offset());
+        m_error = XmlParseError(
+            XmlParseError::ErrorTooLarge, limits.reason(), url, limits.line(), limits.column(), limits.offset());
         return false;
     }
     m_stopped = state.stopped;

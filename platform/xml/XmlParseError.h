@@ -14,6 +14,8 @@ public:
     static constexpr qint32 ErrorEmptyDocument = qint32(0xC00CE558);
     static constexpr qint32 ErrorParserBase = qint32(0xC00CE000);
     static constexpr qint32 ErrorSchemaBase = qint32(0xC00CE800);
+    /** The document passes a limit no sane document needs (attributes, nesting, the length of one value). */
+    static constexpr qint32 ErrorTooLarge = qint32(0x800C0100);
 
     XmlParseError() = default;
     XmlParseError(qint32 errorCode, const QString& reason, const QString& url, int line, int linePos, qint64 filePos);

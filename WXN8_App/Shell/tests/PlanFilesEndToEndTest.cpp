@@ -6,9 +6,13 @@
 #include "testsupport/FolderWatch.h"
 #include "testsupport/SmallDisk.h"
 
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDate>
 #include <QtCore/QFileInfo>
 
 using namespace shelltest;
@@ -55,6 +59,19 @@ QString planProbe(const QString& plan)
 QString bakerySample(const ShellMachine& machine)
 {
     return machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s;
+}
+
+// A plan setting's type and value as the plan probe lists them ("3\t2027"); empty when the plan has none.
+QString planSetting(const QString& plan, const QString& id)
+{
+    QProcess tool;
+    tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), {u"settings"_s, plan});
+    tool.waitForFinished(60000);
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(id + u'\t'))
+            return line.mid(id.size() + 1);
+    }
+    return QString();
 }
 
 } // namespace
@@ -188,6 +205,139 @@ TEST(PlanFilesEndToEnd, ASaveOntoAFullDiskSaysSoNamesThePlansFolderAndLeavesTheP
     EXPECT_EQ(digest(book), bookBefore);
     EXPECT_EQ(entriesOf(disk.path()), QStringList({u"filler"_s, u"plan.sbp"_s, u"plan.xlsx"_s}));
 }
+
+TEST(PlanFilesEndToEnd, ASaveKilledBetweenTheWorkbookAndThePlanIsCompletedByTheNextOpen)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString work = machine.path("work");
+    const QString plan = work + u"/plan.sbp"_s;
+    const QString book = work + u"/plan.xlsx"_s;
+    ASSERT_TRUE(QFile::copy(bakerySample(machine), plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    const QByteArray planBefore = digest(plan);
+    const QByteArray bookBefore = digest(book);
+
+    // Killed at the rename that would put the saved plan in place, once the saved workbook is in place.
+    machine.extraEnvironment = {{u"LD_PRELOAD"_s, testsupport::built(u"testsupport/libwxn8_kill_at_rename.so"_s)},
+                                {u"WXN8_KILL_AT_RENAME"_s, plan}};
+    const RunResult cut = machine.run({u"/id=SBP"_s, plan}, QString(), kChangeAndSave);
+    machine.extraEnvironment.clear();
+    EXPECT_EQ(cut.exitCode, -1) << "the program was not killed";
+    ASSERT_EQ(digest(plan), planBefore);
+    ASSERT_NE(digest(book), bookBefore);
+
+    // The next open completes the save and says so: the plan is the one saved with that workbook.
+    const RunResult next = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_TRUE(next.contains(u"prompt prompt_savefinished"_s)) << next.errors.toStdString();
+    EXPECT_TRUE(planFileBytes(plan).contains("Harbour Bakery Ltd"));
+    EXPECT_EQ(entriesOf(work), QStringList({u"plan.sbp"_s, u"plan.xlsx"_s}));
+
+    // Completed once: the open after it has nothing to say.
+    const RunResult third = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(third.exitCode, 0) << third.errors.toStdString();
+    EXPECT_FALSE(third.contains(u"prompt "_s)) << third.errors.toStdString();
+}
+
+// The bakery's start month and year as a received plan may hold them: each that cannot be read or that lies beyond the
+// dates the workbook heads its months with is repaired on its own, after the user is told.
+struct StartDateCase
+{
+    const char* name;
+    const char* month; // the setting's type and value as written
+    const char* year;
+    const char* savedMonth;
+    bool yearRepaired; // else the year stays 2027
+};
+
+const StartDateCase kStartDates[] = {
+    {"MonthNotANumber", "<type>3</type><value>abc</value>", "<type>3</type><value>2027</value>", "3\t1", false},
+    {"MonthABoolean", "<type>11</type><value>maybe</value>", "<type>3</type><value>2027</value>", "3\t1", false},
+    {"MonthOutOfRange", "<type>3</type><value>13</value>", "<type>3</type><value>2027</value>", "3\t1", false},
+    {"BothNegative", "<type>3</type><value>-5</value>", "<type>3</type><value>-2027</value>", "3\t1", true},
+    {"YearZero", "<type>3</type><value>4</value>", "<type>3</type><value>0</value>", "3\t4", true},
+};
+
+class StartDate : public ::testing::TestWithParam<StartDateCase>
+{
+};
+
+TEST_P(StartDate, ThatCannotBeReadIsRepairedAfterTheUserIsToldAndNoOtherSettingChanges)
+{
+    const StartDateCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    QByteArray text = planFileBytes(bakerySample(machine));
+    const QByteArray month = "<setting id=\"StartingMonth\">\n\t\t\t<type>3</type><value>1</value>";
+    const QByteArray year = "<setting id=\"StartingYear\">\n\t\t\t<type>3</type><value>2027</value>";
+    ASSERT_TRUE(text.contains(month) && text.contains(year));
+    text.replace(month, QByteArray("<setting id=\"StartingMonth\">").append(c.month));
+    text.replace(year, QByteArray("<setting id=\"StartingYear\">").append(c.year));
+    writeFile(plan, text);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    const QString fiscal = planSetting(plan, u"FiscalYearStartMonth"_s);
+
+    const RunResult result = machine.run({u"/id=SBP"_s, plan}, u"ok"_s, kChangeAndSave);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_planrepaired"_s)) << result.errors.toStdString();
+    EXPECT_EQ(planSetting(plan, u"StartingMonth"_s), QString::fromLatin1(c.savedMonth));
+    EXPECT_EQ(planSetting(plan, u"StartingYear"_s),
+              c.yearRepaired ? u"3\t"_s + QString::number(QDate::currentDate().year()) : u"3\t2027"_s);
+    EXPECT_EQ(planSetting(plan, u"FiscalYearStartMonth"_s), fiscal);
+    EXPECT_EQ(planSetting(plan, u"PlanTitle"_s), u"8\tHarbour Bakery Ltd"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd, StartDate, ::testing::ValuesIn(kStartDates), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// A received plan whose topic "Objectives" has an order no 16-bit number holds: the topic stays in the outline and
+// in what is published of it, after its siblings.
+class OrderOutOfRange : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(OrderOutOfRange, KeepsTheTopicInThePublishedPlanAfterItsSiblings)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    const QString published = machine.path("work") + u"/published.xml"_s;
+    QByteArray text = planFileBytes(bakerySample(machine));
+    const QByteArray row = "id=\"10000000000000000000000000000110\" type=\"topic\" "
+                           "parentid=\"10000000000000000000000000000100\" order=\"1\"";
+    ASSERT_TRUE(text.contains(row));
+    text.replace(row, QByteArray(row).replace("order=\"1\"", QByteArray("order=\"").append(GetParam()).append('"')));
+    writeFile(plan, text);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan}, u"file:"_s + published, u"<actions><a type=\"invoke\">Help_PublishXML</a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.load(published)) << run.errors.toStdString();
+    QStringList ids;
+    const platform::xml::XmlNodeList items = document.selectNodes(u"//planitem"_s);
+    for (qsizetype i = 0; i < items.length(); ++i)
+        ids << items.item(i).attribute(u"id"_s);
+    const qsizetype objectives = ids.indexOf(u"10000000000000000000000000000110"_s);
+    ASSERT_GE(objectives, 0) << ids.join(u' ').toStdString();
+    // Executive Summary's other children come first: Mission, Keys to Success, the Highlights chart.
+    EXPECT_EQ(ids.mid(objectives - 3, 5),
+              QStringList({u"10000000000000000000000000000120"_s,
+                           u"10000000000000000000000000000130"_s,
+                           u"30000000000000000000000000000100"_s,
+                           u"10000000000000000000000000000110"_s,
+                           u"10000000000000000000000000000200"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd,
+                         OrderOutOfRange,
+                         ::testing::Values("99999999999999999999999", "-2147483649"),
+                         [](const auto& info) { return std::string(info.param[0] == '-' ? "Negative" : "Positive"); });
 
 TEST(PlanFilesEndToEnd, ASampleWhosePdfIsAWebPageGoesToTheDesktopsBrowser)
 {

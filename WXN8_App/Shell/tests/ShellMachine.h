@@ -228,6 +228,8 @@ public:
             environment.insert(QStringLiteral("WXN8_TEST_ACTIONS"), actions);
         if (!screenshots.isEmpty())
             environment.insert(QStringLiteral("WXN8_TEST_SCREENSHOTS"), screenshots);
+        for (const auto& [name, value] : extraEnvironment)
+            environment.insert(name, value);
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --no-sandbox"));
         process.setProcessEnvironment(environment);
@@ -237,6 +239,8 @@ public:
 
     /** A folder for a picture of each window the program names at the end of a run; none when empty. */
     QString screenshots;
+    /** Variables set for the program on top of the test's own environment. */
+    QList<QPair<QString, QString>> extraEnvironment;
     /** The program's temporary folder (TMPDIR) when not empty, else the machine's own. */
     QString temporaryFolder;
 

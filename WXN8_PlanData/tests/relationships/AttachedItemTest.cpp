@@ -111,13 +111,24 @@ TEST(AttachedItem, ReadingWithoutIdLeavesANullThatTheLoadIdCannotRead)
     EXPECT_THROW(static_cast<void>(row.ID()), com::ComError);
 }
 
-TEST(AttachedItem, ReadingWithoutOrderOrTypeRaisesAfterSettingTheKeys)
+TEST(AttachedItem, ReadingWithoutTypeRaisesAfterSettingTheKeys)
 {
     AttachedItem row;
-    EXPECT_THROW(row.Deserialize("<parentchild id=\"A\" parentid=\"P\" type=\"topic\"/>"), com::ComError);
-    EXPECT_EQ(row.IDValue().toString(), "A");
-    EXPECT_THROW(row.Deserialize("<parentchild id=\"B\" order=\"1\"/>"), com::ComError);
-    EXPECT_THROW(row.Deserialize("<parentchild id=\"B\" type=\"topic\" order=\"40000\"/>"), com::ComError);
+    EXPECT_THROW(row.Deserialize("<parentchild id=\"B\" parentid=\"P\" order=\"1\"/>"), com::ComError);
+    EXPECT_EQ(row.IDValue().toString(), "B");
+    EXPECT_EQ(row.ParentID().toString(), "P");
+}
+
+// A received plan's row keeps its place in the outline, after its siblings, whatever its order holds.
+TEST(AttachedItem, AnOrderThatIsMissingOrNoSixteenBitNumberReadsAsAfterAll)
+{
+    for (const char* order :
+         {"", " order=\"40000\"", " order=\"99999999999999999999999\"", " order=\"-2147483649\"", " order=\"x\""}) {
+        AttachedItem row;
+        row.Deserialize(QString("<parentchild id=\"A\" parentid=\"P\" type=\"topic\"%1/>").arg(order));
+        EXPECT_EQ(row.Order(), AttachedItem::AfterAll) << order;
+        EXPECT_EQ(row.TypeID(), nodeTopic);
+    }
 }
 
 TEST(AttachedItem, OtherElementsChangeNothing)

@@ -238,10 +238,11 @@ TEST_F(Group, ParentEqualToKeyPlacesAtTopLevelAndClearsTheCallersParent)
     EXPECT_EQ(rows(), (QStringList{"B//1", "A//2"}));
 }
 
-TEST_F(Group, AppendingBelowAnUnreadableOrderRaises)
+TEST_F(Group, AppendingBelowAnUnreadableOrderPlacesAfterTheReadableOnes)
 {
-    openRows({"A/P/x"});
-    EXPECT_THROW(place("T", "P"), com::ComError);
+    openRows({"A/P/x", "B/P/1"});
+    place("T", "P");
+    EXPECT_EQ(rows(), (QStringList{"A/P/x", "B/P/1", "T/P/2"}));
 }
 
 TEST_F(Group, DisabledGroupChangesNoRow)
@@ -334,7 +335,7 @@ TEST_F(Group, RemoveAllRelationshipsKeepsOtherNodes)
     EXPECT_EQ(element().firstChild().xml(), "<!--note-->");
 }
 
-TEST_F(Group, GetChildrenListsReadableRowsInDocumentOrder)
+TEST_F(Group, GetChildrenListsRowsInDocumentOrder)
 {
     open("<plandata><relationships>"
          "<parentchild id=\"B\" type=\"table\" parentid=\"P\" order=\"2\"/>"
@@ -344,11 +345,14 @@ TEST_F(Group, GetChildrenListsReadableRowsInDocumentOrder)
          "<parentchild id=\"Q\" type=\"topic\" parentid=\"Other\" order=\"1\"/>"
          "</relationships></plandata>");
     const auto children = group.GetChildren("P");
-    ASSERT_EQ(children->Count(), 2);
+    ASSERT_EQ(children->Count(), 3);
     EXPECT_EQ(children->ItemByIndex(1)->IDValue().toString(), "B");
     EXPECT_EQ(children->ItemByIndex(1)->TypeID(), nodeTable);
     EXPECT_EQ(children->ItemByIndex(2)->Order(), 1);
     EXPECT_EQ(children->ItemByIndex(2)->ParentID().toString(), "P");
+    // A row whose order cannot be read stays, after its readable siblings.
+    EXPECT_EQ(children->ItemByIndex(3)->IDValue().toString(), "Z");
+    EXPECT_EQ(children->ItemByIndex(3)->Order(), AttachedItem::AfterAll);
 }
 
 TEST_F(Group, RootOutlineIsHeldFromRefreshToTheNextChange)
@@ -632,9 +636,11 @@ TEST_F(Group, DeserializeMergesRowsWithTheInsertRule)
     group.Deserialize("<relationships>"
                       "<parentchild id=\"X\" type=\"topic\" parentid=\"P\" order=\"1\"/>"
                       "<parentchild id=\"Y\" type=\"topic\" parentid=\"P\" order=\"1\"/>"
-                      "<parentchild id=\"bad\" type=\"topic\" parentid=\"P\"/>"
+                      "<parentchild id=\"late\" type=\"topic\" parentid=\"P\"/>"
+                      "<parentchild id=\"bad\" parentid=\"P\" order=\"1\"/>"
                       "</relationships>");
-    EXPECT_EQ(rows(), (QStringList{"X/P/2", "Y/P/1"}));
+    // A row without an order goes after its siblings; one without a type is skipped.
+    EXPECT_EQ(rows(), (QStringList{"X/P/2", "Y/P/1", "late/P/3"}));
 }
 
 TEST_F(Group, DeserializeOfASingleRowLoadsIt)

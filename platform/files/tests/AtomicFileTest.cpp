@@ -73,6 +73,29 @@ TEST(AtomicFile, FullDiskKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
+// A writer that goes on after a write the disk cut short, and clears the device's error with a later call (as a
+// PDF writer does), still leaves the old file.
+TEST(AtomicFile, AWriteCutShortFailsEvenWhenALaterCallClearsTheDevicesError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.pdf");
+    ASSERT_TRUE(AtomicFile::save(path, QByteArray("old")));
+    QString error;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(AtomicFile::save(
+            path,
+            [](QIODevice& device) {
+                device.write(QByteArray(64 * 1024, 'x'));
+                return device.seek(device.pos());
+            },
+            &error));
+    }
+    EXPECT_TRUE(error.contains("too large")) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
 TEST(AtomicFile, WriterFailureKeepsTheOldFile)
 {
     QTemporaryDir dir;

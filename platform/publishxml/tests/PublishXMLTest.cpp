@@ -11,6 +11,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using platform::publishxml::PublishXML;
 
@@ -111,6 +115,55 @@ TEST(PublishXMLPage, RefusesWhatItCannotUseAndKeepsAnEarlierPage)
         EXPECT_FALSE(error.isEmpty()) << c.name;
         ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
         EXPECT_EQ(earlier.readAll(), QByteArray("earlier")) << c.name;
+    }
+}
+
+// Caps the size of any file this process writes, as a disk with little room left does.
+class PublishXMLFileSizeLimit
+{
+public:
+    explicit PublishXMLFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~PublishXMLFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A page or a picture that does not fit writes nothing: the earlier page stays, and no picture folder, picture or
+// half-written file is left.
+TEST(PublishXMLPage, ThatDoesNotFitLeavesNothingOfItsOwnAndSaysWhy)
+{
+    const QString large = QString::fromLatin1(QByteArray(48 * 1024, 'x').toBase64());
+    for (const auto& [name, xml] : {std::pair{"a picture", QString(kPlan).replace(u"aGVsbG8="_s, large)},
+                                    std::pair{"the page", QString(kPlan).replace(u"We bake bread."_s, large)}}) {
+        QTemporaryDir folder;
+        QFile earlier(folder.filePath(u"plan.htm"_s));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        QString error;
+        {
+            PublishXMLFileSizeLimit limit(16 * 1024);
+            EXPECT_FALSE(PublishXML::Go(xml, QString(), folder.path(), u"plan.htm"_s, &error)) << name;
+        }
+        EXPECT_TRUE(error.contains(u"too large"_s)) << name << ": " << error.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{u"plan.htm"_s})
+            << name;
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier")) << name;
     }
 }
 

@@ -94,7 +94,7 @@ WorkbookFile::Type typeOf(const QString& path, const QByteArray& bytes)
         ZipReader zip;
         if (!zip.open(bytes))
             return WorkbookFile::Type::Xlsx;
-        if (hasEncryptedParts(zip))
+        if (zip.hasEncryptedEntries() || hasEncryptedParts(zip))
             failProtected(path);
         if (zip.contains(u"content.xml"_s) && !zip.contains(u"[Content_Types].xml"_s))
             return WorkbookFile::Type::Ods;

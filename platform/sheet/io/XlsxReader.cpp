@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace platform::sheet::io {
 namespace {
@@ -336,10 +337,15 @@ private:
         };
         QHash<int, Shared> shared;
         sheet.cells.reserve(size_t(bytes.size() / 40));
+        bool root = true;
         while (xml.next()) {
             if (!xml.isStart())
                 continue;
             const std::string_view element = xml.name();
+            // A relationship that leads to the workbook or any part but a sheet's is a damaged package.
+            if (std::exchange(root, false) && element != "worksheet" && element != "chartsheet" &&
+                element != "dialogsheet" && element != "macrosheet")
+                fail(name + u" is no sheet"_s);
             if (element == "c") {
                 readCell(xml, sheet, row, col, shared);
             } else if (element == "row") {

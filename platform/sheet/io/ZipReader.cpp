@@ -103,6 +103,8 @@ bool ZipReader::open(const QByteArray& archive)
         unz64_file_pos position{};
         if (unzGetFilePos64(m_zip, &position) != UNZ_OK)
             return fail(QStringLiteral("The zip directory is damaged"));
+        if (info.flag & 1)
+            m_encrypted = true;
         if (!isSafeEntryName(entry))
             m_unsafe.append(entry);
         else if (!m_positions.contains(entry)) {

@@ -40,6 +40,8 @@ public:
     /** Entry names that were left out because they could leave the archive's folder. */
     QStringList unsafeEntries() const { return m_unsafe; }
     bool contains(const QString& name) const { return m_positions.contains(name); }
+    /** True when any entry is encrypted (with a password); such an entry is never read. */
+    bool hasEncryptedEntries() const { return m_encrypted; }
     /** The inflated entry; nothing with error() set when it is missing, damaged or over a limit. */
     std::optional<QByteArray> read(const QString& name);
     QString error() const { return m_error; }
@@ -73,6 +75,7 @@ private:
     qint64 m_totalRead = 0;
     QString m_error;
     bool m_overLimit = false;
+    bool m_encrypted = false;
 };
 
 /** Whether an entry name stays inside its archive folder: relative, no "..", no drive or backslash. */

@@ -1265,8 +1265,8 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     if (limits.exceeded()) {
         if (doc)
             xmlFreeDoc(doc);
-        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, limits.reason(), url,
-                              limits.line(), limits.column(), limits.offset());
+        error = XmlParseError(
+            XmlParseError::ErrorTooLarge, limits.reason(), url, limits.line(), limits.column(), limits.offset());
         return nullptr;
     }
 

@@ -142,6 +142,7 @@ TEST_P(XmlDocumentLimits, RefusesWhatNoSaneDocumentNeeds)
         return;
     }
     EXPECT_FALSE(loaded);
+    EXPECT_EQ(doc.parseError().errorCode(), XmlParseError::ErrorTooLarge);
     EXPECT_TRUE(doc.parseError().reason().contains(c.reason)) << doc.parseError().reason().toStdString();
     EXPECT_GT(doc.parseError().filePos(), 0);
     EXPECT_TRUE(doc.documentElement().isNull());

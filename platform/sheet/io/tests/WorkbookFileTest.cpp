@@ -421,6 +421,9 @@ TEST(WorkbookFile, MissingDamagedProtectedAndUnknownFilesGiveDifferentErrors)
     // package is some other file.
     const QByteArray encrypted = bytesOf(testsupport::fixture("password-protected.xlsx"));
     ASSERT_FALSE(encrypted.isEmpty());
+    // The same workbook packed by an archiver with a password.
+    const QByteArray zipEncrypted = bytesOf(testsupport::fixture("zipcrypto-protected.xlsx"));
+    ASSERT_FALSE(zipEncrypted.isEmpty());
     QByteArray compound = encrypted;
     const QByteArray streamName = QByteArray::fromRawData(reinterpret_cast<const char*>(u"EncryptedPackage"), 32);
     ASSERT_GT(compound.indexOf(streamName), 0);
@@ -438,6 +441,7 @@ TEST(WorkbookFile, MissingDamagedProtectedAndUnknownFilesGiveDifferentErrors)
         {"half.xlsx", bytes.left(bytes.size() / 2), FileError::Kind::Damaged},
         {"notes.doc", "plain words", FileError::Kind::UnknownFormat},
         {"protected.xlsx", encrypted, FileError::Kind::Protected},
+        {"zip-protected.xlsx", zipEncrypted, FileError::Kind::Protected},
         {"protected.ods", ods.finish(), FileError::Kind::Protected},
         {"compound.xlsx", compound, FileError::Kind::UnknownFormat},
     };

@@ -97,7 +97,9 @@ void expectSameCells(const SheetModel& a, const SheetModel& b)
     }
 }
 
-QByteArray package(const QByteArray& sheetXml, const QByteArray& sharedStrings = {})
+QByteArray package(const QByteArray& sheetXml,
+                   const QByteArray& sharedStrings = {},
+                   const QByteArray& sheetTarget = "worksheets/../worksheets/s.xml")
 {
     ZipWriter zip;
     zip.add("_rels/.rels",
@@ -111,7 +113,7 @@ QByteArray package(const QByteArray& sheetXml, const QByteArray& sharedStrings =
     zip.add("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-            "worksheet\" Target=\"worksheets/../worksheets/s.xml\"/><Relationship Id=\"rId2\" "
+            "worksheet\" Target=\"" + sheetTarget + "\"/><Relationship Id=\"rId2\" "
             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
             "Target=\"strings.xml\"/></Relationships>");
     zip.add("xl/worksheets/s.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
@@ -202,6 +204,9 @@ TEST(Xlsx, DamagedPackagesGiveAnErrorNeverACrash)
         package("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"),
         package("<row r=\"1\"><c r=\"A1\"><v>12abc</v></c></row>"),
         package("<!DOCTYPE x [<!ENTITY a \"b\">]><row/>"),
+        // The sheet's relationship leads to the workbook part itself, or to the shared strings.
+        package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", {}, "workbook.xml"),
+        package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<si><t>a</t></si>", "/xl/strings.xml"),
     };
     for (int cut = 1; cut < 16; ++cut)
         bad.push_back(good.left(good.size() * cut / 16));
