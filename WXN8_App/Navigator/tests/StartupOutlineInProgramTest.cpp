@@ -274,10 +274,9 @@ TEST_P(BackAndNextOverTheTasks, ShowOnlyItemsTheOutlineOffers)
     EXPECT_EQ(back.last(), u"myplan"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans,
-                         BackAndNextOverTheTasks,
-                         testing::ValuesIn(kWalkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Plans, BackAndNextOverTheTasks, testing::ValuesIn(kWalkCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // The start-up answer given on the company page of a new plan, and what Plan Setup's start-up page then proposes.
 struct CompanyAnswerCase
