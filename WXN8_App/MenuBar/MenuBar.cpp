@@ -30,8 +30,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
