@@ -363,6 +363,35 @@ TEST_F(Program, TheWindowTitleNamesTheProductOnce)
     EXPECT_EQ(common::AppGlobal::ProgramTitle(), u"WXN8 Plan Writer"_s);
 }
 
+TEST_F(Program, TheRecentPlansAreNamedByTheirFilesAndSameNamedOnesByTheirFolders)
+{
+    const QString work = machine.path("work");
+    const QStringList opened{work + u"/a/HarbourStreetBakery.sbp"_s,
+                             work + u"/b/HarbourStreetBakery.sbp"_s,
+                             work + u"/Window Cleaning.sbp"_s};
+    for (const QString& path : opened) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::copy(plan, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(app->OpenPlan(path, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal))
+            << path.toStdString();
+    }
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    emit bar->menuStripView()->menuOf(u"Desktop_File"_s)->aboutToShow();
+    QStringList shown;
+    for (int n = 1; n <= 4; ++n) {
+        QAction* entry = bar->menuStripView()->actionOf(u"File_MRU"_s + QString::number(n));
+        ASSERT_NE(entry, nullptr);
+        if (entry->isVisible())
+            shown << entry->text();
+    }
+    // Newest first, without the plan that is open.
+    EXPECT_EQ(
+        shown,
+        QStringList({u"&1 HarbourStreetBakery.sbp (b)"_s, u"&2 HarbourStreetBakery.sbp (a)"_s, u"&3 plan.sbp"_s}));
+}
+
 TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)
 {
     // A plan made with an older version of the edition's content, held by a caller outside the program.
