@@ -5,9 +5,12 @@
 #include "WXN8_App/Desktop/DesktopPlacement.h"
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Options/FontPage.h"
+#include "WXN8_App/Options/PropsDesktop.h"
 #include "WXN8_App/Navigator/IWizardOutline.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
+#include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -46,6 +49,7 @@
 
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
@@ -390,6 +394,17 @@ TEST_F(Program, TheRecentPlansAreNamedByTheirFilesAndSameNamedOnesByTheirFolders
     EXPECT_EQ(
         shown,
         QStringList({u"&1 HarbourStreetBakery.sbp (b)"_s, u"&2 HarbourStreetBakery.sbp (a)"_s, u"&3 plan.sbp"_s}));
+}
+
+TEST_F(Program, TheInstructionsAreDrawnInTheFontTheDesktopOptionsName)
+{
+    const QString drawn = window->PageView()->GetInstructions()->GetHTMLView()->DefaultFontName();
+    // The page can only draw a font the system has; any other name falls back to the engine's own face.
+    EXPECT_TRUE(QFontDatabase::hasFamily(drawn)) << drawn.toStdString();
+    WXN8_App::Options::PropsDesktop options;
+    options.Init(app.get());
+    const QString named = options.findChild<WXN8_App::Options::FontPage*>()->description();
+    EXPECT_EQ(named, drawn + u", Normal, 10pt"_s);
 }
 
 TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)
