@@ -112,8 +112,10 @@ void Test::RunTest()
     m_pictureSuccess->setVisible(success);
     m_pictureFailure->setVisible(!success);
     ignoringErrors([&] {
+        // The heading states the finding: the side's own title when the review gives one, else the page title.
         const QString prefix = resourceText(u"test"_s, success ? u"success"_s : u"warning"_s);
-        m_lblTitle->setText(prefix + m_title);
+        const XmlNode finding = m_review.selectSingleNode(success ? u"successtitle"_s : u"failuretitle"_s);
+        m_lblTitle->setText(prefix + (finding.isNull() ? m_title : filteredText(m_document, finding)));
     });
     platform::xml::XmlDocument page;
     ignoringErrors([&] {

@@ -78,6 +78,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     }
     m_splitNavigator->raise();
     new KeyboardReturn(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const auto within = [now](const QWidget* pane) { return pane && (now == pane || pane->isAncestorOf(now)); };
+        if (now && (within(m_navigator) || within(m_pageView)))
+            m_paneFocus = now;
+    });
     readPaneSettings();
     ApplyLayout();
 
@@ -185,6 +190,10 @@ std::shared_ptr<IDesktop> frmMain::create()
 Actions::IComponent* frmMain::ActiveComponent() const
 {
     QWidget* focus = focusWidget();
+    // The menu bar holds the keyboard only while its menus are walked with keys: the pane the user worked in
+    // stays the active one.
+    if (focus && m_menuBar && (focus == m_menuBar || m_menuBar->isAncestorOf(focus)))
+        focus = m_paneFocus;
     const auto within = [focus](const QWidget* pane) {
         return pane && focus && (focus == pane || pane->isAncestorOf(focus));
     };

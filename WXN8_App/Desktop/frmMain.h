@@ -154,6 +154,8 @@ private:
     /** The width the window last gave the navigator: any other width was set from elsewhere and is taken over. */
     int m_navigatorShownWidth = 0;
     std::optional<int> m_dragStart;
+    /** The widget of the navigator or the page view that last had the keyboard. */
+    QPointer<QWidget> m_paneFocus;
     bool m_pageViewBound = false;
     bool m_unloaded = false;
 };

@@ -6,6 +6,8 @@
 #include "platform/com/ComError.h"
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
@@ -179,6 +181,13 @@ QString CompactPath(const QString& path, int width, const QWidget* form)
             break;
     }
     return result.trimmed();
+}
+
+QString InstalledFontFamily(const QString& family)
+{
+    if (family.isEmpty() || QFontDatabase::hasFamily(family))
+        return family;
+    return QFontInfo(QFont(family)).family();
 }
 
 } // namespace WXN8_App::Library

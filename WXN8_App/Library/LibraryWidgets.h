@@ -7,7 +7,7 @@ class QIcon;
 class QPixmap;
 class QWidget;
 
-/** The main program's helpers for window icons, pictures and compacted paths (Qt Widgets). */
+/** The main program's helpers for window icons, pictures, compacted paths and fonts (Qt Widgets). */
 namespace WXN8_App::Library {
 
 /** The last window of the owner chain of `window` (the active window when null); null when it has no owner. */
@@ -31,5 +31,8 @@ QPixmap BytesToPicture(const QByteArray& bytes);
 QString CompactPath(const QString& path, int width, const QWidget* form = nullptr);
 /** The path compacted to fewer than `maxChars` characters, the middle replaced by "...". */
 QString CompactPathToLength(const QString& path, int maxChars);
+/** The font family text asked for in `family` is drawn in: that family when the system has it, else the family
+ *  the system puts in its place. */
+QString InstalledFontFamily(const QString& family);
 
 } // namespace WXN8_App::Library

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -235,6 +236,9 @@ void MenuBar::applyCaptions()
 
 void MenuBar::evenToolBar()
 {
+    // Evening again would move every button further towards the widest one.
+    if (std::exchange(m_toolBarEvened, true))
+        return;
     float largest = 0;
     for (const auto& item : m_toolBar->items().items())
         largest = std::max(largest, item->size());

@@ -147,6 +147,8 @@ private:
     QPointer<QObject> m_application;
     std::shared_ptr<MenuTargets> m_targets;
     bool m_showToolbar = true;
+    /** The tool bar's widths were evened out: a later Init (another edition) leaves them as they are. */
+    bool m_toolBarEvened = false;
     bool m_busy = false;
     bool m_canceled = false;
     qint16 m_subTaskShare = 0;

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/Options/FontPage.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/Shell/Application.h"
@@ -133,7 +134,8 @@ void PropsDesktop::Init(QObject* application)
     m_autoSave->setChecked(common::AppGlobal::GetBoolSetting(true, QString(), u"AutoSave"_s, true));
     m_interval->setText(setting(u"AutoSaveInterval"_s, u"10"_s));
     m_acceptedInterval = intervalValue(m_interval->text()) < 0 ? u"10"_s : m_interval->text();
-    const QString name = setting(u"FontName"_s, u"Verdana"_s);
+    // The page names the font the instructions are drawn in.
+    const QString name = Library::InstalledFontFamily(setting(u"FontName"_s, u"Verdana"_s));
     const qint16 size = qint16(std::nearbyint(leadingNumber(setting(u"FontSize"_s, u"10"_s))));
     m_font->DeserializeFontFormat(FontPage::GetInitFontXML(name, size));
     m_font->setFontName(name);

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/PageView/EditKeys.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
@@ -48,8 +49,9 @@ Instructions::Instructions(QWidget* parent) : QWidget(parent)
 void Instructions::Init(Actions::ActionDispatcher* dispatcher)
 {
     m_dispatcher = dispatcher;
-    m_view->setDefaultFontName(
-        common::AppGlobal::GetSetting(true, QString(), QStringLiteral("FontName"), QStringLiteral("Verdana")));
+    // A family the system lacks would leave the page in the engine's own face: the page gets the family drawn.
+    m_view->setDefaultFontName(Library::InstalledFontFamily(
+        common::AppGlobal::GetSetting(true, QString(), QStringLiteral("FontName"), QStringLiteral("Verdana"))));
     m_view->setDefaultFontSize(
         common::AppGlobal::GetSetting(true, QString(), QStringLiteral("FontSize"), QStringLiteral("10")) +
         QStringLiteral("pt"));

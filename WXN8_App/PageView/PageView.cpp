@@ -153,13 +153,7 @@ bool PageView::ShowItem(const QString& ID, bool IgnorePrompts)
         m_instructions->setCurrentBehavior(behavior);
     }
     emit AfterShow(ID);
-    try {
-        m_caption->setText(com::CStr(LateBound::call(navigator(), QStringLiteral("GetTitle"), {ID}))
-                               .replace(u'&', QStringLiteral("&&")));
-    } catch (const std::exception&) {
-        m_caption->clear();
-    }
-    layOutBackground();
+    refreshCaption();
     if (m_workspace->isAncestorOf(focusWidget()) || focusWidget() == m_workspace)
         focusCheck();
     if (IgnorePrompts)
@@ -290,11 +284,26 @@ void PageView::AfterPlanSettingChange(const QString& setting, const QString& act
         m_workspace->ShowItem(m_currentId);
 }
 
+void PageView::refreshCaption()
+{
+    try {
+        m_caption->setText(com::CStr(LateBound::call(navigator(), QStringLiteral("GetTitle"), {m_currentId}))
+                               .replace(u'&', QStringLiteral("&&")));
+    } catch (const std::exception&) {
+        m_caption->clear();
+    }
+    layOutBackground();
+}
+
 void PageView::AfterRefresh()
 {
     try {
-        if (com::CBool(LateBound::call(navigator(), QStringLiteral("IsAvailable"), {m_currentId})))
+        if (com::CBool(LateBound::call(navigator(), QStringLiteral("IsAvailable"), {m_currentId}))) {
+            // A rename refreshes the outline: the heading takes the item's new title.
+            if (!m_currentId.isEmpty())
+                refreshCaption();
             return;
+        }
         const QVariant helper = LateBound::call(m_dispatcher->application(), QStringLiteral("Helper"));
         LateBound::call(helper, QStringLiteral("ShowItem"), {QStringLiteral("myplan"), false});
     } catch (const std::exception&) {

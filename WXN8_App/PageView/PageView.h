@@ -86,6 +86,8 @@ protected:
 private:
     void FireItemEvent(const QString& itemId, const QString& eventId);
     void focusCheck();
+    /** The heading: the shown item's title as the navigator gives it. */
+    void refreshCaption();
     void layOut();
     void layOutBackground();
     void toggleInstructions();

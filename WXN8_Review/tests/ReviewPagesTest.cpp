@@ -129,6 +129,46 @@ TEST_P(TestOutcome, ShowsThePictureHeadingAndTextOfItsSide)
 
 INSTANTIATE_TEST_SUITE_P(Expressions, TestOutcome, testing::ValuesIn(kOutcomes), testsupport::CaseName{});
 
+// The heading states what its side found: the side's own title when the review gives one, else the page title.
+struct FindingCase
+{
+    const char* name;
+    const char* expression;
+    const char* findings; // successtitle and failuretitle elements of the review
+    const char16_t* heading;
+};
+
+const char kBothFindings[] = "<successtitle>Sales are forecast</successtitle><failuretitle>No sales yet</failuretitle>";
+
+const FindingCase kFindings[] = {
+    {"Success", "1=1", kBothFindings, u"Looks good: Sales are forecast"},
+    {"Failure", "1=2", kBothFindings, u"Worth a look: No sales yet"},
+    {"FailureWithoutItsOwnTitle",
+     "1=2",
+     "<successtitle>Sales are forecast</successtitle>",
+     u"Worth a look: Sales check"},
+    {"FilteredByThePlansSettings",
+     "1=2",
+     "<failuretitle><case setting1=\"Startup\" value1=\"True\">A start-up without sales</case>"
+     "<case setting1=\"Startup\" value1=\"False\">A business without sales</case></failuretitle>",
+     u"Worth a look: A start-up without sales"},
+};
+
+class TestFinding : public TestPage, public testing::WithParamInterface<FindingCase>
+{
+};
+
+TEST_P(TestFinding, IsTheHeadingOfItsSide)
+{
+    QString review = testReview({kSales}, QString::fromLatin1(GetParam().expression));
+    review.replace(QStringLiteral("</title>"), QStringLiteral("</title>") + QString::fromLatin1(GetParam().findings));
+    const auto page = run(review);
+    EXPECT_EQ(heading(*page), QString::fromUtf16(GetParam().heading));
+    EXPECT_EQ(page->Title(), QStringLiteral("Sales check"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Findings, TestFinding, testing::ValuesIn(kFindings), testsupport::CaseName{});
+
 TEST_F(TestPage, NamesBetweenHashesBecomeItemTitlesOrWorkbookValues)
 {
     const auto page = run(

@@ -213,6 +213,52 @@ TEST_F(ReviewComponent, ShowsTheEditionsReviewBesideItsOwnerAndBringsItForwardWh
     EXPECT_EQ(wizard->form()->WizardFramework()->CurrentStep()->Title(), QStringLiteral("Before you start"));
 }
 
+// The edition's checks on a plan without figures and on the bakery's: each heading states what its check found, and
+// a check that cannot judge anything before figures are entered is left out until then.
+struct EditionCase
+{
+    const char* name;
+    QString plan;
+    QStringList headings; // each check's step title and heading
+};
+
+const EditionCase kEditionCases[] = {
+    {"NoFiguresYet",
+     kSeedPlan,
+     {QStringLiteral("Sales and margins | Worth a look: Your sales forecast is still empty")}},
+    {"TheBakerysFigures",
+     kSamplePlan,
+     {QStringLiteral("Sales and margins | Looks good: Your sales forecast holds figures"),
+      QStringLiteral("Gross margin | Looks good: Every month sells above its direct costs"),
+      QStringLiteral("Cash and profit | Looks good: The cash balance never falls below zero"),
+      QStringLiteral("Profit | Worth a look: The first year ends without a profit")}},
+};
+
+class EditionChecks : public ReviewComponent, public testing::WithParamInterface<EditionCase>
+{
+};
+
+TEST_P(EditionChecks, HeadingsStateWhatEachCheckFound)
+{
+    document->ClosePlan();
+    open(GetParam().plan);
+    wizard->Init(document, &owner);
+    auto* framework = wizard->form()->WizardFramework();
+    QStringList headings;
+    for (const auto& step : *framework->Steps()) {
+        auto* check = qobject_cast<WXN8_Review::Test*>(step->Control());
+        if (!check)
+            continue;
+        framework->ShowStep(step);
+        headings << step->Title() + QStringLiteral(" | ") +
+                        check->findChild<QLabel*>(QStringLiteral("lblTitle"))->text();
+    }
+    EXPECT_EQ(headings, GetParam().headings);
+    screenshot(*wizard->form(), QStringLiteral("review-edition-") + QLatin1String(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, EditionChecks, testing::ValuesIn(kEditionCases), testsupport::CaseName{});
+
 TEST_F(ReviewComponent, EndsWithTheTopicsStillBlank)
 {
     wizard->Init(document, &owner);

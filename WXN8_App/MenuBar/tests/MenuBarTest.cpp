@@ -162,13 +162,24 @@ TEST(MenuBar, ToolBarCommandsKeepTheCaptionAndOtherKindsGetATip)
     EXPECT_EQ(f.tool(u"File_New"_s).toolTip(), u"New"_s);
 }
 
-TEST(MenuBar, ToolBarButtonsGrowHalfWayToTheWidest)
+TEST(MenuBar, ToolBarButtonsGrowHalfWayToTheWidestOnce)
 {
     MenuFixture f;
-    EXPECT_FLOAT_EQ(f.tool(u"File_Save"_s).size(), 51.5f);
-    EXPECT_FLOAT_EQ(f.tool(u"File_PlanSetup"_s).size(), 65.0f);
-    EXPECT_FLOAT_EQ(f.tool(u"Navigate_Tasks"_s).size(), 71.0f);
-    EXPECT_FLOAT_EQ(f.tool(u"Tools_Sep2"_s).size(), 6.0f);
+    const auto expectEvened = [&] {
+        EXPECT_FLOAT_EQ(f.tool(u"File_Save"_s).size(), 51.5f);
+        EXPECT_FLOAT_EQ(f.tool(u"File_PlanSetup"_s).size(), 65.0f);
+        EXPECT_FLOAT_EQ(f.tool(u"Navigate_Tasks"_s).size(), 71.0f);
+        EXPECT_FLOAT_EQ(f.tool(u"Tools_Sep2"_s).size(), 6.0f);
+    };
+    expectEvened();
+    // The program binds its menu bar again whenever a plan of another edition opens; the buttons keep their widths.
+    auto other = std::make_shared<WXN8_Template::Template>();
+    ASSERT_TRUE(other->Init(editionId(u"everything"_s), editionFolder(u"everything"_s)));
+    for (int plan = 0; plan < 3; ++plan) {
+        f.app.templ = other;
+        f.bar.Init(&f.app);
+        expectEvened();
+    }
 }
 
 class EditionVisibility : public ::testing::TestWithParam<const char*>

@@ -80,18 +80,61 @@ const RecentCase kRecentCases[] = {
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(MenuOpening, RecentFiles, ::testing::ValuesIn(kRecentCases), testsupport::CaseName{});
 
-TEST(MenuOpening, ALongRecentFileIsShortenedAndKeepsItsFullPathInTheTag)
+// Every recent plan is named by its file name; plans of the same name also by the last folders that tell them apart.
+struct RecentNameCase
+{
+    const char* name;
+    QStringList files;
+    QStringList captions;
+};
+
+const RecentNameCase kRecentNameCases[] = {
+    {"DifferentNames",
+     {u"/home/ann/Documents/Business plans/2026/Coffee roaster.sbp"_s, u"/tmp/x/Window Cleaning.sbp"_s},
+     {u"&1 Coffee roaster.sbp"_s, u"&2 Window Cleaning.sbp"_s}},
+    {"SameNameInTwoFolders",
+     {u"/home/ann/a/HarbourStreetBakery.sbp"_s, u"/home/ann/b/HarbourStreetBakery.sbp"_s},
+     {u"&1 HarbourStreetBakery.sbp (a)"_s, u"&2 HarbourStreetBakery.sbp (b)"_s}},
+    {"SameNameInFoldersOfTheSameName",
+     {u"/home/ann/Plans/Bakery.sbp"_s, u"/home/ann/Other.sbp"_s, u"/media/usb/Plans/bakery.sbp"_s},
+     {u"&1 Bakery.sbp (ann/Plans)"_s, u"&2 Other.sbp"_s, u"&3 bakery.sbp (usb/Plans)"_s}},
+    {"OneFolderAtTheEndOfTheOther",
+     {u"/Plans/Bakery.sbp"_s, u"/old/Plans/Bakery.sbp"_s},
+     {u"&1 Bakery.sbp (/Plans)"_s, u"&2 Bakery.sbp (/old/Plans)"_s}},
+    {"AmpersandInTheName", {u"/a/R&D.sbp"_s}, {u"&1 R&&D.sbp"_s}},
+};
+
+class RecentNames : public ::testing::TestWithParam<RecentNameCase>
+{
+};
+
+TEST_P(RecentNames, NameEachPlanByItsFileAndTellSameNamedPlansApart)
 {
     MenuFixture f;
-    const QString path = u"/home/user/Documents/Business plans/2026/Coffee shop on the corner of the square/"
-                         u"final.sbp"_s;
+    f.app.recentFiles = GetParam().files;
+    f.bar.OnMenuOpen(&f.menu(u"Desktop_File"_s));
+    QStringList captions;
+    for (int n = 1; n <= GetParam().files.size(); ++n) {
+        const Item& entry = f.menu(u"File_MRU"_s + QString::number(n));
+        captions.append(entry.caption());
+        EXPECT_EQ(entry.tag(), GetParam().files.at(n - 1));
+    }
+    EXPECT_EQ(captions, GetParam().captions);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuOpening, RecentNames, ::testing::ValuesIn(kRecentNameCases), testsupport::CaseName{});
+
+TEST(MenuOpening, ALongRecentFileNameIsShortenedInTheMiddleAndKeepsItsFullPathInTheTag)
+{
+    MenuFixture f;
+    const QString path = u"/home/user/Plans/Coffee shop on the corner of the market square, second draft.sbp"_s;
     f.app.recentFiles = {path};
     f.bar.OnMenuOpen(&f.menu(u"Desktop_File"_s));
     const Item& entry = f.menu(u"File_MRU1"_s);
     EXPECT_EQ(entry.tag(), path);
-    EXPECT_TRUE(entry.caption().startsWith(u"&1 "_s));
-    EXPECT_TRUE(entry.caption().contains(u"..."_s)) << entry.caption().toStdString();
-    EXPECT_LT(entry.caption().size(), path.size());
+    EXPECT_TRUE(entry.caption().startsWith(u"&1 Coffee"_s)) << entry.caption().toStdString();
+    EXPECT_TRUE(entry.caption().endsWith(u".sbp"_s)) << entry.caption().toStdString();
+    EXPECT_TRUE(entry.caption().contains(QChar(0x2026))) << entry.caption().toStdString();
 }
 
 TEST(MenuOpening, WithoutAPlanOnlyRecentFilesAndHowDoIChange)

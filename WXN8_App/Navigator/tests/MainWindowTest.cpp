@@ -49,6 +49,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -306,6 +307,54 @@ TEST_F(OutlineInTheMainWindow, EditRenameAndMoveWorkOnTheSelectedItem)
     EXPECT_TRUE(editing());
     typeLabel(QStringLiteral("Purpose"));
     EXPECT_EQ(topicTitles().value(1), QStringLiteral("Purpose"));
+}
+
+// A rename from the tree or the Edit menu: the page's heading follows at once.
+struct RenameCase
+{
+    const char* name;
+    bool fromTheMenu;
+};
+
+const RenameCase kRenames[] = {{"F2InTheTree", false}, {"EditRename", true}};
+
+class RenameInTheMainWindow : public OutlineInTheMainWindow, public testing::WithParamInterface<RenameCase>
+{
+};
+
+TEST_P(RenameInTheMainWindow, ThePageHeadingShowsTheNewTitle)
+{
+    click(QStringLiteral("Mission"));
+    ASSERT_EQ(window->PageView()->caption()->text(), QStringLiteral("Mission"));
+    if (GetParam().fromTheMenu)
+        pick(QStringLiteral("Edit_Rename"));
+    else
+        QTest::keyClick(tree(), Qt::Key_F2);
+    typeLabel(QStringLiteral("Our Purpose"));
+    EXPECT_EQ(window->PageView()->CurrentID(), kMission);
+    EXPECT_EQ(window->PageView()->caption()->text(), QStringLiteral("Our Purpose"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RenameInTheMainWindow, testing::ValuesIn(kRenames), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(OutlineInTheMainWindow, EditRenameAndMoveStayOfferedWhileTheMenuBarHoldsTheKeyboard)
+{
+    click(QStringLiteral("Objectives"));
+    ASSERT_TRUE(tree()->hasFocus() || tree()->isAncestorOf(QApplication::focusWidget()));
+    // Escape out of an open menu leaves the keyboard with the menu bar, as the menu bar takes it for its keys.
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(enabledIn(QStringLiteral("Desktop_Edit"), QStringLiteral("Edit_Rename")));
+    EXPECT_TRUE(enabledIn(QStringLiteral("Desktop_Edit"), QStringLiteral("Edit_MoveDown")));
+
+    // Once the user has moved on into the page, the outline's commands are no longer the page's.
+    window->PageView()->GetWorkspace()->GetTopicEditor()->setFocus();
+    bar->setFocus(Qt::MenuBarFocusReason);
+    EXPECT_FALSE(enabledIn(QStringLiteral("Desktop_Edit"), QStringLiteral("Edit_Rename")));
 }
 
 TEST_F(OutlineInTheMainWindow, TheInsertMenuInsertsANewTopicBesideTheSelectedOne)

@@ -5,9 +5,12 @@
 #include "WXN8_App/Desktop/DesktopPlacement.h"
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Options/FontPage.h"
+#include "WXN8_App/Options/PropsDesktop.h"
 #include "WXN8_App/Navigator/IWizardOutline.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
+#include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -47,6 +50,7 @@
 
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
@@ -360,6 +364,46 @@ TEST_F(Program, TheWindowTitleNamesTheProductOnce)
     EXPECT_EQ(shown.count(u"WXN8 Plan Writer"_s), 1) << shown.toStdString();
     // Boxes and dialogs still carry the product's name.
     EXPECT_EQ(common::AppGlobal::ProgramTitle(), u"WXN8 Plan Writer"_s);
+}
+
+TEST_F(Program, TheRecentPlansAreNamedByTheirFilesAndSameNamedOnesByTheirFolders)
+{
+    const QString work = machine.path("work");
+    const QStringList opened{work + u"/a/HarbourStreetBakery.sbp"_s,
+                             work + u"/b/HarbourStreetBakery.sbp"_s,
+                             work + u"/Window Cleaning.sbp"_s};
+    for (const QString& path : opened) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::copy(plan, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(app->OpenPlan(path, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal))
+            << path.toStdString();
+    }
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    emit bar->menuStripView()->menuOf(u"Desktop_File"_s)->aboutToShow();
+    QStringList shown;
+    for (int n = 1; n <= 4; ++n) {
+        QAction* entry = bar->menuStripView()->actionOf(u"File_MRU"_s + QString::number(n));
+        ASSERT_NE(entry, nullptr);
+        if (entry->isVisible())
+            shown << entry->text();
+    }
+    // Newest first, without the plan that is open.
+    EXPECT_EQ(
+        shown,
+        QStringList({u"&1 HarbourStreetBakery.sbp (b)"_s, u"&2 HarbourStreetBakery.sbp (a)"_s, u"&3 plan.sbp"_s}));
+}
+
+TEST_F(Program, TheInstructionsAreDrawnInTheFontTheDesktopOptionsName)
+{
+    const QString drawn = window->PageView()->GetInstructions()->GetHTMLView()->DefaultFontName();
+    // The page can only draw a font the system has; any other name falls back to the engine's own face.
+    EXPECT_TRUE(QFontDatabase::hasFamily(drawn)) << drawn.toStdString();
+    WXN8_App::Options::PropsDesktop options;
+    options.Init(app.get());
+    const QString named = options.findChild<WXN8_App::Options::FontPage*>()->description();
+    EXPECT_EQ(named, drawn + u", Normal, 10pt"_s);
 }
 
 TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)

@@ -179,12 +179,16 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
         QString heading;
         QString item;
     } checks[] = {
-        {u"Sales and margins"_s, u"Looks good: Sales are forecast"_s, u"20000000000000000000000000000400"_s},
-        {u"Gross margin"_s, u"Looks good: Gross margin"_s, u"20000000000000000000000000000400"_s},
-        {u"Cash and profit"_s, u"Looks good: The cash balance stays positive"_s, u"20000000000000000000000000001100"_s},
-        {u"The business makes a profit"_s,
-         u"Worth a look: The business makes a profit"_s,
-         u"20000000000000000000000000001000"_s},
+        {u"Sales and margins"_s,
+         u"Looks good: Your sales forecast holds figures"_s,
+         u"20000000000000000000000000000400"_s},
+        {u"Gross margin"_s,
+         u"Looks good: Every month sells above its direct costs"_s,
+         u"20000000000000000000000000000400"_s},
+        {u"Cash and profit"_s,
+         u"Looks good: The cash balance never falls below zero"_s,
+         u"20000000000000000000000000001100"_s},
+        {u"Profit"_s, u"Worth a look: The first year ends without a profit"_s, u"20000000000000000000000000001000"_s},
     };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(steps[i + 1].step, checks[i].step);
@@ -265,8 +269,8 @@ TEST_F(ReviewOfALoss, SpeaksOfAStartUpOnlyToAStartUp)
         const QList<Shown> steps = walk(program, form);
         ASSERT_EQ(steps.size(), 6);
         const Shown& profit = steps[4];
-        ASSERT_EQ(profit.heading, u"Worth a look: The business makes a profit"_s);
-        EXPECT_TRUE(profit.text.startsWith(u"The plan shows a loss over its first year."_s))
+        ASSERT_EQ(profit.heading, u"Worth a look: The first year ends without a profit"_s);
+        EXPECT_TRUE(profit.text.startsWith(u"The plan shows no profit over its first year."_s))
             << profit.text.toStdString();
         EXPECT_EQ(profit.text.contains(u"start-up"_s), c.startUpAdvice) << profit.text.toStdString();
         EXPECT_TRUE(profit.text.contains(u"Profit and Loss section"_s)) << profit.text.toStdString();

@@ -205,6 +205,98 @@ TEST_F(StartupOutlineInProgram, BackPassesOverTheStartUpTasksOnceTheBusinessIsTr
     EXPECT_EQ(view->CurrentID(), kLocations);
 }
 
+// Back and Next walk the task list over the items the outline offers, whatever the business, its books and what the
+// user took out of the outline.
+struct WalkCase
+{
+    const char* name;
+    const char* sample;        // a sample plan of the edition with its workbook; nullptr: a new plan
+    const char* companyAnswer; // the company page's button: "1" a start-up, "2" already trading
+    const char* books;         // the plan's answer to keeping books in an accounting program; nullptr: none stored
+    const char16_t* takenOut;  // an item the user removes from the outline first
+    bool bookkeepingWalked;    // the expenses from the user's bookkeeping are among the items walked
+};
+
+const WalkCase kWalkCases[] = {
+    {"StartUpWithoutBooks", nullptr, "1", "False", nullptr, false},
+    {"TradingWithoutBooks", nullptr, "2", "False", nullptr, false},
+    {"TradingWithBooks", nullptr, "2", "True", nullptr, true},
+    {"MissionTakenOut", nullptr, "1", "False", u"10000000000000000000000000000120", false},
+    {"SampleSavedWithoutTheBooksAnswer", "GreenLaneGardenServices", "2", nullptr, nullptr, true},
+};
+
+class BackAndNextOverTheTasks : public StartupOutlineInProgram, public testing::WithParamInterface<WalkCase>
+{
+protected:
+    /** The items shown while Next (+1) or Back (-1) is pressed until the shown item no longer changes. */
+    static QStringList walk(programtest::ProgramInProcess& program, int direction)
+    {
+        auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+        WXN8_App::PageView::PageView* view = program.window()->PageView();
+        QStringList shown{view->CurrentID()};
+        for (int guard = 0; guard < 200; ++guard) {
+            if (direction > 0)
+                navigator->MoveForward();
+            else
+                navigator->MoveBack();
+            if (view->CurrentID() == shown.last())
+                break;
+            shown << view->CurrentID();
+        }
+        return shown;
+    }
+};
+
+TEST_P(BackAndNextOverTheTasks, ShowOnlyItemsTheOutlineOffers)
+{
+    const WalkCase& c = GetParam();
+    const QString bookkeeping = u"20000000000000000000000000000600"_s;
+    if (c.sample) {
+        const QString sample = machine.sampleEdition() + u"/Samples/"_s + QLatin1String(c.sample);
+        for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
+            const QString copy = plan.left(plan.lastIndexOf(u'.')) + extension;
+            QFile::remove(copy);
+            ASSERT_TRUE(QFile::copy(sample + extension, copy));
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    if (c.books) {
+        platform::xml::XmlDocument document;
+        ASSERT_TRUE(document.load(plan));
+        document.documentElement()
+            .selectSingleNode(u"plansettings/setting[@id='QuickBooks']/value"_s)
+            .setText(QString::fromLatin1(c.books));
+        ASSERT_TRUE(document.save(plan));
+    }
+    const auto program = start();
+    choose(*program, u"setup_company"_s, QString::fromLatin1(c.companyAnswer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isStartup(*program) == (*c.companyAnswer == '1'); }, 30000));
+    auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(program->window()->Navigator());
+    WXN8_Outline::SuperOutline* outline = navigator->planOutline()->superOutline();
+    if (c.takenOut) {
+        outline->outline()->Remove(QString::fromUtf16(c.takenOut));
+        ASSERT_FALSE(outline->IsAvailable(QString::fromUtf16(c.takenOut)));
+    }
+    const auto data = program->app->Document()->Plandata()->Data();
+    const auto offered = [&](const QString& id) { return !data->Item(id) || outline->IsAvailable(id); };
+
+    ASSERT_TRUE(program->window()->PageView()->ShowItem(u"myplan"_s, false));
+    const QStringList forward = walk(*program, 1);
+    const QStringList back = walk(*program, -1);
+    for (const QStringList& shown : {forward, back}) {
+        EXPECT_GT(shown.size(), 40) << shown.join(u' ').toStdString();
+        for (const QString& id : shown)
+            EXPECT_TRUE(offered(id)) << id.toStdString() << " of " << c.name;
+        EXPECT_EQ(shown.contains(bookkeeping), c.bookkeepingWalked);
+    }
+    EXPECT_EQ(back.last(), u"myplan"_s);
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, BackAndNextOverTheTasks, testing::ValuesIn(kWalkCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 // The start-up answer given on the company page of a new plan, and what Plan Setup's start-up page then proposes.
 struct CompanyAnswerCase
 {

@@ -3,6 +3,7 @@
 #include "testsupport/CaseNames.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/Options/CellFormatPage.h"
 #include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Options/ParagraphPage.h"
@@ -67,13 +68,19 @@ protected:
     QByteArray saved;
 };
 
+// The default font as the instructions draw it: Verdana where the system has it, else the family in its place.
+QString defaultFont()
+{
+    return WXN8_App::Library::InstalledFontFamily(u"Verdana"_s);
+}
+
 TEST_F(ProgramOptions, OpensWithTheDefaultsAndWritesNothingUntilChanged)
 {
     PropsDesktop page;
     page.Init(nullptr);
     EXPECT_TRUE(page.findChild<QCheckBox*>(u"chkAutoSave"_s)->isChecked());
     EXPECT_EQ(page.findChild<QLineEdit*>(u"txtInterval"_s)->text(), u"10"_s);
-    EXPECT_EQ(page.findChild<FontPage*>()->description(), u"Verdana, Normal, 10pt"_s);
+    EXPECT_EQ(page.findChild<FontPage*>()->description(), defaultFont() + u", Normal, 10pt"_s);
     EXPECT_FALSE(page.Dirty());
     page.Save();
     EXPECT_EQ(value(u"AutoSave"_s), u"(none)"_s);
@@ -133,7 +140,7 @@ TEST_F(ProgramOptions, ClearingTheBoxDisablesTheIntervalAndOkStoresItOff)
     PropsDesktop page;
     page.Init(nullptr);
     // A stored 10.5 points opens as 10: halves go to the even neighbour.
-    EXPECT_EQ(page.findChild<FontPage*>()->description(), u"Verdana, Normal, 10pt"_s);
+    EXPECT_EQ(page.findChild<FontPage*>()->description(), defaultFont() + u", Normal, 10pt"_s);
     int events = 0;
     QObject::connect(&page, &PropsDesktop::DirtyChanged, [&] { ++events; });
     page.findChild<QCheckBox*>(u"chkAutoSave"_s)->click();
@@ -142,7 +149,7 @@ TEST_F(ProgramOptions, ClearingTheBoxDisablesTheIntervalAndOkStoresItOff)
     page.Save();
     EXPECT_EQ(value(u"AutoSave"_s), u"0"_s);
     EXPECT_EQ(value(u"AutoSaveInterval"_s), u"25"_s);
-    EXPECT_EQ(value(u"FontName"_s), u"Verdana"_s);
+    EXPECT_EQ(value(u"FontName"_s), defaultFont());
     EXPECT_EQ(value(u"FontSize"_s), u"10"_s);
     EXPECT_FALSE(page.Dirty());
 }
