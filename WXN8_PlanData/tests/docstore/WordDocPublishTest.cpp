@@ -4,6 +4,8 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
@@ -16,6 +18,7 @@
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/PrintQt.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -615,36 +618,51 @@ TEST(WordDocPublish, BuiltDocumentWritesAsAPackage)
     }
 }
 
-TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+/** The sample plan's publish outline fed to a published plan item by item as the export hands it over, with the
+ *  heading each topic should get: its outline label and its title. */
+struct PublishedSample
 {
-    // The plan library's publish outline of the sample plan, item by item as the export hands it over.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("plan.sbp"));
-    ASSERT_TRUE(QFile::copy(
-        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    WXN8_PlanData::PlanData plan;
-    ASSERT_TRUE(plan.OpenPlan(path));
-    plan.Outline()->Refresh();
-    platform::xml::XmlDocument publish;
-    ASSERT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
+    PublishedSample()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.sbp"));
+        EXPECT_TRUE(QFile::copy(
+            QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        WXN8_PlanData::PlanData plan;
+        EXPECT_TRUE(plan.OpenPlan(path));
+        plan.Outline()->Refresh();
+        platform::xml::XmlDocument publish;
+        EXPECT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
+
+        published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+        const platform::xml::XmlNodeList items =
+            publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
+        for (const auto& item : items) {
+            published.Deserialize(
+                QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+            const platform::xml::XmlNodeList topics =
+                item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
+            for (const auto& topic : topics)
+                headings << std::pair(topic.selectSingleNode(QStringLiteral("label")).text(),
+                                      topic.selectSingleNode(QStringLiteral("title")).text());
+        }
+        published.Deserialize(headerFooterFragment());
+        published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    }
 
     const PublishedPlan published;
-    const std::shared_ptr<WordDocument> document = published.document;
-    published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    /** Each topic's outline label and title. */
+    QList<std::pair<QString, QString>> headings;
+};
+
+TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+{
+    const PublishedSample sample;
+    const std::shared_ptr<WordDocument> document = sample.published.document;
     QStringList expected;
-    const platform::xml::XmlNodeList items =
-        publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
-    for (const auto& item : items) {
-        published.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
-        const platform::xml::XmlNodeList topics =
-            item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
-        for (const auto& topic : topics)
-            expected << topic.selectSingleNode(QStringLiteral("label")).text() + QLatin1Char(' ') +
-                            topic.selectSingleNode(QStringLiteral("title")).text();
-    }
-    published.Deserialize(headerFooterFragment());
-    published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    for (const auto& [label, title] : sample.headings)
+        expected << label + QLatin1Char(' ') + title;
 
     QStringList headings;
     for (const Section& section : document->sections()) {
@@ -667,6 +685,29 @@ TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write(expected.join(QLatin1Char('\n')).toUtf8() + "\n");
     }
+}
+
+// The headings of a published document carry their numbers: read back as a plan, each topic has its title alone
+// and the number as its outline number, so that an outline or a print numbers it once.
+TEST(WordDocPublish, APublishedPlanReadsItsHeadingsAsOutlineNumberAndTitle)
+{
+    const PublishedSample sample;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(*sample.published.document, path));
+    WXN8_PlanData::PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(path));
+    plan.Outline()->Refresh();
+    QStringList read;
+    for (const auto& node : plan.Outline()->Nodes()->items()) {
+        if (node->NodeType() == WXN8_PlanData::nodeTopic)
+            read << node->OutlineNumber() + QLatin1Char('|') + node->Title();
+    }
+    QStringList expected;
+    for (const auto& [label, title] : sample.headings)
+        expected << label + QLatin1Char('|') + title;
+    ASSERT_GE(expected.size(), 20);
+    EXPECT_EQ(read, expected);
 }
 
 // The sample's sales forecast, fifteen month and year columns: too wide for the portrait line even in the smallest
