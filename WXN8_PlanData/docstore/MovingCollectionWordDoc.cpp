@@ -175,6 +175,10 @@ std::optional<MovingCollectionWordDoc::Place> MovingCollectionWordDoc::GetInsert
         return end();
     if (ParentKey.isEmpty() && Order <= 1)
         return Place{0, 0};
+    // A published document is built in outline order: what is placed so far is the parent's subtree or lies before
+    // it, so the parent's last item goes at the end, without a walk over the subtree for every item.
+    if (m_published && Order >= kLast)
+        return end();
 
     const auto levelOf = [this](const Bookmark& bookmark) {
         const Block& block = m_document->sections()[bookmark.section].blocks[bookmark.first];
