@@ -2,12 +2,23 @@
 // saved by the running program.
 #include "ShellMachine.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/sheet/io/ZipReader.h"
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+
 #include <gtest/gtest.h>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString kMission = u"10000000000000000000000000000120"_s;
 
 /** The exported bakery sample in the work folder with the sample's workbook beside it. */
 QString exportedSample(ShellMachine& machine)
@@ -31,4 +42,47 @@ TEST(WordProcessorPlan, OpensWithoutAMessage)
     EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt "_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"DoAction error"_s)) << run.errors.toStdString();
+}
+
+// A received plan whose Mission links to a file, a script and a web page: only the web link is read into the topic,
+// and File, Save writes no other back.
+TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
+{
+    ShellMachine machine;
+    const QString plan = exportedSample(machine);
+    {
+        platform::wordproc::DocxReader reader;
+        std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
+        ASSERT_TRUE(document) << reader.error().toStdString();
+        const auto body = document->bookmark(u"WxnBody"_s + kMission);
+        ASSERT_TRUE(body);
+        platform::wordproc::Paragraph& paragraph = document->sections()[body->section].blocks[body->first].paragraph;
+        for (const QString& address :
+             {u"file:///etc/passwd"_s, u"javascript:alert(document.cookie)"_s, u"https://example.com/ok"_s}) {
+            platform::wordproc::RunFormat format;
+            format.link = address;
+            paragraph.runs << platform::wordproc::Run::plain(u" link"_s, format);
+        }
+        ASSERT_TRUE(platform::wordproc::DocxWriter::save(*document, plan));
+    }
+
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    platform::sheet::io::ZipReader package;
+    ASSERT_TRUE(package.open(file.readAll()));
+    const QByteArray part = package.read(u"word/document.xml"_s).value_or(QByteArray());
+    EXPECT_TRUE(part.contains("https://example.com/ok"));
+    EXPECT_FALSE(part.contains("/etc/passwd"));
+    EXPECT_FALSE(part.contains("javascript:"));
+
+    WXN8_PlanData::PlanData saved;
+    ASSERT_TRUE(saved.OpenPlan(plan));
+    const QString text = saved.Data()->Topics()->Item(kMission)->Text();
+    EXPECT_TRUE(text.contains(u"href=\"https://example.com/ok\""_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"passwd"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"javascript"_s)) << text.toStdString();
 }
