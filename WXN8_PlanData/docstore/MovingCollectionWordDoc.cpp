@@ -320,7 +320,12 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
 
     std::optional<Bookmark> body = m_document->bookmark(prefixes.body + key);
     if (body) {
-        const platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, body->section);
+        platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, body->section);
+        // The headings of a published item's text stand below its title.
+        if (m_published) {
+            options.headingOffset = GetOutlineLevel(prefixes.item, key, QString());
+            options.headingLook = true;
+        }
         QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
         // An emptied body leaves one empty paragraph, so the bookmark keeps its place.
         if (blocks.isEmpty())
@@ -402,6 +407,7 @@ void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKe
     effects.keepLists = !sKeyPrefix.contains(u"title"_s, Qt::CaseInsensitive);
     effects.keepTogether = sKeyPrefix.toLower() == u"wxntitle"_s || sKeyPrefix.toLower() == u"wxnatitl"_s;
     effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
+    effects.keepHeadings = m_published && effects.keepLists;
     applyStyles(styles, range->section, range->first, range->last, effects);
 }
 

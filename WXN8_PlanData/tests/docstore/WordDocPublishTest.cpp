@@ -219,6 +219,51 @@ TEST_P(PublishedForms, TitlesKeepWithWhatFollowsAndTablesInTheTableStyleAreCentr
     EXPECT_EQ(tables, QStringList({QStringLiteral("TableClassic1 centred"), QStringLiteral("TableAppdxClassic1")}));
 }
 
+// A table in the export's table style keeps together: every row but the last stays with the next. The headings of
+// a topic's text take the document's heading styles below the topic's own, with the styles' look.
+TEST_P(PublishedForms, TablesKeepTogetherAndATopicsHeadingsStandBelowItsTitle)
+{
+    const std::shared_ptr<WordDocument> document = exportFixture(GetParam());
+    QStringList rows;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            if (block.kind != Block::Kind::Table || block.table.style != QStringLiteral("TableClassic1"))
+                continue;
+            for (const TableRow& row : block.table.rows) {
+                QString kept;
+                for (const TableCell& cell : row.cells)
+                    kept += cell.paragraphs.value(0).keepWithNext ? QLatin1Char('k') : QLatin1Char('-');
+                rows << kept;
+            }
+        }
+    }
+    EXPECT_EQ(rows, QStringList({QStringLiteral("kkk"), QStringLiteral("kkk"), QStringLiteral("---")}));
+
+    const PublishedPlan published(GetParam());
+    published.Deserialize(QStringLiteral(
+        "<planoutline><planitem type=\"topic\" id=\"000000000000000000000000000000B1\"><label>1</label>"
+        "<title>Plan</title><content><text class=\"body\"><![CDATA[<P>Intro.</P>]]></text></content><children>"
+        "<planitem type=\"topic\" id=\"000000000000000000000000000000B2\"><label>1.1</label><title>Mission</title>"
+        "<content><text class=\"body\"><![CDATA[<H1>Our promise</H1><H2>Every morning</H2><P>We bake.</P>]]></text>"
+        "</content></planitem></children></planitem></planoutline>"));
+    QStringList paragraphs;
+    for (const Block& block : published.document->sections().last().blocks) {
+        if (block.kind != Block::Kind::Paragraph || block.paragraph.text().isEmpty())
+            continue;
+        QString look;
+        for (const WordRun& run : block.paragraph.runs)
+            look += (run.format.bold ? QStringLiteral("b") : QString()) + QString::number(run.format.size);
+        paragraphs << block.paragraph.style + QLatin1Char('|') + block.paragraph.text() + QLatin1Char('|') + look;
+    }
+    EXPECT_EQ(paragraphs,
+              QStringList({QStringLiteral("Heading1|1 Plan|0"),
+                           QStringLiteral("WXNBody|Intro.|0"),
+                           QStringLiteral("Heading2|1.1 Mission|0"),
+                           QStringLiteral("Heading3|Our promise|0"),
+                           QStringLiteral("Heading4|Every morning|0"),
+                           QStringLiteral("WXNBody1|We bake.|0")}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, PublishedForms, testing::Bool(), [](const auto& info) {
     return info.param ? std::string("Markup") : std::string("Bookmarks");
 });
