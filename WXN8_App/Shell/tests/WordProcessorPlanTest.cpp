@@ -11,6 +11,8 @@
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -86,3 +88,59 @@ TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
     EXPECT_FALSE(text.contains(u"passwd"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"javascript"_s)) << text.toStdString();
 }
+
+namespace {
+
+struct SaveAsCase
+{
+    const char* name;
+    /** The name typed in the file dialog. */
+    const char* typed;
+    /** The file written. */
+    const char* written;
+    /** The form it opens in. */
+    const char* storage;
+};
+
+const SaveAsCase kSaveAsCases[] = {
+    {"PlanNameConvertsIt", "converted.sbp", "converted.sbp", "XML"},
+    {"DocumentNameKeepsItsForm", "copy.docx", "copy.docx", "WXNWordDoc"},
+    {"BareNameKeepsItsForm", "copy", "copy.docx", "WXNWordDoc"},
+};
+
+class WordProcessorPlanSaveAs : public testing::TestWithParam<SaveAsCase>
+{
+};
+
+} // namespace
+
+// File, Save As of such a plan writes a file that the program opens again, with the plan's outline and texts.
+TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
+{
+    ShellMachine machine;
+    const QString plan = exportedSample(machine);
+    const QString work = machine.path("work") + u'/';
+    const RunResult save = machine.run({u"/id=SBP"_s, plan},
+                                       u"file:"_s + work + QString::fromLatin1(GetParam().typed),
+                                       u"<actions><a type=\"invoke\">File_SaveAs</a></actions>"_s);
+    ASSERT_EQ(save.exitCode, 0) << save.errors.toStdString();
+    const QString written = work + QString::fromLatin1(GetParam().written);
+    ASSERT_TRUE(QFileInfo::exists(written)) << save.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(work + QFileInfo(written).completeBaseName() + u".xlsx"_s));
+
+    WXN8_PlanData::PlanData saved;
+    ASSERT_TRUE(saved.OpenPlan(written));
+    EXPECT_EQ(saved.PlanDataStorage(), QString::fromLatin1(GetParam().storage));
+    const auto mission = saved.Data()->Topics()->Item(kMission);
+    ASSERT_TRUE(mission);
+    EXPECT_TRUE(mission->Text().contains(u"honest bread"_s)) << mission->Text().toStdString();
+
+    const RunResult reopen = machine.run({u"/id=SBP"_s, written}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(reopen.exitCode, 0) << reopen.errors.toStdString();
+    EXPECT_TRUE(reopen.contains(u"window frmMain"_s)) << reopen.errors.toStdString();
+    EXPECT_FALSE(reopen.contains(u"prompt "_s)) << reopen.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WordProcessorPlanSaveAs, testing::ValuesIn(kSaveAsCases), [](const auto& info) {
+    return std::string(info.param.name);
+});

@@ -1,12 +1,18 @@
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocConversion.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
@@ -753,6 +759,53 @@ TEST(WordDocPublish, APublishedPlanReadsItsHeadingsAsOutlineNumberAndTitle)
         expected << label + QLatin1Char('|') + title;
     ASSERT_GE(expected.size(), 20);
     EXPECT_EQ(read, expected);
+}
+
+/** Each node of the plan's current outline as "level|number|type|title"; pages, whose titles a document does not
+ *  keep, by their type alone. */
+QStringList outlineOf(WXN8_PlanData::PlanData& plan)
+{
+    plan.Outline()->Refresh();
+    QStringList nodes;
+    for (const auto& node : plan.Outline()->Nodes()->items()) {
+        const bool page =
+            node->NodeType() == WXN8_PlanData::nodeCoverPage || node->NodeType() == WXN8_PlanData::nodeLegalPage;
+        nodes << QString::number(node->Level()) + QLatin1Char('|') + node->OutlineNumber() + QLatin1Char('|') +
+                     WXN8_PlanData::Helper::NodeTypeName(node->NodeType()) + QLatin1Char('|') +
+                     (page ? QString() : node->Title());
+    }
+    return nodes;
+}
+
+// A published document written as a plan file of the edition: it opens as a plan whose outline is the document's
+// and whose topics and pages hold the document's text.
+TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsOutlineAndTexts)
+{
+    const PublishedSample sample;
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(*sample.published.document, document));
+    WXN8_PlanData::PlanData word;
+    ASSERT_TRUE(word.OpenPlan(document));
+    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
+    WXN8_PlanData::WordDocConversion::savePlanFile(
+        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
+
+    WXN8_PlanData::PlanData converted;
+    ASSERT_TRUE(converted.OpenPlan(target));
+    EXPECT_EQ(converted.PlanDataStorage(), QStringLiteral("XML"));
+    const QStringList expected = outlineOf(word);
+    ASSERT_GE(expected.size(), 30);
+    EXPECT_EQ(outlineOf(converted), expected);
+    for (const QString& id :
+         {QStringLiteral("10000000000000000000000000000120"), QStringLiteral("10000000000000000000000000000730")}) {
+        const auto topic = converted.Data()->Topics()->Item(id);
+        ASSERT_TRUE(topic) << id.toStdString();
+        EXPECT_EQ(topic->Text(), word.Data()->Topics()->Item(id)->Text()) << id.toStdString();
+    }
+    const auto cover = converted.Data()->CoverPage()->ItemByIndex(1);
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->Value().contains(QStringLiteral("Business Plan"))) << cover->Value().toStdString();
 }
 
 // The sample's sales forecast, fifteen month and year columns: too wide for the portrait line even in the smallest
