@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
@@ -806,6 +807,28 @@ TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsOutlineAndTexts)
     const auto cover = converted.Data()->CoverPage()->ItemByIndex(1);
     ASSERT_TRUE(cover);
     EXPECT_TRUE(cover->Value().contains(QStringLiteral("Business Plan"))) << cover->Value().toStdString();
+}
+
+// A topic's picture travels with its text into the plan file.
+TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsTopicsPictures)
+{
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(*exportFixture(), document));
+    WXN8_PlanData::PlanData word;
+    ASSERT_TRUE(word.OpenPlan(document));
+    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
+    WXN8_PlanData::WordDocConversion::savePlanFile(
+        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
+
+    WXN8_PlanData::PlanData converted;
+    ASSERT_TRUE(converted.OpenPlan(target));
+    const auto objectives = converted.Data()->Topics()->Item(QStringLiteral("000000000000000000000000000000A3"));
+    ASSERT_TRUE(objectives);
+    EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<IMG"), Qt::CaseInsensitive))
+        << objectives->Text().toStdString();
+    ASSERT_TRUE(objectives->Blobs());
+    EXPECT_EQ(objectives->Blobs()->Count(), 1);
 }
 
 // The sample's sales forecast, fifteen month and year columns: too wide for the portrait line even in the smallest
