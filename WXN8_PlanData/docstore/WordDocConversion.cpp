@@ -14,8 +14,6 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlNode.h"
 
-#include <QtCore/QHash>
-
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
@@ -61,27 +59,20 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
     }
     const std::shared_ptr<IData> to = converted.Data();
 
-    // The outline's titles: a heading's number is not part of its title.
+    // Every item of the document has its row in the outline, whose titles hold no heading numbers.
     outline->Refresh();
     const QList<std::shared_ptr<OutlineNodeItem>> nodes = outline->Nodes()->items();
-    QHash<QString, QString> titles;
-    for (const auto& node : nodes)
-        titles.insert(node->ID(), node->Title());
-
-    const std::shared_ptr<IcolTopics> topics = from->Topics();
-    for (qint32 i = 1; i <= topics->Count(); ++i) {
-        const std::shared_ptr<TopicItem> topic = topics->ItemByIndex(i);
-        if (!topic)
-            continue;
-        if (titles.contains(topic->ID()))
-            topic->setTitle(titles.value(topic->ID()));
-        to->Topics()->Deserialize(topic->Serialize(sxmlDefault, 1));
-    }
-    for (const auto& [pages, into] :
-         {std::pair{from->CoverPage(), to->CoverPage()}, std::pair{from->LegalPage(), to->LegalPage()}}) {
-        for (qint32 i = 1; i <= pages->Count(); ++i) {
-            if (const std::shared_ptr<PlanStringItem> page = pages->ItemByIndex(i))
-                into->Deserialize(page->Serialize(sxmlDefault, 1));
+    for (const auto& node : nodes) {
+        if (node->NodeType() == nodeTopic) {
+            if (const std::shared_ptr<TopicItem> topic = from->Topics()->Item(node->ID())) {
+                topic->setTitle(node->Title());
+                to->Topics()->Deserialize(topic->Serialize(sxmlDefault, 1));
+            }
+        } else if (node->NodeType() == nodeCoverPage || node->NodeType() == nodeLegalPage) {
+            const bool cover = node->NodeType() == nodeCoverPage;
+            if (const std::shared_ptr<PlanStringItem> page =
+                    (cover ? from->CoverPage() : from->LegalPage())->Item(node->ID()))
+                (cover ? to->CoverPage() : to->LegalPage())->Deserialize(page->Serialize(sxmlDefault, 1));
         }
     }
 
