@@ -20,10 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kMission = u"10000000000000000000000000000120"_s;
+const QString kWordPlanMission = u"10000000000000000000000000000120"_s;
 
 /** The exported bakery sample in the work folder with the sample's workbook beside it. */
-QString exportedSample(ShellMachine& machine)
+QString exportedWordPlanSample(ShellMachine& machine)
 {
     machine.registerSampleEdition();
     const QString plan = machine.sampleWordProcessorPlan({u"--publish"_s}, u"bakery.docx"_s);
@@ -38,7 +38,7 @@ QString exportedSample(ShellMachine& machine)
 TEST(WordProcessorPlan, OpensWithoutAMessage)
 {
     ShellMachine machine;
-    const QString plan = exportedSample(machine);
+    const QString plan = exportedWordPlanSample(machine);
     const RunResult run = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
@@ -51,12 +51,12 @@ TEST(WordProcessorPlan, OpensWithoutAMessage)
 TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
 {
     ShellMachine machine;
-    const QString plan = exportedSample(machine);
+    const QString plan = exportedWordPlanSample(machine);
     {
         platform::wordproc::DocxReader reader;
         std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
         ASSERT_TRUE(document) << reader.error().toStdString();
-        const auto body = document->bookmark(u"WxnBody"_s + kMission);
+        const auto body = document->bookmark(u"WxnBody"_s + kWordPlanMission);
         ASSERT_TRUE(body);
         platform::wordproc::Paragraph& paragraph = document->sections()[body->section].blocks[body->first].paragraph;
         for (const QString& address :
@@ -83,7 +83,7 @@ TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
 
     WXN8_PlanData::PlanData saved;
     ASSERT_TRUE(saved.OpenPlan(plan));
-    const QString text = saved.Data()->Topics()->Item(kMission)->Text();
+    const QString text = saved.Data()->Topics()->Item(kWordPlanMission)->Text();
     EXPECT_TRUE(text.contains(u"href=\"https://example.com/ok\""_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"passwd"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"javascript"_s)) << text.toStdString();
@@ -91,7 +91,7 @@ TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
 
 namespace {
 
-struct SaveAsCase
+struct WordPlanSaveAsCase
 {
     const char* name;
     /** The name typed in the file dialog. */
@@ -102,13 +102,13 @@ struct SaveAsCase
     const char* storage;
 };
 
-const SaveAsCase kSaveAsCases[] = {
+const WordPlanSaveAsCase kWordPlanSaveAsCases[] = {
     {"PlanNameConvertsIt", "converted.sbp", "converted.sbp", "XML"},
     {"DocumentNameKeepsItsForm", "copy.docx", "copy.docx", "WXNWordDoc"},
     {"BareNameKeepsItsForm", "copy", "copy.docx", "WXNWordDoc"},
 };
 
-class WordProcessorPlanSaveAs : public testing::TestWithParam<SaveAsCase>
+class WordProcessorPlanSaveAs : public testing::TestWithParam<WordPlanSaveAsCase>
 {
 };
 
@@ -118,7 +118,7 @@ class WordProcessorPlanSaveAs : public testing::TestWithParam<SaveAsCase>
 TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
 {
     ShellMachine machine;
-    const QString plan = exportedSample(machine);
+    const QString plan = exportedWordPlanSample(machine);
     const QString work = machine.path("work") + u'/';
     const RunResult save = machine.run({u"/id=SBP"_s, plan},
                                        u"file:"_s + work + QString::fromLatin1(GetParam().typed),
@@ -131,7 +131,7 @@ TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
     WXN8_PlanData::PlanData saved;
     ASSERT_TRUE(saved.OpenPlan(written));
     EXPECT_EQ(saved.PlanDataStorage(), QString::fromLatin1(GetParam().storage));
-    const auto mission = saved.Data()->Topics()->Item(kMission);
+    const auto mission = saved.Data()->Topics()->Item(kWordPlanMission);
     ASSERT_TRUE(mission);
     EXPECT_TRUE(mission->Text().contains(u"honest bread"_s)) << mission->Text().toStdString();
 
@@ -141,6 +141,6 @@ TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
     EXPECT_FALSE(reopen.contains(u"prompt "_s)) << reopen.errors.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, WordProcessorPlanSaveAs, testing::ValuesIn(kSaveAsCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Names, WordProcessorPlanSaveAs, testing::ValuesIn(kWordPlanSaveAsCases), [](const auto& info) {
     return std::string(info.param.name);
 });
