@@ -6,6 +6,7 @@
 #include "WXN8_Document/SaveRecord.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
+#include "WXN8_PlanData/docstore/WordDocConversion.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -50,6 +51,13 @@ QString safeFileName(const QString& text)
             out += c;
     }
     return out;
+}
+
+/** Whether the file's name is that of a word-processor document. */
+bool isWordProcessorName(const QString& file)
+{
+    const QString extension = QFileInfo(file).suffix().toLower();
+    return extension == u"docx"_s || extension == u"doc"_s;
 }
 
 /** True when the file system of `folder` has less room left than `needed` bytes. */
@@ -186,7 +194,12 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     try {
         emit ProgressUpdated(60);
         planTemp = temporaryBeside(planTarget);
-        m_planData->SavePlan(planTemp);
+        // A plan kept in a word-processor document becomes a plan file of its edition under another kind of name.
+        if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s && !isWordProcessorName(filename))
+            WXN8_PlanData::WordDocConversion::savePlanFile(
+                *m_planData, m_template->ResourceFile(u"default.xml"_s, true), planTemp);
+        else
+            m_planData->SavePlan(planTemp);
         emit ProgressUpdated(80);
         bookTemp = temporaryBeside(bookTarget);
         m_workbook->Save(bookTemp);

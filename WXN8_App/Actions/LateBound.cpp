@@ -79,6 +79,9 @@ QVariant PlanAccess::outline() const
 
 QVariant PlanAccess::planSetting(const QString& name) const
 {
+    // A plan kept in a word-processor document keeps no settings: each one reads as empty.
+    if (com::CStr(LateBound::call(planData(), QStringLiteral("PlanDataStorage"))) == u"WXNWordDoc")
+        return QVariant();
     const QVariant item = LateBound::call(planSettings(), QStringLiteral("Item"), {name});
     return LateBound::call(item, QStringLiteral("Value"));
 }

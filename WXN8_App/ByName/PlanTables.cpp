@@ -9,7 +9,7 @@ using namespace rows;
 
 const com::MemberContract& planData()
 {
-    static const com::MemberContract table(u"PlanData"_s, {get("Data"), get("Outline")});
+    static const com::MemberContract table(u"PlanData"_s, {get("Data"), get("Outline"), get("PlanDataStorage")});
     return table;
 }
 

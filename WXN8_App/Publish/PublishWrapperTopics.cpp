@@ -67,12 +67,16 @@ void PublishWrapper::PrintTopic(const std::shared_ptr<QObject>& item, const QStr
     engine.setFont(need(chapter ? m_topicHeadingFont : m_topicSubheadingFont).clone());
     engine.setCurrentX(need(engine.DocPrintSettings()).MarginLeft);
     const bool wanted = m_job.IncludeOutlineNumberGiven ? m_job.IncludeOutlineNumber : m_useOutlineNumbers;
+    // A heading read from a published word-processor document holds its outline number in its text.
+    QString title = topic->Title();
+    if (number.contains(u'.') && title.startsWith(number + u' '))
+        title = title.mid(number.size()).trimmed();
     if (prefix != u"0"_s && wanted) {
-        engine.StartTag(prefix + u'|' + topic->Title(), true, 0, 0, 0, 0);
-        engine.PrintParagraph(prefix + topic->Title());
+        engine.StartTag(prefix + u'|' + title, true, 0, 0, 0, 0);
+        engine.PrintParagraph(prefix + title);
     } else {
-        engine.StartTag(u'|' + topic->Title(), true, 0, 0, 0, 0);
-        engine.PrintParagraph(topic->Title());
+        engine.StartTag(u'|' + title, true, 0, 0, 0, 0);
+        engine.PrintParagraph(title);
     }
     engine.EndTag();
     engine.PrintParagraph(QString());

@@ -151,8 +151,9 @@ QString PublishWrapper::publishXML(qint32 SerializeOptions, const QVariant& Item
     using namespace WXN8_PlanData;
     QString title;
     skipping([&] {
-        const std::shared_ptr<ValueItem> setting = need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s);
-        title = valueText(need(setting).Serialize(0, 1, QString()), com::CStr(setting->Value()));
+        // A plan kept in a word-processor document has no settings: the missing title skips this step only.
+        ValueItem& setting = need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s));
+        title = valueText(setting.Serialize(0, 1, QString()), com::CStr(setting.Value()));
     });
 
     QVariant styles;

@@ -185,10 +185,25 @@ bool Application::SavePlanAs(bool UpdateMaster)
 {
     if (!m_document)
         return false;
-    const QString answer = m_helper->SaveAs(
-        m_template->GetFileFilter(false), QString(), m_document->DefaultFilename(), m_template->Extension(), true);
+    const WXN8_PlanData::PlanData* plan = m_document->Plandata();
+    if (!plan || plan->PlanDataStorage() != u"WXNWordDoc"_s) {
+        const QString answer = m_helper->SaveAs(
+            m_template->GetFileFilter(false), QString(), m_document->DefaultFilename(), m_template->Extension(), true);
+        return !answer.isEmpty() && SavePlan(answer, UpdateMaster);
+    }
+    // A plan kept in a word-processor document stays one under a name of that form; the edition's plan form
+    // converts it.
+    QString answer =
+        m_helper->SaveAs(applicationPlanMisc(u"filter_wordprocessorplan"_s) + u'|' + m_template->GetFileFilter(false),
+                         QString(),
+                         m_document->DefaultFilename(),
+                         QString(),
+                         true);
     if (answer.isEmpty())
         return false;
+    const QString extension = QFileInfo(answer).suffix().toLower();
+    if (extension != u"docx"_s && extension != u"doc"_s && extension != m_template->Extension().toLower())
+        answer += u".docx"_s;
     return SavePlan(answer, UpdateMaster);
 }
 

@@ -175,6 +175,10 @@ std::optional<MovingCollectionWordDoc::Place> MovingCollectionWordDoc::GetInsert
         return end();
     if (ParentKey.isEmpty() && Order <= 1)
         return Place{0, 0};
+    // A published document is built in outline order: what is placed so far is the parent's subtree or lies before
+    // it, so the parent's last item goes at the end, without a walk over the subtree for every item.
+    if (m_published && Order >= kLast)
+        return end();
 
     const auto levelOf = [this](const Bookmark& bookmark) {
         const Block& block = m_document->sections()[bookmark.section].blocks[bookmark.first];
@@ -316,7 +320,12 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
 
     std::optional<Bookmark> body = m_document->bookmark(prefixes.body + key);
     if (body) {
-        const platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, body->section);
+        platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, body->section);
+        // The headings of a published item's text stand below its title.
+        if (m_published) {
+            options.headingOffset = GetOutlineLevel(prefixes.item, key, QString());
+            options.headingLook = true;
+        }
         QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
         // An emptied body leaves one empty paragraph, so the bookmark keeps its place.
         if (blocks.isEmpty())
@@ -398,6 +407,7 @@ void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKe
     effects.keepLists = !sKeyPrefix.contains(u"title"_s, Qt::CaseInsensitive);
     effects.keepTogether = sKeyPrefix.toLower() == u"wxntitle"_s || sKeyPrefix.toLower() == u"wxnatitl"_s;
     effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
+    effects.keepHeadings = m_published && effects.keepLists;
     applyStyles(styles, range->section, range->first, range->last, effects);
 }
 

@@ -92,6 +92,12 @@ platform::wordproc::HtmlImport::Options MovingCollectionWordDocBase::bodyOptions
     return options;
 }
 
+bool MovingCollectionWordDocBase::isHeading(const QString& style) const
+{
+    const platform::wordproc::Style* found = style.isEmpty() ? nullptr : m_document->style(style);
+    return found && found->type == platform::wordproc::Style::Type::Paragraph && found->outlineLevel >= 0;
+}
+
 bool MovingCollectionWordDocBase::titlesTable(const QString& kindOrPrefix) const
 {
     const QString kind = kindOrPrefix.toLower();
@@ -149,7 +155,8 @@ void MovingCollectionWordDocBase::applyStyles(
                     if (block.kind == Block::Kind::Table)
                         block.table.style = style->id;
                 } else if (block.kind == Block::Kind::Paragraph &&
-                           style->type == platform::wordproc::Style::Type::Paragraph) {
+                           style->type == platform::wordproc::Style::Type::Paragraph &&
+                           !(effects.keepHeadings && isHeading(block.paragraph.style))) {
                     block.paragraph.style = style->id;
                 }
             }
@@ -164,6 +171,18 @@ void MovingCollectionWordDocBase::applyStyles(
             if (block.kind == Block::Kind::Table && effects.tableLook && !tableCentred) {
                 block.table.centred = true;
                 tableCentred = true;
+            }
+            // A table keeps together on one page: every row but the last stays with the next.
+            if (block.kind == Block::Kind::Table && effects.tableLook) {
+                QList<platform::wordproc::TableRow>& rows = block.table.rows;
+                for (qsizetype r = 0; r + 1 < rows.size(); ++r) {
+                    for (platform::wordproc::TableCell& cell : rows[r].cells) {
+                        if (cell.paragraphs.isEmpty())
+                            cell.paragraphs.append(platform::wordproc::Paragraph{});
+                        for (platform::wordproc::Paragraph& paragraph : cell.paragraphs)
+                            paragraph.keepWithNext = true;
+                    }
+                }
             }
         }
     }

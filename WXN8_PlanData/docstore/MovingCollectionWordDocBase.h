@@ -68,6 +68,8 @@ protected:
         bool keepTogether = false;
         /** Styled as a table: paragraphs kept with the next and the first table's rows centred. */
         bool tableLook = false;
+        /** Headings keep their heading style (an item's text in a published document). */
+        bool keepHeadings = false;
     };
     /**
      * Gives the blocks `first` to `last` of the section the paragraph and table styles of the comma list, names
@@ -77,6 +79,8 @@ protected:
 
     /** The left indent a paragraph style gives; 0 for none. */
     double styleIndent(const QString& style) const;
+    /** Whether the paragraph style is a heading: one with an outline level. */
+    bool isHeading(const QString& style) const;
     /** How an item's body is read into blocks that go into the section. */
     platform::wordproc::HtmlImport::Options bodyOptions(IXMLObjectLoad& item, int section) const;
     /** Whether a table of the element kind or key prefix gets a title: only in a document built from publish XML. */

@@ -25,6 +25,18 @@ namespace WXN8_PlanData {
 
 namespace {
 
+/** An element's outline level: 1 for one directly in the plan's body, one more for each element it stands in. */
+int levelOf(const PlanMarkupTree& tree, int element)
+{
+    int level = 1;
+    for (int p = tree.parent(element); p >= 0; p = tree.parent(p)) {
+        if (tree.element(p) == u"plan"_s || tree.element(p) == u"mainBody"_s)
+            break;
+        ++level;
+    }
+    return level;
+}
+
 Paragraph textParagraph(const QString& text)
 {
     Paragraph paragraph;
@@ -450,7 +462,12 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
     }
     if (body < 0)
         return;
-    const platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, tree.node(body).mark.section);
+    platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, tree.node(body).mark.section);
+    // The headings of a published item's text stand below its title.
+    if (m_published) {
+        options.headingOffset = levelOf(tree, node);
+        options.headingLook = true;
+    }
     QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
     // An emptied body keeps one empty paragraph, so the element keeps its place.
     if (blocks.isEmpty())
@@ -495,6 +512,7 @@ void MovingCollectionWordDocXML::ApplyStyle(const QVariant& Key, const QString& 
     effects.keepLists = !title;
     effects.keepTogether = title;
     effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
+    effects.keepHeadings = m_published && !title;
     applyStyles(styles, range.section, range.first, range.last, effects);
 }
 
@@ -504,15 +522,7 @@ qint16 MovingCollectionWordDocXML::GetOutlineLevel(const QString& sPrefix, const
         return 0;
     const PlanMarkupTree tree(*m_document, WordDocHelper::PlanNamespace());
     const int element = FindItemNode(tree, Key, ElementNameFromPrefix(sPrefix), false);
-    if (element < 0)
-        return 0;
-    qint16 level = 1;
-    for (int p = tree.parent(element); p >= 0; p = tree.parent(p)) {
-        if (tree.element(p) == u"plan"_s || tree.element(p) == u"mainBody"_s)
-            break;
-        ++level;
-    }
-    return level;
+    return element < 0 ? 0 : qint16(levelOf(tree, element));
 }
 
 } // namespace WXN8_PlanData

@@ -322,7 +322,11 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                     QStringList parts;
                     for (int n : std::as_const(numbers))
                         parts << QString::number(n);
-                    row->setOutlineNumber(level == 1 ? parts.first() + u".0"_s : parts.join(u'.'));
+                    const QString number = level == 1 ? parts.first() + u".0"_s : parts.join(u'.');
+                    row->setOutlineNumber(number);
+                    // A published document writes each heading's number into its text: the number is not the title.
+                    if (title.startsWith(number + u' '))
+                        row->setTitleField(title.mid(number.size()).trimmed());
                 }
             }
             addRow(name, row);

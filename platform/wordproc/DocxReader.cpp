@@ -1,5 +1,6 @@
 #include "platform/wordproc/DocxReader.h"
 
+#include "platform/htmledit/TopicMarkup.h"
 #include "platform/sheet/io/ZipReader.h"
 
 #include <QtCore/QFile>
@@ -26,6 +27,41 @@ struct Failure
 [[noreturn]] void fail(const QString& message)
 {
     throw Failure{message};
+}
+
+/** The address a link may keep: a web or mail address; any other (a file, a script) links nowhere. */
+QString keptLink(const QString& address)
+{
+    return platform::htmledit::TopicMarkup::isAllowedLink(address) ? address : QString();
+}
+
+/**
+ * The address of a link field's instruction: its first argument that is no switch, quoted or not (empty when it has
+ * none); nothing for another field.
+ */
+std::optional<QString> linkFieldAddress(const QString& instruction)
+{
+    static const QRegularExpression token(u"\"([^\"]*)\"?|(\\S+)"_s);
+    QRegularExpressionMatchIterator tokens = token.globalMatch(instruction);
+    if (!tokens.hasNext() || tokens.next().captured(2).compare(u"HYPERLINK"_s, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    while (tokens.hasNext()) {
+        const QRegularExpressionMatch next = tokens.next();
+        const QString bare = next.captured(2);
+        if (!bare.startsWith(u'\\'))
+            return next.hasCaptured(1) ? next.captured(1) : bare;
+        // The bookmark, tip and frame switches take a value of their own.
+        if (bare.size() == 2 && QStringView(u"lot").contains(bare.at(1).toLower()) && tokens.hasNext())
+            tokens.next();
+    }
+    return QString();
+}
+
+/** Whether the field links to an address that no link may keep. */
+bool linksOutside(const QString& instruction)
+{
+    const std::optional<QString> address = linkFieldAddress(instruction);
+    return address && !address->trimmed().isEmpty() && keptLink(*address).isEmpty();
 }
 
 struct Relation
@@ -361,7 +397,7 @@ private:
     void startLink(const QXmlStreamReader& xml)
     {
         const Relation target = m_relations.value(xml.attributes().value(u"r:id"_s).toString());
-        m_links << (target.external ? target.target : (m_links.isEmpty() ? QString() : m_links.last()));
+        m_links << (target.external ? keptLink(target.target) : (m_links.isEmpty() ? QString() : m_links.last()));
     }
 
     QString currentLink() const { return m_links.isEmpty() ? QString() : m_links.last(); }
@@ -533,10 +569,13 @@ private:
                     else if (separated && run.kind == Run::Kind::Text)
                         result += run.text;
                 }
-                Run field = Run::field(
-                    paragraph.runs.at(m_openField).text.trimmed(), result, paragraph.runs.at(m_openField).format);
+                const Run& begin = paragraph.runs.at(m_openField);
+                // A link to an address no link may keep leaves its shown text only.
+                const Run field = linksOutside(begin.text) ? Run::plain(result, begin.format)
+                                                           : Run::field(begin.text.trimmed(), result, begin.format);
                 paragraph.runs.resize(m_openField);
-                paragraph.runs << field;
+                if (field.kind == Run::Kind::Field || !field.text.isEmpty())
+                    paragraph.runs << field;
                 m_openField = -1;
             } else {
                 mark.kind = Run::Kind::FieldEnd;
@@ -545,12 +584,16 @@ private:
         }
     }
 
-    /** A link field ending in its paragraph: its shown runs link to the address, and its marks go. */
+    /**
+     * A link field ending in its paragraph: its shown runs link to the address, and its marks go. A field linking to
+     * an address no link may keep leaves its shown runs linking nowhere.
+     */
     bool endLinkField(Paragraph& paragraph) const
     {
         static const QRegularExpression link(u"^\\s*HYPERLINK\\s+\"([^\"]*)\"\\s*$"_s);
-        const QRegularExpressionMatch match = link.match(paragraph.runs.at(m_openField).text);
-        if (!match.hasMatch())
+        const QString instruction = paragraph.runs.at(m_openField).text;
+        const QRegularExpressionMatch match = link.match(instruction);
+        if (!match.hasMatch() && !linksOutside(instruction))
             return false;
         qsizetype separate = m_openField + 1;
         while (separate < paragraph.runs.size() && paragraph.runs.at(separate).kind != Run::Kind::FieldSeparate)
@@ -559,7 +602,7 @@ private:
             return false;
         for (qsizetype i = separate + 1; i < paragraph.runs.size(); ++i) {
             if (paragraph.runs.at(i).kind != Run::Kind::Picture)
-                paragraph.runs[i].format.link = match.captured(1);
+                paragraph.runs[i].format.link = keptLink(match.captured(1));
         }
         paragraph.runs.remove(m_openField, separate - m_openField + 1);
         return true;
@@ -567,8 +610,11 @@ private:
 
     void closeOpenField(Paragraph& paragraph)
     {
-        if (m_openField >= 0 && m_openField < paragraph.runs.size())
-            paragraph.runs[m_openField].text = paragraph.runs.at(m_openField).text.trimmed();
+        if (m_openField >= 0 && m_openField < paragraph.runs.size()) {
+            QString& instruction = paragraph.runs[m_openField].text;
+            // A link across paragraphs to an address no link may keep shows its text and links nowhere.
+            instruction = linksOutside(instruction) ? QString() : instruction.trimmed();
+        }
         m_openField = -1;
     }
 
@@ -584,7 +630,10 @@ private:
             else if (xml.isStartElement())
                 xml.skipCurrentElement();
         }
-        paragraph.runs << Run::field(instruction, inner.text());
+        if (linksOutside(instruction))
+            paragraph.runs << inner.runs;
+        else
+            paragraph.runs << Run::field(instruction, inner.text());
     }
 
     void readDrawing(QXmlStreamReader& xml, Paragraph& paragraph, int depth, const QString& element)

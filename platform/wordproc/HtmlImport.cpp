@@ -179,7 +179,7 @@ private:
         const QTextBlockFormat format = block.blockFormat();
         const int heading = format.headingLevel();
         if (heading >= 1 && heading <= 5)
-            paragraph.style = u"Heading"_s + QString::number(heading);
+            paragraph.style = u"Heading"_s + QString::number(qMin(5, heading + m_options.headingOffset));
         else if (styled)
             paragraph.style = m_options.paragraphStyle;
         if (format.hasProperty(QTextFormat::BlockAlignment)) {
@@ -220,10 +220,24 @@ private:
                 addPicture(paragraph, charFormat.toImageFormat());
                 continue;
             }
-            addText(paragraph, fragment.text(), runFormat(charFormat));
+            RunFormat run = runFormat(charFormat);
+            if (heading >= 1 && heading <= 5 && m_options.headingLook)
+                leaveToHeading(run, charFormat, block.charFormat());
+            addText(paragraph, fragment.text(), run);
         }
         trimEdges(paragraph);
         return paragraph;
+    }
+
+    /** A heading's own weight and size come from its style, not from each run. */
+    static void leaveToHeading(RunFormat& run, const QTextCharFormat& format, const QTextCharFormat& heading)
+    {
+        if (format.fontWeight() == heading.fontWeight())
+            run.bold = false;
+        const int size = format.intProperty(QTextFormat::FontSizeAdjustment);
+        if (!format.hasProperty(QTextFormat::FontPointSize) && !format.hasProperty(QTextFormat::FontPixelSize) &&
+            size == heading.intProperty(QTextFormat::FontSizeAdjustment))
+            run.size = 0;
     }
 
     /** Blanks at a paragraph's edges show nothing (the white space between tags lands there). */

@@ -31,6 +31,10 @@ public:
         double textWidth = 468;
         /** Tables whose words do not fit their columns get columns by their content and smaller type. */
         bool fitTables = false;
+        /** Levels added to each heading's, so that the headings of an item's text stand below its title. */
+        int headingOffset = 0;
+        /** Headings take their weight and size from their style rather than from each run. */
+        bool headingLook = false;
     };
 
     /** The blocks of the HTML; the document receives the list definitions they use. */

@@ -202,11 +202,13 @@ public:
 class FakePlanData : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString PlanDataStorage MEMBER storage)
 public:
     Q_INVOKABLE QObject* Data() { return &data; }
     Q_INVOKABLE QObject* Outline() { return &outline; }
     FakeData data;
     FakeOutline outline;
+    QString storage = QStringLiteral("XML");
 };
 
 /** The master's book: selecting a name puts the active cell on its first cell, whose formula is kept by name. */

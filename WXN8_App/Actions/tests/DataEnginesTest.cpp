@@ -71,6 +71,16 @@ TEST_F(DataEngines, GetSettingFailuresAreReported)
     EXPECT_EQ(app.document.workbook.master.view.selected, "Total");
 }
 
+// A plan kept in a word-processor document keeps no settings: reading one gives nothing and reports nothing.
+TEST_F(DataEngines, APlanWithoutSettingsReadsEachAsEmpty)
+{
+    app.document.planData.storage = QStringLiteral("WXNWordDoc");
+    const XmlNode result = run("<g type='getsetting'>NoSuchSetting</g>");
+    ASSERT_FALSE(result.isNull()) << hooks.messages.join('\n').toStdString();
+    EXPECT_EQ(result.text(), "");
+    EXPECT_TRUE(hooks.messages.isEmpty());
+}
+
 struct UpdateCase
 {
     const char* name;

@@ -22,7 +22,6 @@
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QProcess>
 #include <QtTest/QTest>
 #include <QtWidgets/QTreeWidgetItemIterator>
 
@@ -34,21 +33,6 @@ namespace {
 
 const bool kWordDocPlanInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kWordDocPlanInProgramMission = u"10000000000000000000000000000120"_s;
-
-/** The sample plan loaded into a word-processor plan document in the folder, in markup or bookmark form. */
-QString samplePlanDocument(shelltest::ShellMachine& machine, bool markup)
-{
-    const QString document = machine.path("work") + u"/bakery.docx"_s;
-    QStringList arguments{u"todoc"_s};
-    if (markup)
-        arguments << u"--markup"_s;
-    arguments << machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s << document;
-    QProcess tool;
-    tool.start(QStringLiteral(WXN8_BINARY_DIR "/WXN8_PlanData/tests/tools/plantool/plantool"), arguments);
-    EXPECT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 0);
-    return document;
-}
 
 QStringList shownTitles(programtest::ProgramInProcess& program)
 {
@@ -77,7 +61,9 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
     ASSERT_TRUE(kWordDocPlanInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = samplePlanDocument(machine, GetParam().markup);
+    const QString plan = machine.sampleWordProcessorPlan(GetParam().markup ? QStringList{u"--markup"_s} : QStringList(),
+                                                         u"bakery.docx"_s);
+    ASSERT_FALSE(plan.isEmpty());
     {
         programtest::ProgramInProcess program(machine);
         ASSERT_TRUE(program.open(plan)) << program.prompts.asked.join(u'|').toStdString();

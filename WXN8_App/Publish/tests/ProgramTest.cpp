@@ -420,6 +420,7 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
 
     QStringList loose;
     QStringList uncentred;
+    QStringList split;
     int titles = 0;
     int tables = 0;
     for (const platform::wordproc::Section& section : document->sections()) {
@@ -430,6 +431,15 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
                 ++tables;
                 if (!block.table.centred)
                     uncentred << block.table.style;
+                // Every row but the last stays with the next, so the table keeps together on one page.
+                const QList<platform::wordproc::TableRow>& rows = block.table.rows;
+                for (qsizetype r = 0; r < rows.size(); ++r) {
+                    for (const platform::wordproc::TableCell& cell : rows.at(r).cells) {
+                        const bool kept = !cell.paragraphs.isEmpty() && cell.paragraphs.first().keepWithNext;
+                        if (kept != (r + 1 < rows.size()))
+                            split << cell.paragraphs.value(0).text() + u" in row "_s + QString::number(r + 1);
+                    }
+                }
             } else if (block.paragraph.style.startsWith(u"wxntableorchartheading"_s)) {
                 ++titles;
                 if (!block.paragraph.keepWithNext)
@@ -441,6 +451,7 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
     EXPECT_GE(tables, 5);
     EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
     EXPECT_TRUE(uncentred.isEmpty()) << uncentred.join(u" / "_s).toStdString();
+    EXPECT_TRUE(split.isEmpty()) << split.join(u" / "_s).toStdString();
 
     WXN8_PlanData::PlanData sample;
     ASSERT_TRUE(sample.OpenPlan(publishtest::kSamplePlan));
@@ -458,6 +469,50 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
         ASSERT_TRUE(texts.contains(topic->ID())) << topic->ID().toStdString();
         EXPECT_EQ(topic->Text(), texts.value(topic->ID())) << topic->Title().toStdString();
     }
+}
+
+// The sample's Mission given headings of its own, exported to a word-processor document through File, Export: they
+// are written in the document's heading styles one and two levels below the Mission's title, in the styles' look.
+TEST(RunningProgram, TheWordProcessorExportWritesATopicsHeadingsInHeadingStylesBelowItsTitle)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    publishtest::copySamplePlan(machine.sampleEdition(), plan);
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString mission = u"<text><![CDATA[<P>We bake honest bread"_s;
+    ASSERT_TRUE(text.contains(mission));
+    text.replace(mission, u"<text><![CDATA[<H1>Our promise</H1><H2>Every morning</H2><P>We bake honest bread"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+
+    const QString target = machine.path("work") + u"/headings.docx"_s;
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan}, u"doc|"_s + target, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    platform::wordproc::DocxReader reader;
+    const auto document = reader.load(target);
+    ASSERT_TRUE(document) << reader.error().toStdString() << run.errors.toStdString();
+    QStringList headings;
+    for (const platform::wordproc::Section& section : document->sections()) {
+        for (const platform::wordproc::Block& block : section.blocks) {
+            const QString shown = block.paragraph.text();
+            if (block.kind != platform::wordproc::Block::Kind::Paragraph ||
+                !(shown.contains(u"Mission"_s) || shown == u"Our promise"_s || shown == u"Every morning"_s) ||
+                block.paragraph.style.startsWith(u"TOC"_s))
+                continue;
+            QString look;
+            for (const platform::wordproc::Run& written : block.paragraph.runs)
+                look += (written.format.bold ? u"b"_s : QString()) + QString::number(written.format.size);
+            headings << block.paragraph.style + u'|' + shown + u'|' + look;
+        }
+    }
+    EXPECT_EQ(headings,
+              QStringList({u"Heading2|1.2 Mission|0"_s, u"Heading3|Our promise|0"_s, u"Heading4|Every morning|0"_s}));
 }
 
 // The sample plan exported as a workbook through File, Export: every number fits its column, the helper columns

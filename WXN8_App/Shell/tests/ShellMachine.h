@@ -102,6 +102,21 @@ public:
         QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
         return true;
     }
+    /**
+     * The bakery sample loaded into a word-processor plan by plantool's `todoc` with `options` ("--markup",
+     * "--publish"), written in the work folder under `fileName`; empty when the tool failed.
+     */
+    QString sampleWordProcessorPlan(const QStringList& options, const QString& fileName) const
+    {
+        const QString document = path("work") + u'/' + fileName;
+        QProcess tool;
+        tool.start(testsupport::built(QStringLiteral("WXN8_PlanData/tests/tools/plantool/plantool")),
+                   QStringList{QStringLiteral("todoc")}
+                       << options << sampleEdition() + QStringLiteral("/Samples/HarbourStreetBakery.sbp") << document);
+        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            return QString();
+        return document;
+    }
     QString firstRunEdition() const { return testsupport::fixture(QStringLiteral("FirstRunEdition")); }
 
     void setMachine(const QString& name, const QString& value)

@@ -1,10 +1,19 @@
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocConversion.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
@@ -16,6 +25,7 @@
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/PrintQt.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -214,6 +224,51 @@ TEST_P(PublishedForms, TitlesKeepWithWhatFollowsAndTablesInTheTableStyleAreCentr
                            QStringLiteral("3 Organization Chart"),
                            QStringLiteral("4.1 Monthly Sales")}));
     EXPECT_EQ(tables, QStringList({QStringLiteral("TableClassic1 centred"), QStringLiteral("TableAppdxClassic1")}));
+}
+
+// A table in the export's table style keeps together: every row but the last stays with the next. The headings of
+// a topic's text take the document's heading styles below the topic's own, with the styles' look.
+TEST_P(PublishedForms, TablesKeepTogetherAndATopicsHeadingsStandBelowItsTitle)
+{
+    const std::shared_ptr<WordDocument> document = exportFixture(GetParam());
+    QStringList rows;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            if (block.kind != Block::Kind::Table || block.table.style != QStringLiteral("TableClassic1"))
+                continue;
+            for (const TableRow& row : block.table.rows) {
+                QString kept;
+                for (const TableCell& cell : row.cells)
+                    kept += cell.paragraphs.value(0).keepWithNext ? QLatin1Char('k') : QLatin1Char('-');
+                rows << kept;
+            }
+        }
+    }
+    EXPECT_EQ(rows, QStringList({QStringLiteral("kkk"), QStringLiteral("kkk"), QStringLiteral("---")}));
+
+    const PublishedPlan published(GetParam());
+    published.Deserialize(QStringLiteral(
+        "<planoutline><planitem type=\"topic\" id=\"000000000000000000000000000000B1\"><label>1</label>"
+        "<title>Plan</title><content><text class=\"body\"><![CDATA[<P>Intro.</P>]]></text></content><children>"
+        "<planitem type=\"topic\" id=\"000000000000000000000000000000B2\"><label>1.1</label><title>Mission</title>"
+        "<content><text class=\"body\"><![CDATA[<H1>Our promise</H1><H2>Every morning</H2><P>We bake.</P>]]></text>"
+        "</content></planitem></children></planitem></planoutline>"));
+    QStringList paragraphs;
+    for (const Block& block : published.document->sections().last().blocks) {
+        if (block.kind != Block::Kind::Paragraph || block.paragraph.text().isEmpty())
+            continue;
+        QString look;
+        for (const WordRun& run : block.paragraph.runs)
+            look += (run.format.bold ? QStringLiteral("b") : QString()) + QString::number(run.format.size);
+        paragraphs << block.paragraph.style + QLatin1Char('|') + block.paragraph.text() + QLatin1Char('|') + look;
+    }
+    EXPECT_EQ(paragraphs,
+              QStringList({QStringLiteral("Heading1|1 Plan|0"),
+                           QStringLiteral("WXNBody|Intro.|0"),
+                           QStringLiteral("Heading2|1.1 Mission|0"),
+                           QStringLiteral("Heading3|Our promise|0"),
+                           QStringLiteral("Heading4|Every morning|0"),
+                           QStringLiteral("WXNBody1|We bake.|0")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PublishedForms, testing::Bool(), [](const auto& info) {
@@ -615,36 +670,51 @@ TEST(WordDocPublish, BuiltDocumentWritesAsAPackage)
     }
 }
 
-TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+/** The sample plan's publish outline fed to a published plan item by item as the export hands it over, with the
+ *  heading each topic should get: its outline label and its title. */
+struct PublishedSample
 {
-    // The plan library's publish outline of the sample plan, item by item as the export hands it over.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("plan.sbp"));
-    ASSERT_TRUE(QFile::copy(
-        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    WXN8_PlanData::PlanData plan;
-    ASSERT_TRUE(plan.OpenPlan(path));
-    plan.Outline()->Refresh();
-    platform::xml::XmlDocument publish;
-    ASSERT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
+    PublishedSample()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plan.sbp"));
+        EXPECT_TRUE(QFile::copy(
+            QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        WXN8_PlanData::PlanData plan;
+        EXPECT_TRUE(plan.OpenPlan(path));
+        plan.Outline()->Refresh();
+        platform::xml::XmlDocument publish;
+        EXPECT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
+
+        published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+        const platform::xml::XmlNodeList items =
+            publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
+        for (const auto& item : items) {
+            published.Deserialize(
+                QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+            const platform::xml::XmlNodeList topics =
+                item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
+            for (const auto& topic : topics)
+                headings << std::pair(topic.selectSingleNode(QStringLiteral("label")).text(),
+                                      topic.selectSingleNode(QStringLiteral("title")).text());
+        }
+        published.Deserialize(headerFooterFragment());
+        published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    }
 
     const PublishedPlan published;
-    const std::shared_ptr<WordDocument> document = published.document;
-    published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    /** Each topic's outline label and title. */
+    QList<std::pair<QString, QString>> headings;
+};
+
+TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+{
+    const PublishedSample sample;
+    const std::shared_ptr<WordDocument> document = sample.published.document;
     QStringList expected;
-    const platform::xml::XmlNodeList items =
-        publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
-    for (const auto& item : items) {
-        published.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
-        const platform::xml::XmlNodeList topics =
-            item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
-        for (const auto& topic : topics)
-            expected << topic.selectSingleNode(QStringLiteral("label")).text() + QLatin1Char(' ') +
-                            topic.selectSingleNode(QStringLiteral("title")).text();
-    }
-    published.Deserialize(headerFooterFragment());
-    published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    for (const auto& [label, title] : sample.headings)
+        expected << label + QLatin1Char(' ') + title;
 
     QStringList headings;
     for (const Section& section : document->sections()) {
@@ -667,6 +737,98 @@ TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write(expected.join(QLatin1Char('\n')).toUtf8() + "\n");
     }
+}
+
+// The headings of a published document carry their numbers: read back as a plan, each topic has its title alone
+// and the number as its outline number, so that an outline or a print numbers it once.
+TEST(WordDocPublish, APublishedPlanReadsItsHeadingsAsOutlineNumberAndTitle)
+{
+    const PublishedSample sample;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(*sample.published.document, path));
+    WXN8_PlanData::PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(path));
+    plan.Outline()->Refresh();
+    QStringList read;
+    for (const auto& node : plan.Outline()->Nodes()->items()) {
+        if (node->NodeType() == WXN8_PlanData::nodeTopic)
+            read << node->OutlineNumber() + QLatin1Char('|') + node->Title();
+    }
+    QStringList expected;
+    for (const auto& [label, title] : sample.headings)
+        expected << label + QLatin1Char('|') + title;
+    ASSERT_GE(expected.size(), 20);
+    EXPECT_EQ(read, expected);
+}
+
+/** Each node of the plan's current outline as "level|number|type|title"; pages, whose titles a document does not
+ *  keep, by their type alone. */
+QStringList outlineOf(WXN8_PlanData::PlanData& plan)
+{
+    plan.Outline()->Refresh();
+    QStringList nodes;
+    for (const auto& node : plan.Outline()->Nodes()->items()) {
+        const bool page =
+            node->NodeType() == WXN8_PlanData::nodeCoverPage || node->NodeType() == WXN8_PlanData::nodeLegalPage;
+        nodes << QString::number(node->Level()) + QLatin1Char('|') + node->OutlineNumber() + QLatin1Char('|') +
+                     WXN8_PlanData::Helper::NodeTypeName(node->NodeType()) + QLatin1Char('|') +
+                     (page ? QString() : node->Title());
+    }
+    return nodes;
+}
+
+// A published document written as a plan file of the edition: it opens as a plan whose outline is the document's
+// and whose topics and pages hold the document's text.
+TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsOutlineAndTexts)
+{
+    const PublishedSample sample;
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(*sample.published.document, document));
+    WXN8_PlanData::PlanData word;
+    ASSERT_TRUE(word.OpenPlan(document));
+    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
+    WXN8_PlanData::WordDocConversion::savePlanFile(
+        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
+
+    WXN8_PlanData::PlanData converted;
+    ASSERT_TRUE(converted.OpenPlan(target));
+    EXPECT_EQ(converted.PlanDataStorage(), QStringLiteral("XML"));
+    const QStringList expected = outlineOf(word);
+    ASSERT_GE(expected.size(), 30);
+    EXPECT_EQ(outlineOf(converted), expected);
+    for (const QString& id :
+         {QStringLiteral("10000000000000000000000000000120"), QStringLiteral("10000000000000000000000000000730")}) {
+        const auto topic = converted.Data()->Topics()->Item(id);
+        ASSERT_TRUE(topic) << id.toStdString();
+        EXPECT_EQ(topic->Text(), word.Data()->Topics()->Item(id)->Text()) << id.toStdString();
+    }
+    const auto cover = converted.Data()->CoverPage()->ItemByIndex(1);
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->Value().contains(QStringLiteral("Business Plan"))) << cover->Value().toStdString();
+}
+
+// A topic's picture travels with its text into the plan file.
+TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsTopicsPictures)
+{
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(*exportFixture(), document));
+    WXN8_PlanData::PlanData word;
+    ASSERT_TRUE(word.OpenPlan(document));
+    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
+    WXN8_PlanData::WordDocConversion::savePlanFile(
+        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
+
+    WXN8_PlanData::PlanData converted;
+    ASSERT_TRUE(converted.OpenPlan(target));
+    const auto objectives = converted.Data()->Topics()->Item(QStringLiteral("000000000000000000000000000000A3"));
+    ASSERT_TRUE(objectives);
+    EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<IMG"), Qt::CaseInsensitive))
+        << objectives->Text().toStdString();
+    ASSERT_TRUE(objectives->Blobs());
+    EXPECT_EQ(objectives->Blobs()->Count(), 1);
 }
 
 // The sample's sales forecast, fifteen month and year columns: too wide for the portrait line even in the smallest

@@ -1,6 +1,7 @@
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 
+#include "platform/sheet/io/ZipReader.h"
 #include "platform/sheet/io/ZipWriter.h"
 
 #include "testsupport/CaseNames.h"
@@ -148,6 +149,111 @@ TEST(DocxReader, LinkElementsAndParagraphSpacingOfAnotherWriter)
     const Paragraph& exact = read->sections().first().blocks.at(1).paragraph;
     EXPECT_FALSE(exact.spacingSet);
     EXPECT_EQ(exact.lineHeight, 0) << "only heights in lines are kept";
+}
+
+namespace {
+
+struct LinkCase
+{
+    const char* name;
+    /** The paragraph's content inside w:p, or the name of a link field held in the paragraph. */
+    const char* content;
+    /** Each run as "text->address", fields as "{instruction}text". */
+    QStringList runs;
+};
+
+/** A link field held in one paragraph, showing "shown". */
+QString linkField(const QString& instruction)
+{
+    return QStringLiteral(
+               R"xml(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">%1</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>shown</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)xml")
+        .arg(instruction.toHtmlEscaped());
+}
+
+const LinkCase kLinkCases[] = {
+    {"WebLinkElementKeepsItsAddress",
+     R"xml(<w:hyperlink r:id="web"><w:r><w:t>shown</w:t></w:r></w:hyperlink>)xml",
+     {QStringLiteral("shown->https://example.com/plan")}},
+    {"FileLinkElementLinksNowhere",
+     R"xml(<w:hyperlink r:id="file"><w:r><w:t>shown</w:t></w:r></w:hyperlink>)xml",
+     {QStringLiteral("shown->")}},
+    {"ScriptLinkElementLinksNowhere",
+     R"xml(<w:hyperlink r:id="script"><w:r><w:t>shown</w:t></w:r></w:hyperlink>)xml",
+     {QStringLiteral("shown->")}},
+    {"MailLinkFieldKeepsItsAddress", "MAIL", {QStringLiteral("shown->mailto:owner@example.com")}},
+    {"FileLinkFieldLinksNowhere", "FILE", {QStringLiteral("shown->")}},
+    {"ScriptLinkFieldLinksNowhere", "SCRIPT", {QStringLiteral("shown->")}},
+    {"FileLinkFieldWithATipLinksNowhere", "FILETIP", {QStringLiteral("shown->")}},
+    {"SimpleFileLinkFieldKeepsItsText",
+     R"xml(<w:fldSimple w:instr=" HYPERLINK &quot;file:///home/user/secret.txt&quot; "><w:r><w:t>shown</w:t></w:r></w:fldSimple>)xml",
+     {QStringLiteral("shown->")}},
+    {"SimpleWebLinkFieldStaysAField",
+     R"xml(<w:fldSimple w:instr=" HYPERLINK &quot;https://example.com/&quot; \o &quot;tip&quot; "><w:r><w:t>shown</w:t></w:r></w:fldSimple>)xml",
+     {QStringLiteral(R"xml({HYPERLINK "https://example.com/" \o "tip"}shown)xml")}},
+    {"LinkFieldToABookmarkStaysAField", "ANCHOR", {QStringLiteral(R"xml({HYPERLINK \l "Summary"}shown)xml")}},
+};
+
+const QByteArray kLinkRelations = R"xml(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="https://example.com/plan" TargetMode="External"/><Relationship Id="file" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="file:///home/user/secret.txt" TargetMode="External"/><Relationship Id="script" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="javascript:alert(1)" TargetMode="External"/></Relationships>)xml";
+
+class LinkRead : public testing::TestWithParam<LinkCase>
+{
+};
+
+} // namespace
+
+// A received document's links keep their address only when it is a web or mail address: a link to a file or a script
+// shows its text and links nowhere, so that nothing reads it into a topic or writes it back.
+TEST_P(LinkRead, KeepsOnlyWebAndMailAddresses)
+{
+    const QHash<QString, QString> fields{
+        {QStringLiteral("MAIL"), QStringLiteral(R"xml( HYPERLINK "mailto:owner@example.com" )xml")},
+        {QStringLiteral("FILE"), QStringLiteral(R"xml( HYPERLINK "file:///home/user/secret.txt" )xml")},
+        {QStringLiteral("SCRIPT"), QStringLiteral(R"xml( HYPERLINK "javascript:alert(1)" )xml")},
+        {QStringLiteral("FILETIP"), QStringLiteral(R"xml( HYPERLINK \o "tip" "file:///home/user/secret.txt" )xml")},
+        {QStringLiteral("ANCHOR"), QStringLiteral(R"xml( HYPERLINK \l "Summary" )xml")},
+    };
+    const QString given = QString::fromUtf8(GetParam().content);
+    const QString content = fields.contains(given) ? linkField(fields.value(given)) : given;
+    const QByteArray document =
+        QStringLiteral(
+            R"xml(<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body><w:p>%1</w:p></w:body></w:document>)xml")
+            .arg(content)
+            .toUtf8();
+    DocxReader reader;
+    const std::optional<WordDocument> read =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), document},
+                           {QStringLiteral("word/_rels/document.xml.rels"), kLinkRelations}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    QStringList runs;
+    for (const platform::wordproc::Run& run : read->sections().first().blocks.at(0).paragraph.runs) {
+        if (run.kind == platform::wordproc::Run::Kind::Field)
+            runs << u'{' + run.text + u'}' + run.result;
+        else
+            runs << run.text + QStringLiteral("->") + run.format.link;
+    }
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LinkRead, testing::ValuesIn(kLinkCases), testsupport::CaseName{});
+
+TEST(DocxReader, ALinkAcrossParagraphsToAFileKeepsItsTextWithoutTheAddress)
+{
+    const QByteArray document =
+        QStringLiteral(
+            R"xml(<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> HYPERLINK "file:///home/user/secret.txt" </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>first</w:t></w:r></w:p><w:p><w:r><w:t>second</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p></w:body></w:document>)xml")
+            .toUtf8();
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(
+        zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)}, {QStringLiteral("word/document.xml"), document}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->text(), QStringLiteral("first\nsecond\n"));
+    platform::sheet::io::ZipReader written;
+    ASSERT_TRUE(written.open(DocxWriter::package(*read)));
+    const QByteArray part = written.read(QStringLiteral("word/document.xml")).value_or(QByteArray());
+    EXPECT_TRUE(part.contains("first"));
+    EXPECT_FALSE(part.contains("secret.txt"));
 }
 
 // LibreOffice saves a bookmark that spans paragraphs and overlaps another as a start that never ends and a second

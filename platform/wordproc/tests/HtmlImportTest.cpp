@@ -106,6 +106,25 @@ TEST(HtmlImport, KeepsInlineFormatsAndAlignment)
     EXPECT_FALSE(runOf(QStringLiteral("Plain ")).bold);
 }
 
+// A heading looks as its style says; a size given inside it stays, and the offset puts it below its item's title.
+TEST(HtmlImport, HeadingsTakeTheirLookFromTheirStyleAtTheLevelBelowTheTitle)
+{
+    WordDocument document;
+    HtmlImport::Options options = bodyOptions();
+    options.headingOffset = 2;
+    options.headingLook = true;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document, QStringLiteral("<H1>Promise</H1><H2>Every <FONT size=2>morning</FONT></H2><P>Text</P>"), options);
+    EXPECT_EQ(texts(blocks), QStringList({"Heading3|Promise", "Heading4|Every morning", "wxnbody|Text"}));
+    QStringList runs;
+    for (const Block& block : blocks) {
+        for (const WordRun& run : block.paragraph.runs)
+            runs << run.text + QLatin1Char('|') + (run.format.bold ? QStringLiteral("bold") : QString()) +
+                        QLatin1Char('|') + QString::number(run.format.size);
+    }
+    EXPECT_EQ(runs, QStringList({"Promise||0", "Every ||0", "morning||10", "Text||0"}));
+}
+
 TEST(HtmlImport, FontSizesAndIndentedQuotationsBecomePoints)
 {
     WordDocument document;

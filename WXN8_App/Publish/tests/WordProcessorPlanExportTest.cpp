@@ -1,0 +1,86 @@
+// A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), exported
+// through File, Export in the running program: every format is written, and the PDF numbers each heading once.
+#include "PublishTestSupport.h"
+
+#include "WXN8_App/Shell/tests/ShellMachine.h"
+
+#include "testsupport/CaseNames.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/** The exported bakery sample opened as a plan in the running program and exported through File, Export. */
+RunResult exportWordProcessorPlan(ShellMachine& machine, const QString& answers)
+{
+    machine.registerSampleEdition();
+    const QString plan = machine.sampleWordProcessorPlan({u"--publish"_s}, u"bakery.docx"_s);
+    EXPECT_FALSE(plan.isEmpty());
+    EXPECT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+}
+
+struct WordPlanExportCase
+{
+    const char* name;
+    const char* format;
+    const char* file;
+    QByteArray magic;
+};
+
+const WordPlanExportCase kWordPlanExports[] = {
+    {"WebPage", "htm", "plan.htm", "<"},
+    {"WordProcessorDocument", "doc", "plan.docx", "PK"},
+    {"Presentation", "ppt", "plan.pptx", "PK"},
+    {"Pdf", "pdf", "plan.pdf", "%PDF"},
+};
+
+class WordProcessorPlanExport : public testing::TestWithParam<WordPlanExportCase>
+{
+};
+
+} // namespace
+
+TEST_P(WordProcessorPlanExport, WritesTheWholePlan)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u'/' + QString::fromLatin1(GetParam().file);
+    const RunResult run = exportWordProcessorPlan(machine, QString::fromLatin1(GetParam().format) + u'|' + target);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    EXPECT_TRUE(file.read(8).startsWith(GetParam().magic));
+    EXPECT_GT(file.size(), 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats,
+                         WordProcessorPlanExport,
+                         testing::ValuesIn(kWordPlanExports),
+                         testsupport::CaseName{});
+
+// The document's headings carry the numbers the export wrote: the printed plan shows each number once.
+TEST(WordProcessorPlanPdf, NumbersEachHeadingOnce)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the PDF is not read back";
+    ShellMachine machine;
+    const QString target = machine.path("work") + u"/numbered.pdf"_s;
+    const RunResult run = exportWordProcessorPlan(machine, u"pdf|"_s + target);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {target, u"-"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput()).simplified();
+    for (const QString& heading : {u"1.0 Executive Summary"_s, u"1.2 Mission"_s, u"4.1 Market Segmentation"_s}) {
+        EXPECT_TRUE(text.contains(heading)) << heading.toStdString();
+        const QString number = heading.section(u' ', 0, 0);
+        EXPECT_FALSE(text.contains(number + u' ' + heading)) << heading.toStdString();
+    }
+}

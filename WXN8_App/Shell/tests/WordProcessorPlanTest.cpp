@@ -1,0 +1,146 @@
+// A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), opened and
+// saved by the running program.
+#include "ShellMachine.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/sheet/io/ZipReader.h"
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWordPlanMission = u"10000000000000000000000000000120"_s;
+
+/** The exported bakery sample in the work folder with the sample's workbook beside it. */
+QString exportedWordPlanSample(ShellMachine& machine)
+{
+    machine.registerSampleEdition();
+    const QString plan = machine.sampleWordProcessorPlan({u"--publish"_s}, u"bakery.docx"_s);
+    EXPECT_FALSE(plan.isEmpty());
+    EXPECT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    return plan;
+}
+
+} // namespace
+
+// Such a plan keeps no settings: the task list's checks of them find nothing and say nothing.
+TEST(WordProcessorPlan, OpensWithoutAMessage)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordPlanSample(machine);
+    const RunResult run = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt "_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"DoAction error"_s)) << run.errors.toStdString();
+}
+
+// A received plan whose Mission links to a file, a script and a web page: only the web link is read into the topic,
+// and File, Save writes no other back.
+TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordPlanSample(machine);
+    {
+        platform::wordproc::DocxReader reader;
+        std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
+        ASSERT_TRUE(document) << reader.error().toStdString();
+        const auto body = document->bookmark(u"WxnBody"_s + kWordPlanMission);
+        ASSERT_TRUE(body);
+        platform::wordproc::Paragraph& paragraph = document->sections()[body->section].blocks[body->first].paragraph;
+        for (const QString& address :
+             {u"file:///etc/passwd"_s, u"javascript:alert(document.cookie)"_s, u"https://example.com/ok"_s}) {
+            platform::wordproc::RunFormat format;
+            format.link = address;
+            paragraph.runs << platform::wordproc::Run::plain(u" link"_s, format);
+        }
+        ASSERT_TRUE(platform::wordproc::DocxWriter::save(*document, plan));
+    }
+
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    platform::sheet::io::ZipReader package;
+    ASSERT_TRUE(package.open(file.readAll()));
+    const QByteArray part = package.read(u"word/document.xml"_s).value_or(QByteArray());
+    EXPECT_TRUE(part.contains("https://example.com/ok"));
+    EXPECT_FALSE(part.contains("/etc/passwd"));
+    EXPECT_FALSE(part.contains("javascript:"));
+
+    WXN8_PlanData::PlanData saved;
+    ASSERT_TRUE(saved.OpenPlan(plan));
+    const QString text = saved.Data()->Topics()->Item(kWordPlanMission)->Text();
+    EXPECT_TRUE(text.contains(u"href=\"https://example.com/ok\""_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"passwd"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"javascript"_s)) << text.toStdString();
+}
+
+namespace {
+
+struct WordPlanSaveAsCase
+{
+    const char* name;
+    /** The name typed in the file dialog. */
+    const char* typed;
+    /** The file written. */
+    const char* written;
+    /** The form it opens in. */
+    const char* storage;
+};
+
+const WordPlanSaveAsCase kWordPlanSaveAsCases[] = {
+    {"PlanNameConvertsIt", "converted.sbp", "converted.sbp", "XML"},
+    {"DocumentNameKeepsItsForm", "copy.docx", "copy.docx", "WXNWordDoc"},
+    {"BareNameKeepsItsForm", "copy", "copy.docx", "WXNWordDoc"},
+};
+
+class WordProcessorPlanSaveAs : public testing::TestWithParam<WordPlanSaveAsCase>
+{
+};
+
+} // namespace
+
+// File, Save As of such a plan writes a file that the program opens again, with the plan's outline and texts.
+TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordPlanSample(machine);
+    const QString work = machine.path("work") + u'/';
+    const RunResult save = machine.run({u"/id=SBP"_s, plan},
+                                       u"file:"_s + work + QString::fromLatin1(GetParam().typed),
+                                       u"<actions><a type=\"invoke\">File_SaveAs</a></actions>"_s);
+    ASSERT_EQ(save.exitCode, 0) << save.errors.toStdString();
+    const QString written = work + QString::fromLatin1(GetParam().written);
+    ASSERT_TRUE(QFileInfo::exists(written)) << save.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(work + QFileInfo(written).completeBaseName() + u".xlsx"_s));
+
+    WXN8_PlanData::PlanData saved;
+    ASSERT_TRUE(saved.OpenPlan(written));
+    EXPECT_EQ(saved.PlanDataStorage(), QString::fromLatin1(GetParam().storage));
+    const auto mission = saved.Data()->Topics()->Item(kWordPlanMission);
+    ASSERT_TRUE(mission);
+    EXPECT_TRUE(mission->Text().contains(u"honest bread"_s)) << mission->Text().toStdString();
+
+    const RunResult reopen = machine.run({u"/id=SBP"_s, written}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(reopen.exitCode, 0) << reopen.errors.toStdString();
+    EXPECT_TRUE(reopen.contains(u"window frmMain"_s)) << reopen.errors.toStdString();
+    EXPECT_FALSE(reopen.contains(u"prompt "_s)) << reopen.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WordProcessorPlanSaveAs, testing::ValuesIn(kWordPlanSaveAsCases), [](const auto& info) {
+    return std::string(info.param.name);
+});

@@ -1,0 +1,91 @@
+#include "WXN8_PlanData/docstore/WordDocConversion.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/com/ComError.h"
+#include "platform/xml/XmlNode.h"
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+const QString kSource = u"WXN8_PlanData.WordDocConversion"_s;
+
+/** Whether the converted plan holds the item a row of the document's outline places. */
+bool holds(IData& store, const OutlineNodeItem& node)
+{
+    // An appendix table's row names the appendix and the table.
+    const QString id = node.ID().section(u'.', -1);
+    switch (node.NodeType()) {
+    case nodeTopic:
+        return store.Topics()->Item(id) != nullptr;
+    case nodeCoverPage:
+        return store.CoverPage()->Item(id) != nullptr;
+    case nodeLegalPage:
+        return store.LegalPage()->Item(id) != nullptr;
+    case nodeAppendix:
+    case nodeTOC:
+        return true;
+    default:
+        return store.Item(id, NodeTypeEnum(node.NodeType())) != nullptr;
+    }
+}
+
+} // namespace
+
+void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, const QString& target)
+{
+    const std::shared_ptr<IData> from = plan.Data();
+    const std::shared_ptr<PlanOutline> outline = plan.Outline();
+    if (!from || !outline || plan.PlanDataStorage() != u"WXNWordDoc"_s)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    PlanData converted;
+    if (!converted.OpenPlan(seedPlan)) {
+        const platform::xml::XmlNode error = converted.Error();
+        throw com::ComError(com::ComError::PathNotFound,
+                            kSource,
+                            error.isNull() ? seedPlan : error.selectSingleNode(u"description"_s).text());
+    }
+    const std::shared_ptr<IData> to = converted.Data();
+
+    // Every item of the document has its row in the outline, whose titles hold no heading numbers.
+    outline->Refresh();
+    const QList<std::shared_ptr<OutlineNodeItem>> nodes = outline->Nodes()->items();
+    for (const auto& node : nodes) {
+        if (node->NodeType() == nodeTopic) {
+            if (const std::shared_ptr<TopicItem> topic = from->Topics()->Item(node->ID())) {
+                topic->setTitle(node->Title());
+                to->Topics()->Deserialize(topic->Serialize(sxmlDefault, 1));
+            }
+        } else if (node->NodeType() == nodeCoverPage || node->NodeType() == nodeLegalPage) {
+            const bool cover = node->NodeType() == nodeCoverPage;
+            if (const std::shared_ptr<PlanStringItem> page =
+                    (cover ? from->CoverPage() : from->LegalPage())->Item(node->ID()))
+                (cover ? to->CoverPage() : to->LegalPage())->Deserialize(page->Serialize(sxmlDefault, 1));
+        }
+    }
+
+    // The plan's outline is the document's, in its order.
+    const std::shared_ptr<IParentChild> rows = to->ParentChild();
+    rows->RemoveAllRelationships();
+    for (const auto& node : nodes) {
+        if (!holds(*to, *node))
+            continue;
+        QVariant parent = node->ParentID() == node->ID() ? QString() : node->ParentID();
+        rows->SetRelationship(NodeTypeEnum(node->NodeType()), node->ID(), parent);
+    }
+    converted.SavePlan(target);
+}
+
+} // namespace WXN8_PlanData
