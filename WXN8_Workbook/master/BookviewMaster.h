@@ -268,7 +268,9 @@ private:
     QList<int> tableColumns(const TableDBRangesItem& entry);
     void writeBookFile(const QString& path);
     void addEntry(const TableDefItem& definition);
-    void writeCell(int row, int col, const QVariant& value);
+    /** Writes a value into a cell of the current sheet; true when the cell holds something else than before. */
+    bool writeCell(int row, int col, const QVariant& value);
+    void writeContent(int row, int col, const QVariant& value);
     void markSheetDirty(const QString& sheetName);
     bool loadTableDataPhase(bool rowsOnly);
     void writeTableBlocks(const TableDBRangesItem& entry,

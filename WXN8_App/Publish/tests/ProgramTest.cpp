@@ -22,6 +22,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -588,3 +589,41 @@ TEST(RunningProgram, CancellingTheExportWizardWritesNothing)
     EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
 }
+
+namespace {
+
+struct UnchangedExportCase
+{
+    const char* name;
+    const char* format;
+    const char* target;
+};
+
+const UnchangedExportCase kUnchangedExports[] = {
+    {"ChartPictures", "charts", "pictures"},
+    {"Pdf", "pdf", "plan.pdf"},
+};
+
+class ExportLeavesThePlan : public testing::TestWithParam<UnchangedExportCase>
+{
+};
+
+} // namespace
+
+// An export reads the plan: File, Open after it has no changes to offer for saving.
+TEST_P(ExportLeavesThePlan, AsItWasSoOpeningAnotherPlanAsksNothing)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u'/' + QString::fromLatin1(GetParam().target);
+    const RunResult run =
+        runWithSamplePlan(machine,
+                          u"<a type=\"invoke\">File_Export</a><a type=\"invoke\">File_Open</a>"_s,
+                          u"program"_s,
+                          QString::fromLatin1(GetParam().format) + u'|' + target + u",cancel"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt file_open"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt prompt_savechanges"_s)) << run.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportLeavesThePlan, testing::ValuesIn(kUnchangedExports), testsupport::CaseName{});
