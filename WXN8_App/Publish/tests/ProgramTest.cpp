@@ -74,12 +74,14 @@ QStringList skippedTableSteps(const RunResult& run)
     return lines;
 }
 
-/** The text of one page of a PDF file as pdftotext lays it out; empty without the tool. */
+/** The text of one page of a PDF file (every page for 0) as pdftotext lays it out; empty without the tool. */
 QString pdfPageText(const QString& pdf, int page)
 {
+    QStringList arguments{u"-layout"_s, pdf, u"-"_s};
+    if (page > 0)
+        arguments = QStringList{u"-f"_s, QString::number(page), u"-l"_s, QString::number(page)} + arguments;
     QProcess tool;
-    tool.start(u"pdftotext"_s,
-               {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf, u"-"_s});
+    tool.start(u"pdftotext"_s, arguments);
     if (!tool.waitForFinished(60000))
         return {};
     return QString::fromUtf8(tool.readAllStandardOutput());
@@ -139,6 +141,23 @@ TEST(RunningProgram, ANewPlanThroughPlanSetupPrintsToPdfWithNoTableStepSkippedAn
     EXPECT_TRUE(contents.contains(u"Table of Contents"_s)) << contents.toStdString();
     EXPECT_FALSE(QRegularExpression(u"Page\\s+\\d+"_s).match(contents).hasMatch()) << contents.toStdString();
     EXPECT_TRUE(pdfPageText(pdf, 4).contains(QRegularExpression(u"Page\\s+1\\s*$"_s)));
+}
+
+// A new plan has no figures yet: its market pie prints as a line that says so, not as an empty circle.
+TEST(RunningProgram, APieWithoutFiguresPrintsALineSayingSo)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the printed text is not read back";
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"new.sbp"_s);
+    const QString pdf = machine.path("work") + u"/new.pdf"_s;
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, u"pdf|"_s + pdf, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString text = pdfPageText(pdf, 0).simplified();
+    EXPECT_TRUE(text.contains(u"Market Analysis: no figures have been entered for this chart yet."_s))
+        << text.toStdString();
 }
 
 TEST(RunningProgram, TheOutlinesPrintReachesThePrintEngine)
