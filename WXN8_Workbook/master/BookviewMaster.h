@@ -183,9 +183,15 @@ public:
     static QString QuarterEndColumns(const TableDBRangesItem& entry);
     /** The view's selection as a `tableblocks` element, null when the writer gives no block. */
     platform::xml::XmlNode PublishTableXML(platform::sheet::View& bookView, qint32 publishOptions);
-    /** Per row: column-format line, text line, rule marker and, WYSIWYG, the cells' formats. */
-    static PublishTexts
-    TableToPrintRows(const PublishTexts& texts, const PublishCells& cells, qint32 targetPageWidth, bool wysiwyg);
+    /**
+     * Per row: column-format line, text line, row marker ("<f>" with "<borderbottom/>" for a rule, "<bodyrow/>" for
+     * a first row that is no title) and, WYSIWYG, the cells' formats. A table the user added has no title row.
+     */
+    static PublishTexts TableToPrintRows(const PublishTexts& texts,
+                                         const PublishCells& cells,
+                                         qint32 targetPageWidth,
+                                         bool wysiwyg,
+                                         bool isUserAdded = false);
     static QString CellFormatXML(const PublishCell& cell);
     /** The HTML text of a published table in its look; "" when the builder fails. */
     QString TableToHTML(
