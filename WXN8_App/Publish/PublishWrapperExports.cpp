@@ -102,9 +102,19 @@ void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString&
 
 void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
 {
+    // The tables the outline shows: the sheets of the others are hidden in the file.
+    std::optional<QStringList> shown;
+    skipping([&] {
+        QStringList ids;
+        for (const auto& node : need(need(m_outline).Nodes()).items()) {
+            if (node && node->NodeType() == WXN8_PlanData::nodeTable)
+                ids << node->ID().section(u'.', -1);
+        }
+        shown = ids;
+    });
     skipping([&] {
         if (m_master)
-            m_master->Execute(u"xlsexport"_s, {exportFile});
+            m_master->Execute(u"xlsexport"_s, shown ? QVariantList{exportFile, *shown} : QVariantList{exportFile});
     });
 }
 

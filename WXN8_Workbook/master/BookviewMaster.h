@@ -303,7 +303,8 @@ private:
     QStringList ExcelSheetNames();
     QString ImportExcelSheet(const QString& sheetName);
     void CloseExcelWorkbook();
-    void ExportWorkbookFile(const QString& path);
+    /** Writes the workbook for a spreadsheet program; with shownTables, only the sheets of those tables show. */
+    void ExportWorkbookFile(const QString& path, const std::optional<QStringList>& shownTables = std::nullopt);
 
     std::shared_ptr<platform::sheet::View> m_view;
     std::optional<platform::sheet::io::FileError::Kind> m_loadFailure;

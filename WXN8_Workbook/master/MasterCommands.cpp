@@ -59,7 +59,11 @@ QVariant BookviewMaster::runCommand(const QString& action, const QVariantList& a
     } else if (action == u"tabledatadeserializetorange") {
         step([&] { writeBlock(arg(0)); });
     } else if (action == u"xlsexport") {
-        step([&] { ExportWorkbookFile(arg(0).toString()); });
+        step([&] {
+            const QVariant shown = arg(1);
+            ExportWorkbookFile(arg(0).toString(),
+                               shown.isValid() ? std::optional<QStringList>(shown.toStringList()) : std::nullopt);
+        });
     } else if (action == u"applytabletemplate") {
         step([&] { ApplyTemplateBlocks(arg(0).toString(), arg(1).toString(), arg(2).toString()); });
     } else if (action == u"definetemplatetableblocks") {

@@ -499,6 +499,31 @@ TEST(RunningProgram, TheWorkbookExportShowsItsNumbersWholeAndItsTablesOnly)
     }
 }
 
+// A new plan, without an accounting program, exported as a workbook: the sheets of tables its outline does not show
+// and the settings sheet stay out of view, and each table sheet repeats its row labels on every printed page.
+TEST(RunningProgram, TheWorkbookExportShowsThePlansSheetsOnlyWithTheirRowLabelsOnEveryPage)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"new.sbp"_s);
+    const QString target = machine.path("work") + u"/new-plan.xlsx"_s;
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan}, u"xls|"_s + target, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const exportedbook::ExportedBook file(target);
+    ASSERT_TRUE(file.book) << run.errors.toStdString();
+    const QStringList hidden = file.hiddenSheets();
+    for (const QString& sheet : {u"Logistics"_s,
+                                 u"Sales Actual"_s,
+                                 u"Sales Variance"_s,
+                                 u"Bookkeeping Expenses"_s,
+                                 u"Past Performance"_s})
+        EXPECT_TRUE(hidden.contains(sheet)) << sheet.toStdString() << " in " << hidden.join(u", "_s).toStdString();
+    for (const QString& sheet : {u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s})
+        EXPECT_FALSE(hidden.contains(sheet)) << sheet.toStdString();
+    EXPECT_EQ(file.printTitles(u"Profit and Loss"_s), u"'Profit and Loss'!$A:$A"_s);
+}
+
 // The plan's workbook came from a file that holds print areas, as the workbook export writes them: in the program
 // they stay the sheets' own. Exported, each sheet has one print area, its tables' where it has tables, and the book
 // no print-area name; saved, the plan's workbook keeps them local to their sheets.
