@@ -84,9 +84,8 @@ QVariant PublishWrapper::GetTopicValue(const QString& key, const QVariant& Defau
     return setting ? setting->Value() : QVariant();
 }
 
-std::shared_ptr<WXN8_PlanData::ValueItem> PublishWrapper::addDefault(qint32 group,
-                                                                     const QString& key,
-                                                                     const QVariant& value)
+std::shared_ptr<WXN8_PlanData::ValueItem>
+PublishWrapper::addDefault(qint32 group, const QString& key, const QVariant& value)
 {
     std::shared_ptr<WXN8_PlanData::ValueItem> setting;
     skipping([&] {

@@ -127,11 +127,8 @@ void applyTableStyle(HTMLTable& builder, const PublishCells& cells, const common
 
 } // namespace
 
-PublishTexts BookviewMaster::TableToPrintRows(const PublishTexts& texts,
-                                              const PublishCells& cells,
-                                              qint32 targetPageWidth,
-                                              bool wysiwyg,
-                                              bool isUserAdded)
+PublishTexts BookviewMaster::TableToPrintRows(
+    const PublishTexts& texts, const PublishCells& cells, qint32 targetPageWidth, bool wysiwyg, bool isUserAdded)
 {
     const qsizetype columnCount = texts.isEmpty() ? 0 : texts.first().size();
     QList<qint32> widths;

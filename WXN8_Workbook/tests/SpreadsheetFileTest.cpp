@@ -184,8 +184,14 @@ TEST(SpreadsheetFiles, TheExportShowsOnlyTheSheetsOfTheTablesThePlanShowsAndRepe
 
     const exportedbook::ExportedBook file(target);
     const QStringList hidden = file.hiddenSheets();
-    for (const QString& sheet : {u"Logistics"_s, u"Sales Actual"_s, u"Sales Variance"_s, u"Personnel"_s,
-                                 u"Balance Sheet"_s, u"Past Performance"_s, u"Bookkeeping Expenses"_s, u"Cash Pilot"_s})
+    for (const QString& sheet : {u"Logistics"_s,
+                                 u"Sales Actual"_s,
+                                 u"Sales Variance"_s,
+                                 u"Personnel"_s,
+                                 u"Balance Sheet"_s,
+                                 u"Past Performance"_s,
+                                 u"Bookkeeping Expenses"_s,
+                                 u"Cash Pilot"_s})
         EXPECT_TRUE(hidden.contains(sheet)) << sheet.toStdString();
     for (const QString& sheet : {u"Start-up"_s, u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s})
         EXPECT_FALSE(hidden.contains(sheet)) << sheet.toStdString();

@@ -188,14 +188,14 @@ TEST(TreeChartInTheProgram, EachEditIsInThePlanAtTheSaveThatFollowsItThoughItsDi
 
     program.nameCommand(u"insert"_s, u"Cafe team"_s, QString(), true);
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
-    EXPECT_EQ(savedBoxes(plan), (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Production"_s,
-                                             u"Sales and Service"_s}));
+    EXPECT_EQ(savedBoxes(plan),
+              (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Production"_s, u"Sales and Service"_s}));
 
     tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
     program.nameCommand(u"rename"_s, u"Bakehouse"_s, QString(), true);
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
-    EXPECT_EQ(savedBoxes(plan), (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Bakehouse"_s,
-                                             u"Sales and Service"_s}));
+    EXPECT_EQ(savedBoxes(plan),
+              (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Bakehouse"_s, u"Sales and Service"_s}));
     program.app->ClosePlan();
 }
 

@@ -513,11 +513,8 @@ TEST(RunningProgram, TheWorkbookExportShowsThePlansSheetsOnlyWithTheirRowLabelsO
     const exportedbook::ExportedBook file(target);
     ASSERT_TRUE(file.book) << run.errors.toStdString();
     const QStringList hidden = file.hiddenSheets();
-    for (const QString& sheet : {u"Logistics"_s,
-                                 u"Sales Actual"_s,
-                                 u"Sales Variance"_s,
-                                 u"Bookkeeping Expenses"_s,
-                                 u"Past Performance"_s})
+    for (const QString& sheet :
+         {u"Logistics"_s, u"Sales Actual"_s, u"Sales Variance"_s, u"Bookkeeping Expenses"_s, u"Past Performance"_s})
         EXPECT_TRUE(hidden.contains(sheet)) << sheet.toStdString() << " in " << hidden.join(u", "_s).toStdString();
     for (const QString& sheet : {u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s})
         EXPECT_FALSE(hidden.contains(sheet)) << sheet.toStdString();
@@ -659,11 +656,10 @@ TEST_P(ExportLeavesThePlan, AsItWasSoOpeningAnotherPlanAsksNothing)
 {
     ShellMachine machine;
     const QString target = machine.path("work") + u'/' + QString::fromLatin1(GetParam().target);
-    const RunResult run =
-        runWithSamplePlan(machine,
-                          u"<a type=\"invoke\">File_Export</a><a type=\"invoke\">File_Open</a>"_s,
-                          u"program"_s,
-                          QString::fromLatin1(GetParam().format) + u'|' + target + u",cancel"_s);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"invoke\">File_Export</a><a type=\"invoke\">File_Open</a>"_s,
+                                            u"program"_s,
+                                            QString::fromLatin1(GetParam().format) + u'|' + target + u",cancel"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(target)) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt file_open"_s)) << run.errors.toStdString();

@@ -80,7 +80,8 @@ inline QColor rowFill(const QByteArray& rtf, const QByteArray& text)
     if (index >= colours.size())
         return {};
     const QByteArray& entry = colours.at(index);
-    return QColor(int(controlValue(entry, "red", 0)), int(controlValue(entry, "green", 0)), int(controlValue(entry, "blue", 0)));
+    return QColor(
+        int(controlValue(entry, "red", 0)), int(controlValue(entry, "green", 0)), int(controlValue(entry, "blue", 0)));
 }
 
 } // namespace rtfcheck
