@@ -233,6 +233,12 @@ void WorkbookWrapper::InitUserDefinedTables()
 void WorkbookWrapper::CloseWorkbook()
 {
     m_planSettings.reset();
+    // The chart view outlives the plan: the next plan's wrapper binds it, and a closed one must not answer it.
+    if (m_chart) {
+        disconnect(m_chart, nullptr, this, nullptr);
+        m_chart = nullptr;
+    }
+    m_currentChart.reset();
     if (m_spreadsheet) {
         ignoringErrors([&] { m_spreadsheet->Dispose(); });
         m_spreadsheet->disconnect(this);

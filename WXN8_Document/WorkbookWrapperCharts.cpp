@@ -52,8 +52,11 @@ std::shared_ptr<WXN8_PlanData::ChartItem> WorkbookWrapper::chartItem(const QStri
 {
     if (id.isEmpty() || !m_planData)
         return nullptr;
+    const auto data = m_planData->Data();
+    const auto charts = data ? data->Charts() : nullptr;
     std::shared_ptr<WXN8_PlanData::ChartItem> item;
-    skipping([&] { item = m_planData->Data()->Charts()->Item(id); });
+    if (charts)
+        skipping([&] { item = charts->Item(id); });
     return item;
 }
 

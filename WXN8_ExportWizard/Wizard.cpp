@@ -84,6 +84,8 @@ bool Wizard::Go()
             choices->HideOption(Export_Excel);
             choices->HideOption(Export_Charts);
         }
+        // The format set before the wizard runs is the one offered first.
+        choices->SelectOption(ExportType);
         connect(choices, &Choices::OnNext, m_host.get(), &WXN8_Wizard::Wizard::GoNext);
     }
     m_host->Show(ExportTexts::text(u"caption"_s));
@@ -195,8 +197,11 @@ void Wizard::addSelectItems()
                            WXN8_PlanData::nodeLegalPage,
                            WXN8_PlanData::nodeCoverPage,
                            WXN8_PlanData::nodeAppendix};
-    if (SelectItems* page = pageOf<SelectItems>(*m_host))
+    if (SelectItems* page = pageOf<SelectItems>(*m_host)) {
         page->Init(Plandata, Rules, m_excludedTypes, !OutlineOnly, !OutlineOnly);
+        if (Report)
+            page->setAllCaption(ExportTexts::text(u"selectitems"_s, u"optallreport"_s));
+    }
 }
 
 void Wizard::addSaveAs(bool folder)

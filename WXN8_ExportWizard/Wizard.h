@@ -42,6 +42,7 @@ class Wizard : public QObject
     Q_PROPERTY(bool UseNotes MEMBER UseNotes)
     Q_PROPERTY(bool OutlineOnly MEMBER OutlineOnly)
     Q_PROPERTY(bool FormatsOnly MEMBER FormatsOnly)
+    Q_PROPERTY(bool Report MEMBER Report)
 
 public:
     Q_INVOKABLE explicit Wizard(QObject* parent = nullptr);
@@ -60,6 +61,8 @@ public:
     bool UseNotes = false;
     bool OutlineOnly = false;
     bool FormatsOnly = false;
+    /** The plan handed in is a report: the item page offers the whole report, not the whole plan. */
+    bool Report = false;
 
     /** The locale of the texts and of the item tree, and the application help file. Call before Go. */
     Q_INVOKABLE void Init(const QString& LocaleID, const QString& Helpfile);

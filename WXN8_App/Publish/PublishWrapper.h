@@ -30,6 +30,7 @@ class OutlineNodeItem;
 class OutlineNodes;
 class PlanData;
 class PlanOutline;
+class ValueItem;
 } // namespace WXN8_PlanData
 namespace WXN8_Document {
 class WorkbookWrapper;
@@ -258,6 +259,8 @@ private:
     void unavailable(const QString& what);
     QString text(const QString& id) const;
     void progress(qint16 percent, const QString& description);
+    /** Stores a setting read for the first time with its default, leaving the plan as changed as it was. */
+    std::shared_ptr<WXN8_PlanData::ValueItem> addDefault(qint32 group, const QString& key, const QVariant& value);
 
     // The publish XML
     QString publishXML(qint32 SerializeOptions, const QVariant& ItemsToPrint, bool noTopicContent);

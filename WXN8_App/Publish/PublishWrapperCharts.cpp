@@ -41,7 +41,12 @@ void PublishWrapper::PrintChart(const std::shared_ptr<QObject>& item, const QStr
         WXN8_Workbook::Chart& view = need(ChartControl());
         picture = view.CreatePublishChart(chart->ID(), view.TempPath() + chart->ID() + u".png"_s, QString(), true);
     });
-    skipping([&] { engine.PrintImage(picture, true); });
+    skipping([&] {
+        if (!picture.isEmpty())
+            engine.PrintImage(picture, true);
+        else if (need(ChartControl()).PublishedWithoutFigures())
+            engine.PrintParagraph(text(u"nofigures"_s).replace(u"#title#"_s, chart->Title()));
+    });
     skipping([&] {
         if (UseTOCIncludeTablesCharts)
             engine.StartTag(chart->ID() + u"|Chart: "_s + chart->Title() + u'|' + prefix, true, 0, 0, 0, 0);

@@ -102,10 +102,21 @@ void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString&
 
 void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
 {
+    // The tables the outline shows: the sheets of the others are hidden in the file.
+    std::optional<QStringList> shown;
+    skipping([&] {
+        QStringList ids;
+        for (const auto& node : need(need(m_outline).Nodes()).items()) {
+            if (node && node->NodeType() == WXN8_PlanData::nodeTable)
+                ids << node->ID().section(u'.', -1);
+        }
+        shown = ids;
+    });
     QString failure;
     skipping([&] {
         if (m_master)
-            failure = com::CStr(m_master->Execute(u"xlsexport"_s, {exportFile}));
+            failure = com::CStr(m_master->Execute(
+                u"xlsexport"_s, shown ? QVariantList{exportFile, *shown} : QVariantList{exportFile}));
     });
     if (failure.isEmpty())
         return;

@@ -16,6 +16,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 
 #include <cmath>
 
@@ -67,10 +68,8 @@ QVariant PublishWrapper::GetValue(const QString& key, const QVariant& DefaultVal
     std::shared_ptr<WXN8_PlanData::ValueItem> setting;
     skipping([&] { settings = need(m_data).OtherSettings(); });
     skipping([&] { setting = need(settings).Item(group, key); });
-    if (!setting)
-        skipping([&] { setting = need(settings).Add(group, key, DefaultValue); });
-    else if (isEmptyText(setting->Value()))
-        skipping([&] { setting = need(settings).Add(group, key, DefaultValue); });
+    if (!setting || isEmptyText(setting->Value()))
+        setting = addDefault(lPref, key, DefaultValue);
     return setting ? setting->Value() : QVariant();
 }
 
@@ -81,8 +80,22 @@ QVariant PublishWrapper::GetTopicValue(const QString& key, const QVariant& Defau
     skipping([&] { settings = need(m_data).OtherSettings(); });
     skipping([&] { setting = need(settings).Item(WXN8_PlanData::prefTopics, key); });
     if (!setting)
-        skipping([&] { setting = need(settings).Add(WXN8_PlanData::prefTopics, key, DefaultValue); });
+        setting = addDefault(WXN8_PlanData::prefTopics, key, DefaultValue);
     return setting ? setting->Value() : QVariant();
+}
+
+std::shared_ptr<WXN8_PlanData::ValueItem>
+PublishWrapper::addDefault(qint32 group, const QString& key, const QVariant& value)
+{
+    std::shared_ptr<WXN8_PlanData::ValueItem> setting;
+    skipping([&] {
+        WXN8_PlanData::IData& data = need(m_data);
+        // A setting first read is stored with its default; that alone is no change the user must save.
+        const bool wasDirty = data.IsDirty();
+        const auto restore = qScopeGuard([&] { data.setIsDirty(wasDirty); });
+        setting = need(data.OtherSettings()).Add(WXN8_PlanData::PreferencesEnum(group), key, value);
+    });
+    return setting;
 }
 
 QString PublishWrapper::MakeFontXML(const QString& name, qint32 size, bool bold)

@@ -91,6 +91,9 @@ void Application::ExportWizard(const QVariant& Plandata)
         wizard->Rules = rules;
         wizard->OutlineOnly = true;
         wizard->FormatsOnly = true;
+        // The report window's button exports a PDF: the wizard starts there.
+        wizard->Report = true;
+        wizard->ExportType = Export_PDF;
     }
     // The desktop's documents folder may not exist yet on a new account: it is made, else the home folder is
     // proposed.

@@ -137,7 +137,7 @@ TEST(NewPlanFigures, TheReviewsChecksOfANewPlanGiveAnswersNotErrors)
     EXPECT_TRUE(bound.wrapper.Evaluate(QStringLiteral("MIN(CashBalance)>=0")).toBool());
 }
 
-TEST(NewPlanFigures, EachChartOfANewPlanDrawsItsPicture)
+TEST(NewPlanFigures, EachChartOfANewPlanDrawsItsPictureButThePieWithoutFigures)
 {
     BoundPlan bound(kSeedPlan, kSeedWorkbook);
     ASSERT_TRUE(bound.opened);
@@ -146,20 +146,24 @@ TEST(NewPlanFigures, EachChartOfANewPlanDrawsItsPicture)
     QDir().mkpath(bound.dir.filePath(QStringLiteral("charts")));
     bound.plan.Outline()->Refresh();
     bound.wrapper.InitChart(&chart);
-    // Highlights, Market Analysis, Sales Monthly and Cash.
-    for (const char* id : {"30000000000000000000000000000100",
-                           "30000000000000000000000000000200",
-                           "30000000000000000000000000000400",
-                           "30000000000000000000000000001100"}) {
+    // Highlights, Market Analysis, Sales Monthly and Cash; the market pie has no segment figures yet, and a pie
+    // of nothing would print as an empty circle.
+    for (const auto& [id, drawn] : {std::pair{"30000000000000000000000000000100", true},
+                                    std::pair{"30000000000000000000000000000200", false},
+                                    std::pair{"30000000000000000000000000000400", true},
+                                    std::pair{"30000000000000000000000000001100", true}}) {
         const QString key = QString::fromLatin1(id);
         bound.wrapper.ShowChartItem(key);
         EXPECT_EQ(chart.CurrentID().toString(), key);
         const QString file = chart.TempPath() + QStringLiteral("SerChart.jpg");
         QFile::remove(file);
         bound.plan.Data()->Charts()->Item(key)->Serialize(WXN8_PlanData::sxmlIncludePublishXML, 1);
+        EXPECT_EQ(chart.PublishedWithoutFigures(), !drawn) << id;
         QFile picture(file);
-        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << id;
-        EXPECT_TRUE(picture.readAll().startsWith(QByteArray::fromHex("ffd8"))) << id;
+        ASSERT_EQ(picture.open(QIODevice::ReadOnly), drawn) << id;
+        if (drawn) {
+            EXPECT_TRUE(picture.readAll().startsWith(QByteArray::fromHex("ffd8"))) << id;
+        }
     }
 }
 

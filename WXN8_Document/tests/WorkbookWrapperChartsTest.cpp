@@ -107,6 +107,26 @@ TEST(WorkbookWrapperCharts, NoItemClearsTheChartView)
     EXPECT_TRUE(p.chart.CurrentID().toString().isEmpty());
 }
 
+TEST(WorkbookWrapperCharts, AClosedPlanLeavesTheChartViewToTheNextPlansCustomFormat)
+{
+    // The page view keeps one chart view: the next plan binds it while the closed plan's wrapper still lives.
+    ChartPlan first;
+    first.wrapper.ShowChartItem(kCashChart);
+    first.plan.ClosePlan();
+    first.wrapper.CloseWorkbook();
+
+    BoundPlan next;
+    ASSERT_TRUE(next.opened);
+    next.plan.Outline()->Refresh();
+    auto custom = next.plan.Data()->Charts()->Item(kSalesChart);
+    custom->setUseDefaultFormat(false);
+    next.plan.Data()->Charts()->Save(custom);
+    next.wrapper.InitChart(&first.chart);
+    next.wrapper.ShowChartItem(kSalesChart);
+    EXPECT_EQ(first.chart.CurrentID().toString(), kSalesChart);
+    EXPECT_FALSE(first.chart.UseDefaultFormat());
+}
+
 TEST(WorkbookWrapperCharts, AnOutlineRefreshReloadsTheChartTitlesUnlessTheHolderPutsItOff)
 {
     for (const bool putOff : {false, true}) {

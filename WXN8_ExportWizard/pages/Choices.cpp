@@ -77,6 +77,13 @@ void Choices::HideOption(qint32 ExportType)
     resizeEvent(&resized);
 }
 
+void Choices::SelectOption(qint32 ExportType)
+{
+    const qsizetype row = m_types.indexOf(ExportType);
+    if (row >= 0)
+        m_formats->setCurrentRow(int(row));
+}
+
 void Choices::showDescription()
 {
     const int row = m_formats->currentRow();

@@ -27,6 +27,8 @@ public:
     Q_INVOKABLE qint32 GetExportType() const;
     /** Takes the first row of that format out of the list. */
     Q_INVOKABLE void HideOption(qint32 ExportType);
+    /** Selects that format when the list offers it. */
+    void SelectOption(qint32 ExportType);
 
 signals:
     /** A double-click in the list: the wizard moves on. */

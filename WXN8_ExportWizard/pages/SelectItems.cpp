@@ -63,6 +63,11 @@ void SelectItems::setSelectedItems(const QStringList& keys)
     m_outline->setCheckedItems(keys);
 }
 
+void SelectItems::setAllCaption(const QString& caption)
+{
+    m_all->setText(caption);
+}
+
 void SelectItems::resizeEvent(QResizeEvent* event)
 {
     const int width = event->size().width();

@@ -37,6 +37,8 @@ public:
     /** The keys of the ticked nodes when "only selected items" is chosen; none otherwise. */
     std::optional<QStringList> SelectedItems() const;
     void setSelectedItems(const QStringList& keys);
+    /** The caption of the choice that exports every item. */
+    void setAllCaption(const QString& caption);
 
     WXN8_Outline::Outline* outline() const { return m_outline; }
 

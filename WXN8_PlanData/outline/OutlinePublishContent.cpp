@@ -150,6 +150,9 @@ QString pictureElement(const OutlineNodeItem& node, const Hosts& hosts, qint32 o
     } else if (hosts.list) {
         emit hosts.list->serializePublishChart(id, path);
     }
+    // A host that drew no picture (no chart view, or a chart without figures yet) leaves the item without one.
+    if (path.isEmpty())
+        return QString();
     const QByteArray bytes = hostPicture(path);
     XmlDocument document;
     XmlNode image = document.createElement(u"image"_s);

@@ -37,7 +37,8 @@ QString XMLChartCollection::pictureElement(PictureHost host, const QVariant& id,
     }
     try {
         // No picture: the element stays without content.
-        image.setNodeTypedValue(Helper::ReadFileBytes(path));
+        if (!path.isEmpty())
+            image.setNodeTypedValue(Helper::ReadFileBytes(path));
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"XMLChartCollection::pictureElement"_s);
     }

@@ -174,7 +174,7 @@ void applyStyle(PrintControl& control,
                 control.setTableCell(CellSetting::FontItalic, format->FirstColumn->Font->Italic, row, column);
             });
         }
-        if (row == 1 && format->FirstRow) {
+        if (row == 1 && format->FirstRow && !marker.contains(u"<bodyrow"_s)) {
             planTablePrinterStep([&] {
                 control.setTableCell(CellSetting::BackColor, format->FirstRow->ColorBackground, row, column);
                 control.setTableCell(CellSetting::ForeColor, format->FirstRow->ColorForeground, row, column);

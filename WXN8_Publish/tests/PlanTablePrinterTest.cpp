@@ -206,6 +206,25 @@ TEST(PlanTablePrinter, StyleBandsFirstRowLastColumnFirstColumnAndSubtotals)
     EXPECT_EQ(textItem(control, 1, QStringLiteral("720")).x2, textItem(control, 1, QStringLiteral("480")).x2);
 }
 
+TEST(PlanTablePrinter, AFirstRowMarkedAsABodyRowTakesTheRowBandNotTheTitleBand)
+{
+    VSPrintExport engine;
+    auto format = band(0xFFFFFF);
+    format->AlternateRows = std::make_shared<common::TableStyleFormatList>();
+    format->AlternateRows->append(band(0xAAAAAA));
+    format->AlternateRows->append(band(0xBBBBBB));
+    format->FirstRow = band(0x000080, 0xFFFFFF);
+    addStyle(engine, QStringLiteral("700"), format);
+    startKept(engine);
+    const QList<QStringList> rows{{u"<2880|>1440"_qs, u"Oven|4500"_qs, u"<f><bodyrow/></f>"_qs},
+                                  {u"<2880|>1440"_qs, u"Mixer|1200"_qs, QString()}};
+    engine.PrintTable(QVariant::fromValue(rows), QString(), QStringLiteral("700"));
+    const platform::print::PrintControl& control = engine.printer();
+    EXPECT_EQ(fillUnder(control, 1, QStringLiteral("Oven")), 0xBBBBBBu);
+    EXPECT_EQ(textItem(control, 1, QStringLiteral("Oven")).color, 0u);
+    EXPECT_EQ(fillUnder(control, 1, QStringLiteral("Mixer")), 0xAAAAAAu);
+}
+
 TEST(PlanTablePrinter, ColumnBandsAloneAndAStyleWithoutSubtotals)
 {
     VSPrintExport engine;

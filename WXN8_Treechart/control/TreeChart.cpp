@@ -409,13 +409,15 @@ QString TreeChart::GetSeedXML() const
     };
     if (m_isOrgChart) {
         kind = QStringLiteral("organizational");
+        // Four people: a box that repeats another reads as a mistake.
         const QString surname = messageTitle(QStringLiteral("seedsurname"));
-        const QString first = messageTitle(QStringLiteral("seedgivenname1")) + u' ' + surname;
-        const QString second = messageTitle(QStringLiteral("seedgivenname2")) + u' ' + surname;
+        const auto person = [&](int number) -> QString {
+            return messageTitle(QStringLiteral("seedgivenname") + QString::number(number)) + u' ' + surname;
+        };
         const QString vp = messageTitle(QStringLiteral("seedvicepresident"));
-        top = seedNode(first,
+        top = seedNode(person(1),
                        messageTitle(QStringLiteral("seedpresident")),
-                       seedNode(second, vp) + seedNode(first, vp) + seedNode(second, vp));
+                       seedNode(person(2), vp) + seedNode(person(3), vp) + seedNode(person(4), vp));
     } else {
         kind = QStringLiteral("strategypyramid");
         QString tactics;

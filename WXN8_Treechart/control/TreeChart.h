@@ -211,6 +211,8 @@ private:
     void BuildTreeToolbar();
     void BuildPopupMenu();
     void runCommand(const QString& key);
+    /** Marks the chart changed after a command changed it. */
+    void markChanged();
     /** After a drag, dropped or not: the tree is rebuilt with the current node selected again. */
     void DragEnded();
     void selectNode(const QString& id);

@@ -185,6 +185,13 @@ void TreeChart::preparePopup(QTreeWidgetItem* node)
             action->setText(m_insertCaption + QStringLiteral("..."));
 }
 
+void TreeChart::markChanged()
+{
+    // Set again once the chart changed: the host may have stored the chart and cleared the flag while a dialog of
+    // the command held the focus.
+    m_dirty = true;
+}
+
 void TreeChart::RenameSelectedNode()
 {
     m_dirty = true;
@@ -209,6 +216,7 @@ void TreeChart::RenameSelectedNode()
             item->Title = dialog.Title();
             item->Subtitle = dialog.Subtitle();
             m_chart->UpdateTreeChartItem(*item);
+            markChanged();
             if (QTreeWidgetItem* node = m_treeView->nodeById(id))
                 node->setText(0, NodeLabel(item->Title, item->Subtitle));
             // The current item is read again so a later store of its text keeps the new name.
@@ -268,6 +276,7 @@ void TreeChart::InsertTreeNode()
             id = AddTreeNode(QString(), QString(), dialog.Title(), dialog.Subtitle(), sibBefore, QString());
         if (id.isEmpty())
             return;
+        markChanged();
         setCurrentItem(m_chart->GetTreeChartItem(id));
         RefreshTreeAndDrawing();
         selectNode(id);
@@ -295,6 +304,7 @@ void TreeChart::RemoveSelectedNode()
         m_currentItem.reset();
         *m_currentNodeElement = platform::xml::XmlNode();
         m_chart->RemoveNode(ChartTreeView::nodeId(selected));
+        markChanged();
         RefreshTreeAndDrawing();
         QList<QTreeWidgetItem*> nodes;
         for (QTreeWidgetItemIterator it(m_treeView); *it; ++it)

@@ -12,6 +12,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPdfWriter>
 #include <QtTest/QTest>
@@ -107,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(TreeChart,
                          testing::Values(SeedCase{"Organisation", modeOrg, 4, 3, "Jordan Morgan/ President"},
                                          SeedCase{"Pyramid", modeStrategy, 10, 3, "Strategy"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TreeChart, ANewOrganisationChartShowsNoTwoBoxesAlike)
+{
+    TreeChart chart;
+    chart.setMode(modeOrg);
+    chart.setTreeXML(QString());
+    const QStringList boxes = labels(*chart.TreeView1());
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(QSet<QString>(boxes.begin(), boxes.end()).size(), 4) << boxes.join(u" | "_s).toStdString();
+}
 
 TEST(TreeChart, SeedRequestChangesTheKindOfLaterSeeds)
 {

@@ -81,7 +81,10 @@ public:
     QString TempPath() const;
     void setTempPath(const QString& path) { m_tempPath = path; }
     Q_INVOKABLE void Display(const QVariant& key);
-    /** Draws a chart off screen into a picture or settings file; the path written, empty when nothing was. */
+    /**
+     * Draws a chart off screen into a picture or settings file; the path written, empty when nothing was. A pie
+     * with no figures yet draws nothing: PublishedWithoutFigures() then says so.
+     */
     Q_INVOKABLE QString CreatePublishChart(const QVariant& key,
                                            const QString& chartFileName,
                                            const QString& chartSize = QString(),
@@ -138,6 +141,8 @@ public:
     QString CurrencyFormatSymbol() const { return m_currencyFormatSymbol; }
     ChartDefItem* currentDefinition() const { return m_current.get(); }
     bool PublishBlackAndWhite() const { return m_publishBlackAndWhite; }
+    /** Whether the last CreatePublishChart left the picture out because the chart has no figures yet. */
+    bool PublishedWithoutFigures() const { return m_publishedWithoutFigures; }
     /** Opens the definition's property sheet (builder mode); the library's dialogs install it. */
     using PropertiesDialog = std::function<void(Chart& chart, ChartDefItem& definition)>;
     static void setPropertiesDialog(PropertiesDialog dialog);
@@ -231,6 +236,7 @@ private:
     QString m_currencySymbol = QStringLiteral("$");
     QString m_currencyFormatSymbol = QStringLiteral("$");
     bool m_publishBlackAndWhite = false;
+    bool m_publishedWithoutFigures = false;
     std::shared_ptr<common::ResXMLDeserialize::MessageCollection> m_messages;
     std::shared_ptr<common::ResXMLDeserialize::TypeCollection> m_typeResources;
 

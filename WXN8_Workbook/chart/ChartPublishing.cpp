@@ -4,6 +4,7 @@
 #include "WXN8_Workbook/definitions/ChartDefItem.h"
 
 #include "platform/chart/ChartControl.h"
+#include "platform/chart/ChartSeries.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -59,6 +60,7 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
 {
     Q_UNUSED(chartSize);
     const QString key = keyValue.toString();
+    m_publishedWithoutFigures = false;
     frmPublishChart form(m_ownerForm);
     QCoreApplication::processEvents();
     platform::chart::ChartControl& chart = *form.chart();
@@ -113,6 +115,11 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
     // The black-and-white mark holds for this one picture.
     const bool blackAndWhite = m_publishBlackAndWhite;
     m_publishBlackAndWhite = false;
+    // A pie of zeros prints as empty circles: the reader is better told that no figures were entered.
+    if (platform::chart::hasNoFigures(chart.state())) {
+        m_publishedWithoutFigures = true;
+        return QString();
+    }
     if (blackAndWhite)
         form.beforeWriting = [](platform::chart::ChartControl& drawn) { ChartRendering::TurnBlackAndWhite(drawn); };
 

@@ -120,7 +120,19 @@ QVariant normalisedBool(const QVariant& value)
 
 } // namespace
 
-void BookviewMaster::writeCell(int row, int col, const QVariant& value)
+bool BookviewMaster::writeCell(int row, int col, const QVariant& value)
+{
+    const platform::sheet::Book& book = m_view->book();
+    const int sheet = m_view->CurrentSheet();
+    const QString formula = book.formula(sheet, row, col);
+    const platform::sheet::Value constant = formula.isEmpty() ? book.value(sheet, row, col) : platform::sheet::Value();
+    writeContent(row, col, value);
+    // A formula's value may move with the recalculation; only what the cell holds counts as a change.
+    const QString written = book.formula(sheet, row, col);
+    return written != formula || (written.isEmpty() && !(book.value(sheet, row, col) == constant));
+}
+
+void BookviewMaster::writeContent(int row, int col, const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) {
         m_view->setNumberRC(row, col, 0.0);
@@ -152,6 +164,7 @@ bool BookviewMaster::SetRangeValues(const QVariant& newValue, const QString& ran
         m_view->setSelection(rangeName);
         const int firstRow = m_view->SelStartRow();
         const int firstCol = m_view->SelStartCol();
+        bool changed = false;
         if (row == -1 || col == -1) {
             if (newValue.typeId() != qMetaTypeId<com::VariantArray>())
                 return false;
@@ -165,14 +178,16 @@ bool BookviewMaster::SetRangeValues(const QVariant& newValue, const QString& ran
             for (int i = array.lbound(1), r = row1; i <= array.ubound(1) && r <= row2; ++i, ++r) {
                 for (int j = array.lbound(2), c = col1; j <= array.ubound(2) && c <= col2; ++j, ++c) {
                     const qint32 index[2] = {i, j};
-                    writeCell(r, c, normalisedBool(array.at(index, 2)));
+                    changed = writeCell(r, c, normalisedBool(array.at(index, 2))) || changed;
                 }
             }
         } else {
-            writeCell(firstRow + row - 1, firstCol + col - 1, normalisedBool(newValue));
+            changed = writeCell(firstRow + row - 1, firstCol + col - 1, normalisedBool(newValue));
         }
         if (m_dirtyTracking) {
-            markSheetDirty(m_view->SheetName(m_view->CurrentSheet()));
+            // The same values written again change no table: the plan stays as saved.
+            if (changed)
+                markSheetDirty(m_view->SheetName(m_view->CurrentSheet()));
             emit SetTableModifiedFlag(false);
         }
         return true;

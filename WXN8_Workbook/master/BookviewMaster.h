@@ -183,9 +183,15 @@ public:
     static QString QuarterEndColumns(const TableDBRangesItem& entry);
     /** The view's selection as a `tableblocks` element, null when the writer gives no block. */
     platform::xml::XmlNode PublishTableXML(platform::sheet::View& bookView, qint32 publishOptions);
-    /** Per row: column-format line, text line, rule marker and, WYSIWYG, the cells' formats. */
-    static PublishTexts
-    TableToPrintRows(const PublishTexts& texts, const PublishCells& cells, qint32 targetPageWidth, bool wysiwyg);
+    /**
+     * Per row: column-format line, text line, row marker ("<f>" with "<borderbottom/>" for a rule, "<bodyrow/>" for
+     * a first row that is no title) and, WYSIWYG, the cells' formats. A table the user added has no title row.
+     */
+    static PublishTexts TableToPrintRows(const PublishTexts& texts,
+                                         const PublishCells& cells,
+                                         qint32 targetPageWidth,
+                                         bool wysiwyg,
+                                         bool isUserAdded = false);
     static QString CellFormatXML(const PublishCell& cell);
     /** The HTML text of a published table in its look; "" when the builder fails. */
     QString TableToHTML(
@@ -268,7 +274,9 @@ private:
     QList<int> tableColumns(const TableDBRangesItem& entry);
     void writeBookFile(const QString& path);
     void addEntry(const TableDefItem& definition);
-    void writeCell(int row, int col, const QVariant& value);
+    /** Writes a value into a cell of the current sheet; true when the cell holds something else than before. */
+    bool writeCell(int row, int col, const QVariant& value);
+    void writeContent(int row, int col, const QVariant& value);
     void markSheetDirty(const QString& sheetName);
     bool loadTableDataPhase(bool rowsOnly);
     void writeTableBlocks(const TableDBRangesItem& entry,
@@ -295,7 +303,8 @@ private:
     QStringList ExcelSheetNames();
     QString ImportExcelSheet(const QString& sheetName);
     void CloseExcelWorkbook();
-    void ExportWorkbookFile(const QString& path);
+    /** Writes the workbook for a spreadsheet program; with shownTables, only the sheets of those tables show. */
+    void ExportWorkbookFile(const QString& path, const std::optional<QStringList>& shownTables = std::nullopt);
 
     std::shared_ptr<platform::sheet::View> m_view;
     std::optional<platform::sheet::io::FileError::Kind> m_loadFailure;

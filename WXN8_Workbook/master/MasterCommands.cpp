@@ -62,7 +62,9 @@ QVariant BookviewMaster::runCommand(const QString& action, const QVariantList& a
         // Why the file was not written, for the caller to tell; empty when it was.
         result = QString();
         try {
-            ExportWorkbookFile(arg(0).toString());
+            const QVariant shown = arg(1);
+            ExportWorkbookFile(arg(0).toString(),
+                               shown.isValid() ? std::optional<QStringList>(shown.toStringList()) : std::nullopt);
         } catch (const std::exception& error) {
             result = QString::fromUtf8(error.what());
         }

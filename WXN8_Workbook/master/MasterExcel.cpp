@@ -79,6 +79,7 @@ std::vector<ExportedTable> exportedTables(const TableRegistry& registry, const B
     std::vector<ExportedTable> tables;
     for (const TableDBRangesItemPtr& entry : registry) {
         ExportedTable table;
+        table.id = entry->ID;
         table.worksheet = entry->WorksheetName;
         for (const QString& name : *entry->RangeNames) {
             try {
@@ -217,7 +218,7 @@ void BookviewMaster::CloseExcelWorkbook()
         QGuiApplication::clipboard()->clear();
 }
 
-void BookviewMaster::ExportWorkbookFile(const QString& path)
+void BookviewMaster::ExportWorkbookFile(const QString& path, const std::optional<QStringList>& shownTables)
 {
     QTemporaryDir dir(common::TempFolder::path() + u"/export-XXXXXX"_s);
     const QString copy = dir.filePath(u"book.xlsx"_s);
@@ -238,6 +239,8 @@ void BookviewMaster::ExportWorkbookFile(const QString& path)
             book->deleteSheet(sheet);
     }
     const std::vector<ExportedTable> tables = exportedTables(m_registry, m_view->book());
+    if (shownTables)
+        WorkbookExportLayout::hideSheetsOutsideThePlan(*book, tables, *shownTables);
     WorkbookExportLayout::apply(*book, tables);
     platform::sheet::io::WorkbookModel model = platform::sheet::io::BookModel::fromBook(*book);
     WorkbookExportLayout::addPrintAreas(model, *book, tables);

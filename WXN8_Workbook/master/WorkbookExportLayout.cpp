@@ -6,6 +6,7 @@
 #include "platform/sheet/io/WorkbookModel.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,29 @@ void WorkbookExportLayout::apply(Book& book, const std::vector<ExportedTable>& t
     }
 }
 
+void WorkbookExportLayout::hideSheetsOutsideThePlan(Book& book,
+                                                    const std::vector<ExportedTable>& tables,
+                                                    const QStringList& shownTables)
+{
+    QSet<int> shownSheets;
+    for (const ExportedTable& table : tables) {
+        if (shownTables.contains(table.id, Qt::CaseInsensitive))
+            shownSheets.insert(book.sheetIndex(table.worksheet));
+    }
+    int firstShown = 0;
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        if (book.sheetVisibility(sheet) != Book::SheetVisibility::Visible)
+            continue;
+        if (shownSheets.contains(sheet)) {
+            firstShown = firstShown == 0 ? sheet : firstShown;
+            continue;
+        }
+        book.setSheetVisibility(sheet, Book::SheetVisibility::Hidden);
+    }
+    if (firstShown == 0 && book.sheetCount() > 0)
+        book.setSheetVisibility(1, Book::SheetVisibility::Visible);
+}
+
 void WorkbookExportLayout::addPrintAreas(platform::sheet::io::WorkbookModel& model,
                                          const Book& book,
                                          const std::vector<ExportedTable>& tables)
@@ -123,10 +147,13 @@ void WorkbookExportLayout::addPrintAreas(platform::sheet::io::WorkbookModel& mod
                              platform::sheet::columnName(span->printLastCol) + u'$' + QString::number(span->lastRow);
         // The tables' area replaces one the book brought from its file.
         std::erase_if(model.names, [&](const platform::sheet::io::DefinedName& name) {
-            return name.isPrintArea() && name.localSheet == sheet - 1;
+            return (name.isPrintArea() || name.isPrintTitles()) && name.localSheet == sheet - 1;
         });
+        const QString sheetName = quotedSheet(book.sheetName(sheet));
+        model.names.push_back({platform::sheet::io::DefinedName::PrintArea, sheetName + u'!' + area, sheet - 1});
+        const QString labels = u"$"_s + platform::sheet::columnName(span->printFirstCol);
         model.names.push_back(
-            {platform::sheet::io::DefinedName::PrintArea, quotedSheet(book.sheetName(sheet)) + u'!' + area, sheet - 1});
+            {platform::sheet::io::DefinedName::PrintTitles, sheetName + u'!' + labels + u':' + labels, sheet - 1});
     }
 }
 

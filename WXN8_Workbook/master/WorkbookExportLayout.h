@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace WXN8_Workbook {
 /** Where a table lies on its worksheet: the rows and columns it shows, and the columns it prints. */
 struct ExportedTable
 {
+    QString id;
     QString worksheet;
     int firstRow = 0;
     int lastRow = 0;
@@ -33,7 +35,17 @@ class WorkbookExportLayout
 {
 public:
     static void apply(platform::sheet::Book& book, const std::vector<ExportedTable>& tables);
-    /** Adds each table sheet's print area to the model written from book. */
+    /**
+     * Hides every sheet that shows none of the tables the plan's outline shows (the settings, the bookkeeping
+     * tables of a plan without an accounting program); one sheet always stays in view.
+     */
+    static void hideSheetsOutsideThePlan(platform::sheet::Book& book,
+                                         const std::vector<ExportedTable>& tables,
+                                         const QStringList& shownTables);
+    /**
+     * Adds each table sheet's print area to the model written from book, and its first printed column as the
+     * titles every printed page repeats: the row labels stand beside the figures of every page.
+     */
     static void addPrintAreas(platform::sheet::io::WorkbookModel& model,
                               const platform::sheet::Book& book,
                               const std::vector<ExportedTable>& tables);

@@ -127,10 +127,8 @@ void applyTableStyle(HTMLTable& builder, const PublishCells& cells, const common
 
 } // namespace
 
-PublishTexts BookviewMaster::TableToPrintRows(const PublishTexts& texts,
-                                              const PublishCells& cells,
-                                              qint32 targetPageWidth,
-                                              bool wysiwyg)
+PublishTexts BookviewMaster::TableToPrintRows(
+    const PublishTexts& texts, const PublishCells& cells, qint32 targetPageWidth, bool wysiwyg, bool isUserAdded)
 {
     const qsizetype columnCount = texts.isEmpty() ? 0 : texts.first().size();
     QList<qint32> widths;
@@ -160,8 +158,13 @@ PublishTexts BookviewMaster::TableToPrintRows(const PublishTexts& texts,
         }
         formats += QStringLiteral("</rowCellFormats>");
         const bool rule = i < cells.size() && !cells.at(i).isEmpty() && (cells.at(i).first().Borders & tcbBorderBottom);
-        QStringList row{
-            columnFormats.join(u'|'), line.join(u'|'), rule ? QStringLiteral("<f><borderbottom/></f>") : QString()};
+        // The first row of a table the user added is one of its figures, not a title to set off.
+        const bool bodyRow = i == 0 && isUserAdded;
+        QString marker;
+        if (rule || bodyRow)
+            marker = QStringLiteral("<f>") + (rule ? QStringLiteral("<borderbottom/>") : QString()) +
+                     (bodyRow ? QStringLiteral("<bodyrow/>") : QString()) + QStringLiteral("</f>");
+        QStringList row{columnFormats.join(u'|'), line.join(u'|'), marker};
         if (wysiwyg)
             row << formats;
         rows << row;

@@ -252,7 +252,10 @@ QVariant BookviewMaster::PublishGetTable(
             if (publishOptions & PubTableHTML)
                 step([&] { result = TableToHTML(texts, cells, exclude, wysiwyg, entry->IsUserAdded); });
             else if (publishOptions & pubTableVSPrinter)
-                step([&] { result = QVariant::fromValue(TableToPrintRows(texts, cells, targetPageWidth, wysiwyg)); });
+                step([&] {
+                    result = QVariant::fromValue(
+                        TableToPrintRows(texts, cells, targetPageWidth, wysiwyg, entry->IsUserAdded));
+                });
         }
     }
     for (int row : hiddenRows)

@@ -257,6 +257,22 @@ TEST(NamedRangeValues, WritesMarkEveryTableOfTheSheetDirtyOnlyWhileTracking)
     EXPECT_EQ(updates, 1);
 }
 
+TEST(NamedRangeValues, TheSameContentWrittenAgainMarksNoTableDirty)
+{
+    SampleMaster seed;
+    ASSERT_TRUE(seed.ok);
+    auto& registry = seed.master.tableRegistry();
+    for (const QVariant& value : {QVariant(5.0), QVariant(QStringLiteral("Ovens")), QVariant(QStringLiteral("=2*3"))}) {
+        SCOPED_TRACE(value.toString().toStdString());
+        ASSERT_TRUE(seed.master.SetRangeValues(value, QStringLiteral("db_startup_expenses"), 1, 2));
+        seed.master.setIsDirty(false);
+        ASSERT_TRUE(seed.master.SetRangeValues(value, QStringLiteral("db_startup_expenses"), 1, 2));
+        EXPECT_FALSE(registry.item(kStartup)->IsDirty) << "the plan's settings are written into the book again";
+    }
+    ASSERT_TRUE(seed.master.SetRangeValues(7.0, QStringLiteral("db_startup_expenses"), 1, 2));
+    EXPECT_TRUE(registry.item(kStartup)->IsDirty);
+}
+
 } // namespace
 
 // Table registry

@@ -71,13 +71,28 @@ struct ExportedBook
     }
 
     /** The print area of a sheet, as the file names it; empty when it has none. */
-    QString printArea(const QString& name) const
+    QString printArea(const QString& name) const { return sheetName(name, u"_xlnm.Print_Area"); }
+    /** The rows or columns a sheet repeats on every printed page; empty when it has none. */
+    QString printTitles(const QString& name) const { return sheetName(name, u"_xlnm.Print_Titles"); }
+    /** The sheets the file keeps out of view, in their order. */
+    QStringList hiddenSheets() const
+    {
+        QStringList hidden;
+        for (const auto& s : model.sheets) {
+            if (s.visibility != platform::sheet::io::SheetModel::Visibility::Visible)
+                hidden << s.name;
+        }
+        return hidden;
+    }
+
+private:
+    QString sheetName(const QString& sheet, QStringView name) const
     {
         for (size_t i = 0; i < model.sheets.size(); ++i) {
-            if (model.sheets[i].name != name)
+            if (model.sheets[i].name != sheet)
                 continue;
             for (const auto& n : model.names) {
-                if (n.localSheet == int(i) && n.name.compare(u"_xlnm.Print_Area", Qt::CaseInsensitive) == 0)
+                if (n.localSheet == int(i) && n.name.compare(name, Qt::CaseInsensitive) == 0)
                     return n.refersTo;
             }
         }

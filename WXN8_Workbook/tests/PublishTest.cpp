@@ -59,6 +59,18 @@ TEST(PrintRows, WidthsShrinkToThePageButNeverGrow)
     EXPECT_EQ(narrow.at(1).at(1), QStringLiteral("R\\|D|5|y"));
 }
 
+TEST(PrintRows, TheFirstRowOfATableTheUserAddedIsMarkedAsABodyRow)
+{
+    ThreeColumns t;
+    t.cells[0][0].Borders = BookviewMaster::tcbBorderBottom;
+    const PublishTexts added = BookviewMaster::TableToPrintRows(t.texts, t.cells, 9360, false, true);
+    EXPECT_EQ(added.at(0).at(2), QStringLiteral("<f><borderbottom/><bodyrow/></f>"));
+    EXPECT_EQ(added.at(1).at(2), QString());
+    EXPECT_EQ(BookviewMaster::TableToPrintRows(t.texts, t.cells, 9360, false).at(0).at(2),
+              QStringLiteral("<f><borderbottom/></f>"))
+        << "a plan table's first row is its title";
+}
+
 TEST(PrintRows, RuleMarkerAndCellFormatsWithWysiwyg)
 {
     ThreeColumns t;

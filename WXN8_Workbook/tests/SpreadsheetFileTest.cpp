@@ -171,4 +171,34 @@ TEST(SpreadsheetFiles, TheExportShowsEveryNumberWholeHidesTheHelperColumnsAndPri
     EXPECT_FALSE(book.isColumnHidden(sales, 20)) << "the master's own book is left as it was";
 }
 
+// The export of a plan that shows some of its tables: the other tables' sheets and the sheets without a table
+// (settings, tools) are hidden, and every table sheet repeats its row labels on each printed page.
+TEST(SpreadsheetFiles, TheExportShowsOnlyTheSheetsOfTheTablesThePlanShowsAndRepeatsTheirRowLabels)
+{
+    ImportingMaster host;
+    ASSERT_TRUE(host.seed.ok);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"plan.xlsx"_s);
+    const QStringList shown{kStartup, kSales, kProfit, kCash};
+    host.run(u"XLSExport"_s, {target, shown});
+
+    const exportedbook::ExportedBook file(target);
+    const QStringList hidden = file.hiddenSheets();
+    for (const QString& sheet : {u"Logistics"_s,
+                                 u"Sales Actual"_s,
+                                 u"Sales Variance"_s,
+                                 u"Personnel"_s,
+                                 u"Balance Sheet"_s,
+                                 u"Past Performance"_s,
+                                 u"Bookkeeping Expenses"_s,
+                                 u"Cash Pilot"_s})
+        EXPECT_TRUE(hidden.contains(sheet)) << sheet.toStdString();
+    for (const QString& sheet : {u"Start-up"_s, u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s})
+        EXPECT_FALSE(hidden.contains(sheet)) << sheet.toStdString();
+    EXPECT_EQ(file.printTitles(u"Sales Forecast"_s), u"'Sales Forecast'!$A:$A"_s);
+    EXPECT_EQ(file.printTitles(u"Cash Flow"_s), u"'Cash Flow'!$A:$A"_s);
+    for (int i = 1; i <= file.book->nameCount(); ++i)
+        EXPECT_FALSE(file.book->nameAt(i).startsWith(u"_xlnm"_s, Qt::CaseInsensitive)) << "no name the user sees";
+}
+
 } // namespace

@@ -68,6 +68,19 @@ ChartData chartData(const ChartState& state)
     return result;
 }
 
+bool hasNoFigures(const ChartState& state)
+{
+    if (!isPieType(state.chartType))
+        return false;
+    for (const SeriesData& series : chartData(state).series) {
+        for (int p = 0; p < series.pointCount(); ++p) {
+            if (!series.isNull(p) && series.value(p) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 QColor seriesColour(const ChartState& state, int series)
 {
     if (state.seriesColours.contains(series))

@@ -34,6 +34,9 @@ struct ChartData
  */
 ChartData chartData(const ChartState& state);
 
+/** A pie chart with nothing above zero to share out in any of its pies: drawn, it shows empty circles only. */
+bool hasNoFigures(const ChartState& state);
+
 /** The fill colour of a series (from 1): its own colour, else the chart's palette. */
 QColor seriesColour(const ChartState& state, int series);
 

@@ -13,6 +13,9 @@ namespace platform::print {
 
 namespace {
 
+/** A table cell's inner margin left and right (the layout pads each side by 60). */
+constexpr qint32 kCellMargin = 30;
+
 /** Fonts and colours of the document, numbered as the tables at its head list them. */
 class Tables
 {
@@ -225,6 +228,18 @@ QByteArray border(const char* side, qint32 width, int color)
            number(color);
 }
 
+/** A cell's text that reads as an amount: a digit, and no letter. */
+bool isAmount(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
 QByteArray table(Tables& tables, const FlowTable& t, const FlowSection& section)
 {
     QByteArray out;
@@ -241,7 +256,9 @@ QByteArray table(Tables& tables, const FlowTable& t, const FlowSection& section)
     }
     const double scale = widest > room ? double(room) / double(widest) : 1.0;
     for (const QList<FlowTableCell>& row : t.rows) {
-        out += "\\trowd\\trgaph60\\trleft" + number(left);
+        // The cells' inner margins are narrower than the padding the layout left: a word processor that measures a
+        // text a little wider than the layout did still keeps it on one line.
+        out += "\\trowd\\trgaph" + number(kCellMargin) + "\\trleft" + number(left);
         qint64 sum = 0;
         qint32 right = left;
         for (const FlowTableCell& cell : row) {
@@ -261,8 +278,10 @@ QByteArray table(Tables& tables, const FlowTable& t, const FlowSection& section)
         }
         out += "\r\n";
         for (const FlowTableCell& cell : row) {
+            // An amount stands on one line: a space inside it ("9 295 €") is no place to break.
+            const QString text = isAmount(cell.text) ? QString(cell.text).replace(u' ', QChar(0x00A0)) : cell.text;
             out += "\\pard\\plain\\intbl" + alignment(cell.align) + "{" + runFormat(tables, cell.font, cell.color) +
-                   " " + (cell.mergedWithAbove ? QByteArray() : escape(cell.text)) + "}\\cell\r\n";
+                   " " + (cell.mergedWithAbove ? QByteArray() : escape(text)) + "}\\cell\r\n";
         }
         out += "\\row\r\n";
     }

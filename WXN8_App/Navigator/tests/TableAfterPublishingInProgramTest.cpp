@@ -6,12 +6,16 @@
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/Publish/PublishInstall.h"
-#include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_App/Publish/tests/ExportWizardWalk.h"
-#include "WXN8_ExportWizard/ExportTypes.h"
-#include "WXN8_ExportWizard/pages/SaveAs.h"
+#include "WXN8_App/Publish/tests/RtfFileChecks.h"
+#include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_ExportWizard/ExportTypes.h"
+#include "WXN8_ExportWizard/pages/SaveAs.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/html/WebEngineSetup.h"
@@ -170,5 +174,54 @@ TEST_P(TableAfterPublishing, TheShownTableKeepsItsGridAndTakesAPasteIntoItsInput
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableAfterPublishing, testing::ValuesIn(kPublishingCases), testsupport::CaseName{});
+
+class UserTableExport : public programtest::BakeryWithPublishing
+{
+};
+
+// A table the user added has no title row: exported as rich text, its first row prints as the rows under it do,
+// not on the dark band of a title row.
+TEST_F(UserTableExport, TheFirstRowOfATableTheUserAddedPrintsAsAFigureNotOnTheTitleBand)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    WXN8_PlanData::PlanData& data = *program.app->Document()->Plandata();
+    std::shared_ptr<QObject> table =
+        data.Data()->Add(WXN8_PlanData::nodeTable, QString(), u"10000000000000000000000000000230"_s, QString());
+    ASSERT_TRUE(table);
+    table->setProperty("Title", u"Equipment"_s);
+    table->setProperty("IsAddedByUser", true);
+    data.Data()->Save(table);
+    data.Outline()->Refresh();
+    program.click(table->property("ID").toString());
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Equipment"_s);
+    ASSERT_GT(sheet, 0);
+    book.setValue(sheet, 1, 1, platform::sheet::Value::fromText(u"Oven"_s));
+    book.setValue(sheet, 1, 2, platform::sheet::Value::fromNumber(4500));
+    book.setValue(sheet, 2, 1, platform::sheet::Value::fromText(u"Mixer"_s));
+    book.setValue(sheet, 2, 2, platform::sheet::Value::fromNumber(1200));
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(u"Bakery.rtf"_s);
+    publishtest::walkExportWizard(*program.app, [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+        if (step == u"choices"_s)
+            publishtest::chooseExportFormat(form, WXN8_ExportWizard::Export_RTF);
+        else if (step == u"saveas"_s)
+            form.findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+        else if (auto* open = form.findChild<QCheckBox*>(u"chkOpen"_s))
+            open->setChecked(false);
+        return true;
+    });
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray rtf = written.readAll();
+    const QColor first = rtfcheck::rowFill(rtf, "Oven");
+    const QColor second = rtfcheck::rowFill(rtf, "Mixer");
+    ASSERT_TRUE(first.isValid() && second.isValid()) << "the table is in the export";
+    EXPECT_GT(first.lightness(), 200) << first.name().toStdString();
+    EXPECT_EQ(first, second);
+    EXPECT_LT(rtfcheck::rowFill(rtf, "Sales Forecast}\\cell").lightness(), 128) << "a plan table keeps its title band";
+}
 
 } // namespace

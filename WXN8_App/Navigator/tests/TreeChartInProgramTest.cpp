@@ -70,10 +70,18 @@ struct TreeChartInProgramProgram : programtest::ProgramInProcess
             labels << (*it)->text(0);
         return labels;
     }
-    /** A tree tool-bar button pressed, with the name dialog that follows filled in and confirmed. */
-    void nameCommand(const QString& key, const QString& title, const QString& subtitle)
+    /**
+     * A tree tool-bar button pressed, with the name dialog that follows filled in and confirmed. With `typed`, the
+     * dialog takes the focus from the editor first, as it does on a desktop.
+     */
+    void nameCommand(const QString& key, const QString& title, const QString& subtitle, bool typed = false)
     {
         testsupport::whenModal<WXN8_Treechart::EditNameDialog>([=](WXN8_Treechart::EditNameDialog* dialog) {
+            if (typed) {
+                QApplication::setActiveWindow(dialog);
+                dialog->findChild<QLineEdit*>()->setFocus();
+                QApplication::processEvents();
+            }
             dialog->setTitle(title);
             dialog->setSubtitle(subtitle);
             dialog->accept();
@@ -84,6 +92,21 @@ struct TreeChartInProgramProgram : programtest::ProgramInProcess
     }
 };
 
+/** The boxes' titles in the organisation chart the plan file holds. */
+QStringList savedBoxes(const QString& plan)
+{
+    platform::xml::XmlDocument saved;
+    if (!saved.load(plan))
+        return {};
+    const auto value = saved.documentElement().selectSingleNode(u"//treechartitem/value"_s);
+    platform::xml::XmlDocument chart;
+    if (!chart.loadXML(value.text().replace(u"]]&gt;"_s, u"]]>"_s)))
+        return {};
+    QStringList titles;
+    for (const auto& node : chart.documentElement().selectNodes(u"//node/title"_s))
+        titles << node.text();
+    return titles;
+}
 } // namespace
 
 TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfterSavingAndOpeningAgain)
@@ -146,6 +169,34 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     ASSERT_TRUE(chart.loadXML(charts.item(0).selectSingleNode(u"./value"_s).text().replace(u"]]&gt;"_s, u"]]>"_s)));
     EXPECT_EQ(chart.documentElement().selectNodes(u"//node"_s).size(), 4);
     EXPECT_TRUE(charts.item(0).xml().contains(u"Runs the ovens from five each morning."_s));
+}
+
+TEST(TreeChartInTheProgram, EachEditIsInThePlanAtTheSaveThatFollowsItThoughItsDialogTookTheFocus)
+{
+    ASSERT_TRUE(kTreeChartInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySamplePlan(u"cafe.sbp"_s);
+    TreeChartInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.click(kOrgChart);
+    ASSERT_NE(program.host(), nullptr);
+    auto* tree = program.editor()->TreeView1();
+    QApplication::setActiveWindow(program.window());
+    tree->setFocus();
+    tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+
+    program.nameCommand(u"insert"_s, u"Cafe team"_s, QString(), true);
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    EXPECT_EQ(savedBoxes(plan),
+              (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Production"_s, u"Sales and Service"_s}));
+
+    tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+    program.nameCommand(u"rename"_s, u"Bakehouse"_s, QString(), true);
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    EXPECT_EQ(savedBoxes(plan),
+              (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Bakehouse"_s, u"Sales and Service"_s}));
+    program.app->ClosePlan();
 }
 
 TEST(TreeChartInTheProgram, TheSpellCheckButtonOfTheDescriptionFindsAMisspeltNodeText)

@@ -17,12 +17,13 @@
 namespace publishtest {
 
 /**
- * Runs File, Export on `app`. Each time the wizard shows a page and waits for input, `answer` gets the page's step
- * id and the wizard; it fills the page in and returns true for Next, or false to leave the page as it stands (having
- * closed the wizard, say).
+ * Runs File, Export on `app`, or `start` when given (a command that opens the wizard). Each time the wizard shows a
+ * page and waits for input, `answer` gets the page's step id and the wizard; it fills the page in and returns true
+ * for Next, or false to leave the page as it stands (having closed the wizard, say).
  */
 inline void walkExportWizard(WXN8_App::Application& app,
-                             const std::function<bool(const QString& step, WXN8_Wizard::frmWizard& form)>& answer)
+                             const std::function<bool(const QString& step, WXN8_Wizard::frmWizard& form)>& answer,
+                             const std::function<void()>& start = {})
 {
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
@@ -35,7 +36,10 @@ inline void walkExportWizard(WXN8_App::Application& app,
             next->click();
     });
     user.start(20);
-    app.ExportWizard(QVariant());
+    if (start)
+        start();
+    else
+        app.ExportWizard(QVariant());
 }
 
 /** Picks `type` on the wizard's format page. */

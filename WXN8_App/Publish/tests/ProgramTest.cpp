@@ -22,6 +22,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -73,12 +74,14 @@ QStringList skippedTableSteps(const RunResult& run)
     return lines;
 }
 
-/** The text of one page of a PDF file as pdftotext lays it out; empty without the tool. */
+/** The text of one page of a PDF file (every page for 0) as pdftotext lays it out; empty without the tool. */
 QString pdfPageText(const QString& pdf, int page)
 {
+    QStringList arguments{u"-layout"_s, pdf, u"-"_s};
+    if (page > 0)
+        arguments = QStringList{u"-f"_s, QString::number(page), u"-l"_s, QString::number(page)} + arguments;
     QProcess tool;
-    tool.start(u"pdftotext"_s,
-               {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf, u"-"_s});
+    tool.start(u"pdftotext"_s, arguments);
     if (!tool.waitForFinished(60000))
         return {};
     return QString::fromUtf8(tool.readAllStandardOutput());
@@ -138,6 +141,23 @@ TEST(RunningProgram, ANewPlanThroughPlanSetupPrintsToPdfWithNoTableStepSkippedAn
     EXPECT_TRUE(contents.contains(u"Table of Contents"_s)) << contents.toStdString();
     EXPECT_FALSE(QRegularExpression(u"Page\\s+\\d+"_s).match(contents).hasMatch()) << contents.toStdString();
     EXPECT_TRUE(pdfPageText(pdf, 4).contains(QRegularExpression(u"Page\\s+1\\s*$"_s)));
+}
+
+// A new plan has no figures yet: its market pie prints as a line that says so, not as an empty circle.
+TEST(RunningProgram, APieWithoutFiguresPrintsALineSayingSo)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the printed text is not read back";
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"new.sbp"_s);
+    const QString pdf = machine.path("work") + u"/new.pdf"_s;
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, u"pdf|"_s + pdf, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString text = pdfPageText(pdf, 0).simplified();
+    EXPECT_TRUE(text.contains(u"Market Analysis: no figures have been entered for this chart yet."_s))
+        << text.toStdString();
 }
 
 TEST(RunningProgram, TheOutlinesPrintReachesThePrintEngine)
@@ -534,6 +554,28 @@ TEST(RunningProgram, TheWorkbookExportShowsItsNumbersWholeAndItsTablesOnly)
     }
 }
 
+// A new plan, without an accounting program, exported as a workbook: the sheets of tables its outline does not show
+// and the settings sheet stay out of view, and each table sheet repeats its row labels on every printed page.
+TEST(RunningProgram, TheWorkbookExportShowsThePlansSheetsOnlyWithTheirRowLabelsOnEveryPage)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"new.sbp"_s);
+    const QString target = machine.path("work") + u"/new-plan.xlsx"_s;
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan}, u"xls|"_s + target, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const exportedbook::ExportedBook file(target);
+    ASSERT_TRUE(file.book) << run.errors.toStdString();
+    const QStringList hidden = file.hiddenSheets();
+    for (const QString& sheet :
+         {u"Logistics"_s, u"Sales Actual"_s, u"Sales Variance"_s, u"Bookkeeping Expenses"_s, u"Past Performance"_s})
+        EXPECT_TRUE(hidden.contains(sheet)) << sheet.toStdString() << " in " << hidden.join(u", "_s).toStdString();
+    for (const QString& sheet : {u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s})
+        EXPECT_FALSE(hidden.contains(sheet)) << sheet.toStdString();
+    EXPECT_EQ(file.printTitles(u"Profit and Loss"_s), u"'Profit and Loss'!$A:$A"_s);
+}
+
 // The plan's workbook came from a file that holds print areas, as the workbook export writes them: in the program
 // they stay the sheets' own. Exported, each sheet has one print area, its tables' where it has tables, and the book
 // no print-area name; saved, the plan's workbook keeps them local to their sheets.
@@ -643,3 +685,40 @@ TEST(RunningProgram, CancellingTheExportWizardWritesNothing)
     EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
 }
+
+namespace {
+
+struct UnchangedExportCase
+{
+    const char* name;
+    const char* format;
+    const char* target;
+};
+
+const UnchangedExportCase kUnchangedExports[] = {
+    {"ChartPictures", "charts", "pictures"},
+    {"Pdf", "pdf", "plan.pdf"},
+};
+
+class ExportLeavesThePlan : public testing::TestWithParam<UnchangedExportCase>
+{
+};
+
+} // namespace
+
+// An export reads the plan: File, Open after it has no changes to offer for saving.
+TEST_P(ExportLeavesThePlan, AsItWasSoOpeningAnotherPlanAsksNothing)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u'/' + QString::fromLatin1(GetParam().target);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"invoke\">File_Export</a><a type=\"invoke\">File_Open</a>"_s,
+                                            u"program"_s,
+                                            QString::fromLatin1(GetParam().format) + u'|' + target + u",cancel"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt file_open"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt prompt_savechanges"_s)) << run.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportLeavesThePlan, testing::ValuesIn(kUnchangedExports), testsupport::CaseName{});

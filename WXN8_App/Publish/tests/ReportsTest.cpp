@@ -1,6 +1,7 @@
 // The Reports window over the program's application with the sample plan open: the edition's report groups, each
 // report's items and description, the empty report, the temporary plan a report builds, the report exported
 // through the export wizard, and the "report" action opening the window on a named report.
+#include "ExportWizardWalk.h"
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Helper/FileDialogs.h"
@@ -24,6 +25,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
 using namespace publishtest;
@@ -178,6 +180,28 @@ TEST_F(SampleReports, ExportRunsTheExportWizardOnTheReportsItemsOnly)
     EXPECT_GE(pages, 1);
     EXPECT_LE(pages, 6) << "the summary, not the whole plan";
     EXPECT_EQ(nodes().Count(), before);
+}
+
+TEST_F(SampleReports, ExportStartsTheWizardOnPdfAndOffersTheWholeReportNotThePlan)
+{
+    auto window = reports(u"summary"_s);
+    QString format;
+    QString whole;
+    publishtest::walkExportWizard(
+        *app,
+        [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+            if (step == u"choices"_s) {
+                format = form.findChild<QListWidget*>(u"lstFormats"_s)->currentItem()->text();
+                return true;
+            }
+            if (auto* all = form.findChild<QRadioButton*>(u"optAll"_s))
+                whole = all->text();
+            form.reject();
+            return false;
+        },
+        [&] { window->exportButton()->click(); });
+    EXPECT_EQ(format, u"PDF document"_s);
+    EXPECT_EQ(whole, u"Export the entire report"_s);
 }
 
 TEST_F(SampleReports, TheReportActionOpensTheWindowOnTheNamedReport)

@@ -6,6 +6,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 
 namespace rtfcheck {
 
@@ -62,6 +63,25 @@ inline QStringList pageReferences(const QByteArray& rtf)
     for (auto it = pattern.globalMatch(QString::fromLatin1(rtf)); it.hasNext();)
         names << it.next().captured(1);
     return names;
+}
+
+/** The fill colour of the first cell of the table row that holds the text; an invalid colour when none. */
+inline QColor rowFill(const QByteArray& rtf, const QByteArray& text)
+{
+    const qsizetype at = rtf.indexOf(text);
+    const qsizetype row = at < 0 ? -1 : rtf.lastIndexOf("\\trowd", at);
+    if (row < 0)
+        return {};
+    const qint64 index = controlValue(rtf.mid(row, at - row), "clcbpat", -1);
+    const qsizetype table = rtf.indexOf("{\\colortbl;");
+    if (index < 1 || table < 0)
+        return {};
+    const QList<QByteArray> colours = rtf.mid(table, rtf.indexOf('}', table) - table).split(';');
+    if (index >= colours.size())
+        return {};
+    const QByteArray& entry = colours.at(index);
+    return QColor(
+        int(controlValue(entry, "red", 0)), int(controlValue(entry, "green", 0)), int(controlValue(entry, "blue", 0)));
 }
 
 } // namespace rtfcheck

@@ -275,6 +275,37 @@ TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
         << text.mid(remembered, 200).toStdString();
 }
 
+TEST(EndToEnd, APlanLeftOnACustomFormatChartOpensInPlaceOfAnotherPlan)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString first = machine.copySamplePlan(u"first.sbp"_s);
+    const QString second = machine.copySamplePlan(u"custom.sbp"_s);
+    // The second plan was saved showing its market chart in a format of its own.
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype chart = text.indexOf(u"<chartitem id=\"30000000000000000000000000000200\">"_s);
+    ASSERT_GE(chart, 0);
+    const QString format = u"<defaultformat>True</defaultformat>"_s;
+    text.replace(text.indexOf(format, chart), format.size(), u"<defaultformat>False</defaultformat>"_s);
+    text.replace(u"<desktopsettings/>"_s,
+                 u"<desktopsettings><setting id=\"task\"><type>8</type>"
+                 u"<value>30000000000000000000000000000200</value></setting></desktopsettings>"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+
+    const RunResult run = machine.run({u"/id=SBP"_s, first},
+                                      QString(),
+                                      u"<actions><a type=\"script\"><![CDATA[Application.OpenPlan \""_s + second +
+                                          u"\", True, True, Nothing, 0]]></a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"OpenPlan "_s + second)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
+}
+
 TEST(EndToEnd, CtrlShiftPWritesThePlansPublishXmlWhereTheUserChose)
 {
     ShellMachine machine;

@@ -450,6 +450,23 @@ TEST(ChartView, PublishesPicturesAndSettingsWithoutTouchingTheShownChart)
     EXPECT_EQ(f.chart.UseDefaultFormat(), defaultFormat);
 }
 
+TEST(ChartView, APieWithoutFiguresPublishesNoPictureAndSaysSo)
+{
+    ViewFixture f;
+    auto& book = f.seed.book();
+    const int sheet = book.sheetIndex(QStringLiteral("Sales Forecast"));
+    for (int row = 39; row <= 42; ++row)
+        book.setValue(sheet, row, 3, platform::sheet::Value::fromNumber(0));
+    const QString path = f.temp.filePath(QStringLiteral("market.png"));
+    EXPECT_EQ(f.chart.CreatePublishChart(kMarket, path, QString(), true), QString());
+    EXPECT_FALSE(QFileInfo::exists(path)) << "no empty circle";
+    EXPECT_TRUE(f.chart.PublishedWithoutFigures());
+
+    book.setValue(sheet, 40, 3, platform::sheet::Value::fromNumber(850));
+    EXPECT_EQ(f.chart.CreatePublishChart(kMarket, path, QString(), true), path);
+    EXPECT_FALSE(f.chart.PublishedWithoutFigures());
+}
+
 TEST(ChartView, WithoutANameAMetafileIsPublishedInTheTemporaryFolder)
 {
     ViewFixture f;

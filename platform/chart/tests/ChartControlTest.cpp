@@ -390,6 +390,7 @@ TEST_P(Pies, ListOnlyNamedSegmentsAndDrawAnOutlineWithoutFigures)
         chart.SetDataValue(r, 1, pie.counts.at(r - 1), false);
     }
     chart.SetSeriesInRows(true);
+    EXPECT_EQ(platform::chart::hasNoFigures(chart.state()), !pie.filled);
     QChart* shown = shownChart(chart);
     ASSERT_NE(shown, nullptr);
     QStringList named = pie.segments;

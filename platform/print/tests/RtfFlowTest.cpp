@@ -4,6 +4,7 @@
 #include "testsupport/PrintQt.h"
 
 #include "platform/print/PrintControl.h"
+#include "platform/print/TextMetrics.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -202,6 +203,33 @@ TEST(RtfFlow, ATableLaidOutBeyondItsSectionsMarginsIsNarrowedToItsText)
     EXPECT_GE(controlValue(line, "trleft", -1), 0);
     EXPECT_LE(controlValue(line, "cellx", 0, line.lastIndexOf("\\cellx")), textWidth) << line.toStdString();
     EXPECT_GT(controlValue(line, "cellx", 0), 0) << "every column keeps a width";
+}
+
+// Amounts laid out to just fit their column: a word processor that measures them a little wider keeps each on one
+// line, and a space inside an amount is no place to break it.
+TEST(RtfFlow, AnAmountKeepsRoomToStayOnOneLineInAWordProcessor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("amounts.rtf"));
+    PrintControl control;
+    startRtf(control, path);
+    control.setFontName(QStringLiteral("Arial"));
+    control.setFontSize(6);
+    control.startTable();
+    control.addTable(QStringLiteral("<2000|>300|>300"), QString(), QString::fromUtf8("Net cash|(€9,295)|9 295 €"));
+    control.endTable();
+    control.endDoc();
+    const QByteArray rtf = readAll(path);
+    const qsizetype row = rtf.indexOf("\\trowd");
+    ASSERT_GE(row, 0);
+    const QByteArray line = rtf.mid(row, rtf.indexOf('\n', row) - row);
+    const qsizetype second = line.indexOf("\\cellx", line.indexOf("\\cellx") + 1);
+    const qint64 cell = controlValue(line, "cellx", 0, second) - controlValue(line, "cellx", 0);
+    const qint64 text = cell - 2 * controlValue(line, "trgaph", 0);
+    const double width = platform::print::TextMetrics::of(control.font()->spec()).width(QString::fromUtf8("(€9,295)"));
+    EXPECT_GE(text, width + 40) << line.toStdString();
+    EXPECT_TRUE(rtf.contains("9\\u160?295\\u160?\\u8364?")) << "the spaces of an amount do not break";
+    EXPECT_TRUE(rtf.contains("Net cash")) << "a label keeps its spaces";
 }
 
 TEST(RtfFlow, ContentsLinesLeadToTheirHeadingsPagesWhichCountAsTheirFootersDo)

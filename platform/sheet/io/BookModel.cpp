@@ -339,6 +339,9 @@ void fillBook(Model& model, Book& book, QStringList* warnings, QStringList* form
             }
             continue;
         }
+        // Print titles belong to the printed page, which the book does not keep: no name the user would see.
+        if (name.isPrintTitles())
+            continue;
         if (name.localSheet >= 0 && book.hasName(name.name)) {
             warn(u"The sheet-level name "_s + name.name + u" is left out: the book already has that name"_s);
             continue;

@@ -101,12 +101,15 @@ struct DefinedName
 {
     /** The name a file gives a sheet's print area, local to that sheet. */
     static inline const QString PrintArea = QStringLiteral("_xlnm.Print_Area");
+    /** The name a file gives the rows and columns a sheet repeats on every printed page. */
+    static inline const QString PrintTitles = QStringLiteral("_xlnm.Print_Titles");
 
     QString name;
     QString refersTo;  // without "=", sheet-qualified: "'My Sheet'!$A$1:$B$2,Sheet1!$C$3"
     int localSheet = -1;  // 0-based sheet of a sheet-level name, -1 for the book
 
     bool isPrintArea() const { return localSheet >= 0 && name.compare(PrintArea, Qt::CaseInsensitive) == 0; }
+    bool isPrintTitles() const { return localSheet >= 0 && name.compare(PrintTitles, Qt::CaseInsensitive) == 0; }
 };
 
 /** A workbook as the file readers and writers see it, apart from any engine. */
