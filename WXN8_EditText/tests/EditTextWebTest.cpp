@@ -3,6 +3,7 @@
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
+#include "platform/htmledit/EditPageLink.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/wmf/WmfPaintDevice.h"
@@ -24,6 +25,8 @@
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace WXN8_EditText;
 
@@ -150,6 +153,52 @@ TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
     QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
     QTest::keyClicks(web->editorWidget(), QStringLiteral("Our mission"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 30000))
+        << editor.Text().toStdString();
+}
+
+/** Holds the page's process still while it lives, as a page that does not answer; its calls give up soon. */
+class StoppedPage
+{
+public:
+    explicit StoppedPage(platform::htmledit::WebEditSurface& surface)
+        : m_surface(surface), m_pid(pid_t(surface.renderProcessId())), m_timeout(surface.link()->callTimeout())
+    {
+        m_surface.link()->setCallTimeout(100);
+        ::kill(m_pid, SIGSTOP);
+    }
+    ~StoppedPage()
+    {
+        ::kill(m_pid, SIGCONT);
+        m_surface.link()->setCallTimeout(m_timeout);
+    }
+
+private:
+    platform::htmledit::WebEditSurface& m_surface;
+    pid_t m_pid;
+    int m_timeout;
+};
+
+// A page that did not answer in time refused nothing: the text it was given keeps its formatting and shows once
+// the page answers again, and no message speaks of invalid formatting.
+TEST(EditTextWebTest, ATextGivenToAPageThatDoesNotAnswerInTimeKeepsItsFormatting)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    QStringList messages;
+    editor.setMessageHandler([&](const QString&, const QString& text) { messages << text; });
+    editor.resize(400, 200);
+    editor.show();
+    editor.setText(QStringLiteral("<P>Draft</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    ASSERT_GT(web->renderProcessId(), 0);
+    {
+        StoppedPage stopped(*web);
+        editor.setText(QStringLiteral("<P>Our <B>mission</B></P>"));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our <B>mission</B></P>"; }, 30000))
         << editor.Text().toStdString();
 }
 

@@ -151,7 +151,9 @@ WebEditSurface::WebEditSurface(QWidget* parent)
     settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEditSurface::showContextMenu);
+    // The view asks for the menu from inside the engine's own handling of the click, where no answer of the page
+    // can arrive: handlers that read the page run once the engine has left that call.
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEditSurface::showContextMenu, Qt::QueuedConnection);
     m_view->installEventFilter(this);
     setFocusProxy(m_view);
     auto* layout = new QVBoxLayout(this);

@@ -52,6 +52,7 @@
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -1032,6 +1033,36 @@ TEST(TopicEditorInTheProgram, TypingAndTabAfterInsertingATableFillItsCells)
     const QString stored = storedTexts(shown.plan).value(shown.topic);
     EXPECT_TRUE(stored.contains(QRegularExpression(u"<TD[^>]*>Mowing</TD>\\s*<TD[^>]*>25.00</TD>"_s)))
         << stored.toStdString();
+}
+
+// A right click in a table cell after typing there shows the editor's menu for a table: the menu is built once the
+// engine has left its handling of the click, so the page tells where the caret is.
+TEST(TopicEditorInTheProgram, ARightClickInATableCellAfterTypingShowsTheMenuOfATable)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"menu.sbp"_s,
+                     {u"<TABLE border=\"1\" width=\"100%\"><TR><TD>Flour</TD><TD>Yeast</TD></TR></TABLE>"
+                      "<P>Bread every morning.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    QWidget* keys = shown.program->keys();
+    QTest::keyClicks(keys, u"Rye "_s);
+    QStringList entries;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                entries << action->text().remove(u'&');
+        menu->close();
+    });
+    user.start(20);
+    QTest::mouseClick(keys, Qt::RightButton, {}, QPoint(40, 12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isEmpty(); }, 60000));
+    EXPECT_TRUE(entries.contains(u"Edit Table"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_FALSE(entries.contains(u"Insert Table"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_TRUE(shown.program->editor()->Text().contains(u"Rye Flour"_s)) << shown.program->editor()->Text().toStdString();
 }
 
 } // namespace
