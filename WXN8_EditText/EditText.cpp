@@ -403,8 +403,14 @@ void EditText::ReconcileImageBlobs()
             path.replace(QStringLiteral("%20"), QStringLiteral(" "), Qt::CaseInsensitive);
             std::shared_ptr<BlobItem> blob;
             if (id.isEmpty()) {
-                // A linked picture: its bytes are read when the text is stored, from inside the folder only.
-                blob = blobs->Add(QString(), path);
+                // A linked picture: its bytes are read when the text is stored, from inside the folder only. One
+                // the paste wrote there is named as the editor names its own: it keeps that name as its id, so that
+                // its source names the stored picture.
+                const QFileInfo file(path);
+                const bool named =
+                    IsInsideFolder(path, TempPath()) && IsPictureFileName(file.completeBaseName(), file.suffix());
+                blob = blobs->Add(named ? file.completeBaseName() : QString(), path);
+                blob->SaveThisBlob = true;
             } else {
                 // A picture from another text gets its own copy here.
                 blob = blobs->Add(QString(), path);

@@ -1,5 +1,6 @@
 // The topic editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, written in with the keyboard as a user would.
+#include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
@@ -31,12 +32,15 @@
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -66,6 +70,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using testsupport::PrintTo;
 
 const bool kTopicEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kTopicEditorInProgramMission = u"10000000000000000000000000000120"_s;
@@ -1062,7 +1068,102 @@ TEST(TopicEditorInTheProgram, ARightClickInATableCellAfterTypingShowsTheMenuOfAT
     ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isEmpty(); }, 60000));
     EXPECT_TRUE(entries.contains(u"Edit Table"_s)) << entries.join(u", "_s).toStdString();
     EXPECT_FALSE(entries.contains(u"Insert Table"_s)) << entries.join(u", "_s).toStdString();
-    EXPECT_TRUE(shown.program->editor()->Text().contains(u"Rye Flour"_s)) << shown.program->editor()->Text().toStdString();
+    EXPECT_TRUE(shown.program->editor()->Text().contains(u"Rye Flour"_s))
+        << shown.program->editor()->Text().toStdString();
 }
+
+/** A picture on the clipboard as one program puts it there: a flavour and its content, made of the PNG's bytes. */
+struct PastedPictureCase
+{
+    const char* name;
+    const char* format;
+    QByteArray (*content)(const QByteArray& png);
+};
+
+const PastedPictureCase kPastedPictureCases[] = {
+    {"RichText",
+     "text/rtf",
+     [](const QByteArray& png) -> QByteArray {
+         return "{\\rtf1\\ansi x {\\pict\\pngblip\\picw4\\pich4 " + png.toHex() + "} y\\par}";
+     }},
+    {"Html",
+     "text/html",
+     [](const QByteArray& png) -> QByteArray {
+         return "<p>x <img src=\"data:image/png;base64," + png.toBase64() + "\"> y</p>";
+     }},
+};
+
+class PastedPictureInTheProgram : public programtest::BakeryWithPublishing,
+                                  public testing::WithParamInterface<PastedPictureCase>
+{
+};
+
+/** The sizes ("4x4") of the pictures in a PDF file, as pdfimages lists them. */
+QStringList pdfPictureSizes(const QString& pdf)
+{
+    QProcess tool;
+    tool.start(u"pdfimages"_s, {u"-list"_s, pdf});
+    if (!tool.waitForFinished(60000))
+        return {};
+    QStringList sizes;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() > 4 && fields.at(2) == u"image"_s)
+            sizes << fields.at(3) + u'x' + fields.at(4);
+    }
+    return sizes;
+}
+
+// A pasted picture is the plan's own from the first save on: the saved text names it by the name it is stored
+// under, and the plan saved once and exported by the program started again carries it.
+TEST_P(PastedPictureInTheProgram, APastedPictureIsSavedUnderItsOwnNameAndExportedAfterOneSave)
+{
+    QByteArray png;
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 160));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    {
+        TopicEditorInProgramProgram program(machine);
+        ASSERT_TRUE(program.openShown(plan));
+        program.click(kTopicEditorInProgramMission);
+        auto* editor = program.editor();
+        ASSERT_NE(editor, nullptr);
+        auto range = editor->Document()->bodyRange();
+        range->collapse(false);
+        range->select();
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(GetParam().format), GetParam().content(png));
+        QGuiApplication::clipboard()->setMimeData(data);
+        program.command(u"Edit_Paste"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"<IMG"_s, Qt::CaseInsensitive); }, 30000))
+            << editor->Text().toStdString();
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    }
+
+    platform::xml::XmlDocument saved;
+    const platform::xml::XmlNode mission = savedMission(saved, plan);
+    ASSERT_FALSE(mission.isNull());
+    expectOnePictureNamedByTheText(mission, png);
+    const QString id = mission.selectSingleNode(u"./blobs/blobitem"_s).attribute(u"id"_s);
+    const QString text = mission.selectSingleNode(u"./text"_s).text();
+    EXPECT_TRUE(text.contains(u"src=\""_s + id + u".png\""_s, Qt::CaseInsensitive)) << text.toStdString();
+
+    // File, Export, PDF in the program started again on the saved plan.
+    const QString pdf = machine.path("work") + u"/bakery.pdf"_s;
+    machine.registerSampleEdition();
+    const shelltest::RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, u"pdf|"_s + pdf, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0) << run.errors.toStdString();
+    EXPECT_TRUE(pdfPictureSizes(pdf).contains(u"4x4"_s)) << pdfPictureSizes(pdf).join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours,
+                         PastedPictureInTheProgram,
+                         testing::ValuesIn(kPastedPictureCases),
+                         testsupport::CaseName{});
 
 } // namespace
