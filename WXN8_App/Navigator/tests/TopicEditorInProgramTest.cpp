@@ -48,6 +48,7 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -904,9 +905,45 @@ TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAn
     EXPECT_TRUE(stored.contains(u"Lawns cut every week."_s)) << stored.toStdString();
 }
 
+/** One click of the left button on a point of the outline's tree, the release coming while the program still works on
+ *  the press. */
+struct OutlineClickCase
+{
+    const char* name;
+    void (*click)(QTreeWidget& tree, const QPoint& at);
+};
+
+const OutlineClickCase kOutlineClickCases[] = {
+    // The release a moment after the press, handed to the tree itself.
+    {"ReleaseAMomentLater",
+     [](QTreeWidget& tree, const QPoint& at) {
+         QTimer::singleShot(0, &tree, [&tree, at] { QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, at); });
+         QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, at);
+     }},
+    // As the window system hands on a quick click: press and release of one moment, both to the window.
+    {"PressAndReleaseOfOneMomentToTheWindow",
+     [](QTreeWidget& tree, const QPoint& at) {
+         QWindow* window = tree.window()->windowHandle();
+         const QPointF global = tree.viewport()->mapToGlobal(QPointF(at));
+         const QPointF local = window->mapFromGlobal(global);
+         const int moment = (QTest::lastMouseTimestamp += 1000);
+         QTimer::singleShot(0, &tree, [window, local, global, moment] {
+             qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                                 moment);
+         });
+         qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                             moment);
+         QTest::lastMouseTimestamp += 1000;
+     }},
+};
+
+class OutlineClickAfterTyping : public testing::TestWithParam<OutlineClickCase>
+{
+};
+
 // The user types, then clicks another topic in the outline once: that topic opens at once, and the next click
 // lands on it, not on the topic left.
-TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
+TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     ShownTopic shown(u"switch.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
@@ -920,10 +957,7 @@ TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
         QTreeWidgetItem* node = outline->nodeItem(id);
         ASSERT_NE(node, nullptr) << id.toStdString();
         tree->scrollToItem(node);
-        const QPoint at = tree->visualItemRect(node).center();
-        // The window system hands the release on while the program still works on the press.
-        QTimer::singleShot(0, tree, [&] { QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at); });
-        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        GetParam().click(*tree, tree->visualItemRect(node).center());
     };
 
     for (const auto& [from, to, words, typed] :
@@ -945,6 +979,11 @@ TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
     EXPECT_TRUE(stored.value(hedges).contains(u"Hedges trimmed in spring. Yearly."_s))
         << stored.value(hedges).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         OutlineClickAfterTyping,
+                         testing::ValuesIn(kOutlineClickCases),
+                         testsupport::CaseName{});
 
 TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
 {
