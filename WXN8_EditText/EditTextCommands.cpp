@@ -374,8 +374,10 @@ void EditText::onKeyDown(platform::htmledit::EditEvent& event)
     if (!event.ctrlKey || event.altKey || event.shiftKey)
         return;
     // Shortcut keys run as commands so that hosts see them.
-    static const QHash<int, QString> keys = {
-        {'B', QStringLiteral("Bold")}, {'I', QStringLiteral("Italic")}, {'U', QStringLiteral("Underline")}};
+    static const QHash<int, QString> keys = {{'B', QStringLiteral("Bold")},
+                                             {'I', QStringLiteral("Italic")},
+                                             {'U', QStringLiteral("Underline")},
+                                             {'K', QStringLiteral("CreateLink")}};
     const QString key = keys.value(event.keyCode);
     if (key.isEmpty())
         return;

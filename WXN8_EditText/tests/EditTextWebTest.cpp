@@ -13,10 +13,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QInputDialog>
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -200,6 +203,46 @@ TEST(EditTextWebTest, ATextGivenToAPageThatDoesNotAnswerInTimeKeepsItsFormatting
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our <B>mission</B></P>"; }, 30000))
         << editor.Text().toStdString();
+}
+
+// Ctrl+K asks for the address and links the words selected, in any host of the editor, also where the key comes
+// to the text straight from the window system.
+TEST(EditTextWebTest, CtrlKAsksForALinkOfTheSelectedWords)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(500, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Order from our web shop today.</P>"));
+    auto range = editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("web shop")));
+    range->select();
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    int asked = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++asked;
+        dialog->setTextValue(QStringLiteral("https://example.com/shop"));
+        dialog->accept();
+    });
+    user.start(20);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QSpontaneKeyEvent::setSpontaneous(&release);
+    QCoreApplication::sendEvent(web->editorWidget(), &press);
+    QCoreApplication::sendEvent(web->editorWidget(), &release);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(QStringLiteral("</A>")); }, 10000))
+        << editor.Text().toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor.Text(),
+              QStringLiteral("<P>Order from our <A href=\"https://example.com/shop\">web shop</A> today.</P>"));
 }
 
 TEST(EditTextWebTest, AnEditorShownBeforeAnyTextTakesWhatTheUserTypes)

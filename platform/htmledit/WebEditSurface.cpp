@@ -369,10 +369,13 @@ bool WebEditSurface::eventFilter(QObject* watched, QEvent* event)
             return filterKey(static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride: {
             // The view takes Ctrl+B, Ctrl+I and Ctrl+U here as a format command that it puts on the next key it
-            // passes on, which is a later key when the handlers took this one. The page formats them itself.
+            // passes on, which is a later key when the handlers took this one. The page formats them itself. Where
+            // the desktop's keys make Ctrl+K delete to the end of the line, the view would take it too: it is the
+            // key of a link, left to the window's shortcuts and the key handlers.
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool toggle = key->key() == Qt::Key_B || key->key() == Qt::Key_I || key->key() == Qt::Key_U;
-            return toggle && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+            const bool own = key->key() == Qt::Key_B || key->key() == Qt::Key_I || key->key() == Qt::Key_U ||
+                             key->key() == Qt::Key_K;
+            return own && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
         }
         case QEvent::FocusIn:
             emit focusIn();

@@ -48,13 +48,16 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -928,11 +931,11 @@ const OutlineClickCase kOutlineClickCases[] = {
          const QPointF local = window->mapFromGlobal(global);
          const int moment = (QTest::lastMouseTimestamp += 1000);
          QTimer::singleShot(0, &tree, [window, local, global, moment] {
-             qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                                 moment);
+             qt_handleMouseEvent(
+                 window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, moment);
          });
-         qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                             moment);
+         qt_handleMouseEvent(
+             window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, moment);
          QTest::lastMouseTimestamp += 1000;
      }},
 };
@@ -1015,6 +1018,35 @@ TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheC
     const QString stored = storedTexts(shown.plan).value(shown.topic);
     EXPECT_TRUE(stored.contains(u"<FONT face=\"Arial\" size=\"4\"><B>Our servXices</B></FONT>"_s))
         << stored.toStdString();
+}
+
+// Ctrl+K, the key the Insert menu shows beside Hyperlink, asks for the address and links the words selected, also
+// where the desktop's keys make it a key of the text (delete to the end of the line), which the window's shortcuts
+// then never see: the key goes straight to the text.
+TEST(TopicEditorInTheProgram, CtrlKInTheTextLinksTheSelectedWords)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"link.sbp"_s, {u"<P>Order from our web shop today.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    shown.caretAfter(u"web shop"_s, true);
+    EXPECT_TRUE(shown.answer<QInputDialog>(
+        [](QInputDialog& dialog) {
+            dialog.setTextValue(u"https://example.com/shop"_s);
+            dialog.accept();
+        },
+        [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, u"\x0b"_s);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, u"\x0b"_s);
+            // As from the window system, past the shortcuts.
+            QSpontaneKeyEvent::setSpontaneous(&press);
+            QSpontaneKeyEvent::setSpontaneous(&release);
+            QCoreApplication::sendEvent(shown.program->keys(), &press);
+            QCoreApplication::sendEvent(shown.program->keys(), &release);
+        }));
+    const QString text = shown.program->editor()->Text();
+    EXPECT_TRUE(text.contains(u"<A href=\"https://example.com/shop\">web shop</A>"_s, Qt::CaseInsensitive))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"today."_s)) << "the line after the caret stays: " << text.toStdString();
 }
 
 TEST(TopicEditorInTheProgram, TheFontDialogOpensOnTheFontOfTheTextAndOKWithoutAChangeKeepsIt)
