@@ -1,5 +1,6 @@
 // Spelling of the whole text word by word, and the thesaurus for the word at the caret.
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/Spelling.h"
 
 #include "platform/htmledit/EditDocument.h"
@@ -150,7 +151,8 @@ bool EditText::bindThesaurus()
             // The word's own blank stays where it is: a blank written with the word would become a fixed one.
             if (m_trailingBlank)
                 m_spellRange->moveEnd(QStringLiteral("character"), -1);
-            m_spellRange->setText(m_thesaurus->chosenWord());
+            // "Reach" at the start of a sentence gives "Achieve", not "achieve".
+            m_spellRange->setText(InCasePatternOf(m_spellRange->text(), m_thesaurus->chosenWord()));
         });
         connect(m_thesaurus.get(), &Thesaurus::Complete, this, [this](bool cancelled) {
             if (cancelled)

@@ -257,6 +257,47 @@ TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
     EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A large market awaits us and growth is large</P>"));
 }
 
+struct ThesaurusCaseCase
+{
+    const char* name;
+    const char* text;
+    const char* word; // the caret goes into it
+    const char* chosen;
+    const char* expected;
+};
+
+class ThesaurusCase : public testing::TestWithParam<ThesaurusCaseCase>
+{
+};
+
+// The chosen word takes the case pattern of the word it replaces.
+TEST_P(ThesaurusCase, TheChosenWordTakesTheCaseOfTheWordItReplaces)
+{
+    Speller s;
+    s.editor.setText(QString::fromUtf8(GetParam().text));
+    s.editor.setDialogRunner([&](QDialog* dialog) {
+        auto* thesaurus = static_cast<ThesaurusDialog*>(dialog);
+        thesaurus->replaceWith()->setText(QString::fromUtf8(GetParam().chosen));
+        thesaurus->replaceButton()->click();
+        return thesaurus->result();
+    });
+    auto range = s.editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QString::fromUtf8(GetParam().word)));
+    range->collapse(true);
+    range->move(QStringLiteral("character"), 1);
+    range->select();
+    EXPECT_FALSE(s.editor.ThesaurusCheck());
+    EXPECT_EQ(s.editor.Text(), QString::fromUtf8(GetParam().expected));
+}
+
+const ThesaurusCaseCase kThesaurusCaseCases[] = {
+    {"StartOfASentence", "<P>Reach new customers.</P>", "Reach", "achieve", "<P>Achieve new customers.</P>"},
+    {"Capitals", "<P>A BIG market.</P>", "BIG", "large", "<P>A LARGE market.</P>"},
+    {"LowerCase", "<P>A big market.</P>", "big", "large", "<P>A large market.</P>"},
+    {"ChosenNameKeepsItsCapital", "<P>Sell in town.</P>", "town", "Paris", "<P>Sell in Paris.</P>"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ThesaurusCase, testing::ValuesIn(kThesaurusCaseCases), testsupport::CaseName{});
+
 TEST(ThesaurusTest, CancelChangesNothingAndHelpAsksTheHost)
 {
     Speller s;
