@@ -133,13 +133,12 @@ void EditText::runCommand(const QString& key, const Item* parent, const QVariant
         m_dirty = true;
         ChooseForeColor();
     } else if (lower == u"spellcheck") {
-        m_dirty = true;
+        // A correction marks the text changed; a check that corrects nothing leaves it as it was.
         // The check says it is complete when it ran, to its end or until the user cancelled it; not when it had
         // no dictionary to check with.
         if (SpellCheck(false) || (m_spell && m_spell->isReady()))
             showMessage(QStringLiteral("Spellcheck"), QStringLiteral("The spelling check is complete"));
     } else if (lower == u"thesaurus") {
-        m_dirty = true;
         ThesaurusCheck();
     } else if (lower == u"inserttable") {
         if (IsSelectionInTable())

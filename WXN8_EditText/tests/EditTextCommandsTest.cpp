@@ -129,8 +129,9 @@ const DispatchCase kDispatchCases[] = {
     {"ParagraphTagsDoNothing", "ptags", nullptr, false, false, 0, "", "", false},
     {"PropertiesAreTheHosts", "Properties", nullptr, false, false, 0, "", "", false},
     {"ForeColor", "ForeColor", nullptr, false, false, 0, "ChooseForeColor", "", true},
-    {"SpellCheck", "spellcheck", nullptr, false, false, 0, "SpellCheck(0)", "", true},
-    {"Thesaurus", "Thesaurus", nullptr, false, false, 0, "ThesaurusCheck", "", true},
+    // Only a correction or a word chosen marks the text changed, not the check itself.
+    {"SpellCheck", "spellcheck", nullptr, false, false, 0, "SpellCheck(0)", "", false},
+    {"Thesaurus", "Thesaurus", nullptr, false, false, 0, "ThesaurusCheck", "", false},
     {"InsertTableOutsideATable", "InsertTable", nullptr, false, false, 0, "ShowInsertTableDialog", "", false},
     {"InsertTableInsideATableEditsIt", "InsertTable", nullptr, false, true, 0, "ShowEditTableDialog", "", false},
     {"EditTable", "Edit_Table", nullptr, false, true, 0, "ShowEditTableDialog", "", false},

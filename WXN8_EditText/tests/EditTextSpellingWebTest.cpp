@@ -187,6 +187,22 @@ TEST(SpellingTest, SignatureLinesOfMarksAreNotWords)
     EXPECT_EQ(s.finished[0].bad, 0);
 }
 
+// The parts of a link's address in its text ("https", "www") are no words to correct; the link's other words are. A
+// check that corrected nothing leaves the text unchanged.
+TEST(SpellingTest, TheAddressOfALinkIsNotChecked)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>Order at <A href=\"https://www.harbourbakry.example/order\">"
+                                    "https://www.harbourbakry.example/order</A> or write to "
+                                    "<A href=\"mailto:ordrs@harbourbakry.example\">ordrs@harbourbakry.example</A>. "
+                                    "<A href=\"https://www.example.com/\">Our bakry shop</A>.</P>"));
+    s.editor.setIsDirty(false);
+    s.editor.DoAction(QStringLiteral("spellcheck"));
+    EXPECT_EQ(s.messages, QStringList{QStringLiteral("Spellcheck: The spelling check is complete")});
+    EXPECT_EQ(s.asked, QStringList{QStringLiteral("bakry")}) << s.asked.join(u", ").toStdString();
+    EXPECT_FALSE(s.editor.IsDirty()) << "a check that changed nothing leaves the text unchanged";
+}
+
 TEST(SpellingTest, AMissingDictionarySaysSoAndChecksNothing)
 {
     Speller s;

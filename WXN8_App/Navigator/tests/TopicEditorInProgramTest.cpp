@@ -880,6 +880,55 @@ struct ShownTopic
     std::unique_ptr<TopicEditorInProgramProgram> program;
 };
 
+class SpellingThatChangesNothing : public testing::TestWithParam<bool>
+{
+};
+
+// Tools, Spellcheck of the topic shown or of the whole plan, every word the dictionary does not know ignored: the
+// plan has no change to save.
+TEST_P(SpellingThatChangesNothing, LeavesThePlanWithoutChanges)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(
+        machine, u"unchanged.sbp"_s, {u"<P>Our bakry opens at six.</P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    struct NoMenuBarAfter
+    {
+        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+    } noMenuBarAfter;
+    TopicEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.openShown(plan));
+    program.click(topicHolding(plan, u"bakry"_s));
+    ASSERT_FALSE(program.app->Document()->IsDirty());
+    auto* binding = program.topicHost()->EditTextWrap();
+    binding->setQuestion([&](const QString&, const QString&) { return GetParam(); });
+    binding->setInformation([](const QString&, const QString&) {});
+    program.editor()->setMessageHandler([](const QString&, const QString&) {});
+    QStringList asked;
+    program.editor()->setDialogRunner([&](QDialog* dialog) {
+        auto& spelling = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        asked << spelling.findChild<QLineEdit*>(u"notFound"_s)->text();
+        spelling.press(WXN8_EditText::SpellDialog::Ignore);
+        return spelling.result();
+    });
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    bar->menuStripView()->actionOf(u"Tools_Spellcheck"_s)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(asked.contains(u"bakry"_s)) << asked.join(u',').toStdString();
+    EXPECT_EQ(asked.contains(u"custommers"_s), GetParam()) << asked.join(u',').toStdString();
+    EXPECT_FALSE(program.app->Document()->IsDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         SpellingThatChangesNothing,
+                         testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WholePlan" : "TopicShown";
+                         });
+
 TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAnotherTopic)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
