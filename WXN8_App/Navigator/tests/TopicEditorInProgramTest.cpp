@@ -1019,6 +1019,8 @@ TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
         QTest::mouseClick(shown.program->keys(), Qt::LeftButton, {}, QPoint(40, 12));
         shown.caretAfter(words);
         QTest::keyClicks(shown.program->keys(), typed);
+        // The user sees the words typed, then clicks.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(words + typed); }, 10000));
         clickOn(to);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->CurrentID() == to; }, 10000))
             << "still showing " << editor->CurrentID().toStdString();
@@ -1188,7 +1190,7 @@ TEST(TopicEditorInTheProgram, ARightClickInATableCellAfterTypingShowsTheMenuOfAT
     ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isEmpty(); }, 60000));
     EXPECT_TRUE(entries.contains(u"Edit Table"_s)) << entries.join(u", "_s).toStdString();
     EXPECT_FALSE(entries.contains(u"Insert Table"_s)) << entries.join(u", "_s).toStdString();
-    EXPECT_TRUE(shown.program->editor()->Text().contains(u"Rye Flour"_s))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.program->editor()->Text().contains(u"Rye Flour"_s); }, 10000))
         << shown.program->editor()->Text().toStdString();
 }
 
