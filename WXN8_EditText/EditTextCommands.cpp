@@ -47,6 +47,19 @@ constexpr int kTabKey = 9;
 constexpr int kUpKey = 38;
 constexpr int kDownKey = 40;
 
+/** Whether a key may change the text: not a modifier going down, a move of the caret, a function key, Escape, nor
+ *  copy or select all (the Ctrl of Ctrl+O is a key of its own). */
+bool mayChangeText(const platform::htmledit::EditEvent& event)
+{
+    const int code = event.keyCode;
+    // Shift, Ctrl, Alt, Pause and Caps Lock; Page Up to the arrows; the function keys.
+    constexpr int kShift = 16, kCapsLock = 20, kEscape = 27, kPageUp = 33, kF1 = 112, kF24 = 135;
+    if ((code >= kShift && code <= kCapsLock) || code == kEscape || (code >= kPageUp && code <= kDownKey) ||
+        (code >= kF1 && code <= kF24))
+        return false;
+    return !(event.ctrlKey && !event.altKey && !event.shiftKey && (code == 'C' || code == 'A'));
+}
+
 } // namespace
 
 void EditText::connectSurface()
@@ -352,7 +365,8 @@ QVariant EditText::Execute(const QString& action, const QVariantList& args)
 
 void EditText::onKeyDown(platform::htmledit::EditEvent& event)
 {
-    m_dirty = true;
+    if (mayChangeText(event))
+        m_dirty = true;
     if (event.keyCode == kDownKey || event.keyCode == kUpKey) {
         m_keepFocus = true;
         return;

@@ -245,6 +245,53 @@ TEST(EditTextWebTest, CtrlKAsksForALinkOfTheSelectedWords)
               QStringLiteral("<P>Order from our <A href=\"https://example.com/shop\">web shop</A> today.</P>"));
 }
 
+struct UnchangingKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Keys that leave the text as it was: the Ctrl of Ctrl+O going down, Shift, moves of the caret, a function key,
+// Escape, copy and select all.
+const UnchangingKeyCase kUnchangingKeyCases[] = {
+    {"CtrlGoingDown", Qt::Key_Control, Qt::NoModifier},
+    {"ShiftGoingDown", Qt::Key_Shift, Qt::NoModifier},
+    {"Left", Qt::Key_Left, Qt::NoModifier},
+    {"Down", Qt::Key_Down, Qt::NoModifier},
+    {"End", Qt::Key_End, Qt::NoModifier},
+    {"F7", Qt::Key_F7, Qt::NoModifier},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    {"Copy", Qt::Key_C, Qt::ControlModifier},
+    {"SelectAll", Qt::Key_A, Qt::ControlModifier},
+};
+
+class UnchangingKey : public testing::TestWithParam<UnchangingKeyCase>
+{
+};
+
+TEST_P(UnchangingKey, LeavesTheTextUnchanged)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(400, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Our mission</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
+    editor.setIsDirty(false);
+    QTest::keyClick(web->editorWidget(), GetParam().key, GetParam().modifiers);
+    EXPECT_FALSE(editor.IsDirty());
+    // A key that types marks it changed.
+    QTest::keyClick(web->editorWidget(), Qt::Key_X);
+    EXPECT_TRUE(editor.IsDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnchangingKey, testing::ValuesIn(kUnchangingKeyCases), testsupport::CaseName{});
+
 TEST(EditTextWebTest, AnEditorShownBeforeAnyTextTakesWhatTheUserTypes)
 {
     EditText editor;
