@@ -18,6 +18,7 @@
 #include "platform/htmledit/EditElement.h"
 #include "platform/htmledit/EditEvent.h"
 #include "platform/htmledit/EditSurface.h"
+#include "platform/htmledit/PageUnanswered.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/xml/ModuleTexts.h"
@@ -251,6 +252,8 @@ void EditText::setText(const QString& value)
         if (!m_body)
             throw std::runtime_error("no body");
         m_body->setInnerHTML(html);
+    } catch (const platform::htmledit::PageUnanswered&) {
+        // The page refused nothing: it takes the text when it answers, and the text is never stripped for it.
     } catch (const std::exception&) {
         refused = true;
         ignoringErrors([&] { m_body->setInnerHTML(StripHTMLTags(html)); });
@@ -400,8 +403,14 @@ void EditText::ReconcileImageBlobs()
             path.replace(QStringLiteral("%20"), QStringLiteral(" "), Qt::CaseInsensitive);
             std::shared_ptr<BlobItem> blob;
             if (id.isEmpty()) {
-                // A linked picture: its bytes are read when the text is stored, from inside the folder only.
-                blob = blobs->Add(QString(), path);
+                // A linked picture: its bytes are read when the text is stored, from inside the folder only. One
+                // the paste wrote there is named as the editor names its own: it keeps that name as its id, so that
+                // its source names the stored picture.
+                const QFileInfo file(path);
+                const bool named =
+                    IsInsideFolder(path, TempPath()) && IsPictureFileName(file.completeBaseName(), file.suffix());
+                blob = blobs->Add(named ? file.completeBaseName() : QString(), path);
+                blob->SaveThisBlob = true;
             } else {
                 // A picture from another text gets its own copy here.
                 blob = blobs->Add(QString(), path);
@@ -503,7 +512,7 @@ void EditText::toggleRawView()
     }
     const QString text = m_raw->toPlainText();
     const bool dirty = m_dirty;
-    // Markup the surface refuses keeps the last good text.
+    // Markup the surface refuses keeps the last good text; a page that does not answer keeps the source shown.
     bool refused = false;
     try {
         if (m_body) {
@@ -511,6 +520,8 @@ void EditText::toggleRawView()
             m_body->setInnerHTML(text);
             m_body->setInnerHTML(before);
         }
+    } catch (const platform::htmledit::PageUnanswered&) {
+        return;
     } catch (const std::exception&) {
         refused = true;
     }

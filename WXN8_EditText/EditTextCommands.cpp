@@ -47,6 +47,19 @@ constexpr int kTabKey = 9;
 constexpr int kUpKey = 38;
 constexpr int kDownKey = 40;
 
+/** Whether a key may change the text: not a modifier going down, a move of the caret, a function key, Escape, nor
+ *  copy or select all (the Ctrl of Ctrl+O is a key of its own). */
+bool mayChangeText(const platform::htmledit::EditEvent& event)
+{
+    const int code = event.keyCode;
+    // Shift, Ctrl, Alt, Pause and Caps Lock; Page Up to the arrows; the function keys.
+    constexpr int kShift = 16, kCapsLock = 20, kEscape = 27, kPageUp = 33, kF1 = 112, kF24 = 135;
+    if ((code >= kShift && code <= kCapsLock) || code == kEscape || (code >= kPageUp && code <= kDownKey) ||
+        (code >= kF1 && code <= kF24))
+        return false;
+    return !(event.ctrlKey && !event.altKey && !event.shiftKey && (code == 'C' || code == 'A'));
+}
+
 } // namespace
 
 void EditText::connectSurface()
@@ -133,13 +146,12 @@ void EditText::runCommand(const QString& key, const Item* parent, const QVariant
         m_dirty = true;
         ChooseForeColor();
     } else if (lower == u"spellcheck") {
-        m_dirty = true;
+        // A correction marks the text changed; a check that corrects nothing leaves it as it was.
         // The check says it is complete when it ran, to its end or until the user cancelled it; not when it had
         // no dictionary to check with.
         if (SpellCheck(false) || (m_spell && m_spell->isReady()))
             showMessage(QStringLiteral("Spellcheck"), QStringLiteral("The spelling check is complete"));
     } else if (lower == u"thesaurus") {
-        m_dirty = true;
         ThesaurusCheck();
     } else if (lower == u"inserttable") {
         if (IsSelectionInTable())
@@ -353,7 +365,8 @@ QVariant EditText::Execute(const QString& action, const QVariantList& args)
 
 void EditText::onKeyDown(platform::htmledit::EditEvent& event)
 {
-    m_dirty = true;
+    if (mayChangeText(event))
+        m_dirty = true;
     if (event.keyCode == kDownKey || event.keyCode == kUpKey) {
         m_keepFocus = true;
         return;
@@ -374,8 +387,10 @@ void EditText::onKeyDown(platform::htmledit::EditEvent& event)
     if (!event.ctrlKey || event.altKey || event.shiftKey)
         return;
     // Shortcut keys run as commands so that hosts see them.
-    static const QHash<int, QString> keys = {
-        {'B', QStringLiteral("Bold")}, {'I', QStringLiteral("Italic")}, {'U', QStringLiteral("Underline")}};
+    static const QHash<int, QString> keys = {{'B', QStringLiteral("Bold")},
+                                             {'I', QStringLiteral("Italic")},
+                                             {'U', QStringLiteral("Underline")},
+                                             {'K', QStringLiteral("CreateLink")}};
     const QString key = keys.value(event.keyCode);
     if (key.isEmpty())
         return;

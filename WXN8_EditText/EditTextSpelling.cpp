@@ -1,8 +1,10 @@
 // Spelling of the whole text word by word, and the thesaurus for the word at the caret.
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/Spelling.h"
 
 #include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/EditElement.h"
 #include "platform/htmledit/TextRange.h"
 
 #include <algorithm>
@@ -21,6 +23,19 @@ QString localeFile(const QString& locale, bool thesaurus)
         return QStringLiteral("/usr/share/mythes/th_en_US_v2.dat");
     const bool british = locale.compare(u"en-gb", Qt::CaseInsensitive) == 0;
     return british ? QStringLiteral("/usr/share/hunspell/en_GB.dic") : QStringLiteral("/usr/share/hunspell/en_US.dic");
+}
+
+/** Whether the word stands in a link whose address holds it: "https" and "www" of an address shown as the text. */
+bool isPartOfLinkAddress(const platform::htmledit::TextRange& range, const QString& word)
+{
+    for (auto element = range.parentElement(); element; element = element->parentElement()) {
+        const QString tag = element->tagName();
+        if (tag.compare(u"A", Qt::CaseInsensitive) == 0)
+            return element->attribute(QStringLiteral("href")).contains(word, Qt::CaseInsensitive);
+        if (tag.compare(u"BODY", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -102,7 +117,9 @@ bool EditText::SpellCheck(bool Init)
             // Single letters, figures and marks are never checked, nor runs of marks such as a signature line.
             const bool hasLetterOrDigit =
                 std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-            if (word.size() > 1 && hasLetterOrDigit && m_spellRange->findText(word, kWholeText, 0)) {
+            // Only a word the dictionary does not know is looked for in a link's address.
+            if (word.size() > 1 && hasLetterOrDigit && m_spellRange->findText(word, kWholeText, 0) &&
+                (m_spell->isCorrect(word) || !isPartOfLinkAddress(*m_spellRange, word))) {
                 m_spellRange->select();
                 m_spellRange->scrollIntoView(true);
                 m_spell->setText(word);
@@ -150,7 +167,8 @@ bool EditText::bindThesaurus()
             // The word's own blank stays where it is: a blank written with the word would become a fixed one.
             if (m_trailingBlank)
                 m_spellRange->moveEnd(QStringLiteral("character"), -1);
-            m_spellRange->setText(m_thesaurus->chosenWord());
+            // "Reach" at the start of a sentence gives "Achieve", not "achieve".
+            m_spellRange->setText(InCasePatternOf(m_spellRange->text(), m_thesaurus->chosenWord()));
         });
         connect(m_thesaurus.get(), &Thesaurus::Complete, this, [this](bool cancelled) {
             if (cancelled)

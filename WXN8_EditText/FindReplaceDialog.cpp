@@ -1,4 +1,5 @@
 #include "WXN8_EditText/FindReplaceDialog.h"
+#include "WXN8_EditText/Helpers.h"
 
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -103,6 +104,12 @@ int FindReplaceDialog::flags() const
            (m_matchCase->isChecked() ? platform::htmledit::TextRange::FindMatchCase : 0);
 }
 
+QString FindReplaceDialog::replacementOf(const QString& found) const
+{
+    // A search that ignores letter case keeps the case pattern of what it found: "Posts" becomes "Poles".
+    return m_matchCase->isChecked() ? m_replace->text() : InCasePatternOf(found, m_replace->text());
+}
+
 void FindReplaceDialog::message(const QString& title, const QString& text)
 {
     if (m_message)
@@ -128,7 +135,7 @@ void FindReplaceDialog::replaceOne()
     try {
         if (!m_range)
             return;
-        m_range->setText(m_replace->text());
+        m_range->setText(replacementOf(m_range->text()));
         emit MakeDirty();
         searchStep();
     } catch (const std::exception&) {
@@ -178,7 +185,7 @@ void FindReplaceDialog::searchStep()
             if (!m_replacingAll)
                 return;
             // The range ends up collapsed after the replacement, so a replacement holding the text is not found.
-            m_range->setText(m_replace->text());
+            m_range->setText(replacementOf(m_range->text()));
             emit MakeDirty();
             QCoreApplication::processEvents();
             continue;

@@ -63,6 +63,8 @@ private:
     void searchStep();
     void unload();
     int flags() const;
+    /** What replaces the text found. */
+    QString replacementOf(const QString& found) const;
     void message(const QString& title, const QString& text);
 
     QLabel* m_findLabel = nullptr;

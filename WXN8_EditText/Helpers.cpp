@@ -106,4 +106,31 @@ bool IsInsideFolder(const QString& path, const QString& folder)
     return canonicalFile.startsWith(canonicalDir + QLatin1Char('/'));
 }
 
+QString InCasePatternOf(const QString& replaced, const QString& word)
+{
+    int letters = 0;
+    bool allCapitals = true;
+    QChar first;
+    for (const QChar c : replaced) {
+        if (!c.isLetter())
+            continue;
+        if (letters++ == 0)
+            first = c;
+        allCapitals = allCapitals && c.isUpper();
+    }
+    if (letters > 1 && allCapitals)
+        return word.toUpper();
+    if (letters > 0 && first.isUpper()) {
+        QString result = word;
+        for (qsizetype at = 0; at < result.size(); ++at) {
+            if (result.at(at).isLetter()) {
+                result.replace(at, 1, result.at(at).toUpper());
+                break;
+            }
+        }
+        return result;
+    }
+    return word;
+}
+
 } // namespace WXN8_EditText

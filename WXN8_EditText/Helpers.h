@@ -28,5 +28,10 @@ QString StripHTMLTags(const QString& html);
 bool IsPictureFileName(const QString& id, const QString& extension);
 /** Whether `path` lies inside `folder` once both are made absolute and clean. */
 bool IsInsideFolder(const QString& path, const QString& folder);
+/**
+ * `word`, put in place of `replaced`, in its case pattern: in capitals after a word of capitals, with a capital
+ * first letter after a word that starts with one, else as it stands.
+ */
+QString InCasePatternOf(const QString& replaced, const QString& word);
 
 } // namespace WXN8_EditText

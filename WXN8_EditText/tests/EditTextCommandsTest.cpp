@@ -129,8 +129,9 @@ const DispatchCase kDispatchCases[] = {
     {"ParagraphTagsDoNothing", "ptags", nullptr, false, false, 0, "", "", false},
     {"PropertiesAreTheHosts", "Properties", nullptr, false, false, 0, "", "", false},
     {"ForeColor", "ForeColor", nullptr, false, false, 0, "ChooseForeColor", "", true},
-    {"SpellCheck", "spellcheck", nullptr, false, false, 0, "SpellCheck(0)", "", true},
-    {"Thesaurus", "Thesaurus", nullptr, false, false, 0, "ThesaurusCheck", "", true},
+    // Only a correction or a word chosen marks the text changed, not the check itself.
+    {"SpellCheck", "spellcheck", nullptr, false, false, 0, "SpellCheck(0)", "", false},
+    {"Thesaurus", "Thesaurus", nullptr, false, false, 0, "ThesaurusCheck", "", false},
     {"InsertTableOutsideATable", "InsertTable", nullptr, false, false, 0, "ShowInsertTableDialog", "", false},
     {"InsertTableInsideATableEditsIt", "InsertTable", nullptr, false, true, 0, "ShowEditTableDialog", "", false},
     {"EditTable", "Edit_Table", nullptr, false, true, 0, "ShowEditTableDialog", "", false},
@@ -481,14 +482,15 @@ struct KeyCase
     const char* surface; // the command run, "" for none
     bool dropped;
     bool keepsFocus;
+    bool changesText; // marks the text changed
 };
 
 const KeyCase kKeyCases[] = {
-    {"TabIndents", 9, false, "Indent", true, true},
-    {"ShiftTabOutdents", 9, true, "Outdent", true, true},
-    {"DownArrowKeepsTheFocus", 40, false, "", false, true},
-    {"UpArrowKeepsTheFocus", 38, false, "", false, true},
-    {"ALetterLetsTheFocusGo", 65, false, "", false, false},
+    {"TabIndents", 9, false, "Indent", true, true, true},
+    {"ShiftTabOutdents", 9, true, "Outdent", true, true, true},
+    {"DownArrowKeepsTheFocus", 40, false, "", false, true, false},
+    {"UpArrowKeepsTheFocus", 38, false, "", false, true, false},
+    {"ALetterLetsTheFocusGo", 65, false, "", false, false, true},
 };
 
 class Keys : public Commands, public ::testing::WithParamInterface<KeyCase>
@@ -502,7 +504,7 @@ TEST_P(Keys, TabIndentsAndTheFocusStaysInTheSurface)
     event.keyCode = c.keyCode;
     event.shiftKey = c.shift;
     emit surface->keyDown(event);
-    EXPECT_TRUE(editor->IsDirty());
+    EXPECT_EQ(editor->IsDirty(), c.changesText);
     const QString command = QString::fromLatin1(c.surface);
     EXPECT_EQ(surfaceCommands(),
               command.isEmpty() ? QStringList() : QStringList{u"document.execCommand(" + command + u",false,)"});

@@ -147,27 +147,29 @@ TEST_P(FindFlags, ReplaceAllInTheCurrentTextHonoursTheOptions)
     EXPECT_TRUE(host.messages.isEmpty()) << "Replace All in one text ends without a message";
 }
 
+// A search that ignores letter case keeps the case pattern of each word it replaces.
 const FlagCase kFlagCases[] = {
-    {"Neither", false, false, "<P>plans the plans; plansning planss.</P>"},
+    {"Neither", false, false, "<P>Plans the plans; plansning planss.</P>"},
     {"MatchCase", true, false, "<P>Plan the plans; plansning planss.</P>"},
-    {"WholeWords", false, true, "<P>plans the plans; planning plans.</P>"},
+    {"WholeWords", false, true, "<P>Plans the plans; planning plans.</P>"},
     {"Both", true, true, "<P>Plan the plans; planning plans.</P>"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FindFlags, testing::ValuesIn(kFlagCases), testsupport::CaseName{});
 
 TEST(FindReplaceTest, ReplaceChangesTheMatchAndFindsTheNext)
 {
-    Host host({QStringLiteral("<P>cash in, cash out</P>")});
+    Host host({QStringLiteral("<P>Cash in, CASH out, cash kept</P>")});
     host.run(true, [&](FindReplaceDialog& dialog) {
         dialog.findBox()->setText(QStringLiteral("cash"));
         dialog.replaceBox()->setText(QStringLiteral("money"));
         dialog.currentTextOnly()->setChecked(true);
         dialog.findNextButton()->click();
         dialog.replaceButton()->click();
-        EXPECT_EQ(host.selected(), QStringLiteral("cash")) << "the next match is selected";
+        EXPECT_EQ(host.selected(), QStringLiteral("CASH")) << "the next match is selected";
+        dialog.replaceButton()->click();
         dialog.cancelButton()->click();
     });
-    EXPECT_EQ(host.texts.first(), QStringLiteral("<P>money in, cash out</P>"));
+    EXPECT_EQ(host.texts.first(), QStringLiteral("<P>Money in, MONEY out, cash kept</P>"));
 }
 
 TEST(FindReplaceTest, FindWalksTheItemsOnceAndSaysWhenItIsBackAtTheStart)
@@ -200,9 +202,9 @@ TEST(FindReplaceTest, ReplaceAllAcrossItemsChangesEveryItem)
         dialog.replaceAllButton()->click();
     });
     EXPECT_EQ(host.texts,
-              (QStringList{QStringLiteral("<P>shop A sells bread.</P>"),
+              (QStringList{QStringLiteral("<P>Shop A sells bread.</P>"),
                            QStringLiteral("<P>No match.</P>"),
-                           QStringLiteral("<P>shop B, shop C.</P>")}));
+                           QStringLiteral("<P>Shop B, shop C.</P>")}));
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("Find: Finished searching.")});
 }
 

@@ -187,6 +187,22 @@ TEST(SpellingTest, SignatureLinesOfMarksAreNotWords)
     EXPECT_EQ(s.finished[0].bad, 0);
 }
 
+// The parts of a link's address in its text ("https", "www") are no words to correct; the link's other words are. A
+// check that corrected nothing leaves the text unchanged.
+TEST(SpellingTest, TheAddressOfALinkIsNotChecked)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>Order at <A href=\"https://www.harbourbakry.example/order\">"
+                                    "https://www.harbourbakry.example/order</A> or write to "
+                                    "<A href=\"mailto:ordrs@harbourbakry.example\">ordrs@harbourbakry.example</A>. "
+                                    "<A href=\"https://www.example.com/\">Our bakry shop</A>.</P>"));
+    s.editor.setIsDirty(false);
+    s.editor.DoAction(QStringLiteral("spellcheck"));
+    EXPECT_EQ(s.messages, QStringList{QStringLiteral("Spellcheck: The spelling check is complete")});
+    EXPECT_EQ(s.asked, QStringList{QStringLiteral("bakry")}) << s.asked.join(u", ").toStdString();
+    EXPECT_FALSE(s.editor.IsDirty()) << "a check that changed nothing leaves the text unchanged";
+}
+
 TEST(SpellingTest, AMissingDictionarySaysSoAndChecksNothing)
 {
     Speller s;
@@ -256,6 +272,47 @@ TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
     EXPECT_TRUE(synonyms.contains(QStringLiteral("large"))) << synonyms.join(u',').toStdString();
     EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A large market awaits us and growth is large</P>"));
 }
+
+struct ThesaurusCaseCase
+{
+    const char* name;
+    const char* text;
+    const char* word; // the caret goes into it
+    const char* chosen;
+    const char* expected;
+};
+
+class ThesaurusCase : public testing::TestWithParam<ThesaurusCaseCase>
+{
+};
+
+// The chosen word takes the case pattern of the word it replaces.
+TEST_P(ThesaurusCase, TheChosenWordTakesTheCaseOfTheWordItReplaces)
+{
+    Speller s;
+    s.editor.setText(QString::fromUtf8(GetParam().text));
+    s.editor.setDialogRunner([&](QDialog* dialog) {
+        auto* thesaurus = static_cast<ThesaurusDialog*>(dialog);
+        thesaurus->replaceWith()->setText(QString::fromUtf8(GetParam().chosen));
+        thesaurus->replaceButton()->click();
+        return thesaurus->result();
+    });
+    auto range = s.editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QString::fromUtf8(GetParam().word)));
+    range->collapse(true);
+    range->move(QStringLiteral("character"), 1);
+    range->select();
+    EXPECT_FALSE(s.editor.ThesaurusCheck());
+    EXPECT_EQ(s.editor.Text(), QString::fromUtf8(GetParam().expected));
+}
+
+const ThesaurusCaseCase kThesaurusCaseCases[] = {
+    {"StartOfASentence", "<P>Reach new customers.</P>", "Reach", "achieve", "<P>Achieve new customers.</P>"},
+    {"Capitals", "<P>A BIG market.</P>", "BIG", "large", "<P>A LARGE market.</P>"},
+    {"LowerCase", "<P>A big market.</P>", "big", "large", "<P>A large market.</P>"},
+    {"ChosenNameKeepsItsCapital", "<P>Sell in town.</P>", "town", "Paris", "<P>Sell in Paris.</P>"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ThesaurusCase, testing::ValuesIn(kThesaurusCaseCases), testsupport::CaseName{});
 
 TEST(ThesaurusTest, CancelChangesNothingAndHelpAsksTheHost)
 {

@@ -3,6 +3,7 @@
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
+#include "platform/htmledit/EditPageLink.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/wmf/WmfPaintDevice.h"
@@ -12,10 +13,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QInputDialog>
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -24,6 +28,8 @@
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace WXN8_EditText;
 
@@ -152,6 +158,139 @@ TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 30000))
         << editor.Text().toStdString();
 }
+
+/** Holds the page's process still while it lives, as a page that does not answer; its calls give up soon. */
+class StoppedPage
+{
+public:
+    explicit StoppedPage(platform::htmledit::WebEditSurface& surface)
+        : m_surface(surface), m_pid(pid_t(surface.renderProcessId())), m_timeout(surface.link()->callTimeout())
+    {
+        m_surface.link()->setCallTimeout(100);
+        ::kill(m_pid, SIGSTOP);
+    }
+    ~StoppedPage()
+    {
+        ::kill(m_pid, SIGCONT);
+        m_surface.link()->setCallTimeout(m_timeout);
+    }
+
+private:
+    platform::htmledit::WebEditSurface& m_surface;
+    pid_t m_pid;
+    int m_timeout;
+};
+
+// A page that did not answer in time refused nothing: the text it was given keeps its formatting and shows once
+// the page answers again, and no message speaks of invalid formatting.
+TEST(EditTextWebTest, ATextGivenToAPageThatDoesNotAnswerInTimeKeepsItsFormatting)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    QStringList messages;
+    editor.setMessageHandler([&](const QString&, const QString& text) { messages << text; });
+    editor.resize(400, 200);
+    editor.show();
+    editor.setText(QStringLiteral("<P>Draft</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    ASSERT_GT(web->renderProcessId(), 0);
+    {
+        StoppedPage stopped(*web);
+        editor.setText(QStringLiteral("<P>Our <B>mission</B></P>"));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our <B>mission</B></P>"; }, 30000))
+        << editor.Text().toStdString();
+}
+
+// Ctrl+K asks for the address and links the words selected, in any host of the editor, also where the key comes
+// to the text straight from the window system.
+TEST(EditTextWebTest, CtrlKAsksForALinkOfTheSelectedWords)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(500, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Order from our web shop today.</P>"));
+    auto range = editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("web shop")));
+    range->select();
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    int asked = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++asked;
+        dialog->setTextValue(QStringLiteral("https://example.com/shop"));
+        dialog->accept();
+    });
+    user.start(20);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QSpontaneKeyEvent::setSpontaneous(&release);
+    QCoreApplication::sendEvent(web->editorWidget(), &press);
+    QCoreApplication::sendEvent(web->editorWidget(), &release);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(QStringLiteral("</A>")); }, 10000))
+        << editor.Text().toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor.Text(),
+              QStringLiteral("<P>Order from our <A href=\"https://example.com/shop\">web shop</A> today.</P>"));
+}
+
+struct UnchangingKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Keys that leave the text as it was: the Ctrl of Ctrl+O going down, Shift, moves of the caret, a function key,
+// Escape, copy and select all.
+const UnchangingKeyCase kUnchangingKeyCases[] = {
+    {"CtrlGoingDown", Qt::Key_Control, Qt::NoModifier},
+    {"ShiftGoingDown", Qt::Key_Shift, Qt::NoModifier},
+    {"Left", Qt::Key_Left, Qt::NoModifier},
+    {"Down", Qt::Key_Down, Qt::NoModifier},
+    {"End", Qt::Key_End, Qt::NoModifier},
+    {"F7", Qt::Key_F7, Qt::NoModifier},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    {"Copy", Qt::Key_C, Qt::ControlModifier},
+    {"SelectAll", Qt::Key_A, Qt::ControlModifier},
+};
+
+class UnchangingKey : public testing::TestWithParam<UnchangingKeyCase>
+{
+};
+
+TEST_P(UnchangingKey, LeavesTheTextUnchanged)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(400, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Our mission</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
+    editor.setIsDirty(false);
+    QTest::keyClick(web->editorWidget(), GetParam().key, GetParam().modifiers);
+    EXPECT_FALSE(editor.IsDirty());
+    // A key that types marks it changed.
+    QTest::keyClick(web->editorWidget(), Qt::Key_X);
+    EXPECT_TRUE(editor.IsDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnchangingKey, testing::ValuesIn(kUnchangingKeyCases), testsupport::CaseName{});
 
 TEST(EditTextWebTest, AnEditorShownBeforeAnyTextTakesWhatTheUserTypes)
 {

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineSettings>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+
+#include <memory>
 
 using namespace viewertest;
 using platform::html::HtmlObject;
@@ -270,6 +276,96 @@ TEST_F(WebBrowserTest, AFrameNeverAsksForTheProgramsActions)
     QObject::disconnect(connection);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(offered, QStringList({QStringLiteral("wxn:own")}));
+}
+
+/** Answers the print dialogs shown while it lives: their printer writes the PDF file `path`. */
+class PrintToFile
+{
+public:
+    explicit PrintToFile(const QString& path)
+    {
+        QObject::connect(&m_user, &QTimer::timeout, [this, path] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                name->setText(path);
+            ++asked;
+            dialog->accept();
+        });
+        m_user.start(20);
+    }
+    int asked = 0;
+
+private:
+    QTimer m_user;
+};
+
+/** Whether the file is a whole PDF document. */
+bool isWholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+// The engine hands the page to the printer after the command has returned.
+TEST(WebBrowserPrint, ThePrintCommandPrintsThePageWhenTheEngineHasIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    WebBrowser browser;
+    browser.resize(400, 300);
+    browser.show();
+    QFile page(folder.filePath(QStringLiteral("page.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Business plan</h1></body></html>");
+    page.close();
+    browser.navigate(page.fileName());
+    ASSERT_TRUE(browser.waitWhileBusy());
+    bool finished = false;
+    bool printed = false;
+    QObject::connect(browser.view(), &QWebEngineView::printFinished, [&](bool success) {
+        finished = true;
+        printed = success;
+    });
+
+    PrintToFile user(path);
+    browser.execCommand(WebBrowser::Print);
+    EXPECT_EQ(user.asked, 1);
+    ASSERT_TRUE(waitFor([&] { return finished; }, 60000));
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(isWholePdf(path));
+
+    // A second print works as the first.
+    QFile::remove(path);
+    finished = false;
+    browser.execCommand(WebBrowser::Print);
+    ASSERT_TRUE(waitFor([&] { return finished; }, 60000));
+    EXPECT_TRUE(isWholePdf(path));
+}
+
+// The window of the page may close while the page is printed: the print still ends.
+TEST(WebBrowserPrint, APrintGoesOnWhenTheBrowserIsClosedUnderIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    auto browser = std::make_unique<WebBrowser>();
+    browser->resize(400, 300);
+    browser->show();
+    QFile page(folder.filePath(QStringLiteral("page.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Business plan</h1></body></html>");
+    page.close();
+    browser->navigate(page.fileName());
+    ASSERT_TRUE(browser->waitWhileBusy());
+
+    PrintToFile user(path);
+    browser->execCommand(WebBrowser::Print);
+    browser.reset();
+    EXPECT_TRUE(waitFor([&] { return isWholePdf(path); }, 60000));
 }
 
 } // namespace

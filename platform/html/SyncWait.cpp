@@ -6,7 +6,6 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QInputEvent>
 
 #include <memory>
 #include <vector>
@@ -82,12 +81,8 @@ class InputCourier : public QObject
 public:
     void send()
     {
-        for (HeldInput& input : heldInput()) {
-            const quint64 time = static_cast<QInputEvent*>(input.event.get())->timestamp();
-            if (time != 0 && (m_firstTime == 0 || time < m_firstTime))
-                m_firstTime = time;
+        for (HeldInput& input : heldInput())
             m_mail.push_back(std::move(input));
-        }
         heldInput().clear();
         for (QPointer<QObject>& object : heldDeletes())
             m_deletes.push_back(std::move(object));
@@ -102,10 +97,10 @@ public:
     {
         if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
             return false;
-        // Input older than the mail was on its way before the wait began (a press whose focus change waited): it
-        // goes on now, ahead of what came after it.
-        const quint64 time = static_cast<QInputEvent*>(event)->timestamp();
-        if (time != 0 && m_firstTime != 0 && time < m_firstTime)
+        // Input from the window system reaches its window first, then its widget. Input a window took before the
+        // wait began (a press whose focus change waited) reaches its widget now, ahead of the mail, whatever its
+        // time: a quick click's press and release carry one.
+        if (!receiver->isWindowType())
             return false;
         m_mail.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
         return true;
@@ -118,7 +113,6 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
         std::vector<HeldInput> mail;
         mail.swap(m_mail);
-        m_firstTime = 0;
         std::vector<QPointer<QObject>> deletes;
         deletes.swap(m_deletes);
         if (g_waiting > 0) {
@@ -141,8 +135,6 @@ public:
 private:
     std::vector<HeldInput> m_mail;
     std::vector<QPointer<QObject>> m_deletes;
-    // The time of the oldest input held, 0 when none has one.
-    quint64 m_firstTime = 0;
     bool m_posted = false;
 };
 

@@ -97,23 +97,25 @@ public:
     WebPage(WebBrowser* browser) : QWebEnginePage(webProfile(), browser), m_browser(browser) {}
 
 protected:
+    // A page that outlives its browser (while it is printed) goes nowhere and opens nothing.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        return m_browser->acceptNavigation(url, int(type), isMainFrame);
+        return m_browser && m_browser->acceptNavigation(url, int(type), isMainFrame);
     }
     QWebEnginePage* createWindow(WebWindowType) override
     {
-        QWidget* window = m_browser->createWindow();
+        QWidget* window = m_browser ? m_browser->createWindow() : nullptr;
         return window ? static_cast<QWebEngineView*>(window)->page() : nullptr;
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override
     {
-        m_browser->consoleMessage(message);
+        if (m_browser)
+            m_browser->consoleMessage(message);
     }
 
 private:
-    WebBrowser* m_browser;
+    QPointer<WebBrowser> m_browser;
 };
 
 WebBrowser::WebBrowser(QWidget* parent)
@@ -137,9 +139,28 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_page->scripts().insert(bridge);
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+    connect(m_view, &QWebEngineView::printFinished, this, [this] {
+        delete m_printer;
+        m_printer = nullptr;
+    });
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser()
+{
+    if (!m_printer)
+        return;
+    // A print still running uses the printer, the view and its page: they stay, out of this window, until it ends.
+    QPrinter* printer = m_printer;
+    m_printer = nullptr;
+    m_page->disconnect(this);
+    m_page->setUrlRequestInterceptor(nullptr);
+    m_page->setParent(m_view);
+    m_view->setParent(nullptr);
+    connect(m_view, &QWebEngineView::printFinished, m_view, [view = m_view, printer] {
+        view->deleteLater();
+        delete printer;
+    });
+}
 
 void WebBrowser::setShowsData(bool showsData)
 {
@@ -238,10 +259,16 @@ void WebBrowser::execCommand(Command command)
     case SelectAll: evaluate(QStringLiteral("__wxn.exec('selectAll')"), false); break;
     case Delete: evaluate(QStringLiteral("__wxn.exec('delete')"), false); break;
     case Print: {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            m_view->print(&printer);
+        // One print at a time: the view refuses a second one while the first runs.
+        if (m_printer)
+            break;
+        auto printer = std::make_unique<QPrinter>();
+        QPrintDialog dialog(printer.get(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            break;
+        // The view prints later, from a thread of its own: the printer lives until the view says it has finished.
+        m_printer = printer.release();
+        m_view->print(m_printer);
         break;
     }
     }

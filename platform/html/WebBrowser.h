@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QPrinter;
 class QWebEngineLoadingInfo;
 class QWebEngineUrlRequestInterceptor;
 class QWebEngineView;
@@ -76,6 +77,7 @@ public:
     bool isCommandEnabled(Command command);
     /** Every command's enabled state, asked of the page at once. */
     QHash<int, bool> commandStates();
+    /** Print asks for a printer and returns: the page reaches the printer once the engine has made it. */
     void execCommand(Command command);
     /** Writes the page as PDF; false when that failed. */
     bool printToPdf(const QString& path);
@@ -122,6 +124,8 @@ private:
     QWebEngineView* m_view = nullptr;
     WebPage* m_page = nullptr;
     QWebEngineUrlRequestInterceptor* m_dataGuard = nullptr;
+    // The printer of the print under way, owned here until the view has finished with it.
+    QPrinter* m_printer = nullptr;
     DataIslands m_islands;
     QString m_token;
     QString m_currentUrl;

@@ -1,4 +1,5 @@
 #include "platform/htmledit/EditPageLink.h"
+#include "platform/htmledit/PageUnanswered.h"
 #include "platform/htmledit/WebEditElement.h"
 #include "platform/htmledit/WebTextRange.h"
 
@@ -16,8 +17,6 @@ using namespace Qt::StringLiterals;
 namespace platform::htmledit {
 
 namespace {
-
-constexpr int kCallTimeoutMs = 20000;
 
 const QString kSource = QStringLiteral("HTML editing surface");
 
@@ -42,7 +41,7 @@ QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList
                            u") : {x: 'The page is not ready.', n: 5}"_s;
 
     if (!m_page)
-        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has gone."));
+        throw PageUnanswered(QStringLiteral("The page has gone."));
     bool done = false;
     QVariant reply;
     // A reply after a time-out lands in a flag that outlives this call.
@@ -57,18 +56,18 @@ QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList
         done = true;
     });
     const bool answered =
-        !m_lost && html::SyncWait::waitUntil([&] { return !self || !m_page || done || m_lost; }, kCallTimeoutMs);
+        !m_lost && html::SyncWait::waitUntil([&] { return !self || !m_page || done || m_lost; }, m_timeoutMs);
     *alive = false;
     if (!self)
-        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has gone."));
+        throw PageUnanswered(QStringLiteral("The page has gone."));
     if (--m_depth == 0)
         emit idle();
     if (!m_page)
-        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has gone."));
+        throw PageUnanswered(QStringLiteral("The page has gone."));
     if (m_lost && !done)
-        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has stopped."));
+        throw PageUnanswered(QStringLiteral("The page has stopped."));
     if (!answered)
-        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page did not answer in time."));
+        throw PageUnanswered(QStringLiteral("The page did not answer in time."));
     const QVariantMap map = reply.toMap();
     if (map.contains(u"x"_s)) {
         const qint32 number = map.value(u"n"_s).toInt();

@@ -25,8 +25,13 @@ class EditPageLink : public QObject
 public:
     EditPageLink(QWebEnginePage* page, QObject* parent);
 
-    /** Runs operation `op` on the page object `target` (0: the document); raises com::ComError on failure. */
+    /**
+     * Runs operation `op` on the page object `target` (0: the document); raises com::ComError when the page refuses
+     * it, PageUnanswered when the page does not answer within the call's time.
+     */
     QVariant call(const QString& op, qint64 target = 0, const QVariantList& args = {});
+    int callTimeout() const { return m_timeoutMs; }
+    void setCallTimeout(int ms) { m_timeoutMs = ms; }
     /** True while a call waits for the page. */
     bool isCalling() const { return m_depth > 0; }
     /** Hands the handle back to the page with the next call. */
@@ -54,6 +59,7 @@ private:
     QPointer<QWebEnginePage> m_page;
     QList<qint64> m_released;
     int m_depth = 0;
+    int m_timeoutMs = 20000;
     int m_generation = 0;
     bool m_lost = false;
 };

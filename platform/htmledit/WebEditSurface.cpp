@@ -151,7 +151,9 @@ WebEditSurface::WebEditSurface(QWidget* parent)
     settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEditSurface::showContextMenu);
+    // The view asks for the menu from inside the engine's own handling of the click, where no answer of the page
+    // can arrive: handlers that read the page run once the engine has left that call.
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEditSurface::showContextMenu, Qt::QueuedConnection);
     m_view->installEventFilter(this);
     setFocusProxy(m_view);
     auto* layout = new QVBoxLayout(this);
@@ -367,10 +369,13 @@ bool WebEditSurface::eventFilter(QObject* watched, QEvent* event)
             return filterKey(static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride: {
             // The view takes Ctrl+B, Ctrl+I and Ctrl+U here as a format command that it puts on the next key it
-            // passes on, which is a later key when the handlers took this one. The page formats them itself.
+            // passes on, which is a later key when the handlers took this one. The page formats them itself. Where
+            // the desktop's keys make Ctrl+K delete to the end of the line, the view would take it too: it is the
+            // key of a link, left to the window's shortcuts and the key handlers.
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool toggle = key->key() == Qt::Key_B || key->key() == Qt::Key_I || key->key() == Qt::Key_U;
-            return toggle && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+            const bool own = key->key() == Qt::Key_B || key->key() == Qt::Key_I || key->key() == Qt::Key_U ||
+                             key->key() == Qt::Key_K;
+            return own && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
         }
         case QEvent::FocusIn:
             emit focusIn();

@@ -1,5 +1,6 @@
 // The topic editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, written in with the keyboard as a user would.
+#include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
@@ -31,12 +32,15 @@
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -44,14 +48,19 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
+#include <QtTest/QSpontaneKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -65,6 +74,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using testsupport::PrintTo;
 
 const bool kTopicEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kTopicEditorInProgramMission = u"10000000000000000000000000000120"_s;
@@ -869,6 +880,55 @@ struct ShownTopic
     std::unique_ptr<TopicEditorInProgramProgram> program;
 };
 
+class SpellingThatChangesNothing : public testing::TestWithParam<bool>
+{
+};
+
+// Tools, Spellcheck of the topic shown or of the whole plan, every word the dictionary does not know ignored: the
+// plan has no change to save.
+TEST_P(SpellingThatChangesNothing, LeavesThePlanWithoutChanges)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(
+        machine, u"unchanged.sbp"_s, {u"<P>Our bakry opens at six.</P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    struct NoMenuBarAfter
+    {
+        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+    } noMenuBarAfter;
+    TopicEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.openShown(plan));
+    program.click(topicHolding(plan, u"bakry"_s));
+    ASSERT_FALSE(program.app->Document()->IsDirty());
+    auto* binding = program.topicHost()->EditTextWrap();
+    binding->setQuestion([&](const QString&, const QString&) { return GetParam(); });
+    binding->setInformation([](const QString&, const QString&) {});
+    program.editor()->setMessageHandler([](const QString&, const QString&) {});
+    QStringList asked;
+    program.editor()->setDialogRunner([&](QDialog* dialog) {
+        auto& spelling = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        asked << spelling.findChild<QLineEdit*>(u"notFound"_s)->text();
+        spelling.press(WXN8_EditText::SpellDialog::Ignore);
+        return spelling.result();
+    });
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    bar->menuStripView()->actionOf(u"Tools_Spellcheck"_s)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(asked.contains(u"bakry"_s)) << asked.join(u',').toStdString();
+    EXPECT_EQ(asked.contains(u"custommers"_s), GetParam()) << asked.join(u',').toStdString();
+    EXPECT_FALSE(program.app->Document()->IsDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         SpellingThatChangesNothing,
+                         testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WholePlan" : "TopicShown";
+                         });
+
 TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAnotherTopic)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
@@ -897,9 +957,45 @@ TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAn
     EXPECT_TRUE(stored.contains(u"Lawns cut every week."_s)) << stored.toStdString();
 }
 
+/** One click of the left button on a point of the outline's tree, the release coming while the program still works on
+ *  the press. */
+struct OutlineClickCase
+{
+    const char* name;
+    void (*click)(QTreeWidget& tree, const QPoint& at);
+};
+
+const OutlineClickCase kOutlineClickCases[] = {
+    // The release a moment after the press, handed to the tree itself.
+    {"ReleaseAMomentLater",
+     [](QTreeWidget& tree, const QPoint& at) {
+         QTimer::singleShot(0, &tree, [&tree, at] { QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, at); });
+         QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, at);
+     }},
+    // As the window system hands on a quick click: press and release of one moment, both to the window.
+    {"PressAndReleaseOfOneMomentToTheWindow",
+     [](QTreeWidget& tree, const QPoint& at) {
+         QWindow* window = tree.window()->windowHandle();
+         const QPointF global = tree.viewport()->mapToGlobal(QPointF(at));
+         const QPointF local = window->mapFromGlobal(global);
+         const int moment = (QTest::lastMouseTimestamp += 1000);
+         QTimer::singleShot(0, &tree, [window, local, global, moment] {
+             qt_handleMouseEvent(
+                 window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {}, moment);
+         });
+         qt_handleMouseEvent(
+             window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, moment);
+         QTest::lastMouseTimestamp += 1000;
+     }},
+};
+
+class OutlineClickAfterTyping : public testing::TestWithParam<OutlineClickCase>
+{
+};
+
 // The user types, then clicks another topic in the outline once: that topic opens at once, and the next click
 // lands on it, not on the topic left.
-TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
+TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     ShownTopic shown(u"switch.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
@@ -913,10 +1009,7 @@ TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
         QTreeWidgetItem* node = outline->nodeItem(id);
         ASSERT_NE(node, nullptr) << id.toStdString();
         tree->scrollToItem(node);
-        const QPoint at = tree->visualItemRect(node).center();
-        // The window system hands the release on while the program still works on the press.
-        QTimer::singleShot(0, tree, [&] { QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at); });
-        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        GetParam().click(*tree, tree->visualItemRect(node).center());
     };
 
     for (const auto& [from, to, words, typed] :
@@ -926,6 +1019,8 @@ TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
         QTest::mouseClick(shown.program->keys(), Qt::LeftButton, {}, QPoint(40, 12));
         shown.caretAfter(words);
         QTest::keyClicks(shown.program->keys(), typed);
+        // The user sees the words typed, then clicks.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(words + typed); }, 10000));
         clickOn(to);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->CurrentID() == to; }, 10000))
             << "still showing " << editor->CurrentID().toStdString();
@@ -938,6 +1033,11 @@ TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
     EXPECT_TRUE(stored.value(hedges).contains(u"Hedges trimmed in spring. Yearly."_s))
         << stored.value(hedges).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         OutlineClickAfterTyping,
+                         testing::ValuesIn(kOutlineClickCases),
+                         testsupport::CaseName{});
 
 TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
 {
@@ -969,6 +1069,35 @@ TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheC
     const QString stored = storedTexts(shown.plan).value(shown.topic);
     EXPECT_TRUE(stored.contains(u"<FONT face=\"Arial\" size=\"4\"><B>Our servXices</B></FONT>"_s))
         << stored.toStdString();
+}
+
+// Ctrl+K, the key the Insert menu shows beside Hyperlink, asks for the address and links the words selected, also
+// where the desktop's keys make it a key of the text (delete to the end of the line), which the window's shortcuts
+// then never see: the key goes straight to the text.
+TEST(TopicEditorInTheProgram, CtrlKInTheTextLinksTheSelectedWords)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"link.sbp"_s, {u"<P>Order from our web shop today.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    shown.caretAfter(u"web shop"_s, true);
+    EXPECT_TRUE(shown.answer<QInputDialog>(
+        [](QInputDialog& dialog) {
+            dialog.setTextValue(u"https://example.com/shop"_s);
+            dialog.accept();
+        },
+        [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, u"\x0b"_s);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, u"\x0b"_s);
+            // As from the window system, past the shortcuts.
+            QSpontaneKeyEvent::setSpontaneous(&press);
+            QSpontaneKeyEvent::setSpontaneous(&release);
+            QCoreApplication::sendEvent(shown.program->keys(), &press);
+            QCoreApplication::sendEvent(shown.program->keys(), &release);
+        }));
+    const QString text = shown.program->editor()->Text();
+    EXPECT_TRUE(text.contains(u"<A href=\"https://example.com/shop\">web shop</A>"_s, Qt::CaseInsensitive))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"today."_s)) << "the line after the caret stays: " << text.toStdString();
 }
 
 TEST(TopicEditorInTheProgram, TheFontDialogOpensOnTheFontOfTheTextAndOKWithoutAChangeKeepsIt)
@@ -1033,5 +1162,130 @@ TEST(TopicEditorInTheProgram, TypingAndTabAfterInsertingATableFillItsCells)
     EXPECT_TRUE(stored.contains(QRegularExpression(u"<TD[^>]*>Mowing</TD>\\s*<TD[^>]*>25.00</TD>"_s)))
         << stored.toStdString();
 }
+
+// A right click in a table cell after typing there shows the editor's menu for a table: the menu is built once the
+// engine has left its handling of the click, so the page tells where the caret is.
+TEST(TopicEditorInTheProgram, ARightClickInATableCellAfterTypingShowsTheMenuOfATable)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"menu.sbp"_s,
+                     {u"<TABLE border=\"1\" width=\"100%\"><TR><TD>Flour</TD><TD>Yeast</TD></TR></TABLE>"
+                      "<P>Bread every morning.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    QWidget* keys = shown.program->keys();
+    QTest::keyClicks(keys, u"Rye "_s);
+    QStringList entries;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                entries << action->text().remove(u'&');
+        menu->close();
+    });
+    user.start(20);
+    QTest::mouseClick(keys, Qt::RightButton, {}, QPoint(40, 12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isEmpty(); }, 60000));
+    EXPECT_TRUE(entries.contains(u"Edit Table"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_FALSE(entries.contains(u"Insert Table"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.program->editor()->Text().contains(u"Rye Flour"_s); }, 10000))
+        << shown.program->editor()->Text().toStdString();
+}
+
+/** A picture on the clipboard as one program puts it there: a flavour and its content, made of the PNG's bytes. */
+struct PastedPictureCase
+{
+    const char* name;
+    const char* format;
+    QByteArray (*content)(const QByteArray& png);
+};
+
+const PastedPictureCase kPastedPictureCases[] = {
+    {"RichText",
+     "text/rtf",
+     [](const QByteArray& png) -> QByteArray {
+         return "{\\rtf1\\ansi x {\\pict\\pngblip\\picw4\\pich4 " + png.toHex() + "} y\\par}";
+     }},
+    {"Html",
+     "text/html",
+     [](const QByteArray& png) -> QByteArray {
+         return "<p>x <img src=\"data:image/png;base64," + png.toBase64() + "\"> y</p>";
+     }},
+};
+
+class PastedPictureInTheProgram : public programtest::BakeryWithPublishing,
+                                  public testing::WithParamInterface<PastedPictureCase>
+{
+};
+
+/** The sizes ("4x4") of the pictures in a PDF file, as pdfimages lists them. */
+QStringList pdfPictureSizes(const QString& pdf)
+{
+    QProcess tool;
+    tool.start(u"pdfimages"_s, {u"-list"_s, pdf});
+    if (!tool.waitForFinished(60000))
+        return {};
+    QStringList sizes;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() > 4 && fields.at(2) == u"image"_s)
+            sizes << fields.at(3) + u'x' + fields.at(4);
+    }
+    return sizes;
+}
+
+// A pasted picture is the plan's own from the first save on: the saved text names it by the name it is stored
+// under, and the plan saved once and exported by the program started again carries it.
+TEST_P(PastedPictureInTheProgram, APastedPictureIsSavedUnderItsOwnNameAndExportedAfterOneSave)
+{
+    QByteArray png;
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 160));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    {
+        TopicEditorInProgramProgram program(machine);
+        ASSERT_TRUE(program.openShown(plan));
+        program.click(kTopicEditorInProgramMission);
+        auto* editor = program.editor();
+        ASSERT_NE(editor, nullptr);
+        auto range = editor->Document()->bodyRange();
+        range->collapse(false);
+        range->select();
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(GetParam().format), GetParam().content(png));
+        QGuiApplication::clipboard()->setMimeData(data);
+        program.command(u"Edit_Paste"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"<IMG"_s, Qt::CaseInsensitive); }, 30000))
+            << editor->Text().toStdString();
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    }
+
+    platform::xml::XmlDocument saved;
+    const platform::xml::XmlNode mission = savedMission(saved, plan);
+    ASSERT_FALSE(mission.isNull());
+    expectOnePictureNamedByTheText(mission, png);
+    const QString id = mission.selectSingleNode(u"./blobs/blobitem"_s).attribute(u"id"_s);
+    const QString text = mission.selectSingleNode(u"./text"_s).text();
+    EXPECT_TRUE(text.contains(u"src=\""_s + id + u".png\""_s, Qt::CaseInsensitive)) << text.toStdString();
+
+    // File, Export, PDF in the program started again on the saved plan.
+    const QString pdf = machine.path("work") + u"/bakery.pdf"_s;
+    machine.registerSampleEdition();
+    const shelltest::RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, u"pdf|"_s + pdf, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0) << run.errors.toStdString();
+    EXPECT_TRUE(pdfPictureSizes(pdf).contains(u"4x4"_s)) << pdfPictureSizes(pdf).join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours,
+                         PastedPictureInTheProgram,
+                         testing::ValuesIn(kPastedPictureCases),
+                         testsupport::CaseName{});
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SurfaceFixture.h"
 
+#include "platform/com/ComError.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtWidgets/QLineEdit>
@@ -168,6 +170,29 @@ TEST_F(KeyboardTest, ContextMenuAndMouseUpReachTheHandlers)
     EXPECT_EQ(up.button, 1);
     EXPECT_EQ(up.clientX, 40);
     EXPECT_TRUE(up.shiftKey);
+}
+
+// A handler of the right click reads the page, as a menu built from the selection does: its calls are answered.
+TEST_F(KeyboardTest, AContextMenuHandlerCanReadTheSelectionFromThePage)
+{
+    load("<P>Market size</P>");
+    select("Market size");
+    QString selected;
+    QString failure;
+    bool asked = false;
+    connections.append(QObject::connect(&surface(), &EditSurface::contextMenu, [&](EditEvent& event) {
+        asked = true;
+        event.returnValue = false;
+        try {
+            selected = doc->selectionRange()->text();
+        } catch (const com::ComError& error) {
+            failure = error.description();
+        }
+    }));
+    QTest::mouseClick(keys(), Qt::RightButton, Qt::NoModifier, QPoint(30, 16));
+    ASSERT_TRUE(eventually([&] { return asked; }));
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(selected, "Market size") << "a right click inside the selection keeps it";
 }
 
 // Keys the user types while the surface waits for its page are held and handed on, not lost.
