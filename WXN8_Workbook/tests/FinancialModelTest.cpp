@@ -1,29 +1,41 @@
-// The edition's financial model recomputed by the workbook master as the program uses it: wrong entries and their
-// correction.
+// The edition's financial model recomputed by the workbook master as the program uses it, read from the exported
+// workbook as an accountant reads it: each scenario types its figures into a copy of a committed workbook, and its
+// statements must hold the scenario's figures and balance at every month's and year's end.
 
 #include "MasterTestSupport.h"
 
 #include "platform/sheet/Value.h"
+#include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 using platform::sheet::Book;
 
+const QString kStartup = QStringLiteral("Start-up");
+const QString kSales = QStringLiteral("Sales Forecast");
+const QString kProfit = QStringLiteral("Profit and Loss");
+const QString kCash = QStringLiteral("Cash Flow");
+const QString kBalance = QStringLiteral("Balance Sheet");
+constexpr int kFirstMonth = 3; // column C
+constexpr int kYear1 = 15;     // column O
+
 /** "Sheet!cell #VALUE!" for every error on the statements' sheets. */
 QStringList errorsInTheStatements(Book& book)
 {
     QStringList found;
-    for (const char* name : {"Profit and Loss", "Cash Flow", "Balance Sheet"}) {
-        const int sheet = book.sheetIndex(QString::fromLatin1(name));
+    for (const QString& name : {kProfit, kCash, kBalance}) {
+        const int sheet = book.sheetIndex(name);
         for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
             for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
                 if (book.value(sheet, row, col).isError())
                     found << QStringLiteral("%1!%2%3 %4")
-                                 .arg(QString::fromLatin1(name), platform::sheet::columnName(col))
+                                 .arg(name, platform::sheet::columnName(col))
                                  .arg(row)
                                  .arg(book.value(sheet, row, col).toText());
             }
@@ -31,6 +43,96 @@ QStringList errorsInTheStatements(Book& book)
     }
     return found;
 }
+
+/** The row of a sheet whose label in column A is `label`; 0 when there is none. */
+int rowOf(const Book& book, const QString& sheet, const QString& label)
+{
+    const int index = book.sheetIndex(sheet);
+    for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+        if (book.value(index, row, 1).toText() == label)
+            return row;
+    }
+    return 0;
+}
+
+/** The statements of an exported workbook, found by their sheets' and rows' labels. */
+class Statements
+{
+public:
+    explicit Statements(std::shared_ptr<Book> book) : m_book(std::move(book)) {}
+
+    Book& book() const { return *m_book; }
+    double at(const QString& sheet, const QString& label, int col) const
+    {
+        const int row = rowOf(*m_book, sheet, label);
+        EXPECT_GT(row, 0) << sheet.toStdString() << ": no row " << label.toStdString();
+        const auto value = m_book->value(m_book->sheetIndex(sheet), row, col);
+        EXPECT_TRUE(value.isNumber() || value.isEmpty())
+            << sheet.toStdString() << " " << label.toStdString() << " " << col << ": " << value.toText().toStdString();
+        return value.number();
+    }
+    /** Month 1..12 of a monthly table's row. */
+    double month(const QString& sheet, const QString& label, int m) const
+    {
+        return at(sheet, label, kFirstMonth + m - 1);
+    }
+    /** Year 1..3 of a monthly table's row. */
+    double year(const QString& sheet, const QString& label, int y) const { return at(sheet, label, kYear1 + y - 1); }
+    /** The balance sheet's column of "Start" (0) or a year's end (1..3). */
+    double balance(const QString& label, int end) const { return at(kBalance, label, 2 + end); }
+
+private:
+    std::shared_ptr<Book> m_book;
+};
+
+/** A copy of one of the edition's workbooks in the master, typed into as in the table editor. */
+class Plan
+{
+public:
+    explicit Plan(const QString& workbook)
+    {
+        m_path = m_dir.filePath(QStringLiteral("plan.xlsx"));
+        QFile::copy(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + workbook, m_path);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        m_ok = m_master.Init(m_path);
+    }
+
+    bool ok() const { return m_ok; }
+    Book& book() { return m_master.BookView()->book(); }
+    /** Types `entry` into the cell of the row labelled `label` in column `col`. */
+    void type(const QString& sheet, const QString& label, int col, const QString& entry)
+    {
+        const int row = rowOf(book(), sheet, label);
+        ASSERT_GT(row, 0) << sheet.toStdString() << ": no row " << label.toStdString();
+        book().setEntry(book().sheetIndex(sheet), row, col, entry);
+    }
+    /** Types `entry` into months `from`..`to` (1..12) of a row. */
+    void months(const QString& sheet, const QString& label, int from, int to, const QString& entry)
+    {
+        for (int m = from; m <= to; ++m)
+            type(sheet, label, kFirstMonth + m - 1, entry);
+    }
+    /** The start-up table's amount of a row. */
+    void startup(const QString& label, double amount) { type(kStartup, label, 2, QString::number(amount, 'g', 15)); }
+    /** Recomputes, exports the workbook as File, Export does and reads the exported file. */
+    Statements exported()
+    {
+        m_master.Recalc();
+        const QString path = m_dir.filePath(QStringLiteral("exported.xlsx"));
+        m_master.Execute(QStringLiteral("xlsexport"), {path});
+        auto book = platform::sheet::io::WorkbookFile::load(path);
+        EXPECT_TRUE(book);
+        return Statements(book ? book : std::make_shared<Book>());
+    }
+
+    WXN8_Workbook::BookviewMaster& master() { return m_master; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    WXN8_Workbook::BookviewMaster m_master;
+    bool m_ok = false;
+};
 
 // June's "Catering orders" units on the bakery's sales forecast.
 constexpr int kCateringUnits = 6;
@@ -41,7 +143,7 @@ TEST(FinancialModel, ACorrectedEntryBringsTheStatementsBackAtOnce)
     mastertest::SampleMaster sample;
     ASSERT_TRUE(sample.ok);
     Book& book = sample.book();
-    const int sales = sample.sheet(QStringLiteral("Sales Forecast"));
+    const int sales = sample.sheet(kSales);
     book.setEntry(sales, kCateringUnits, kJune, QStringLiteral("x"));
     sample.master.Recalc();
     ASSERT_FALSE(errorsInTheStatements(book).isEmpty()) << "the wrong entry shows";
@@ -55,7 +157,7 @@ TEST(FinancialModel, AWorkbookSavedWhileBrokenRecomputesClean)
     mastertest::SampleMaster sample;
     ASSERT_TRUE(sample.ok);
     Book& book = sample.book();
-    const int sales = sample.sheet(QStringLiteral("Sales Forecast"));
+    const int sales = sample.sheet(kSales);
     book.setEntry(sales, kCateringUnits, kJune, QStringLiteral("x"));
     sample.master.Recalc();
     ASSERT_FALSE(errorsInTheStatements(book).isEmpty());
@@ -68,5 +170,97 @@ TEST(FinancialModel, AWorkbookSavedWhileBrokenRecomputesClean)
     reopened.Recalc();
     EXPECT_EQ(errorsInTheStatements(reopened.BookView()->book()), QStringList());
 }
+
+/** A plan's figures and what its exported statements must show. */
+struct Scenario
+{
+    const char* name;
+    const char* workbook; // from the edition's folder
+    std::function<void(Plan&)> inputs;
+    std::function<void(const Statements&)> checks;
+};
+
+/** A start-up with the owner's money, a loan and equipment, and a month of sales that covers its costs. */
+void startupWithLoan(Plan& plan, double loan, double rate, double repayment)
+{
+    plan.startup(QStringLiteral("Owner investment"), 20000);
+    plan.startup(QStringLiteral("Loan"), loan);
+    plan.startup(QStringLiteral("Equipment"), 30000);
+    if (rate > 0)
+        plan.startup(QStringLiteral("Interest rate on the loan, % a year"), rate);
+    plan.months(kCash, QStringLiteral("Loan repayments due"), 1, 12, QString::number(repayment));
+}
+
+const Scenario kScenarios[] = {
+    {"LoanInterestFollowsTheBalanceAndIsPaid",
+     "default.xlsx",
+     [](Plan& plan) { startupWithLoan(plan, 50000, 6, 1000); },
+     [](const Statements& s) {
+         const QString interest = QStringLiteral("Interest expense");
+         EXPECT_NEAR(s.month(kProfit, interest, 1), 50000 * 0.06 / 12, 1e-9);
+         EXPECT_NEAR(s.month(kProfit, interest, 2), 49000 * 0.06 / 12, 1e-9);
+         EXPECT_NEAR(s.year(kProfit, interest, 1), (50000 + 39000) / 2.0 * 12 * 0.06 / 12, 1e-6);
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_EQ(s.month(kCash, QStringLiteral("Interest paid"), m), s.month(kProfit, interest, m)) << m;
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 38000);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 1), 12000);
+     }},
+    {"ALoanWithoutARateCostsNothing",
+     "default.xlsx",
+     [](Plan& plan) { startupWithLoan(plan, 50000, 0, 1000); },
+     [](const Statements& s) {
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Interest expense"), 1), 0);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Interest paid"), 1), 0);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 38000);
+     }},
+    {"RepaymentsStopAtTheBalance",
+     "default.xlsx",
+     [](Plan& plan) { startupWithLoan(plan, 1000, 12, 300); },
+     [](const Statements& s) {
+         const double repaid[] = {300, 300, 300, 100, 0};
+         for (int m = 1; m <= 5; ++m)
+             EXPECT_EQ(s.month(kCash, QStringLiteral("Loan repayment"), m), repaid[m - 1]) << m;
+         EXPECT_EQ(s.month(kCash, QStringLiteral("Loan balance"), 4), 0);
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), 4), 100 * 0.01, 1e-9);
+         EXPECT_EQ(s.month(kProfit, QStringLiteral("Interest expense"), 5), 0);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 0);
+     }},
+    {"RepaymentsWithoutALoanRepayNothing",
+     "default.xlsx",
+     [](Plan& plan) { plan.months(kCash, QStringLiteral("Loan repayments due"), 1, 12, QStringLiteral("250")); },
+     [](const Statements& s) {
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 1), 0);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 0);
+     }},
+    {"ARateTypedInAMonthHoldsFromThatMonthOn",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 12000, 6, 0);
+         plan.type(kCash, QStringLiteral("Interest rate on loans, % a year"), kFirstMonth + 6, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), m), m < 7 ? 60 : 90, 1e-9) << m;
+     }},
+};
+
+class FinancialScenario : public testing::TestWithParam<Scenario>
+{
+};
+
+TEST_P(FinancialScenario, StatementsHoldTheFiguresAndBalance)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    GetParam().inputs(plan);
+    const Statements statements = plan.exported();
+    ASSERT_EQ(errorsInTheStatements(statements.book()), QStringList());
+    GetParam().checks(statements);
+    const QString check = QStringLiteral("Difference (always zero)");
+    for (int end = 0; end <= 1; ++end)
+        EXPECT_NEAR(statements.balance(check, end), 0, 1e-9) << "column " << end;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FinancialScenario, testing::ValuesIn(kScenarios), testsupport::CaseName{});
 
 } // namespace

@@ -16,15 +16,17 @@ namespace {
 constexpr int kCashSales = 5;
 constexpr int kCollections = 6;
 constexpr int kSupplierPayments = 10;
-constexpr int kCashBalance = 20;
+constexpr int kCashBalance = 22;
 constexpr int kReceivables = 6; // Balance Sheet rows
 constexpr int kInventory = 7;
 constexpr int kPayables = 12;
 constexpr int kCheck = 19;
 constexpr int kTaxCollected = 8; // Cash Flow rows
-constexpr int kTaxPaid = 15;
+constexpr int kTaxPaid = 16;
 constexpr int kCashReceivedTotal[] = {5, 6, 7, 8};
-constexpr int kNetCashFlow = 18;
+constexpr int kTotalExpenditures = 17;
+constexpr int kLoanRepayment = 19;
+constexpr int kNetCashFlow = 20;
 constexpr int kStart = 2; // Balance Sheet columns
 constexpr int kEnd = 3;
 
@@ -260,7 +262,8 @@ TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedul
             double received = 0;
             for (int row : kCashReceivedTotal)
                 received += cash(row, m);
-            EXPECT_NEAR(cash(kNetCashFlow, m), received - cash(17, m), 1e-6) << m;
+            EXPECT_NEAR(cash(kNetCashFlow, m), received - cash(kTotalExpenditures, m) - cash(kLoanRepayment, m), 1e-6)
+                << m;
         }
         EXPECT_GT(cash(kTaxPaid, 3), 0);
         EXPECT_NEAR(balance(13, kEnd), owed, 1e-6) << "December's tax is paid with it: nothing is owed";

@@ -47,6 +47,8 @@ struct Figures
     /** Rent, marketing and utilities, each month. */
     std::array<double, 3> expenses = {};
     double loanRepayment = 0;
+    /** The start-up loan's interest rate, per cent a year. */
+    double loanRate = 0;
     std::array<std::pair<QString, double>, 4> marketSegments;
     std::array<Milestone, 5> milestones;
     /** Past Performance's input rows (sales, gross margin, expenses, then the balance sheet), three years each. */

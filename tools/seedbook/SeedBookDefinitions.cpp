@@ -95,7 +95,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
                       kStartupId,
                       {QStringLiteral("db_startup_expenses"),
                        QStringLiteral("db_startup_assets"),
-                       QStringLiteral("db_startup_funding")});
+                       QStringLiteral("db_startup_funding"),
+                       QStringLiteral("db_startup_loan_rate")});
     startup.insertRows = QStringLiteral("True");
     startup.printCols = QStringLiteral("A:B");
     startup.helpId = QStringLiteral("1010");
@@ -222,7 +223,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     cash.sheet = QStringLiteral("Cash Flow");
     cash.id = kCashId;
     cash.ranges = QStringLiteral("table_cash");
-    cash.dba = dba(7, kCashId, {QStringLiteral("db_cash_repayment")});
+    cash.dba = dba(7, kCashId, {QStringLiteral("db_cash_repayment"), QStringLiteral("db_cash_loan_rate")});
     cash.views = QStringLiteral("True");
     cash.printCols = QStringLiteral("A:O");
     cash.helpId = QStringLiteral("1050");

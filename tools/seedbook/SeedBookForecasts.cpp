@@ -260,6 +260,7 @@ void writeStartup(Book& book, const Figures& figures)
         {18, "Funding", "", 1, "Funding"},
         {19, "Owner investment", "", 2, "Owners Investment"},
         {20, "Loan", "", 4, "New Borrowing"},
+        {kStartupLoanRate, "Interest rate on the loan, % a year", "", 0, "Loan Interest Rate"},
         {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
     };
     // The amounts typed in, in the order of Figures::startup.
@@ -274,13 +275,19 @@ void writeStartup(Book& book, const Figures& figures)
         s.rules(r.row, r.rule, QString::fromLatin1(r.help));
     }
     s.format(5, 2, 22, 2, kMoney);
+    s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, QStringLiteral("0.00"));
+    s.entry(kStartupLoanRate, 2, amount(figures.loanRate));
     s.unlock(5, 2, 9, 2);
     s.unlock(13, 2, 14, 2);
     s.unlock(19, 2, 20, 2);
+    s.unlock(kStartupLoanRate, 2, kStartupLoanRate, 2);
     name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$22")));
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
+    name(book,
+         QStringLiteral("db_startup_loan_rate"),
+         s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
     // The stock held on the plan's first day, which plan setup asks for.
     name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }

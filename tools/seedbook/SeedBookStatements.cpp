@@ -13,8 +13,8 @@ void writeProfit(Book& book, const Figures& figures)
     // The cell of row `row` in the month being written: "%1" stands for its column.
     const auto at = [](int row) -> QString { return u"%1" + QString::number(row); };
     // Other income and expenses count only when plan setup was told of them.
-    const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' +
-                                at(otherExpenses) + u",0)";
+    const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
+                                u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' + at(otherExpenses) + u",0)";
     const struct
     {
         int row;
@@ -42,6 +42,8 @@ void writeProfit(Book& book, const Figures& figures)
         {16, "Total operating expenses", QStringLiteral("=SUM(%19:%115)"), 5, "Total Operating Expenses"},
         {pbit, "Profit before interest and taxes", QStringLiteral("=%16-%116"), 0, "Operating Profit"},
         {pbit + 1, "Interest income", u"='Cash Flow'!" + at(kCashBalance - 1), 0, "Interest Income"},
+        // Interest on what was owed at the month's start, at a twelfth of the month's rate in per cent a year.
+        {kInterestExpense, "Interest expense", QStringLiteral("=%0"), 0, "Interest Expense"},
         {kOtherIncome, "Other income", QStringLiteral("="), 0, "Other Income"},
         {otherExpenses, "Other expenses", QStringLiteral("="), 0, "Other Expenses"},
         {kProfitTaxes, "Taxes incurred", u"=MAX(0,(" + beforeTaxes + u")*PS_TaxRate)", 0, "Taxes Incurred"},
@@ -59,7 +61,16 @@ void writeProfit(Book& book, const Figures& figures)
             formula = amount(figures.expenses.at(size_t(line.row - 11)));
         else if (line.row == kOtherIncome || line.row == otherExpenses)
             formula = QStringLiteral("0");
-        s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
+        s.months(line.row, [&](int c) {
+            return QString(formula)
+                .replace(QStringLiteral("%0"),
+                         QStringLiteral("MAX(0,'Cash Flow'!%1%2)*'Cash Flow'!%3%4/1200")
+                             .arg(col(c - 1))
+                             .arg(kLoanBalance)
+                             .arg(col(c))
+                             .arg(kLoanRate))
+                .replace(QStringLiteral("%1"), col(c));
+        });
         if (line.row == 7 || line.row == percent)
             s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
         else
@@ -113,7 +124,7 @@ void writeProfit(Book& book, const Figures& figures)
         book.setRowHidden(s.index(), row, true);
     for (int row = kOtherIncome; row <= otherExpenses; ++row)
         book.setRowHidden(s.index(), row, true);
-    constexpr int kChart = 30;
+    constexpr int kChart = percent + 3;
     monthChartBlock(book, s, kChart, QStringLiteral("Net profit"), kNetProfit, QStringLiteral("chart_profit_monthly"));
     // The highlights chart's block: the first year's sales, gross margin and net profit.
     constexpr int kHighlights = kChart + 4;
@@ -132,33 +143,41 @@ void writeProfit(Book& book, const Figures& figures)
 
 namespace {
 
-// Cash Flow: the rows below the table that turn plan setup's answers on credit, suppliers, stock and sales tax
-// into month-end balances.
-constexpr int kCreditShare = 27;   // B: share of sales made on credit
-constexpr int kCollection = 28;    // B: months customers take to pay
-constexpr int kPayment = 29;       // B: months taken to pay suppliers
-constexpr int kStockMonths = 30;   // B: months of direct costs held in stock
-constexpr int kTaxRate = 31;       // B: the sales tax rate charged on sales
-constexpr int kCreditSales = 33;   // the month's sales on credit
-constexpr int kStock = 34;         // stock at the month's end, the opening stock in column B
-constexpr int kPurchases = 35;     // direct costs plus what the stock grew by
-constexpr int kReceivables = 36;   // sales on credit not yet collected at the month's end, the opening ones in B
-constexpr int kPayables = 37;      // purchases not yet paid at the month's end, the opening ones in B
-constexpr int kTaxOwed = 38;       // sales tax collected and not yet paid over at the month's end
-constexpr int kCashReceived = 6;   // the table's "Cash from receivables"
-constexpr int kOtherReceived = 7;  // the table's "Other income received"
-constexpr int kTaxCollected = 8;   // the table's "Sales tax collected"
-constexpr int kExpenditures = 9;   // the table's heading of the payments
-constexpr int kSupplierPaid = 10;  // the table's "Payments to suppliers"
-constexpr int kOtherPaid = 13;     // the table's "Other expenses paid"
-constexpr int kTaxPaid = 15;       // the table's "Sales tax paid"
-constexpr int kCashRepayment = 16; // the table's loan repayment
-constexpr int kNetCashFlow = 18;   // the table's net cash flow
+// Cash Flow: the table's rows.
+constexpr int kCashReceived = 6;   // "Cash from receivables"
+constexpr int kOtherReceived = 7;  // "Other income received"
+constexpr int kTaxCollected = 8;   // "Sales tax collected"
+constexpr int kExpenditures = 9;   // the heading of the payments
+constexpr int kSupplierPaid = 10;  // "Payments to suppliers"
+constexpr int kOtherPaid = 13;     // "Other expenses paid"
+constexpr int kInterestPaid = 14;  // "Interest paid"
+constexpr int kTaxPaid = 16;       // "Sales tax paid"
+constexpr int kTotalPaid = 17;     // "Total expenditures"
+constexpr int kFinancing = 18;     // the heading of the money lent and repaid
+constexpr int kCashRepayment = 19; // the loan repaid, never more than is owed
+constexpr int kNetCashFlow = 20;   // "Net cash flow"
+constexpr int kLoans = 24;         // the heading of the loans' own rows
+constexpr int kRepaymentDue = 25;  // the repayments the loan agreements ask for
+constexpr int kCashTableEnd = kLoanBalance;
+// Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
+// sales tax into month-end balances.
+constexpr int kCashChart = kCashTableEnd + 3;
+constexpr int kCreditShare = kCashChart + 4; // B: share of sales made on credit
+constexpr int kCollection = kCreditShare + 1;  // B: months customers take to pay
+constexpr int kPayment = kCreditShare + 2;     // B: months taken to pay suppliers
+constexpr int kStockMonths = kCreditShare + 3; // B: months of direct costs held in stock
+constexpr int kTaxRate = kCreditShare + 4;     // B: the sales tax rate charged on sales
+constexpr int kCreditSales = kCreditShare + 6; // the month's sales on credit
+constexpr int kStock = kCreditSales + 1;       // stock at the month's end, the opening stock in column B
+constexpr int kPurchases = kCreditSales + 2;   // direct costs plus what the stock grew by
+constexpr int kReceivables = kCreditSales + 3; // sales on credit not yet collected at the month's end, opening in B
+constexpr int kPayables = kCreditSales + 4;    // purchases not yet paid at the month's end, the opening ones in B
+constexpr int kTaxOwed = kCreditSales + 5;     // sales tax collected and not yet paid over at the month's end
 
 /**
  * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
  * 1.5 months pays half of a month's amount one month later and half two months later. The opening balance in
- * column B of `row + 3` (receivables after sales on credit, payables after purchases) is paid the same way, at the
+ * column B of `opening` (receivables after sales on credit, payables after purchases) is paid the same way, at the
  * earliest in the first month.
  */
 QString delayed(int column, int row, int opening, const QString& delay)
@@ -220,22 +239,65 @@ void writeCash(Book& book, const Figures& figures)
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherExpenses + u",0)",
          0,
          "Other Expenses"},
-        {14, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
+        {kInterestPaid,
+         "Interest paid",
+         u"='Profit and Loss'!%1" + QString::number(kInterestExpense),
+         0,
+         "Interest Expense"},
+        {kInterestPaid + 1, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
         {kTaxPaid, "Sales tax paid", QString(), 0, "Sales Tax Paid"},
-        {kCashRepayment, "Loan repayment", QStringLiteral("="), 2, "Principal Repayment"},
-        {17, "Total expenditures", QStringLiteral("=SUM(%110:%116)"), 5, "Total Expenditures"},
-        {kNetCashFlow, "Net cash flow", QStringLiteral("=%15+%16+%17+%18-%117"), 0, "Net Cash Flow"},
+        {kTotalPaid,
+         "Total expenditures",
+         u"=SUM(%1" + QString::number(kSupplierPaid) + u":%1" + QString::number(kTaxPaid) + u')',
+         5,
+         "Total Expenditures"},
+        {kFinancing, "Financing", QString(), 1, "Financing"},
+        // What the agreements ask for, but never more than is still owed.
+        {kCashRepayment,
+         "Loan repayment",
+         u"=MIN(MAX(0,%1" + QString::number(kRepaymentDue) + u"),MAX(0,%0" + QString::number(kLoanBalance) + u"))",
+         0,
+         "Principal Repayment"},
+        {kNetCashFlow,
+         "Net cash flow",
+         u"=SUM(%15:%1" + QString::number(kTaxCollected) + u")-%1" + QString::number(kTotalPaid) + u"-%1" +
+             QString::number(kCashRepayment),
+         0,
+         "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
-        {19, "Interest on cash balance", QStringLiteral("=MAX(0,%120)*PS_InterestRate/12"), 0, "Interest Income"},
+        {kCashBalance - 1,
+         "Interest on cash balance",
+         QStringLiteral("=MAX(0,%1") + QString::number(kCashBalance) + u")*PS_InterestRate/12",
+         0,
+         "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
+        {kLoans, "Loans", QString(), 1, "Loans"},
+        {kRepaymentDue, "Loan repayments due", QStringLiteral("="), 0, "Loan Repayments Due"},
+        // The rate entered with the start-up loan, each month the month before's until the user types another.
+        {kLoanRate, "Interest rate on loans, % a year", QStringLiteral("=%0"), 0, "Loan Interest Rate"},
+        {kLoanBalance,
+         "Loan balance",
+         u"=%0" + QString::number(kLoanBalance) + u"-%1" + QString::number(kCashRepayment),
+         0,
+         "Loan Balance"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
-        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == kCashBalance ? 3 : 1);
+        // A quarter shows a balance's last month and a rate's average.
+        const int quarterly = line.row == kCashBalance || line.row == kLoanBalance ? 3 : line.row == kLoanRate ? 2 : 1;
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), quarterly);
         if (line.formula.isEmpty())
             continue;
-        const QString formula = line.row == kCashRepayment ? amount(figures.loanRepayment) : line.formula;
-        s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
+        QString formula = line.formula;
+        if (line.row == kRepaymentDue)
+            formula = amount(figures.loanRepayment);
+        s.months(line.row, [&](int c) {
+            QString entry = formula;
+            if (line.row == kLoanRate)
+                entry = c == kFirstMonth ? QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate)
+                                         : QStringLiteral("=%1%2").arg(col(c - 1)).arg(kLoanRate);
+            return entry.replace(QStringLiteral("%0"), col(c - 1)).replace(QStringLiteral("%1"), col(c));
+        });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.
     s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, kReceivables, collectionDelay); });
@@ -253,19 +315,24 @@ void writeCash(Book& book, const Figures& figures)
             .arg(col(c - 1))
             .arg(kCashBalance)
             .arg(col(c))
-            .arg(kCashBalance - 2)
+            .arg(kNetCashFlow)
             .arg(kCashBalance - 1);
     });
     s.entry(kCashBalance, 2, QStringLiteral("='Balance Sheet'!B5"));
-    for (int row = 5; row < kCashBalance; ++row) {
-        if (row != kExpenditures)
+    s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
+    for (int row = 5; row <= kRepaymentDue; ++row) {
+        if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
+            row != kLoans)
             s.yearSum(row);
     }
     s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
-    s.format(5, 2, kCashBalance, kYear1, kMoney);
-    s.unlock(kCashRepayment, kFirstMonth, kCashRepayment, kLastMonth);
-    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashBalance)));
-    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kCashRepayment)));
+    s.entry(kLoanBalance, kYear1, QStringLiteral("=N%1").arg(kLoanBalance));
+    s.format(5, 2, kCashTableEnd, kYear1, kMoney);
+    s.format(kLoanRate, kFirstMonth, kLoanRate, kYear1, QStringLiteral("0.00"));
+    s.unlock(kRepaymentDue, kFirstMonth, kLoanRate, kLastMonth);
+    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashTableEnd)));
+    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kRepaymentDue)));
+    name(book, QStringLiteral("db_cash_loan_rate"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kLoanRate)));
     const auto rows = [&](int first, int second) -> QString {
         return s.ref(QStringLiteral("$A$%1:$O$%1").arg(first)) + u',' +
                s.ref(QStringLiteral("$A$%1:$O$%1").arg(second));
@@ -274,8 +341,7 @@ void writeCash(Book& book, const Figures& figures)
     name(book, QStringLiteral("rowhide_cash_tax"), rows(kTaxCollected, kTaxPaid));
     for (int row : {kOtherReceived, kOtherPaid, kTaxCollected, kTaxPaid})
         book.setRowHidden(s.index(), row, true);
-    monthChartBlock(
-        book, s, kCashBalance + 3, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
+    monthChartBlock(book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
     // Working capital: plan setup's answers, each counted only when its question was answered yes.
     s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
@@ -405,7 +471,7 @@ void writeBalance(Book& book, const Figures& figures)
         {15,
          "Loan",
          past(7, QStringLiteral("+'Start-up'!B20")),
-         QStringLiteral("=B15-'Cash Flow'!O%1").arg(kCashRepayment),
+         cash(kLoanBalance),
          "Loan Balance"},
         {16,
          "Owner investment",

@@ -43,10 +43,14 @@ constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation
 constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
 constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
 constexpr int kProfitCategories = 17; // Profit and Loss: the first of the four expense categories' subtotals
-constexpr int kOtherIncome = 23;      // Profit and Loss: other income, then other expenses
-constexpr int kProfitTaxes = 25;      // Profit and Loss: taxes incurred
-constexpr int kNetProfit = 26;        // Profit and Loss: net profit
-constexpr int kCashBalance = 20;      // Cash Flow: each month's closing balance
+constexpr int kInterestExpense = 23;  // Profit and Loss: interest on the loans
+constexpr int kOtherIncome = 24;      // Profit and Loss: other income, then other expenses
+constexpr int kProfitTaxes = 26;      // Profit and Loss: taxes incurred
+constexpr int kNetProfit = 27;        // Profit and Loss: net profit
+constexpr int kCashBalance = 22;      // Cash Flow: each month's closing balance
+constexpr int kLoanRate = 26;         // Cash Flow: the interest rate on loans, a year
+constexpr int kLoanBalance = 27;      // Cash Flow: the loans still owed at each month's end, the opening one in B
+constexpr int kStartupLoanRate = 21;  // Start-up: the interest rate of the start-up loan
 // Past Performance, below its table: the balances a business already trading opens the plan with (cash,
 // receivables, inventory, other current assets, long-term assets, payables, other current liabilities, long-term
 // liabilities, paid-in capital, retained earnings), zero for a start-up.

@@ -589,17 +589,17 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         // Other income typed into the profit and loss counts in the net profit and the cash.
         const QString profit = u"Profit and Loss"_s;
         program->click(u"20000000000000000000000000001000"_s);
-        const double netProfitBefore = program->cell(profit, 26, 3);
-        const double taxesBefore = program->cell(profit, 25, 3);
-        const double cashBefore = program->cell(cashFlow, 20, 3);
-        program->clickCell(23, 3);
+        const double netProfitBefore = program->cell(profit, 27, 3);
+        const double taxesBefore = program->cell(profit, 26, 3);
+        const double cashBefore = program->cell(cashFlow, 22, 3);
+        program->clickCell(24, 3);
         QTest::keyClicks(program->editor()->Workbook(), u"1000"_s);
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
-        EXPECT_EQ(program->cell(profit, 23, 3), 1000) << "other income";
+        EXPECT_EQ(program->cell(profit, 24, 3), 1000) << "other income";
         // Less the taxes it brings, plus the month's interest on it.
-        const double kept = 1000 - (program->cell(profit, 25, 3) - taxesBefore);
-        EXPECT_NEAR(program->cell(profit, 26, 3) - netProfitBefore, kept, 5) << "net profit";
-        EXPECT_NEAR(program->cell(cashFlow, 20, 3) - cashBefore, kept, 5) << "cash balance";
+        const double kept = 1000 - (program->cell(profit, 26, 3) - taxesBefore);
+        EXPECT_NEAR(program->cell(profit, 27, 3) - netProfitBefore, kept, 5) << "net profit";
+        EXPECT_NEAR(program->cell(cashFlow, 22, 3) - cashBefore, kept, 5) << "cash balance";
         EXPECT_NEAR(program->cell(balance, 19, 3), 0, 0.01);
         // The expense categories subtotal the expenses under the names given.
         const auto& book = program->book();
@@ -632,7 +632,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
 
     // Opened again: Plan Setup shows the answers given.
     const auto again = start();
-    EXPECT_EQ(again->cell(u"Profit and Loss"_s, 23, 3), 1000) << "the other income typed is kept with the plan";
+    EXPECT_EQ(again->cell(u"Profit and Loss"_s, 24, 3), 1000) << "the other income typed is kept with the plan";
     runPlanSetup(*again, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
         for (const char* first : {"stepSetAccrual1",
@@ -678,9 +678,9 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
         EXPECT_EQ(program.cell(balance, 16, 2), 70000 + program.cell(startup, 19, 2)) << "paid-in capital";
         EXPECT_EQ(program.cell(balance, 19, 2), 0) << "the opening balance sheet balances";
         EXPECT_NEAR(program.cell(balance, 19, 3), 0, 0.01);
-        EXPECT_EQ(program.cell(cashFlow, 20, 2), cash) << "the cash flow opens with the cash";
+        EXPECT_EQ(program.cell(cashFlow, 22, 2), cash) << "the cash flow opens with the cash";
         EXPECT_NEAR(
-            program.cell(cashFlow, 20, 3), cash + program.cell(cashFlow, 18, 3) + program.cell(cashFlow, 19, 3), 0.01)
+            program.cell(cashFlow, 22, 3), cash + program.cell(cashFlow, 20, 3) + program.cell(cashFlow, 21, 3), 0.01)
             << "the first month runs on from the opening cash";
         // Sales tax: collected at 20 % with each payment, paid over in March, June, September and December.
         double owed = 0;
@@ -689,9 +689,9 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
             const double collected = 0.2 * (program.cell(cashFlow, 5, m + 2) + program.cell(cashFlow, 6, m + 2));
             EXPECT_NEAR(program.cell(cashFlow, 8, m + 2), collected, 0.01) << m;
             const int month = QDate(1899, 12, 30).addDays(qint64(program.cell(cashFlow, 3, m + 2))).month();
-            EXPECT_NEAR(program.cell(cashFlow, 15, m + 2), month % 3 == 0 ? owed : 0, 0.01) << m;
-            payments += program.cell(cashFlow, 15, m + 2) > 0 ? 1 : 0;
-            owed += collected - program.cell(cashFlow, 15, m + 2);
+            EXPECT_NEAR(program.cell(cashFlow, 16, m + 2), month % 3 == 0 ? owed : 0, 0.01) << m;
+            payments += program.cell(cashFlow, 16, m + 2) > 0 ? 1 : 0;
+            owed += collected - program.cell(cashFlow, 16, m + 2);
         }
         EXPECT_GE(payments, 3) << "a payment each quarter";
         EXPECT_NEAR(program.cell(balance, 13, 3), owed, 0.01) << "the tax still owed at the year's end";
