@@ -112,6 +112,20 @@ public:
         for (int m = from; m <= to; ++m)
             type(sheet, label, kFirstMonth + m - 1, entry);
     }
+    /** Types `entry` into months `from`..`to` of the row `offset` rows below the heading `heading`. */
+    void monthsBelow(const QString& sheet, const QString& heading, int offset, int from, int to, const QString& entry)
+    {
+        const int row = rowOf(book(), sheet, heading);
+        ASSERT_GT(row, 0) << sheet.toStdString() << ": no row " << heading.toStdString();
+        for (int m = from; m <= to; ++m)
+            book().setEntry(book().sheetIndex(sheet), row + offset, kFirstMonth + m - 1, entry);
+    }
+    /** The first product's units and price in months `from`..`to`. */
+    void sell(int from, int to, double units, double price)
+    {
+        monthsBelow(kSales, QStringLiteral("Unit sales"), 1, from, to, QString::number(units, 'g', 15));
+        monthsBelow(kSales, QStringLiteral("Unit prices"), 1, from, to, QString::number(price, 'g', 15));
+    }
     /** The start-up table's amount of a row. */
     void startup(const QString& label, double amount) { type(kStartup, label, 2, QString::number(amount, 'g', 15)); }
     /** Recomputes, exports the workbook as File, Export does and reads the exported file. */
@@ -191,6 +205,36 @@ void startupWithLoan(Plan& plan, double loan, double rate, double repayment)
     plan.months(kCash, QStringLiteral("Loan repayments due"), 1, 12, QString::number(repayment));
 }
 
+/** The profit before tax of a month (1..12) or, with `year`, of a year. */
+double beforeTax(const Statements& s, int period, bool year = false)
+{
+    const std::pair<const char*, double> terms[] = {
+        {"Profit before interest and taxes", 1}, {"Interest income", 1}, {"Interest expense", -1}};
+    double sum = 0;
+    for (const auto& [label, sign] : terms) {
+        const QString row = QString::fromLatin1(label);
+        sum += sign * (year ? s.year(kProfit, row, period) : s.month(kProfit, row, period));
+    }
+    return sum;
+}
+
+/** The tax of each month brings the year's tax so far to the rate on the year's profit before tax so far. */
+void taxFollowsTheYearSoFar(const Statements& s)
+{
+    double profit = 0;
+    double taxes = 0;
+    for (int m = 1; m <= 12; ++m) {
+        profit += beforeTax(s, m);
+        taxes += s.month(kProfit, QStringLiteral("Taxes incurred"), m);
+        EXPECT_NEAR(taxes, std::max(0.0, profit) * 0.25, 1e-6) << m;
+        EXPECT_NEAR(s.month(kProfit, QStringLiteral("Net profit"), m),
+                    beforeTax(s, m) - s.month(kProfit, QStringLiteral("Taxes incurred"), m),
+                    1e-6)
+            << m;
+    }
+    EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1), std::max(0.0, beforeTax(s, 1, true)) * 0.25, 1e-6);
+}
+
 const Scenario kScenarios[] = {
     {"LoanInterestFollowsTheBalanceAndIsPaid",
      "default.xlsx",
@@ -242,6 +286,31 @@ const Scenario kScenarios[] = {
          for (int m = 1; m <= 12; ++m)
              EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), m), m < 7 ? 60 : 90, 1e-9) << m;
      }},
+    {"AYearThatLosesMoneyIsChargedNoTax",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         EXPECT_GT(s.month(kProfit, QStringLiteral("Taxes incurred"), 1), 0) << "a profitable month";
+         EXPECT_LT(beforeTax(s, 1, true), 0);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1), 0, 1e-9);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1), beforeTax(s, 1, true), 1e-6);
+         taxFollowsTheYearSoFar(s);
+     }},
+    {"AProfitableYearIsChargedTheRateOnItsProfit",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("3000"));
+     },
+     [](const Statements& s) {
+         EXPECT_GT(beforeTax(s, 1, true), 24000);
+         EXPECT_LT(s.month(kProfit, QStringLiteral("Taxes incurred"), 7), 0) << "a losing month gives tax back";
+         taxFollowsTheYearSoFar(s);
+     }},
+    {"TheBakerysTaxFollowsItsYear", "Samples/HarbourStreetBakery.xlsx", [](Plan&) {}, &taxFollowsTheYearSoFar},
 };
 
 class FinancialScenario : public testing::TestWithParam<Scenario>

@@ -113,10 +113,14 @@ TEST_P(SetupAnswers, OtherIncomeCountsInNetProfitAndCashOnlyWhenAnswered)
     const bool counted = GetParam().answers.otherIncome;
     const double rate = e.number(u"Logistics"_s, 9, 2);
     ASSERT_EQ(rate, 0.25) << "the tax rate's cell";
+    double yearSoFar = 0;
+    double taxesSoFar = 0;
     for (int col = 3; col <= 14; ++col) {
         const double beforeTaxes = profit(kProfitBeforeInterest, col) + profit(kInterest, col) -
                                    profit(kInterestExpense, col) + (counted ? 300 : 0);
-        EXPECT_NEAR(profit(kTaxes, col), std::max(0.0, beforeTaxes * rate), 1e-6) << col;
+        yearSoFar += beforeTaxes;
+        taxesSoFar += profit(kTaxes, col);
+        EXPECT_NEAR(taxesSoFar, std::max(0.0, yearSoFar * rate), 1e-6) << col;
         EXPECT_NEAR(profit(kNetProfit, col), beforeTaxes - profit(kTaxes, col), 1e-6) << col;
         EXPECT_EQ(cash(kOtherReceived, col), counted ? 500 : 0) << col;
         EXPECT_EQ(cash(kOtherPaid, col), counted ? 200 : 0) << col;

@@ -46,7 +46,8 @@ void writeProfit(Book& book, const Figures& figures)
         {kInterestExpense, "Interest expense", QStringLiteral("=%0"), 0, "Interest Expense"},
         {kOtherIncome, "Other income", QStringLiteral("="), 0, "Other Income"},
         {otherExpenses, "Other expenses", QStringLiteral("="), 0, "Other Expenses"},
-        {kProfitTaxes, "Taxes incurred", u"=MAX(0,(" + beforeTaxes + u")*PS_TaxRate)", 0, "Taxes Incurred"},
+        // Written below: each month's tax follows the year's profit before tax so far.
+        {kProfitTaxes, "Taxes incurred", QStringLiteral("="), 0, "Taxes Incurred"},
         {kNetProfit, "Net profit", u'=' + beforeTaxes + u'-' + at(kProfitTaxes), 5, "Net Profit"},
         {percent, "Net profit / sales", u"=IF(%14=0,0," + at(kNetProfit) + u"/%14)", 0, "Net Profit %"},
     };
@@ -76,6 +77,20 @@ void writeProfit(Book& book, const Figures& figures)
         else
             s.yearSum(line.row);
     }
+    // A month's tax brings the year's tax so far to the rate on the year's profit before tax so far: a losing month
+    // gives back tax charged earlier in the year, and a year that loses money is charged none.
+    s.months(kProfitTaxes, [&](int c) {
+        // The sum of a row from the first month to this one.
+        const auto sofar = [&](int row, int last) {
+            return QStringLiteral("SUM($C$%1:%2)").arg(QString::number(row), col(last) + QString::number(row));
+        };
+        QString formula = QStringLiteral("=MAX(0,%1+%2-%3+IF(PS_NetOtherIncome,%4-%5,0))*PS_TaxRate")
+                              .arg(sofar(pbit, c), sofar(pbit + 1, c), sofar(kInterestExpense, c))
+                              .arg(sofar(kOtherIncome, c), sofar(otherExpenses, c));
+        if (c > kFirstMonth)
+            formula += u'-' + sofar(kProfitTaxes, c - 1);
+        return formula;
+    });
     // The four expense categories: each expense row carries its category's number in column B while plan setup's
     // answer asks for categories, and each category's subtotal adds up the rows that carry its number.
     const int categoryOf[] = {2, 2, 3, 1, 2, 2, 4}; // rows 9 to 15
