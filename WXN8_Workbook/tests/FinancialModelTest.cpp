@@ -311,6 +311,39 @@ const Scenario kScenarios[] = {
          taxFollowsTheYearSoFar(s);
      }},
     {"TheBakerysTaxFollowsItsYear", "Samples/HarbourStreetBakery.xlsx", [](Plan&) {}, &taxFollowsTheYearSoFar},
+    {"MoneyInAndOutDuringTheYearReachesTheBalanceSheet",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 12, 100, 100);
+         plan.months(kCash, QStringLiteral("New loans received"), 3, 3, QStringLiteral("20000"));
+         plan.months(kCash, QStringLiteral("Loan repayments due"), 4, 12, QStringLiteral("500"));
+         plan.months(kCash, QStringLiteral("Interest rate on loans, % a year"), 1, 1, QStringLiteral("6"));
+         plan.months(kCash, QStringLiteral("Owner money put in"), 2, 2, QStringLiteral("5000"));
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 6, 6, QStringLiteral("1000"));
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 12, 12, QStringLiteral("1000"));
+         plan.months(kCash, QStringLiteral("Equipment bought"), 3, 3, QStringLiteral("12000"));
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.month(kProfit, QStringLiteral("Interest expense"), 3), 0) << "received during the month";
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), 4), 100, 1e-9);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 20000 - 9 * 500);
+         // Bought in March, the equipment is depreciated over five years from April.
+         EXPECT_EQ(s.month(kProfit, QStringLiteral("Depreciation"), 3), 0);
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 4), 12000 / 60.0, 1e-9);
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 12000 - 9 * 200, 1e-9);
+         EXPECT_EQ(s.balance(QStringLiteral("Owner investment"), 1), s.balance(QStringLiteral("Owner investment"), 0) + 5000);
+         EXPECT_NEAR(s.balance(QStringLiteral("Retained earnings"), 1),
+                     s.balance(QStringLiteral("Retained earnings"), 0) + s.year(kProfit, QStringLiteral("Net profit"), 1) -
+                         2000,
+                     1e-6)
+             << "the drawings come out of the earnings, not the profit";
+         const QString net = QStringLiteral("Net cash flow");
+         EXPECT_NEAR(s.month(kCash, net, 3) - s.month(kCash, net, 4),
+                     20000 - 12000 + 500 + s.month(kCash, QStringLiteral("Interest paid"), 4) -
+                         (s.month(kCash, QStringLiteral("Taxes paid"), 3) - s.month(kCash, QStringLiteral("Taxes paid"), 4)),
+                     1e-6)
+             << "the loan and the equipment in March, a repayment and interest in April";
+     }},
 };
 
 class FinancialScenario : public testing::TestWithParam<Scenario>
@@ -328,6 +361,8 @@ TEST_P(FinancialScenario, StatementsHoldTheFiguresAndBalance)
     const QString check = QStringLiteral("Difference (always zero)");
     for (int end = 0; end <= 1; ++end)
         EXPECT_NEAR(statements.balance(check, end), 0, 1e-9) << "column " << end;
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_NEAR(statements.month(kCash, QStringLiteral("Assets less liabilities and capital"), m), 0, 1e-9) << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, FinancialScenario, testing::ValuesIn(kScenarios), testsupport::CaseName{});

@@ -71,8 +71,8 @@ TEST_P(SeedBookCommitted, ModelBalancesAndItsCircularInterestSettles)
     EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 3), 0.0, 0.01);
     // Each month's interest is earned on the closing balance that includes it.
     for (int col = 3; col <= 14; ++col) {
-        const double balance = number(*book, QStringLiteral("Cash Flow"), 22, col);
-        const double interest = number(*book, QStringLiteral("Cash Flow"), 21, col);
+        const double balance = number(*book, QStringLiteral("Cash Flow"), 26, col);
+        const double interest = number(*book, QStringLiteral("Cash Flow"), 25, col);
         EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
     }
     // A sample's sales forecast holds its figures; the seed's is empty.
@@ -220,7 +220,7 @@ TEST(SeedBook, TheGardenSamplesWorkbookHoldsItsOwnFigures)
     EXPECT_EQ(number(*book, QStringLiteral("Personnel"), 11, 14), 2) << "a second gardener";
     // The cash balance its plan promises stays above 5,000.
     for (int col = 3; col <= 14; ++col)
-        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 22, col), 5000) << col;
+        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 26, col), 5000) << col;
     // Its history balances year by year.
     for (int col = 2; col <= 4; ++col)
         EXPECT_EQ(number(*book, QStringLiteral("Past Performance"), 21, col),

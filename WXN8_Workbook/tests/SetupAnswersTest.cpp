@@ -34,8 +34,8 @@ constexpr int kOtherReceived = 7;
 constexpr int kTaxCollected = 8;
 constexpr int kOtherPaid = 13;
 constexpr int kTotalExpenditures = 17;
-constexpr int kLoanRepayment = 19;
-constexpr int kNetCashFlow = 20;
+constexpr int kLoanRepayment = 20;
+constexpr int kNetCashFlow = 24;
 // Personnel rows: pay, headcount, pay from the bookkeeping
 constexpr int kFirstHeadcount = 9;
 constexpr int kTotalHeadcount = 13;

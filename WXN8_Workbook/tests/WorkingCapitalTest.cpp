@@ -16,7 +16,7 @@ namespace {
 constexpr int kCashSales = 5;
 constexpr int kCollections = 6;
 constexpr int kSupplierPayments = 10;
-constexpr int kCashBalance = 22;
+constexpr int kCashBalance = 26;
 constexpr int kReceivables = 6; // Balance Sheet rows
 constexpr int kInventory = 7;
 constexpr int kPayables = 12;
@@ -25,8 +25,8 @@ constexpr int kTaxCollected = 8; // Cash Flow rows
 constexpr int kTaxPaid = 16;
 constexpr int kCashReceivedTotal[] = {5, 6, 7, 8};
 constexpr int kTotalExpenditures = 17;
-constexpr int kLoanRepayment = 19;
-constexpr int kNetCashFlow = 20;
+constexpr int kLoanRepayment = 20;
+constexpr int kNetCashFlow = 24;
 constexpr int kStart = 2; // Balance Sheet columns
 constexpr int kEnd = 3;
 

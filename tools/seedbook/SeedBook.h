@@ -49,6 +49,10 @@ struct Figures
     double loanRepayment = 0;
     /** The start-up loan's interest rate, per cent a year. */
     double loanRate = 0;
+    /** The years over which equipment is depreciated: a starting value. */
+    double equipmentLife = 5;
+    /** By month 0..11: loans received, owner money put in and drawn, equipment bought. */
+    std::array<double, 12> newLoans = {}, ownerIn = {}, ownerDrawn = {}, equipmentBought = {};
     std::array<std::pair<QString, double>, 4> marketSegments;
     std::array<Milestone, 5> milestones;
     /** Past Performance's input rows (sales, gross margin, expenses, then the balance sheet), three years each. */

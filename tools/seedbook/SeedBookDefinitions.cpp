@@ -223,7 +223,13 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     cash.sheet = QStringLiteral("Cash Flow");
     cash.id = kCashId;
     cash.ranges = QStringLiteral("table_cash");
-    cash.dba = dba(7, kCashId, {QStringLiteral("db_cash_repayment"), QStringLiteral("db_cash_loan_rate")});
+    cash.dba = dba(7,
+                   kCashId,
+                   {QStringLiteral("db_cash_repayment"),
+                    QStringLiteral("db_cash_loan_rate"),
+                    QStringLiteral("db_cash_new_loans"),
+                    QStringLiteral("db_cash_owner_equipment"),
+                    QStringLiteral("db_cash_equipment_life")});
     cash.views = QStringLiteral("True");
     cash.printCols = QStringLiteral("A:O");
     cash.helpId = QStringLiteral("1050");

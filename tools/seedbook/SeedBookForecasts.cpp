@@ -259,7 +259,7 @@ void writeStartup(Book& book, const Figures& figures)
         {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
         {18, "Funding", "", 1, "Funding"},
         {19, "Owner investment", "", 2, "Owners Investment"},
-        {20, "Loan", "", 4, "New Borrowing"},
+        {20, "Loan", "", 4, "Start-up Loan"},
         {kStartupLoanRate, "Interest rate on the loan, % a year", "", 0, "Loan Interest Rate"},
         {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
     };

@@ -33,7 +33,8 @@ void writeProfit(Book& book, const Figures& figures)
         {11, "Rent", QStringLiteral("="), 2, "Rent"},
         {12, "Marketing", QStringLiteral("="), 3, "Marketing"},
         {13, "Utilities", QStringLiteral("="), 4, "Utilities"},
-        {14, "Depreciation", QStringLiteral("='Start-up'!$B$14/36"), 0, "Depreciation"},
+        // Written below: the start-up's equipment over three years, and each month's purchases from the month after.
+        {14, "Depreciation", QStringLiteral("="), 0, "Depreciation"},
         {kProfitBook,
          "Expenses from your bookkeeping",
          QStringLiteral("='Bookkeeping Expenses'!%18"),
@@ -77,6 +78,13 @@ void writeProfit(Book& book, const Figures& figures)
         else
             s.yearSum(line.row);
     }
+    s.months(14, [](int c) {
+        QString formula = QStringLiteral("='Start-up'!$B$14/36");
+        if (c > kFirstMonth)
+            formula += QStringLiteral("+SUM('Cash Flow'!$C$%1:%2%1)/(12*MAX(1,'Cash Flow'!$B$%3))")
+                           .arg(QString::number(kEquipmentBought), col(c - 1), QString::number(kEquipmentLife));
+        return formula;
+    });
     // A month's tax brings the year's tax so far to the rate on the year's profit before tax so far: a losing month
     // gives back tax charged earlier in the year, and a year that loses money is charged none.
     s.months(kProfitTaxes, [&](int c) {
@@ -168,12 +176,13 @@ constexpr int kOtherPaid = 13;     // "Other expenses paid"
 constexpr int kInterestPaid = 14;  // "Interest paid"
 constexpr int kTaxPaid = 16;       // "Sales tax paid"
 constexpr int kTotalPaid = 17;     // "Total expenditures"
-constexpr int kFinancing = 18;     // the heading of the money lent and repaid
-constexpr int kCashRepayment = 19; // the loan repaid, never more than is owed
-constexpr int kNetCashFlow = 20;   // "Net cash flow"
-constexpr int kLoans = 24;         // the heading of the loans' own rows
-constexpr int kRepaymentDue = 25;  // the repayments the loan agreements ask for
-constexpr int kCashTableEnd = kLoanBalance;
+constexpr int kFinancing = 18;     // the heading of the money lent, repaid, put in, drawn and invested
+constexpr int kCashRepayment = 20; // the loan repaid, never more than is owed
+constexpr int kOwnerDrawn = 22;    // "Owner money drawn"
+constexpr int kNetCashFlow = 24;   // "Net cash flow"
+constexpr int kLoans = 28;         // the heading of the loans' and equipment's own rows
+constexpr int kRepaymentDue = 29;  // the repayments the loan agreements ask for
+constexpr int kCashTableEnd = kEquipmentLife;
 // Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
 // sales tax into month-end balances.
 constexpr int kCashChart = kCashTableEnd + 3;
@@ -188,6 +197,10 @@ constexpr int kPurchases = kCreditSales + 2;   // direct costs plus what the sto
 constexpr int kReceivables = kCreditSales + 3; // sales on credit not yet collected at the month's end, opening in B
 constexpr int kPayables = kCreditSales + 4;    // purchases not yet paid at the month's end, the opening ones in B
 constexpr int kTaxOwed = kCreditSales + 5;     // sales tax collected and not yet paid over at the month's end
+// The balance sheet's capital at each month's end and its check, the opening ones in B.
+constexpr int kOwnerEnd = kTaxOwed + 1;     // owner investment
+constexpr int kRetainedEnd = kTaxOwed + 2;  // retained earnings, less what the owners drew
+constexpr int kBalanceCheck = kTaxOwed + 3; // assets less liabilities and capital
 
 /**
  * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
@@ -266,17 +279,24 @@ void writeCash(Book& book, const Figures& figures)
          u"=SUM(%1" + QString::number(kSupplierPaid) + u":%1" + QString::number(kTaxPaid) + u')',
          5,
          "Total Expenditures"},
-        {kFinancing, "Financing", QString(), 1, "Financing"},
+        {kFinancing, "Financing and investment", QString(), 1, "Financing"},
+        {kNewLoans, "New loans received", QStringLiteral("0"), 0, "New Borrowing"},
         // What the agreements ask for, but never more than is still owed.
         {kCashRepayment,
          "Loan repayment",
-         u"=MIN(MAX(0,%1" + QString::number(kRepaymentDue) + u"),MAX(0,%0" + QString::number(kLoanBalance) + u"))",
+         u"=MIN(MAX(0,%1" + QString::number(kRepaymentDue) + u"),MAX(0,%0" + QString::number(kLoanBalance) + u"+%1" +
+             QString::number(kNewLoans) + u"))",
          0,
          "Principal Repayment"},
+        {kOwnerIn, "Owner money put in", QStringLiteral("0"), 0, "Owner Money In"},
+        {kOwnerDrawn, "Owner money drawn", QStringLiteral("0"), 0, "Owner Drawings"},
+        {kEquipmentBought, "Equipment bought", QStringLiteral("0"), 0, "Equipment Bought"},
         {kNetCashFlow,
          "Net cash flow",
-         u"=SUM(%15:%1" + QString::number(kTaxCollected) + u")-%1" + QString::number(kTotalPaid) + u"-%1" +
-             QString::number(kCashRepayment),
+         u"=SUM(%15:%1" + QString::number(kTaxCollected) + u")-%1" + QString::number(kTotalPaid) + u"+%1" +
+             QString::number(kNewLoans) + u"-%1" + QString::number(kCashRepayment) + u"+%1" +
+             QString::number(kOwnerIn) + u"-%1" + QString::number(kOwnerDrawn) + u"-%1" +
+             QString::number(kEquipmentBought),
          0,
          "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
@@ -286,27 +306,45 @@ void writeCash(Book& book, const Figures& figures)
          0,
          "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
-        {kLoans, "Loans", QString(), 1, "Loans"},
+        {kLoans, "Loans and equipment", QString(), 1, "Loans"},
         {kRepaymentDue, "Loan repayments due", QStringLiteral("="), 0, "Loan Repayments Due"},
         // The rate entered with the start-up loan, each month the month before's until the user types another.
         {kLoanRate, "Interest rate on loans, % a year", QStringLiteral("=%0"), 0, "Loan Interest Rate"},
         {kLoanBalance,
          "Loan balance",
-         u"=%0" + QString::number(kLoanBalance) + u"-%1" + QString::number(kCashRepayment),
+         u"=%0" + QString::number(kLoanBalance) + u"+%1" + QString::number(kNewLoans) + u"-%1" +
+             QString::number(kCashRepayment),
          0,
          "Loan Balance"},
+        // What was bought less what the profit and loss and the bookkeeping depreciate.
+        {kEquipment,
+         "Equipment, net of depreciation",
+         u"=%0" + QString::number(kEquipment) + u"+%1" + QString::number(kEquipmentBought) +
+             u"-'Profit and Loss'!%114-'Bookkeeping Expenses'!%16",
+         0,
+         "Equipment"},
+        {kEquipmentLife, "Years over which equipment is depreciated", QString(), 0, "Equipment Life"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         // A quarter shows a balance's last month and a rate's average.
-        const int quarterly = line.row == kCashBalance || line.row == kLoanBalance ? 3 : line.row == kLoanRate ? 2 : 1;
+        const int quarterly = line.row == kCashBalance || line.row == kLoanBalance || line.row == kEquipment ? 3
+                              : line.row == kLoanRate                                                     ? 2
+                                                                                                          : 1;
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), quarterly);
         if (line.formula.isEmpty())
             continue;
         QString formula = line.formula;
         if (line.row == kRepaymentDue)
             formula = amount(figures.loanRepayment);
+        const std::array<double, 12>* typed = line.row == kNewLoans          ? &figures.newLoans
+                                              : line.row == kOwnerIn         ? &figures.ownerIn
+                                              : line.row == kOwnerDrawn      ? &figures.ownerDrawn
+                                              : line.row == kEquipmentBought ? &figures.equipmentBought
+                                                                             : nullptr;
         s.months(line.row, [&](int c) {
+            if (typed)
+                return amount(typed->at(size_t(c - kFirstMonth)));
             QString entry = formula;
             if (line.row == kLoanRate)
                 entry = c == kFirstMonth ? QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate)
@@ -335,6 +373,9 @@ void writeCash(Book& book, const Figures& figures)
     });
     s.entry(kCashBalance, 2, QStringLiteral("='Balance Sheet'!B5"));
     s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
+    s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
+    s.entry(kEquipmentLife, 2, amount(figures.equipmentLife));
+    s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
     for (int row = 5; row <= kRepaymentDue; ++row) {
         if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
             row != kLoans)
@@ -342,12 +383,21 @@ void writeCash(Book& book, const Figures& figures)
     }
     s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
     s.entry(kLoanBalance, kYear1, QStringLiteral("=N%1").arg(kLoanBalance));
+    s.entry(kEquipment, kYear1, QStringLiteral("=N%1").arg(kEquipment));
     s.format(5, 2, kCashTableEnd, kYear1, kMoney);
     s.format(kLoanRate, kFirstMonth, kLoanRate, kYear1, QStringLiteral("0.00"));
     s.unlock(kRepaymentDue, kFirstMonth, kLoanRate, kLastMonth);
+    s.unlock(kNewLoans, kFirstMonth, kNewLoans, kLastMonth);
+    s.unlock(kOwnerIn, kFirstMonth, kEquipmentBought, kLastMonth);
+    s.unlock(kEquipmentLife, 2, kEquipmentLife, 2);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashTableEnd)));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kRepaymentDue)));
     name(book, QStringLiteral("db_cash_loan_rate"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kLoanRate)));
+    name(book, QStringLiteral("db_cash_new_loans"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kNewLoans)));
+    name(book,
+         QStringLiteral("db_cash_owner_equipment"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOwnerIn).arg(kEquipmentBought)));
+    name(book, QStringLiteral("db_cash_equipment_life"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kEquipmentLife)));
     const auto rows = [&](int first, int second) -> QString {
         return s.ref(QStringLiteral("$A$%1:$O$%1").arg(first)) + u',' +
                s.ref(QStringLiteral("$A$%1:$O$%1").arg(second));
@@ -432,7 +482,35 @@ void writeCash(Book& book, const Figures& figures)
                 .arg(balance.paid);
         });
     }
-    s.format(kCreditSales, 2, kTaxOwed, kLastMonth, kMoney);
+    // The capital at each month's end, and what the balance sheet would show as its difference that month.
+    const auto at = [](int row) -> QString { return u"%1" + QString::number(row); };
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* opening;
+        QString month; // %0 stands for the month before, %1 for the month
+    } capital[] = {
+        {kOwnerEnd, "Owner investment at the month's end", "='Balance Sheet'!B16", u"=%0" + QString::number(kOwnerEnd) + u'+' + at(kOwnerIn)},
+        {kRetainedEnd,
+         "Retained earnings at the month's end",
+         "='Balance Sheet'!B17",
+         u"=%0" + QString::number(kRetainedEnd) + u"+'Profit and Loss'!" + at(kNetProfit) + u'-' + at(kOwnerDrawn)},
+        {kBalanceCheck,
+         "Assets less liabilities and capital",
+         "='Balance Sheet'!B19",
+         u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
+             at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" +
+             at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)"},
+    };
+    for (const auto& line : capital) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.entry(line.row, 2, QString::fromLatin1(line.opening));
+        s.months(line.row, [&](int c) {
+            return QString(line.month).replace(QStringLiteral("%0"), col(c - 1)).replace(QStringLiteral("%1"), col(c));
+        });
+    }
+    s.format(kCreditSales, 2, kBalanceCheck, kLastMonth, kMoney);
 }
 
 void writeBalance(Book& book, const Figures& figures)
@@ -465,11 +543,7 @@ void writeBalance(Book& book, const Figures& figures)
         {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
         {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=B8"), "Other Current Assets"},
-        {9,
-         "Equipment, net of depreciation",
-         past(4, QStringLiteral("+'Start-up'!B14")),
-         QStringLiteral("=B9-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6"),
-         "Equipment"},
+        {9, "Equipment, net of depreciation", past(4, QStringLiteral("+'Start-up'!B14")), cash(kEquipment), "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
         {12, "Accounts payable", past(5, {}), cash(kPayables), "Accounts Payable"},
@@ -488,16 +562,8 @@ void writeBalance(Book& book, const Figures& figures)
          past(7, QStringLiteral("+'Start-up'!B20")),
          cash(kLoanBalance),
          "Loan Balance"},
-        {16,
-         "Owner investment",
-         past(8, QStringLiteral("+'Start-up'!B19")),
-         QStringLiteral("=B16"),
-         "Owners Investment"},
-        {17,
-         "Retained earnings",
-         past(9, QStringLiteral("-'Start-up'!B10")),
-         QStringLiteral("=B17+'Profit and Loss'!O%1").arg(kNetProfit),
-         "Retained Earnings"},
+        {16, "Owner investment", past(8, QStringLiteral("+'Start-up'!B19")), cash(kOwnerEnd), "Owners Investment"},
+        {17, "Retained earnings", past(9, QStringLiteral("-'Start-up'!B10")), cash(kRetainedEnd), "Retained Earnings"},
         {18,
          "Total liabilities and capital",
          QStringLiteral("=SUM(B12:B17)"),

@@ -47,9 +47,14 @@ constexpr int kInterestExpense = 23;  // Profit and Loss: interest on the loans
 constexpr int kOtherIncome = 24;      // Profit and Loss: other income, then other expenses
 constexpr int kProfitTaxes = 26;      // Profit and Loss: taxes incurred
 constexpr int kNetProfit = 27;        // Profit and Loss: net profit
-constexpr int kCashBalance = 22;      // Cash Flow: each month's closing balance
-constexpr int kLoanRate = 26;         // Cash Flow: the interest rate on loans, a year
-constexpr int kLoanBalance = 27;      // Cash Flow: the loans still owed at each month's end, the opening one in B
+constexpr int kNewLoans = 19;         // Cash Flow: loans received in the month
+constexpr int kOwnerIn = 21;          // Cash Flow: money the owners put in, then the money they draw
+constexpr int kEquipmentBought = 23;  // Cash Flow: equipment bought in the month
+constexpr int kCashBalance = 26;      // Cash Flow: each month's closing balance
+constexpr int kLoanRate = 30;         // Cash Flow: the interest rate on loans, a year
+constexpr int kLoanBalance = 31;      // Cash Flow: the loans still owed at each month's end, the opening one in B
+constexpr int kEquipment = 32;        // Cash Flow: equipment net of depreciation at the month's end, opening in B
+constexpr int kEquipmentLife = 33;    // Cash Flow: B: the years over which equipment is depreciated
 constexpr int kStartupLoanRate = 21;  // Start-up: the interest rate of the start-up loan
 // Past Performance, below its table: the balances a business already trading opens the plan with (cash,
 // receivables, inventory, other current assets, long-term assets, payables, other current liabilities, long-term

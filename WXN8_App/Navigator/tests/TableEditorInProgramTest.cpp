@@ -591,7 +591,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         program->click(u"20000000000000000000000000001000"_s);
         const double netProfitBefore = program->cell(profit, 27, 3);
         const double taxesBefore = program->cell(profit, 26, 3);
-        const double cashBefore = program->cell(cashFlow, 22, 3);
+        const double cashBefore = program->cell(cashFlow, 26, 3);
         program->clickCell(24, 3);
         QTest::keyClicks(program->editor()->Workbook(), u"1000"_s);
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
@@ -599,7 +599,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         // Less the taxes it brings, plus the month's interest on it.
         const double kept = 1000 - (program->cell(profit, 26, 3) - taxesBefore);
         EXPECT_NEAR(program->cell(profit, 27, 3) - netProfitBefore, kept, 5) << "net profit";
-        EXPECT_NEAR(program->cell(cashFlow, 22, 3) - cashBefore, kept, 5) << "cash balance";
+        EXPECT_NEAR(program->cell(cashFlow, 26, 3) - cashBefore, kept, 5) << "cash balance";
         EXPECT_NEAR(program->cell(balance, 19, 3), 0, 0.01);
         // The expense categories subtotal the expenses under the names given.
         const auto& book = program->book();
@@ -678,9 +678,9 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
         EXPECT_EQ(program.cell(balance, 16, 2), 70000 + program.cell(startup, 19, 2)) << "paid-in capital";
         EXPECT_EQ(program.cell(balance, 19, 2), 0) << "the opening balance sheet balances";
         EXPECT_NEAR(program.cell(balance, 19, 3), 0, 0.01);
-        EXPECT_EQ(program.cell(cashFlow, 22, 2), cash) << "the cash flow opens with the cash";
+        EXPECT_EQ(program.cell(cashFlow, 26, 2), cash) << "the cash flow opens with the cash";
         EXPECT_NEAR(
-            program.cell(cashFlow, 22, 3), cash + program.cell(cashFlow, 20, 3) + program.cell(cashFlow, 21, 3), 0.01)
+            program.cell(cashFlow, 26, 3), cash + program.cell(cashFlow, 24, 3) + program.cell(cashFlow, 25, 3), 0.01)
             << "the first month runs on from the opening cash";
         // Sales tax: collected at 20 % with each payment, paid over in March, June, September and December.
         double owed = 0;
