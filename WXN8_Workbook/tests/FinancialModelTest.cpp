@@ -126,6 +126,8 @@ public:
         monthsBelow(kSales, QStringLiteral("Unit sales"), 1, from, to, QString::number(units, 'g', 15));
         monthsBelow(kSales, QStringLiteral("Unit prices"), 1, from, to, QString::number(price, 'g', 15));
     }
+    /** Sets a plan setting's value in the workbook, as plan setup does. */
+    void setting(const QString& name, const QVariant& value) { ASSERT_TRUE(m_master.SetRangeValues(value, name, 1, 1)); }
     /** The start-up table's amount of a row. */
     void startup(const QString& label, double amount) { type(kStartup, label, 2, QString::number(amount, 'g', 15)); }
     /** Recomputes, exports the workbook as File, Export does and reads the exported file. */
@@ -233,6 +235,19 @@ void taxFollowsTheYearSoFar(const Statements& s)
             << m;
     }
     EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1), std::max(0.0, beforeTax(s, 1, true)) * 0.25, 1e-6);
+}
+
+/** A business already trading whose last past year ends with `net` of equipment after `depreciated` of it. */
+void alreadyTrading(Plan& plan, double net, double depreciated)
+{
+    plan.setting(QStringLiteral("PS_Startup"), false);
+    const QString past = QStringLiteral("Past Performance");
+    const int lastYear = 4; // column D
+    plan.type(past, QStringLiteral("Cash"), lastYear, QStringLiteral("10000"));
+    plan.type(past, QStringLiteral("Accumulated depreciation"), lastYear, QString::number(depreciated));
+    const int row = rowOf(plan.book(), past, QStringLiteral("Accumulated depreciation")) - 1;
+    plan.book().setEntry(plan.book().sheetIndex(past), row, lastYear, QString::number(net + depreciated));
+    plan.type(past, QStringLiteral("Paid-in capital"), lastYear, QString::number(net + 10000));
 }
 
 const Scenario kScenarios[] = {
@@ -343,6 +358,30 @@ const Scenario kScenarios[] = {
                          (s.month(kCash, QStringLiteral("Taxes paid"), 3) - s.month(kCash, QStringLiteral("Taxes paid"), 4)),
                      1e-6)
              << "the loan and the equipment in March, a repayment and interest in April";
+     }},
+    {"AStartUpsEquipmentIsDepreciatedOverTheYearsGiven",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 10000, 0, 0);
+         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("4"));
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), m), 30000 / 48.0, 1e-9) << m;
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 30000 - 7500, 1e-6);
+     }},
+    {"AnEstablishedBusinessesEquipmentIsDepreciatedOverTheYearsGiven",
+     "default.xlsx",
+     [](Plan& plan) {
+         alreadyTrading(plan, 18000, 12000);
+         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("6"));
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.balance(QStringLiteral("Equipment, net of depreciation"), 0), 18000);
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 18000 / 72.0, 1e-9);
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1), -3000 + s.year(kProfit, QStringLiteral("Interest income"), 1), 1e-6)
+             << "no sales, no other cost";
      }},
 };
 

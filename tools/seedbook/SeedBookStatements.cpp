@@ -33,7 +33,7 @@ void writeProfit(Book& book, const Figures& figures)
         {11, "Rent", QStringLiteral("="), 2, "Rent"},
         {12, "Marketing", QStringLiteral("="), 3, "Marketing"},
         {13, "Utilities", QStringLiteral("="), 4, "Utilities"},
-        // Written below: the start-up's equipment over three years, and each month's purchases from the month after.
+        // Written below: the equipment at the start, and each month's purchases from the month after.
         {14, "Depreciation", QStringLiteral("="), 0, "Depreciation"},
         {kProfitBook,
          "Expenses from your bookkeeping",
@@ -78,11 +78,16 @@ void writeProfit(Book& book, const Figures& figures)
         else
             s.yearSum(line.row);
     }
+    // Equipment is depreciated in equal months over the years the cash flow names: what the plan starts with (a
+    // business already trading its past equipment net of depreciation, unless its bookkeeping depreciates that
+    // itself) and what it buys, from the month after.
     s.months(14, [](int c) {
-        QString formula = QStringLiteral("='Start-up'!$B$14/36");
+        const QString life = QStringLiteral("(12*MAX(1,'Cash Flow'!$B$%1))").arg(kEquipmentLife);
+        QString formula =
+            QStringLiteral("=IF('Bookkeeping Expenses'!$O$6=0,'Cash Flow'!$B$%1,'Start-up'!$B$14)/%2").arg(kEquipment).arg(life);
         if (c > kFirstMonth)
-            formula += QStringLiteral("+SUM('Cash Flow'!$C$%1:%2%1)/(12*MAX(1,'Cash Flow'!$B$%3))")
-                           .arg(QString::number(kEquipmentBought), col(c - 1), QString::number(kEquipmentLife));
+            formula += QStringLiteral("+SUM('Cash Flow'!$C$%1:%2%1)/%3")
+                           .arg(QString::number(kEquipmentBought), col(c - 1), life);
         return formula;
     });
     // A month's tax brings the year's tax so far to the rate on the year's profit before tax so far: a losing month
