@@ -78,6 +78,13 @@ public:
     }
     /** Year 1..3 of a monthly table's row. */
     double year(const QString& sheet, const QString& label, int y) const { return at(sheet, label, kYear1 + y - 1); }
+    /** Column `col` of the row `offset` rows below the row labelled `heading`. */
+    double below(const QString& sheet, const QString& heading, int offset, int col) const
+    {
+        const int row = rowOf(*m_book, sheet, heading);
+        EXPECT_GT(row, 0) << sheet.toStdString() << ": no row " << heading.toStdString();
+        return m_book->value(m_book->sheetIndex(sheet), row + offset, col).number();
+    }
     /** The balance sheet's column of "Start" (0) or a year's end (1..3). */
     double balance(const QString& label, int end) const { return at(kBalance, label, 2 + end); }
 
@@ -382,6 +389,33 @@ const Scenario kScenarios[] = {
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3000, 1e-6);
          EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1), -3000 + s.year(kProfit, QStringLiteral("Interest income"), 1), 1e-6)
              << "no sales, no other cost";
+     }},
+    {"AProductLaunchedMidYearKeepsItsPriceInTheLaterYears",
+     "default.xlsx",
+     [](Plan& plan) { plan.sell(7, 12, 10, 220); },
+     [](const Statements& s) {
+         const QString prices = QStringLiteral("Unit prices");
+         for (int year = 1; year <= 3; ++year)
+             EXPECT_EQ(s.below(kSales, prices, 1, kYear1 + year - 1), 220) << year;
+         const QString sales = QStringLiteral("Total sales");
+         EXPECT_NEAR(s.at(kSales, sales, kYear1 + 1), 1.1 * s.at(kSales, sales, kYear1), 1e-6) << "grown by 10 %";
+     }},
+    {"AFewUnitsAYearGrowToo",
+     "default.xlsx",
+     [](Plan& plan) { plan.sell(1, 4, 1, 50); },
+     [](const Statements& s) {
+         const QString units = QStringLiteral("Unit sales");
+         EXPECT_NEAR(s.below(kSales, units, 1, kYear1 + 1), 4.4, 1e-9);
+         EXPECT_NEAR(s.below(kSales, units, 1, kYear1 + 2), 4.84, 1e-9);
+     }},
+    {"PricesThatChangeDuringTheYearAverageOverTheUnitsSold",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 30, 5);
+         plan.sell(7, 12, 10, 8);
+     },
+     [](const Statements& s) {
+         EXPECT_NEAR(s.below(kSales, QStringLiteral("Unit prices"), 1, kYear1), (180 * 5 + 60 * 8) / 240.0, 1e-9);
      }},
 };
 

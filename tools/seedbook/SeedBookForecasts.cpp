@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace seedbook::detail {
 
@@ -129,16 +130,17 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     s.months(23, [](int c) { return QStringLiteral("=IF(%1%2=0,0,%1%3/%1%2)").arg(col(c)).arg(14).arg(22); });
     for (int row : {5, 6, 7, 12, 13, 14, 19, 20, 21, 22})
         s.yearSum(row);
-    for (int row : {9, 10, 16, 17})
-        s.entry(row, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(row));
+    // A year's price and unit cost are its sales and cost of sales over its units; without units, the last month's.
+    for (const auto& [row, units, amount] : {std::tuple{9, 5, 12}, {10, 6, 13}, {16, 5, 19}, {17, 6, 20}})
+        s.entry(row, kYear1, QStringLiteral("=IF(O%1=0,N%2,O%3/O%1)").arg(units).arg(row).arg(amount));
     s.entry(23, kYear1, QStringLiteral("=IF(O14=0,0,O22/O14)"));
     if (years) {
-        // Later years grow the units by the plan's growth rate and keep the prices.
+        // Later years grow the units by the plan's growth rate, in fractions too, and keep the prices.
         for (int c : {kYear2, kYear3}) {
             const QString prev = col(c - 1);
             const QString me = col(c);
             for (int row : {5, 6})
-                s.entry(row, c, QStringLiteral("=ROUND(%1%2*(1+PS_SalesGrowth),0)").arg(prev).arg(row));
+                s.entry(row, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(prev).arg(row));
             for (int row : {9, 10, 16, 17})
                 s.entry(row, c, QStringLiteral("=%1%2").arg(prev).arg(row));
             s.entry(7, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(5).arg(6));
