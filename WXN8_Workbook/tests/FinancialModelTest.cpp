@@ -24,6 +24,8 @@ const QString kCash = QStringLiteral("Cash Flow");
 const QString kBalance = QStringLiteral("Balance Sheet");
 constexpr int kFirstMonth = 3; // column C
 constexpr int kYear1 = 15;     // column O
+// Interest on the cash balance is a loop that iteration settles to within this; what it reaches is compared so.
+constexpr double kSettled = 0.01;
 
 /** "Sheet!cell #VALUE!" for every error on the statements' sheets. */
 QStringList errorsInTheStatements(Book& book)
@@ -85,6 +87,8 @@ public:
         EXPECT_GT(row, 0) << sheet.toStdString() << ": no row " << heading.toStdString();
         return m_book->value(m_book->sheetIndex(sheet), row + offset, col).number();
     }
+    /** The plan's rate of tax on profit. */
+    double taxRate() const { return m_book->evaluate(QStringLiteral("PS_TaxRate")).number(); }
     /** The balance sheet's column of "Start" (0) or a year's end (1..3). */
     double balance(const QString& label, int end) const { return at(kBalance, label, 2 + end); }
 
@@ -235,13 +239,15 @@ void taxFollowsTheYearSoFar(const Statements& s)
     for (int m = 1; m <= 12; ++m) {
         profit += beforeTax(s, m);
         taxes += s.month(kProfit, QStringLiteral("Taxes incurred"), m);
-        EXPECT_NEAR(taxes, std::max(0.0, profit) * 0.25, 1e-6) << m;
+        EXPECT_NEAR(taxes, std::max(0.0, profit) * s.taxRate(), kSettled) << m;
         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Net profit"), m),
                     beforeTax(s, m) - s.month(kProfit, QStringLiteral("Taxes incurred"), m),
-                    1e-6)
+                    kSettled)
             << m;
     }
-    EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1), std::max(0.0, beforeTax(s, 1, true)) * 0.25, 1e-6);
+    EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1),
+                std::max(0.0, beforeTax(s, 1, true)) * s.taxRate(),
+                kSettled);
 }
 
 /** A business already trading whose last past year ends with `net` of equipment after `depreciated` of it. */
@@ -417,7 +423,89 @@ const Scenario kScenarios[] = {
      [](const Statements& s) {
          EXPECT_NEAR(s.below(kSales, QStringLiteral("Unit prices"), 1, kYear1), (180 * 5 + 60 * 8) / 240.0, 1e-9);
      }},
+    {"ThreeYearsOfAStartUpRunOnFromItsFirst",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 50000, 6, 1000);
+         plan.sell(1, 12, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("3000"));
+         const int year2 = kYear1 + 1;
+         plan.type(kCash, QStringLiteral("Owner money drawn"), year2, QStringLiteral("5000"));
+         plan.type(kCash, QStringLiteral("Equipment bought"), year2, QStringLiteral("10000"));
+     },
+     [](const Statements& s) {
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Sales"), 2), 1.1 * 120000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Sales"), 3), 1.21 * 120000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Rent"), 2), 1.03 * 36000, 1e-6) << "the expenses grow";
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 2), 12000);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 2), 26000);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 3), 14000);
+         // A year's interest on its average balance.
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Interest expense"), 2), (38000 + 26000) / 2.0 * 0.06, 1e-6);
+         // The start's equipment over five years; the second year's purchase from the middle of its year.
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 2), 6000 + 1000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 3), 6000 + 2000, 1e-6);
+         EXPECT_NEAR(
+             s.balance(QStringLiteral("Equipment, net of depreciation"), 3), 30000 + 10000 - 18000 - 3000, 1e-6);
+         EXPECT_GT(s.year(kProfit, QStringLiteral("Net profit"), 2), s.year(kProfit, QStringLiteral("Net profit"), 1));
+     }},
+    {"ThreeYearsOnCreditWithStockSalesTaxAndSuppliersPaidLater",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Receivables"), true);
+         plan.setting(QStringLiteral("CP_CreditShare_Variable1"), 40);
+         plan.setting(QStringLiteral("CP_CollectionDays_Variable1"), 45);
+         plan.setting(QStringLiteral("PS_Inventory"), true);
+         plan.setting(QStringLiteral("CP_InventoryTurns_Variable1"), 0.5);
+         plan.setting(QStringLiteral("CP_PaymentDays_Variable1"), 30);
+         plan.setting(QStringLiteral("PS_vat_pp"), 3);
+         plan.setting(QStringLiteral("PS_SalesTaxRate"), 20);
+     },
+     [](const Statements& s) {
+         // A year's credit sales are owed for a month and a half at its end, its stock is half a month of costs.
+         EXPECT_NEAR(s.balance(QStringLiteral("Accounts receivable"), 2),
+                     s.year(kProfit, QStringLiteral("Sales"), 2) * 0.4 * 1.5 / 12,
+                     1e-6);
+         EXPECT_NEAR(s.balance(QStringLiteral("Inventory"), 3),
+                     s.year(kProfit, QStringLiteral("Direct cost of sales"), 3) * 0.5 / 12,
+                     1e-6);
+         EXPECT_GT(s.balance(QStringLiteral("Accounts payable"), 2), 0);
+         EXPECT_GT(s.balance(QStringLiteral("Sales tax owed"), 3), 0);
+     }},
 };
+
+/**
+ * What every plan's statements hold: the balance sheet balances at the start, every month's end and every year's
+ * end; each year's end is the cash flow's; the earnings kept roll on with the year's net profit less what the owners
+ * drew; a later year's tax is the rate on its profit before tax; nothing is owed below zero.
+ */
+void expectEveryPeriodBalances(const Statements& s)
+{
+    const QString check = QStringLiteral("Difference (always zero)");
+    const QString monthCheck = QStringLiteral("Assets less liabilities and capital");
+    EXPECT_NEAR(s.balance(check, 0), 0, 1e-9) << "start";
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_NEAR(s.month(kCash, monthCheck, m), 0, 1e-9) << "month " << m;
+    for (int y = 1; y <= 3; ++y) {
+        EXPECT_NEAR(s.balance(check, y), 0, 1e-9) << "year " << y;
+        EXPECT_NEAR(s.year(kCash, monthCheck, y), 0, 1e-9) << "year " << y;
+        EXPECT_EQ(s.balance(QStringLiteral("Cash"), y), s.year(kCash, QStringLiteral("Cash balance"), y)) << y;
+        EXPECT_EQ(s.balance(QStringLiteral("Loan"), y), s.year(kCash, QStringLiteral("Loan balance"), y)) << y;
+        EXPECT_GE(s.balance(QStringLiteral("Loan"), y), 0) << y;
+        const QString kept = QStringLiteral("Retained earnings");
+        EXPECT_NEAR(s.balance(kept, y),
+                    s.balance(kept, y - 1) + s.year(kProfit, QStringLiteral("Net profit"), y) -
+                        s.year(kCash, QStringLiteral("Owner money drawn"), y),
+                    0.01)
+            << y;
+        if (y > 1) {
+            EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), y),
+                        std::max(0.0, beforeTax(s, y, true)) * s.taxRate(),
+                        kSettled)
+                << y;
+        }
+    }
+}
 
 class FinancialScenario : public testing::TestWithParam<Scenario>
 {
@@ -431,11 +519,7 @@ TEST_P(FinancialScenario, StatementsHoldTheFiguresAndBalance)
     const Statements statements = plan.exported();
     ASSERT_EQ(errorsInTheStatements(statements.book()), QStringList());
     GetParam().checks(statements);
-    const QString check = QStringLiteral("Difference (always zero)");
-    for (int end = 0; end <= 1; ++end)
-        EXPECT_NEAR(statements.balance(check, end), 0, 1e-9) << "column " << end;
-    for (int m = 1; m <= 12; ++m)
-        EXPECT_NEAR(statements.month(kCash, QStringLiteral("Assets less liabilities and capital"), m), 0, 1e-9) << m;
+    expectEveryPeriodBalances(statements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, FinancialScenario, testing::ValuesIn(kScenarios), testsupport::CaseName{});

@@ -63,6 +63,7 @@ Figures bakeryFigures()
                                      }}};
     figures.expenses = {1200, 400, 150};
     figures.loanRepayment = 250;
+    figures.equipmentLife = 3;
     figures.marketSegments = {std::pair{QStringLiteral("Households"), 2400.0},
                               std::pair{QStringLiteral("Offices"), 850.0},
                               std::pair{QStringLiteral("Cafes and restaurants"), 120.0},

@@ -214,6 +214,8 @@ void writeLogistics(Book& book, const Figures& figures)
         {"PS_QuickBooks", QStringLiteral("FALSE"), "true or false"},
         {"PS_vat_pp", QStringLiteral("0"), "number"},
         {"PS_SalesTaxRate", QStringLiteral("0"), "number"},
+        // The later years' growth of the first year's expenses.
+        {"PS_ExpenseGrowth", QStringLiteral("0.03"), "number"},
     };
     int row = 5;
     for (const Setting& setting : settings) {
