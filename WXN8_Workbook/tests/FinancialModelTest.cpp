@@ -472,6 +472,18 @@ const Scenario kScenarios[] = {
          EXPECT_GT(s.balance(QStringLiteral("Accounts payable"), 2), 0);
          EXPECT_GT(s.balance(QStringLiteral("Sales tax owed"), 3), 0);
      }},
+    {"TheBookkeepingsDepreciationIsNoPaymentAndTakesTheOpeningEquipmentsPlace",
+     "default.xlsx",
+     [](Plan& plan) {
+         alreadyTrading(plan, 18000, 12000);
+         plan.months(QStringLiteral("Bookkeeping Expenses"), QStringLiteral("Depreciation"), 1, 12, QStringLiteral("300"));
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), 1), 0) << "the bookkeeping depreciates it";
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Expenses from your bookkeeping"), 1), 3600);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Operating expenses"), 1), 0);
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3600, 1e-6);
+     }},
 };
 
 /**

@@ -49,17 +49,29 @@ QString lifeMonths()
     return QStringLiteral("(12*MAX(1,'Cash Flow'!$B$%1))").arg(kEquipmentLife);
 }
 
+/**
+ * The depreciation the bookkeeping brings in column `column` ("%1" for the month being written): found by its label
+ * between the block's heading and its total, which an import keeps while it rebuilds the rows between them.
+ */
+QString bookkeepingDepreciationIn(const QString& column)
+{
+    return QStringLiteral("SUMIF('Bookkeeping Expenses'!$A$%1:$A$%2,\"Depreciation\",'Bookkeeping Expenses'!%3$%1:%3$%2)")
+        .arg(QString::number(kBookExpenses - 1), QString::number(kBookExpenses + 3), column);
+}
+
 /** The equipment the plan starts with that the profit and loss depreciates: a business already trading's past
  * equipment is left to the bookkeeping's own depreciation when the bookkeeping brings one. */
 QString openingEquipment()
 {
-    return QStringLiteral("IF('Bookkeeping Expenses'!$O$6=0,'Cash Flow'!$B$%1,'Start-up'!$B$14)").arg(kEquipment);
+    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,'Start-up'!$B$14)")
+        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
 }
 
 /** The bookkeeping's depreciation in year column `c`: the first year's, grown as the expenses grow. */
 QString bookkeepingDepreciation(int c)
 {
-    return QStringLiteral("'Bookkeeping Expenses'!$O$6*(1+PS_ExpenseGrowth)^%1").arg(c - kYear1);
+    return QStringLiteral("%1*(1+PS_ExpenseGrowth)^%2")
+        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(c - kYear1));
 }
 
 /**
@@ -420,7 +432,8 @@ void writeCash(Book& book, const Figures& figures)
         // The bookkeeping's expenses but their depreciation, which is no payment.
         {12,
          "Operating expenses",
-         QStringLiteral("=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16"),
+         QStringLiteral("=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-") +
+             bookkeepingDepreciationIn(QStringLiteral("%1")),
          0,
          "Expenditures"},
         {kOtherPaid,
@@ -481,7 +494,7 @@ void writeCash(Book& book, const Figures& figures)
         {kEquipment,
          "Equipment, net of depreciation",
          u"=%0" + QString::number(kEquipment) + u"+%1" + QString::number(kEquipmentBought) +
-             u"-'Profit and Loss'!%114-'Bookkeeping Expenses'!%16",
+             u"-'Profit and Loss'!%114-" + bookkeepingDepreciationIn(QStringLiteral("%1")),
          0,
          "Equipment"},
         {kEquipmentLife, "Years over which equipment is depreciated", QString(), 0, "Equipment Life"},
