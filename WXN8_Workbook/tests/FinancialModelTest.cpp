@@ -484,6 +484,33 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.year(kCash, QStringLiteral("Operating expenses"), 1), 0);
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3600, 1e-6);
      }},
+    {"AStartUpThatIsNotFullyFundedShowsItsShortfall",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 5000);
+         plan.startup(QStringLiteral("Legal"), 2150);
+         plan.startup(QStringLiteral("Equipment"), 12000);
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total requirements"), 2), 14150);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total funding"), 2), 5000);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 9150);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), -9150);
+         EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), -9150) << "the plan opens overdrawn";
+     }},
+    {"FundingBeyondTheRequirementsStaysInTheBank",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Cash required"), 5000);
+         plan.startup(QStringLiteral("Equipment"), 10000);
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total requirements"), 2), 15000);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 0);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), 10000);
+         EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), 10000);
+     }},
 };
 
 /**

@@ -158,13 +158,15 @@ TEST(PublishGetTable, StartUpCostsAsPrintRowsWithHiddenRangesAndScaledWidths)
     view.setRowHidden(20, true);
     const qint32 options = BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableAnnual;
     const PublishTexts rows = printRows(seed.master.PublishGetTable(view, kStartup, options, nullptr, 0));
-    ASSERT_EQ(rows.size(), 19);
+    ASSERT_EQ(rows.size(), 21);
     EXPECT_EQ(rows.at(0), printRow("<7200|<2160", "Start-up Costs|"));
     EXPECT_EQ(rows.at(2), printRow("<7200|<2160", "|Amount"));
     EXPECT_EQ(rows.at(4), printRow("<7200|>2160", "Legal|$800 "));
-    EXPECT_EQ(rows.at(11), printRow("<7200|>2160", "Cash required|$20,850 "));
-    EXPECT_EQ(rows.at(12), printRow("<7200|>2160", "Total start-up assets|$31,050 "));
+    EXPECT_EQ(rows.at(11), printRow("<7200|>2160", "Cash required|$20,000 "));
+    EXPECT_EQ(rows.at(12), printRow("<7200|>2160", "Total start-up assets|$30,200 "));
     EXPECT_EQ(rows.at(18), printRow("<7200|>2160", "Total funding|$35,000 "));
+    EXPECT_EQ(rows.at(19), printRow("<7200|>2160", "Shortfall|$0 "));
+    EXPECT_EQ(rows.at(20), printRow("<7200|>2160", "Cash at opening|$20,850 "));
     // Rows hidden for the call are shown again; rows hidden before stay hidden.
     EXPECT_FALSE(view.RowHidden(13));
     EXPECT_FALSE(view.RowHidden(14));

@@ -39,6 +39,8 @@ struct Figures
     QStringList salesGroups = {QString(), QString()};
     /** Legal, stationery, brochures, insurance, rent deposit, inventory, equipment, owner investment, loan. */
     std::array<double, 9> startup = {};
+    /** The start-up table's cash required: what the bank should hold on opening day. */
+    double cashRequired = 0;
     /** The sales forecast's inputs by row (units 5-6, prices 9-10, unit costs 16-17) and month 0..11. */
     std::function<QString(int row, int month)> sales = [](int, int) { return QStringLiteral("0"); };
     /** Sales Actual's units by row (5-6) and month. */

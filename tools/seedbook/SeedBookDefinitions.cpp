@@ -96,7 +96,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
                       {QStringLiteral("db_startup_expenses"),
                        QStringLiteral("db_startup_assets"),
                        QStringLiteral("db_startup_funding"),
-                       QStringLiteral("db_startup_loan_rate")});
+                       QStringLiteral("db_startup_loan_rate"),
+                       QStringLiteral("db_startup_cash_required")});
     startup.insertRows = QStringLiteral("True");
     startup.printCols = QStringLiteral("A:B");
     startup.helpId = QStringLiteral("1010");

@@ -32,6 +32,7 @@ Figures bakeryFigures()
     figures.companyName = QStringLiteral("Harbour Street Bakery");
     figures.salesGroups = {QStringLiteral("Loaves and cakes"), QStringLiteral("Catering orders")};
     figures.startup = {800, 150, 600, 900, 1500, 3000, 7200, 20000, 15000};
+    figures.cashRequired = 20000;
     figures.sales = [](int row, int month) {
         switch (row) {
         case 5:

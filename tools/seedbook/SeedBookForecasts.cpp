@@ -256,7 +256,7 @@ void writeStartup(Book& book, const Figures& figures)
         {9, "Rent deposit", "", 4, "Start-up Expenses"},
         {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Total Start-up Expenses"},
         {11, "Start-up assets", "", 1, "Start-up Assets"},
-        {12, "Cash required", "=B22-B10-B13-B14", 0, "Cash Required"},
+        {12, "Cash required", "", 0, "Cash Required"},
         {13, "Inventory", "", 2, "Start-up Assets"},
         {14, "Equipment", "", 4, "Start-up Assets"},
         {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Total Start-up Assets"},
@@ -266,6 +266,10 @@ void writeStartup(Book& book, const Figures& figures)
         {20, "Loan", "", 4, "Start-up Loan"},
         {kStartupLoanRate, "Interest rate on the loan, % a year", "", 0, "Loan Interest Rate"},
         {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
+        // Requirements and funding stand apart: what the funding leaves uncovered, and the cash the bank holds on
+        // opening day once everything is paid.
+        {kStartupShortfall, "Shortfall", "=MAX(0,B16-B22)", 5, "Shortfall"},
+        {kStartupCash, "Cash at opening", "=B22-B10-B13-B14", 5, "Cash at Opening"},
     };
     // The amounts typed in, in the order of Figures::startup.
     const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
@@ -278,14 +282,16 @@ void writeStartup(Book& book, const Figures& figures)
             s.entry(r.row, 2, amount(figures.startup.at(size_t(typed - std::begin(amounts)))));
         s.rules(r.row, r.rule, QString::fromLatin1(r.help));
     }
-    s.format(5, 2, 22, 2, kMoney);
+    s.entry(12, 2, amount(figures.cashRequired));
+    s.format(5, 2, kStartupCash, 2, kMoney);
     s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, QStringLiteral("0.00"));
     s.entry(kStartupLoanRate, 2, amount(figures.loanRate));
     s.unlock(5, 2, 9, 2);
-    s.unlock(13, 2, 14, 2);
+    s.unlock(12, 2, 14, 2);
     s.unlock(19, 2, 20, 2);
     s.unlock(kStartupLoanRate, 2, kStartupLoanRate, 2);
-    name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$22")));
+    name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$%1").arg(kStartupCash)));
+    name(book, QStringLiteral("db_startup_cash_required"), s.ref(QStringLiteral("$A$12:$B$12")));
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));

@@ -738,7 +738,11 @@ void writeBalance(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
-        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B12")), cash(kCashBalance), "Cash Balance"},
+        {5,
+         "Cash",
+         past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)),
+         cash(kCashBalance),
+         "Cash Balance"},
         {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
         {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},

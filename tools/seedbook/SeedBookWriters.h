@@ -56,6 +56,8 @@ constexpr int kLoanBalance = 31;      // Cash Flow: the loans still owed at each
 constexpr int kEquipment = 32;        // Cash Flow: equipment net of depreciation at the month's end, opening in B
 constexpr int kEquipmentLife = 33;    // Cash Flow: B: the years over which equipment is depreciated
 constexpr int kStartupLoanRate = 21;  // Start-up: the interest rate of the start-up loan
+constexpr int kStartupShortfall = 23; // Start-up: the requirements the funding does not cover
+constexpr int kStartupCash = 24;      // Start-up: the cash in the bank on opening day
 // Past Performance, below its table: the balances a business already trading opens the plan with (cash,
 // receivables, inventory, other current assets, long-term assets, payables, other current liabilities, long-term
 // liabilities, paid-in capital, retained earnings), zero for a start-up.

@@ -671,7 +671,7 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
     const auto check = [&](TableEditorInProgramProgram& program) {
         // The bakery's start-up table adds what it buys and funds at the start to the last past year's balances.
         const QString startup = u"Start-up"_s;
-        const double cash = 35000 + program.cell(startup, 12, 2);
+        const double cash = 35000 + program.cell(startup, 24, 2);
         EXPECT_EQ(program.cell(balance, 5, 2), cash) << "opening cash";
         EXPECT_EQ(program.cell(balance, 6, 2), 8000) << "opening receivables";
         EXPECT_EQ(program.cell(balance, 9, 2), 60000 + program.cell(startup, 14, 2)) << "long-term assets";
