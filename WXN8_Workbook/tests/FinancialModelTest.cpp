@@ -198,6 +198,51 @@ TEST(FinancialModel, AWorkbookSavedWhileBrokenRecomputesClean)
     EXPECT_EQ(errorsInTheStatements(reopened.BookView()->book()), QStringList());
 }
 
+// A price and a unit cost of a few units of currency read with their cents, in the plan's own currency too.
+TEST(FinancialModel, PricesAndUnitCostsShowTheirCents)
+{
+    for (const QString& currency : {QStringLiteral("$"), QStringLiteral("€")}) {
+        Plan plan(QStringLiteral("default.xlsx"));
+        ASSERT_TRUE(plan.ok());
+        plan.sell(1, 12, 100, 3.5);
+        plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("0.9"));
+        if (currency != u"$")
+            plan.master().Execute(QStringLiteral("format_applycustomcurrency"), {currency});
+        const Statements s = plan.exported();
+        const Book& book = s.book();
+        const int sheet = book.sheetIndex(kSales);
+        for (const auto& [heading, shown] : {std::pair{"Unit prices", "3.50"}, std::pair{"Direct unit costs", "0.90"}}) {
+            const int row = rowOf(book, kSales, QString::fromLatin1(heading)) + 1;
+            for (int col : {kFirstMonth, kYear1, kYear1 + 2})
+                EXPECT_EQ(book.formattedText(sheet, row, col).trimmed(), currency + QString::fromLatin1(shown))
+                    << heading << " " << col;
+        }
+        EXPECT_EQ(book.formattedText(sheet, rowOf(book, kSales, QStringLiteral("Total sales")), kFirstMonth).trimmed(),
+                  currency + u"350")
+            << "whole amounts stay whole";
+    }
+}
+
+// The balance sheet as the table editor shows it: each column as wide as its heading and its amounts, a digit or
+// letter a character and one of margin.
+TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)
+{
+    for (const char* workbook : {"default.xlsx", "Samples/HarbourStreetBakery.xlsx", "Samples/GreenLaneGardenServices.xlsx"}) {
+        Plan plan(QString::fromLatin1(workbook));
+        ASSERT_TRUE(plan.ok());
+        plan.master().Recalc();
+        Book& book = plan.book();
+        const int sheet = book.sheetIndex(kBalance);
+        for (int col = 2; col <= 5; ++col) {
+            for (int row = 3; row <= 19; ++row) {
+                const QString text = book.formattedText(sheet, row, col);
+                EXPECT_LE((text.size() + 1) * 256, book.columnWidth(sheet, col))
+                    << workbook << " " << row << "," << col << ": " << text.toStdString();
+            }
+        }
+    }
+}
+
 /** A plan's figures and what its exported statements must show. */
 struct Scenario
 {

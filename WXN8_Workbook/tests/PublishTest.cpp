@@ -211,7 +211,8 @@ TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
     EXPECT_EQ(rows.at(3), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "Unit sales||Q1|Q2|Q3|Q4"));
     EXPECT_EQ(rows.at(4),
               printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Loaves and cakes|units|2,820|3,180|3,540|3,900"));
-    EXPECT_EQ(rows.at(9), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Catering orders|$|$220|$220|$220|$220"));
+    EXPECT_EQ(rows.at(9),
+              printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Catering orders|$|$220.00|$220.00|$220.00|$220.00"));
     EXPECT_EQ(rows.at(13),
               printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Total sales|$|$28,620|$34,380|$40,140|$45,900"));
     EXPECT_EQ(rows.at(22), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Gross margin %|%|67.6%|67.6%|67.6%|67.6%"));

@@ -156,6 +156,8 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     }
     s.format(5, kFirstMonth, 7, kYear3, QStringLiteral("#,##0"));
     s.format(9, kFirstMonth, 22, kYear3, kMoney);
+    for (int row : {9, 16})
+        s.format(row, kFirstMonth, row + 1, kYear3, kPrice);
     s.format(23, kFirstMonth, 23, kYear3, kPercent);
     s.width(2, 6);
 }
@@ -414,6 +416,8 @@ void writeSales(Book& book, const Figures& figures)
             variance.entry(row, c, QStringLiteral("='Sales Actual'!%1%2-'Sales Forecast'!%1%2").arg(col(c)).arg(row));
     }
     variance.format(5, kFirstMonth, 22, kYear1, QStringLiteral("#,##0;[Red](#,##0)"));
+    for (int row : {9, 16})
+        variance.format(row, kFirstMonth, row + 1, kYear1, QStringLiteral("#,##0.00;[Red](#,##0.00)"));
     variance.format(23, kFirstMonth, 23, kYear1, kPercent);
     name(book, QStringLiteral("table_sales_variance"), variance.ref(QStringLiteral("$A$1:$O$23")));
     name(book, QStringLiteral("sales_variance_labels"), variance.ref(QStringLiteral("$B$3:$B$23")));

@@ -32,6 +32,8 @@ constexpr int kGroupCol = 35;   // AI: insert group of a data range's first row
 constexpr int kQuarterCol = 38; // AL: quarterly rule of each row
 
 inline const QString kMoney = QStringLiteral("$#,##0_);[Red]($#,##0)");
+// Prices and unit costs carry their cents.
+inline const QString kPrice = QStringLiteral("$#,##0.00_);[Red]($#,##0.00)");
 inline const QString kPercent = QStringLiteral("0.0%");
 inline const QString kDate = QStringLiteral("m/d/yyyy");
 constexpr quint32 kInputShade = 0xCCFFFF; // pale yellow, as 0xBBGGRR
