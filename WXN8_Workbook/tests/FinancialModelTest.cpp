@@ -138,7 +138,10 @@ public:
         monthsBelow(kSales, QStringLiteral("Unit prices"), 1, from, to, QString::number(price, 'g', 15));
     }
     /** Sets a plan setting's value in the workbook, as plan setup does. */
-    void setting(const QString& name, const QVariant& value) { ASSERT_TRUE(m_master.SetRangeValues(value, name, 1, 1)); }
+    void setting(const QString& name, const QVariant& value)
+    {
+        ASSERT_TRUE(m_master.SetRangeValues(value, name, 1, 1));
+    }
     /** The start-up table's amount of a row. */
     void startup(const QString& label, double amount) { type(kStartup, label, 2, QString::number(amount, 'g', 15)); }
     /** Recomputes, exports the workbook as File, Export does and reads the exported file. */
@@ -211,7 +214,8 @@ TEST(FinancialModel, PricesAndUnitCostsShowTheirCents)
         const Statements s = plan.exported();
         const Book& book = s.book();
         const int sheet = book.sheetIndex(kSales);
-        for (const auto& [heading, shown] : {std::pair{"Unit prices", "3.50"}, std::pair{"Direct unit costs", "0.90"}}) {
+        for (const auto& [heading, shown] :
+             {std::pair{"Unit prices", "3.50"}, std::pair{"Direct unit costs", "0.90"}}) {
             const int row = rowOf(book, kSales, QString::fromLatin1(heading)) + 1;
             for (int col : {kFirstMonth, kYear1, kYear1 + 2})
                 EXPECT_EQ(book.formattedText(sheet, row, col).trimmed(), currency + QString::fromLatin1(shown))
@@ -227,7 +231,8 @@ TEST(FinancialModel, PricesAndUnitCostsShowTheirCents)
 // letter a character and one of margin.
 TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)
 {
-    for (const char* workbook : {"default.xlsx", "Samples/HarbourStreetBakery.xlsx", "Samples/GreenLaneGardenServices.xlsx"}) {
+    for (const char* workbook :
+         {"default.xlsx", "Samples/HarbourStreetBakery.xlsx", "Samples/GreenLaneGardenServices.xlsx"}) {
         Plan plan(QString::fromLatin1(workbook));
         ASSERT_TRUE(plan.ok());
         plan.master().Recalc();
@@ -404,17 +409,19 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.month(kProfit, QStringLiteral("Depreciation"), 3), 0);
          EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 4), 12000 / 60.0, 1e-9);
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 12000 - 9 * 200, 1e-9);
-         EXPECT_EQ(s.balance(QStringLiteral("Owner investment"), 1), s.balance(QStringLiteral("Owner investment"), 0) + 5000);
+         EXPECT_EQ(s.balance(QStringLiteral("Owner investment"), 1),
+                   s.balance(QStringLiteral("Owner investment"), 0) + 5000);
          EXPECT_NEAR(s.balance(QStringLiteral("Retained earnings"), 1),
-                     s.balance(QStringLiteral("Retained earnings"), 0) + s.year(kProfit, QStringLiteral("Net profit"), 1) -
-                         2000,
+                     s.balance(QStringLiteral("Retained earnings"), 0) +
+                         s.year(kProfit, QStringLiteral("Net profit"), 1) - 2000,
                      1e-6)
              << "the drawings come out of the earnings, not the profit";
          const QString net = QStringLiteral("Net cash flow");
-         EXPECT_NEAR(s.month(kCash, net, 3) - s.month(kCash, net, 4),
-                     20000 - 12000 + 500 + s.month(kCash, QStringLiteral("Interest paid"), 4) -
-                         (s.month(kCash, QStringLiteral("Taxes paid"), 3) - s.month(kCash, QStringLiteral("Taxes paid"), 4)),
-                     1e-6)
+         EXPECT_NEAR(
+             s.month(kCash, net, 3) - s.month(kCash, net, 4),
+             20000 - 12000 + 500 + s.month(kCash, QStringLiteral("Interest paid"), 4) -
+                 (s.month(kCash, QStringLiteral("Taxes paid"), 3) - s.month(kCash, QStringLiteral("Taxes paid"), 4)),
+             1e-6)
              << "the loan and the equipment in March, a repayment and interest in April";
      }},
     {"AStartUpsEquipmentIsDepreciatedOverTheYearsGiven",
@@ -438,7 +445,9 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.balance(QStringLiteral("Equipment, net of depreciation"), 0), 18000);
          EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 18000 / 72.0, 1e-9);
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3000, 1e-6);
-         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1), -3000 + s.year(kProfit, QStringLiteral("Interest income"), 1), 1e-6)
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1),
+                     -3000 + s.year(kProfit, QStringLiteral("Interest income"), 1),
+                     1e-6)
              << "no sales, no other cost";
      }},
     {"AProductLaunchedMidYearKeepsItsPriceInTheLaterYears",
@@ -521,7 +530,8 @@ const Scenario kScenarios[] = {
      "default.xlsx",
      [](Plan& plan) {
          alreadyTrading(plan, 18000, 12000);
-         plan.months(QStringLiteral("Bookkeeping Expenses"), QStringLiteral("Depreciation"), 1, 12, QStringLiteral("300"));
+         plan.months(
+             QStringLiteral("Bookkeeping Expenses"), QStringLiteral("Depreciation"), 1, 12, QStringLiteral("300"));
      },
      [](const Statements& s) {
          EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), 1), 0) << "the bookkeeping depreciates it";

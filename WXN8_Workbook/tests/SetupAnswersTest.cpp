@@ -208,7 +208,8 @@ TEST(ProfitPercentRows, HideInEachAreaOfTheirName)
     e.editor.Display(kProfit);
     const int sheet = e.seed.sheet(kProfitSheet);
     EXPECT_EQ(e.shown(kProfitSheet, kNetProfit + 1, 1), u"Net profit / sales"_s);
-    for (const auto& [row, hidden] : {std::pair{7, true}, std::pair{kNetProfit + 1, true}, std::pair{kNetProfit, false}})
+    for (const auto& [row, hidden] :
+         {std::pair{7, true}, std::pair{kNetProfit + 1, true}, std::pair{kNetProfit, false}})
         EXPECT_EQ(e.book().isRowHidden(sheet, row), hidden) << row;
 }
 

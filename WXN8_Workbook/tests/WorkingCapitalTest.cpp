@@ -167,7 +167,9 @@ const BalanceCase kBalanceCases[] = {
     {"GardenAllOnCreditNeverCollectedThisYear",
      "Samples/GreenLaneGardenServices.xlsx",
      {true, 100, 400, false, 0, false, 0}},
-    {"GardenEveryAnswerWithFractionalDays", "Samples/GreenLaneGardenServices.xlsx", {true, 40, 20, true, 50, true, 1.5}},
+    {"GardenEveryAnswerWithFractionalDays",
+     "Samples/GreenLaneGardenServices.xlsx",
+     {true, 40, 20, true, 50, true, 1.5}},
     {"SampleAsShipped", "Samples/HarbourStreetBakery.xlsx", {false, 100, 30, true, 20, false, 0.5}},
     {"SampleEveryAnswer", "Samples/HarbourStreetBakery.xlsx", {true, 25, 45, true, 30, true, 0.25}},
 };

@@ -297,9 +297,7 @@ void writeStartup(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
-    name(book,
-         QStringLiteral("db_startup_loan_rate"),
-         s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
+    name(book, QStringLiteral("db_startup_loan_rate"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
     // The stock held on the plan's first day, which plan setup asks for.
     name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }

@@ -24,7 +24,7 @@ constexpr int kCashTableEnd = kEquipmentLife;
 // Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
 // sales tax into month-end balances.
 constexpr int kCashChart = kCashTableEnd + 3;
-constexpr int kCreditShare = kCashChart + 4; // B: share of sales made on credit
+constexpr int kCreditShare = kCashChart + 4;   // B: share of sales made on credit
 constexpr int kCollection = kCreditShare + 1;  // B: months customers take to pay
 constexpr int kPayment = kCreditShare + 2;     // B: months taken to pay suppliers
 constexpr int kStockMonths = kCreditShare + 3; // B: months of direct costs held in stock
@@ -55,7 +55,8 @@ QString lifeMonths()
  */
 QString bookkeepingDepreciationIn(const QString& column)
 {
-    return QStringLiteral("SUMIF('Bookkeeping Expenses'!$A$%1:$A$%2,\"Depreciation\",'Bookkeeping Expenses'!%3$%1:%3$%2)")
+    return QStringLiteral(
+               "SUMIF('Bookkeeping Expenses'!$A$%1:$A$%2,\"Depreciation\",'Bookkeeping Expenses'!%3$%1:%3$%2)")
         .arg(QString::number(kBookExpenses - 1), QString::number(kBookExpenses + 3), column);
 }
 
@@ -345,7 +346,8 @@ void writeCashYears(Sheet& s)
         const auto put = [&](int row, const QString& formula) { s.entry(row, c, formula); };
         // Working capital at the year's end.
         put(kCreditSales, u'=' + profit + at(4) + QStringLiteral("*$B$%1").arg(kCreditShare));
-        put(kStock, QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)").arg(profit, at(5)).arg(kStockMonths).arg(kStock));
+        put(kStock,
+            QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)").arg(profit, at(5)).arg(kStockMonths).arg(kStock));
         put(kPurchases, u'=' + profit + at(5) + u"+(" + at(kStock) + u'-' + last(kStock) + u')');
         put(kReceivables, u'=' + at(kCreditSales) + QStringLiteral("/12*$B$%1").arg(kCollection));
         put(kPayables, u'=' + at(kPurchases) + QStringLiteral("/12*$B$%1").arg(kPayment));
@@ -359,14 +361,17 @@ void writeCashYears(Sheet& s)
         put(kTaxCollected, QStringLiteral("=$B$%1*(%2+%3)").arg(QString::number(kTaxRate), at(5), at(kCashReceived)));
         put(kSupplierPaid, u'=' + at(kPurchases) + u"-(" + at(kPayables) + u'-' + last(kPayables) + u')');
         put(11, u'=' + profit + at(9) + u'+' + profit + at(10));
-        put(12, u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook) + u'-' + bookkeepingDepreciation(c));
+        put(12,
+            u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook) + u'-' +
+                bookkeepingDepreciation(c));
         put(kOtherPaid, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome + 1) + u",0)");
         put(kInterestPaid, u'=' + profit + at(kInterestExpense));
         put(kInterestPaid + 1, u'=' + profit + at(kProfitTaxes));
         put(kTaxPaid, u'=' + last(kTaxOwed) + u'+' + at(kTaxCollected) + u'-' + at(kTaxOwed));
         put(kTotalPaid, u"=SUM(" + at(kSupplierPaid) + u':' + at(kTaxPaid) + u')');
         put(kNewLoans, QStringLiteral("0"));
-        put(kCashRepayment, u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + at(kNewLoans) + u"))");
+        put(kCashRepayment,
+            u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + at(kNewLoans) + u"))");
         put(kOwnerIn, QStringLiteral("0"));
         put(kOwnerDrawn, QStringLiteral("0"));
         put(kEquipmentBought, QStringLiteral("0"));
@@ -503,8 +508,8 @@ void writeCash(Book& book, const Figures& figures)
         s.text(line.row, 1, QString::fromLatin1(line.label));
         // A quarter shows a balance's last month and a rate's average.
         const int quarterly = line.row == kCashBalance || line.row == kLoanBalance || line.row == kEquipment ? 3
-                              : line.row == kLoanRate                                                     ? 2
-                                                                                                          : 1;
+                              : line.row == kLoanRate                                                        ? 2
+                                                                                                             : 1;
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), quarterly);
         if (line.formula.isEmpty())
             continue;
@@ -585,7 +590,8 @@ void writeCash(Book& book, const Figures& figures)
     name(book, QStringLiteral("rowhide_cash_tax"), rows(kTaxCollected, kTaxPaid));
     for (int row : {kOtherReceived, kOtherPaid, kTaxCollected, kTaxPaid})
         book.setRowHidden(s.index(), row, true);
-    monthChartBlock(book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
+    monthChartBlock(
+        book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
     // Working capital: plan setup's answers, each counted only when its question was answered yes.
     s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
@@ -670,7 +676,10 @@ void writeCash(Book& book, const Figures& figures)
         const char* opening;
         QString month; // %0 stands for the month before, %1 for the month
     } capital[] = {
-        {kOwnerEnd, "Owner investment at the month's end", "='Balance Sheet'!B16", u"=%0" + QString::number(kOwnerEnd) + u'+' + at(kOwnerIn)},
+        {kOwnerEnd,
+         "Owner investment at the month's end",
+         "='Balance Sheet'!B16",
+         u"=%0" + QString::number(kOwnerEnd) + u'+' + at(kOwnerIn)},
         {kRetainedEnd,
          "Retained earnings at the month's end",
          "='Balance Sheet'!B17",
@@ -738,15 +747,15 @@ void writeBalance(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
-        {5,
-         "Cash",
-         past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)),
-         cash(kCashBalance),
-         "Cash Balance"},
+        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
         {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
         {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
-        {9, "Equipment, net of depreciation", past(4, QStringLiteral("+'Start-up'!B14")), cash(kEquipment), "Equipment"},
+        {9,
+         "Equipment, net of depreciation",
+         past(4, QStringLiteral("+'Start-up'!B14")),
+         cash(kEquipment),
+         "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
         {12, "Accounts payable", past(5, {}), cash(kPayables), "Accounts Payable"},
@@ -760,11 +769,7 @@ void writeBalance(Book& book, const Figures& figures)
          past(6, {}),
          QStringLiteral("=$B14"),
          "Other Current Liabilities"},
-        {15,
-         "Loan",
-         past(7, QStringLiteral("+'Start-up'!B20")),
-         cash(kLoanBalance),
-         "Loan Balance"},
+        {15, "Loan", past(7, QStringLiteral("+'Start-up'!B20")), cash(kLoanBalance), "Loan Balance"},
         {16, "Owner investment", past(8, QStringLiteral("+'Start-up'!B19")), cash(kOwnerEnd), "Owners Investment"},
         {17, "Retained earnings", past(9, QStringLiteral("-'Start-up'!B10")), cash(kRetainedEnd), "Retained Earnings"},
         {18,

@@ -39,11 +39,11 @@ inline const QString kDate = QStringLiteral("m/d/yyyy");
 constexpr quint32 kInputShade = 0xCCFFFF; // pale yellow, as 0xBBGGRR
 
 // Rows that an import from the bookkeeping fills: a first row that new rows copy, a blank row kept last, a total.
-constexpr int kBookSales = 26;   // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
-constexpr int kBookCosts = 30;   // the same for the cost of sales
-constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
-constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
-constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
+constexpr int kBookSales = 26;        // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
+constexpr int kBookCosts = 30;        // the same for the cost of sales
+constexpr int kBookExpenses = 5;      // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
+constexpr int kBookActual = 11;       // Bookkeeping Expenses: the same rows' actual months
+constexpr int kProfitBook = 15;       // Profit and Loss: the expenses from the bookkeeping
 constexpr int kProfitCategories = 17; // Profit and Loss: the first of the four expense categories' subtotals
 constexpr int kInterestExpense = 23;  // Profit and Loss: interest on the loans
 constexpr int kOtherIncome = 24;      // Profit and Loss: other income, then other expenses
