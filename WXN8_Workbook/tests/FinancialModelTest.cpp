@@ -313,6 +313,21 @@ void alreadyTrading(Plan& plan, double net, double depreciated)
     plan.type(past, QStringLiteral("Paid-in capital"), lastYear, QString::number(net + 10000));
 }
 
+// Past Performance takes the retained earnings typed in, and a history whose sides do not meet says by how much, in
+// its own table and in the balance sheet the plan opens with.
+TEST(FinancialModel, APastBalanceSheetThatDoesNotBalanceSaysByHowMuch)
+{
+    Plan plan(QStringLiteral("default.xlsx"));
+    ASSERT_TRUE(plan.ok());
+    alreadyTrading(plan, 18000, 12000);
+    const QString past = QStringLiteral("Past Performance");
+    plan.type(past, QStringLiteral("Retained earnings"), 4, QStringLiteral("-8100"));
+    const Statements s = plan.exported();
+    EXPECT_EQ(s.at(past, QStringLiteral("Difference (should be zero)"), 4), 8100);
+    EXPECT_EQ(s.balance(QStringLiteral("Retained earnings"), 0), -8100) << "as typed";
+    EXPECT_EQ(s.balance(QStringLiteral("Difference (always zero)"), 0), 8100);
+}
+
 const Scenario kScenarios[] = {
     {"LoanInterestFollowsTheBalanceAndIsPaid",
      "default.xlsx",
@@ -565,6 +580,34 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 0);
          EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), 10000);
          EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), 10000);
+     }},
+    {"TheBreakEvenIsTheSalesWhoseMarginPaysTheFixedCosts",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan&) {},
+     [](const Statements& s) {
+         const QString breakEven = QStringLiteral("Break-even");
+         const double margin = s.year(kSales, QStringLiteral("Gross margin"), 1) / s.year(kSales, QStringLiteral("Total sales"), 1);
+         const double fixed = s.year(kProfit, QStringLiteral("Total operating expenses"), 1) / 12;
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average gross margin, % of sales"), 2), 100 * margin, 1e-9);
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), fixed / margin, 1e-6)
+             << "loaves and catering add up in sales, not in units";
+     }},
+    {"ABreakEvenThatCannotBeReachedSaysSo",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 12, 100, 5);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("6"));
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("500"));
+     },
+     [](const Statements& s) {
+         const Book& book = s.book();
+         const int sheet = book.sheetIndex(QStringLiteral("Break-even"));
+         const int row = rowOf(book, QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"));
+         EXPECT_EQ(book.value(sheet, row, 2).toText(), QStringLiteral("Cannot be reached"));
+         // The chart still draws profit at sales around the average month.
+         const int first = rowOf(book, QStringLiteral("Break-even"), QStringLiteral("Monthly sales")) + 1;
+         EXPECT_EQ(book.value(sheet, first + 2, 1).number(), 500);
+         EXPECT_EQ(book.value(sheet, first + 2, 2).number(), -100 - 500);
      }},
 };
 

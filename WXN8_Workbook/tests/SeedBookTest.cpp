@@ -6,6 +6,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,37 @@ TEST(SeedBook, EveryRowsHelpIdHasItsRowHelp)
         }
     }
     EXPECT_GT(found, 50);
+}
+
+// A row the user cannot type into is never helped with "Enter ...": its help says where its figures come from.
+TEST(SeedBook, ACalculatedRowsHelpAsksForNoEntry)
+{
+    QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/rowbyrow.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(file.readAll());
+    static const QRegularExpression entry(QStringLiteral("\\benter\\b"), QRegularExpression::CaseInsensitiveOption);
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    constexpr int kHelpColumn = 26;
+    int calculated = 0;
+    for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+        if (book->sheetName(sheet) == u"Table Definitions")
+            continue;
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            QString id = book->value(sheet, row, kHelpColumn).toText();
+            // The first figure of the row: a month's in C, or a single amount in B.
+            const int col = book->formula(sheet, row, 3).isEmpty() && book->value(sheet, row, 3).isEmpty() ? 2 : 3;
+            if (id.isEmpty() || book->formula(sheet, row, col).isEmpty() || !book->format(sheet, row, col).locked)
+                continue;
+            id = id.replace(u' ', u'_').replace(QStringLiteral("%"), QStringLiteral("Percent")).toLower();
+            const qsizetype at = help.indexOf(QStringLiteral("<behavior id=\"%1\">").arg(id));
+            ASSERT_GE(at, 0) << id.toStdString();
+            const QString text = help.mid(at, help.indexOf(QStringLiteral("</behavior>"), at) - at);
+            EXPECT_FALSE(text.contains(entry))
+                << book->sheetName(sheet).toStdString() << " " << row << ": " << id.toStdString();
+            ++calculated;
+        }
+    }
+    EXPECT_GT(calculated, 30);
 }
 
 // A total is calculated: its help is its own, never that of the rows typed in above it.

@@ -210,7 +210,8 @@ TEST_F(WorkingCapital, ABusinessAlreadyTradingOpensWithItsLastPastYearsBalances)
                                              std::tuple{19, 10000.0, 15000.0},
                                              std::tuple{23, 2000.0, 3000.0},
                                              std::tuple{27, 30000.0, 25000.0},
-                                             std::tuple{30, 40000.0, 40000.0}}) {
+                                             std::tuple{30, 40000.0, 40000.0},
+                                             std::tuple{31, 13000.0, 35000.0}}) {
         set(past, row, 2, earlier);
         set(past, row, 3, last);
     }
@@ -222,7 +223,7 @@ TEST_F(WorkingCapital, ABusinessAlreadyTradingOpensWithItsLastPastYearsBalances)
         EXPECT_EQ(balance(kPayables, kStart), 3000);
         EXPECT_EQ(balance(15, kStart), 25000) << "the loan";
         EXPECT_EQ(balance(16, kStart), 40000) << "paid-in capital";
-        EXPECT_EQ(balance(17, kStart), 35000) << "retained earnings make up the net worth";
+        EXPECT_EQ(balance(17, kStart), 35000) << "the retained earnings typed in";
         EXPECT_EQ(balance(kCheck, kStart), 0);
         EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
         // Nobody buys on credit and suppliers are paid at once: the opening balances are settled in the first month.

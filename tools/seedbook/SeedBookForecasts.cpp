@@ -104,7 +104,12 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     for (const Line& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.text(line.row, 2, QString::fromLatin1(line.unit));
-        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
+        // The actual table's prices and unit costs are the forecast's.
+        const bool fromForecast = !years && (line.row == 9 || line.row == 10 || line.row == 16 || line.row == 17);
+        s.rules(line.row,
+                line.rule,
+                fromForecast ? QStringLiteral("Prices from the Forecast") : QString::fromLatin1(line.help),
+                line.quarterly);
     }
     // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them.
     s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
@@ -255,7 +260,7 @@ void writeStartup(Book& book, const Figures& figures)
         {6, "Stationery", "", 3, "Start-up Expenses"},
         {7, "Brochures", "", 3, "Start-up Expenses"},
         {8, "Insurance", "", 3, "Start-up Expenses"},
-        {9, "Rent deposit", "", 4, "Start-up Expenses"},
+        {9, "Licences and permits", "", 4, "Start-up Expenses"},
         {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Total Start-up Expenses"},
         {11, "Start-up assets", "", 1, "Start-up Assets"},
         {12, "Cash required", "", 0, "Cash Required"},

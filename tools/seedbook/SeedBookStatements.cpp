@@ -172,7 +172,7 @@ void writeProfit(Book& book, const Figures& figures)
         int rule;
         const char* help;
     } lines[] = {
-        {4, "Sales", QStringLiteral("='Sales Forecast'!%114"), 0, "Sales"},
+        {4, "Sales", QStringLiteral("='Sales Forecast'!%114"), 0, "Sales from the Forecast"},
         {5, "Direct cost of sales", QStringLiteral("='Sales Forecast'!%121"), 0, "Direct Cost of Sales"},
         {6, "Gross margin", QStringLiteral("=%14-%15"), 0, "Gross Margin"},
         {7, "Gross margin %", QStringLiteral("=IF(%14=0,0,%16/%14)"), 0, "Gross Margin %"},
@@ -424,7 +424,7 @@ void writeCash(Book& book, const Figures& figures)
          "Other income received",
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherIncome + u",0)",
          0,
-         "Other Income"},
+         "Other Income Received"},
         // Sales tax comes in with the money customers pay for their sales.
         {kTaxCollected,
          "Sales tax collected",
@@ -445,12 +445,12 @@ void writeCash(Book& book, const Figures& figures)
          "Other expenses paid",
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherExpenses + u",0)",
          0,
-         "Other Expenses"},
+         "Other Expenses Paid"},
         {kInterestPaid,
          "Interest paid",
          u"='Profit and Loss'!%1" + QString::number(kInterestExpense),
          0,
-         "Interest Expense"},
+         "Interest Paid"},
         {kInterestPaid + 1, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
         {kTaxPaid, "Sales tax paid", QString(), 0, "Sales Tax Paid"},
         {kTotalPaid,
