@@ -8,8 +8,12 @@
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -248,6 +252,209 @@ TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)
     }
 }
 
+/** The text of a sample plan's topic, as it prints: its paragraphs' words, the markup left out. */
+QString topicText(const QString& sample, const QString& title)
+{
+    QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/") + sample + u".sbp");
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString plan = QString::fromUtf8(file.readAll());
+    const QRegularExpression topic(
+        QStringLiteral("<title><!\\[CDATA\\[%1\\]\\]></title>\\s*<customtitle>[^<]*</customtitle>\\s*"
+                       "<text><!\\[CDATA\\[(.*?)\\]\\]></text>")
+            .arg(QRegularExpression::escape(title)),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString text = topic.match(plan).captured(1);
+    return text.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+}
+
+/** A figure a sample's text quotes, rounded as the text rounds it. */
+struct Quote
+{
+    const char* name;
+    const char* sample;
+    const char* topic;
+    double roundTo; // 0: a year
+    std::function<double(const Statements&)> figure;
+};
+
+/** The lowest month-end cash of the first year, and its month (1..12) through `month`. */
+double lowestCash(const Statements& s, int* month = nullptr)
+{
+    double lowest = s.month(kCash, QStringLiteral("Cash balance"), 1);
+    for (int m = 1; m <= 12; ++m) {
+        const double cash = s.month(kCash, QStringLiteral("Cash balance"), m);
+        if (cash <= lowest) {
+            lowest = cash;
+            if (month)
+                *month = m;
+        }
+    }
+    return lowest;
+}
+
+double beforeTax(const Statements& s, int period, bool year);
+
+const Quote kQuotes[] = {
+    {"BakeryStartUpCosts",
+     "HarbourStreetBakery",
+     "Start-up Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Total requirements"), 2); }},
+    {"BakeryCashAtOpening",
+     "HarbourStreetBakery",
+     "Start-up Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Cash at opening"), 2); }},
+    {"BakeryLoan",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Loan"), 2); }},
+    {"BakeryOwnersMoney",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Owner investment"), 2); }},
+    {"BakerySales",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     1000,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 1); }},
+    {"BakeryFirstYearsLoss",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     100,
+     [](const Statements& s) { return -s.year(kProfit, QStringLiteral("Net profit"), 1); }},
+    {"BakerySecondYearsSales",
+     "HarbourStreetBakery",
+     "Objectives",
+     1000,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 2); }},
+    {"BakeryBreakEven",
+     "HarbourStreetBakery",
+     "Break-even Analysis",
+     100,
+     [](const Statements& s) {
+         return s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
+     }},
+    {"BakeryMargin",
+     "HarbourStreetBakery",
+     "Break-even Analysis",
+     0.1,
+     [](const Statements& s) {
+         return s.at(QStringLiteral("Break-even"), QStringLiteral("Average gross margin, % of sales"), 2);
+     }},
+    {"BakerySecondYearsProfit",
+     "HarbourStreetBakery",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return beforeTax(s, 2, true); }},
+    {"BakeryThirdYearsProfit",
+     "HarbourStreetBakery",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return beforeTax(s, 3, true); }},
+    {"BakeryLowestCash",
+     "HarbourStreetBakery",
+     "Projected Cash Flow",
+     100,
+     [](const Statements& s) { return lowestCash(s); }},
+    {"BakeryLoanAfterTwoYears",
+     "HarbourStreetBakery",
+     "Projected Balance Sheet",
+     1,
+     [](const Statements& s) { return s.balance(QStringLiteral("Loan"), 2); }},
+    {"BakeryEquipmentAfterTwoYears",
+     "HarbourStreetBakery",
+     "Projected Balance Sheet",
+     1,
+     [](const Statements& s) { return s.balance(QStringLiteral("Equipment, net of depreciation"), 2); }},
+    {"GardenLoan",
+     "GreenLaneGardenServices",
+     "Executive Summary",
+     1,
+     [](const Statements& s) { return s.year(kCash, QStringLiteral("New loans received"), 1); }},
+    {"GardenSales",
+     "GreenLaneGardenServices",
+     "Executive Summary",
+     1000,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 1); }},
+    {"GardenLastYearsSales",
+     "GreenLaneGardenServices",
+     "Company History",
+     1,
+     [](const Statements& s) { return s.at(QStringLiteral("Past Performance"), QStringLiteral("Sales"), 4); }},
+    {"GardenFirstPastYearsSales",
+     "GreenLaneGardenServices",
+     "Company History",
+     1,
+     [](const Statements& s) { return s.at(QStringLiteral("Past Performance"), QStringLiteral("Sales"), 2); }},
+    {"GardenFirstPastYear",
+     "GreenLaneGardenServices",
+     "Company History",
+     0,
+     [](const Statements& s) {
+         return s.book().value(s.book().sheetIndex(QStringLiteral("Past Performance")), 3, 2).number();
+     }},
+    {"GardenBreakEven",
+     "GreenLaneGardenServices",
+     "Break-even Analysis",
+     100,
+     [](const Statements& s) {
+         return s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
+     }},
+    {"GardenFirstYearsOperatingProfit",
+     "GreenLaneGardenServices",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Profit before interest and taxes"), 1); }},
+    {"GardenSecondYearsNetProfit",
+     "GreenLaneGardenServices",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Net profit"), 2); }},
+    {"GardenLowestCash",
+     "GreenLaneGardenServices",
+     "Projected Cash Flow",
+     100,
+     [](const Statements& s) { return lowestCash(s); }},
+    {"GardenVansAfterTwoYears",
+     "GreenLaneGardenServices",
+     "Projected Balance Sheet",
+     100,
+     [](const Statements& s) { return s.balance(QStringLiteral("Equipment, net of depreciation"), 2); }},
+    {"GardenLoanAfterTwoYears",
+     "GreenLaneGardenServices",
+     "Projected Balance Sheet",
+     1000,
+     [](const Statements& s) { return s.balance(QStringLiteral("Loan"), 2); }},
+};
+
+class SampleText : public testing::TestWithParam<Quote>
+{
+};
+
+// A sample's text quotes its own tables: each figure it names is the exported workbook's, rounded as it rounds.
+TEST_P(SampleText, QuotesItsOwnTables)
+{
+    const Quote& q = GetParam();
+    Plan plan(QStringLiteral("Samples/") + QString::fromLatin1(q.sample) + u".xlsx");
+    ASSERT_TRUE(plan.ok());
+    const Statements s = plan.exported();
+    // A year reads without a thousands separator (rounding 0), an amount with one, a rate with its tenth.
+    const double figure = q.roundTo > 0 ? std::round(q.figure(s) / q.roundTo) * q.roundTo : q.figure(s);
+    const QString shown = q.roundTo == 0  ? QString::number(qint64(figure))
+                          : q.roundTo < 1 ? QString::number(figure, 'f', 1)
+                                          : QLocale(QLocale::English).toString(qint64(figure));
+    const QString text = topicText(QString::fromLatin1(q.sample), QString::fromLatin1(q.topic));
+    ASSERT_FALSE(text.isEmpty()) << q.topic;
+    EXPECT_TRUE(text.contains(shown)) << q.topic << " should name " << shown.toStdString() << ": "
+                                      << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleText, testing::ValuesIn(kQuotes), testsupport::CaseName{});
+
 /** A plan's figures and what its exported statements must show. */
 struct Scenario
 {
@@ -269,7 +476,7 @@ void startupWithLoan(Plan& plan, double loan, double rate, double repayment)
 }
 
 /** The profit before tax of a month (1..12) or, with `year`, of a year. */
-double beforeTax(const Statements& s, int period, bool year = false)
+double beforeTax(const Statements& s, int period, bool year)
 {
     const std::pair<const char*, double> terms[] = {
         {"Profit before interest and taxes", 1}, {"Interest income", 1}, {"Interest expense", -1}};
@@ -287,11 +494,11 @@ void taxFollowsTheYearSoFar(const Statements& s)
     double profit = 0;
     double taxes = 0;
     for (int m = 1; m <= 12; ++m) {
-        profit += beforeTax(s, m);
+        profit += beforeTax(s, m, false);
         taxes += s.month(kProfit, QStringLiteral("Taxes incurred"), m);
         EXPECT_NEAR(taxes, std::max(0.0, profit) * s.taxRate(), kSettled) << m;
         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Net profit"), m),
-                    beforeTax(s, m) - s.month(kProfit, QStringLiteral("Taxes incurred"), m),
+                    beforeTax(s, m, false) - s.month(kProfit, QStringLiteral("Taxes incurred"), m),
                     kSettled)
             << m;
     }
@@ -586,7 +793,8 @@ const Scenario kScenarios[] = {
      [](Plan&) {},
      [](const Statements& s) {
          const QString breakEven = QStringLiteral("Break-even");
-         const double margin = s.year(kSales, QStringLiteral("Gross margin"), 1) / s.year(kSales, QStringLiteral("Total sales"), 1);
+         const double margin =
+             s.year(kSales, QStringLiteral("Gross margin"), 1) / s.year(kSales, QStringLiteral("Total sales"), 1);
          const double fixed = s.year(kProfit, QStringLiteral("Total operating expenses"), 1) / 12;
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average gross margin, % of sales"), 2), 100 * margin, 1e-9);
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), fixed / margin, 1e-6)

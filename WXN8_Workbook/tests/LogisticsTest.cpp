@@ -104,9 +104,9 @@ const AddCase kAddCases[] = {
      8},
     {"Formula",
      QVariant(QStringLiteral("=PS_StartingYear+1")),
-     QStringLiteral("2026"),
+     QStringLiteral("2028"),
      QStringLiteral("text"),
-     QVariant(QStringLiteral("2026")),
+     QVariant(QStringLiteral("2028")),
      8},
 };
 

@@ -207,7 +207,7 @@ TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
         0));
     ASSERT_EQ(rows.size(), 23) << "the empty rows from the bookkeeping are left out";
     EXPECT_EQ(seed.master.tableRegistry().item(kSales)->QuarterlyCols, QStringLiteral("E,H,K,N"));
-    EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 25|Jun 25|Sep 25|Dec 25"));
+    EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 27|Jun 27|Sep 27|Dec 27"));
     EXPECT_EQ(rows.at(3), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "Unit sales||Q1|Q2|Q3|Q4"));
     EXPECT_EQ(rows.at(4),
               printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Loaves and cakes|units|2,820|3,180|3,540|3,900"));

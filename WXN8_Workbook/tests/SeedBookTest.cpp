@@ -248,7 +248,7 @@ TEST(SeedBook, TheGardenSamplesWorkbookHoldsItsOwnFigures)
     EXPECT_EQ(book->value(sales, 5, 1).toText(), QStringLiteral("Maintenance contracts"));
     EXPECT_EQ(book->value(sales, 5, 3).number(), 152) << "its regular customers";
     EXPECT_NEAR(book->value(sales, 14, 15).number(), 240000, 5000) << "the year's sales its plan names";
-    EXPECT_EQ(number(*book, QStringLiteral("Start-up"), 20, 2), 25000) << "its loan";
+    EXPECT_EQ(number(*book, QStringLiteral("Cash Flow"), 19, 15), 25000) << "its loan, received in the year";
     EXPECT_EQ(number(*book, QStringLiteral("Personnel"), 11, 14), 2) << "a second gardener";
     // The cash balance its plan promises stays above 5,000.
     for (int col = 3; col <= 14; ++col)

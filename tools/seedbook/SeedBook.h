@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::sheet {
@@ -29,7 +31,9 @@ struct Figures
     struct Milestone
     {
         QString name;
-        int startDay = 0; // day of the plan's first month; 0 leaves the dates empty
+        // The day of the plan's first month it starts on, days before that month at 0 and below; none leaves its
+        // dates empty.
+        std::optional<int> startDay;
         int days = 0;
         double budget = 0;
         QString manager, department;
@@ -49,6 +53,13 @@ struct Figures
     /** Rent, marketing and utilities, each month. */
     std::array<double, 3> expenses = {};
     double loanRepayment = 0;
+    /** The first month (0..11) whose repayment is due. */
+    int repaymentsFrom = 0;
+    /** The loans' rate in per cent a year typed into the cash flow's first month; 0 leaves the start-up loan's. */
+    double cashFlowLoanRate = 0;
+    /** Values of the workbook's named cells that a sample sets apart from the model's own: plan setup's answers
+     * and assumptions, as the sample's plan holds them. */
+    std::vector<std::pair<QString, QString>> settings;
     /** The start-up loan's interest rate, per cent a year. */
     double loanRate = 0;
     /** The years over which equipment is depreciated: a starting value. */

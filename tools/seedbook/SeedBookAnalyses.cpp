@@ -39,9 +39,8 @@ void writeBreakEven(Book& book, Sheet& resets)
     s.text(11, 1, QStringLiteral("Monthly sales"));
     s.text(11, 2, QStringLiteral("Profit"));
     for (int i = 0; i < 5; ++i) {
-        s.entry(12 + i,
-                1,
-                QStringLiteral("=ROUND(IF(ISNUMBER($B$6),$B$6,'Sales Forecast'!$O$14/12)*%1,0)").arg(i * 0.5));
+        s.entry(
+            12 + i, 1, QStringLiteral("=ROUND(IF(ISNUMBER($B$6),$B$6,'Sales Forecast'!$O$14/12)*%1,0)").arg(i * 0.5));
         s.entry(12 + i, 2, QStringLiteral("=A%1*$B$4/100-$B$5").arg(12 + i));
     }
     s.format(12, 1, 16, 2, kMoney);
@@ -67,8 +66,8 @@ void writeMilestones(Book& book, const Figures& figures)
     int row = 4;
     for (const Figures::Milestone& r : figures.milestones) {
         s.text(row, 1, r.name);
-        if (r.startDay > 0) {
-            s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(r.startDay));
+        if (r.startDay) {
+            s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(*r.startDay));
             s.entry(row, 3, QStringLiteral("=B%1+%2").arg(row).arg(r.days));
         }
         s.number(row, 4, r.budget);

@@ -516,6 +516,7 @@ void writeCash(Book& book, const Figures& figures)
         QString formula = line.formula;
         if (line.row == kRepaymentDue)
             formula = amount(figures.loanRepayment);
+        const int repaymentsFrom = kFirstMonth + figures.repaymentsFrom;
         const std::array<double, 12>* typed = line.row == kNewLoans          ? &figures.newLoans
                                               : line.row == kOwnerIn         ? &figures.ownerIn
                                               : line.row == kOwnerDrawn      ? &figures.ownerDrawn
@@ -524,6 +525,10 @@ void writeCash(Book& book, const Figures& figures)
         s.months(line.row, [&](int c) {
             if (typed)
                 return amount(typed->at(size_t(c - kFirstMonth)));
+            if (line.row == kRepaymentDue && c < repaymentsFrom)
+                return QStringLiteral("0");
+            if (line.row == kLoanRate && c == kFirstMonth && figures.cashFlowLoanRate > 0)
+                return amount(figures.cashFlowLoanRate);
             QString entry = formula;
             if (line.row == kLoanRate)
                 entry = c == kFirstMonth ? QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate)

@@ -740,15 +740,15 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
             else if (id == u"stepSetReceivCollect")
                 type(u"45"_s);
         });
-        // The last year of its history, typed into the past performance table over the bakery's: the retained
-        // earnings make its sides meet with the bakery's other balances of that year.
+        // The last year of its history, typed into the past performance table: the retained earnings make its sides
+        // meet.
         program->click(pastPerformance);
         for (const auto& [row, figure] : {std::pair{12, u"35000"_s},
                                           std::pair{13, u"8000"_s},
                                           std::pair{18, u"60000"_s},
                                           std::pair{19, u"0"_s},
                                           std::pair{30, u"70000"_s},
-                                          std::pair{31, u"20000"_s}}) {
+                                          std::pair{31, u"33000"_s}}) {
             program->clickCell(row, 4);
             QTest::keyClicks(program->editor()->Workbook(), figure);
             QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);

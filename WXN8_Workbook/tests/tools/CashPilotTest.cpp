@@ -71,7 +71,7 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     EXPECT_FALSE(f.pilot.IsOldMode());
     EXPECT_FALSE(f.pilot.IsDirty());
     EXPECT_EQ(f.pilot.input(0)->text(), u"30"_s);
-    EXPECT_EQ(f.pilot.input(1)->text(), u"20"_s);
+    EXPECT_EQ(f.pilot.input(1)->text(), u"30"_s) << "the bakery pays its suppliers in 30 days";
     EXPECT_EQ(f.pilot.input(2)->text(), u"0.5"_s);
     // The plan's balances were copied as values to the rows the pilot compares with.
     EXPECT_EQ(f.formula(kYear1, 38, 3), QString());
