@@ -29,7 +29,7 @@ TEST(Logistics, SeedWorkbookHoldsThePlanSettings)
     auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     ASSERT_TRUE(logistics);
-    EXPECT_EQ(logistics->Count(), 26);
+    EXPECT_EQ(logistics->Count(), 27);
     EXPECT_EQ(logistics->Item(QStringLiteral("PS_currencysymbol"))->Value.toString(), QStringLiteral("$"));
     auto month = logistics->Item(QStringLiteral("PS_StartingMonth"));
     EXPECT_EQ(month->DataType, 4);
@@ -46,7 +46,7 @@ TEST(Logistics, AddOfAKnownNameChangesItsRowInPlace)
     const int names = f->book().nameCount();
     const int note = noteRow(*f);
     ASSERT_TRUE(logistics->Add(QStringLiteral("PS_TaxRate"), 0.3));
-    EXPECT_EQ(logistics->Count(), 26);
+    EXPECT_EQ(logistics->Count(), 27);
     EXPECT_EQ(noteRow(*f), note);
     EXPECT_EQ(f->book().nameCount(), names);
     EXPECT_EQ(logistics->Item(QStringLiteral("PS_TaxRate"))->Value, QVariant(0.3));
@@ -72,14 +72,17 @@ TEST_P(LogisticsAdd, InsertsANamedRowUnderTheList)
     auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     const int note = noteRow(*f);
+    const int count = int(logistics->Count());
     ASSERT_TRUE(logistics->Add(QStringLiteral("PS_NewValue"), c.value));
-    EXPECT_EQ(logistics->Count(), 27);
+    EXPECT_EQ(logistics->Count(), count + 1);
     EXPECT_EQ(noteRow(*f), note + 1);
-    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("PS_NewValue")), QStringLiteral("Logistics!$B$31"));
+    // The new value takes the free row between the list and its note.
+    const int row = note - 1;
+    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("PS_NewValue")), QStringLiteral("Logistics!$B$%1").arg(row));
     const int sheet = f->book().sheetIndex(QStringLiteral("Logistics"));
     f->book().recalc();
-    EXPECT_EQ(f->book().formattedText(sheet, 31, 2), c.column2);
-    EXPECT_EQ(f->book().value(sheet, 31, 3).toText(), c.column3);
+    EXPECT_EQ(f->book().formattedText(sheet, row, 2), c.column2);
+    EXPECT_EQ(f->book().value(sheet, row, 3).toText(), c.column3);
 
     Fixture again(saveAndReopen(f->book()));
     auto reopened = again.builder.logistics();
@@ -101,9 +104,9 @@ const AddCase kAddCases[] = {
      8},
     {"Formula",
      QVariant(QStringLiteral("=PS_StartingYear+1")),
-     QStringLiteral("2026"),
+     QStringLiteral("2028"),
      QStringLiteral("text"),
-     QVariant(QStringLiteral("2026")),
+     QVariant(QStringLiteral("2028")),
      8},
 };
 

@@ -170,13 +170,15 @@ TEST(PublishGetTable, StartUpCostsAsPrintRowsWithHiddenRangesAndScaledWidths)
     view.setRowHidden(20, true);
     const qint32 options = BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableAnnual;
     const PublishTexts rows = printRows(seed.master.PublishGetTable(view, kStartup, options, nullptr, 0));
-    ASSERT_EQ(rows.size(), 19);
+    ASSERT_EQ(rows.size(), 21);
     EXPECT_EQ(rows.at(0), printRow("<7200|<2160", "Start-up Costs|"));
     EXPECT_EQ(rows.at(2), printRow("<7200|<2160", "|Amount"));
     EXPECT_EQ(rows.at(4), printRow("<7200|>2160", "Legal|$800 "));
-    EXPECT_EQ(rows.at(11), printRow("<7200|>2160", "Cash required|$20,850 "));
-    EXPECT_EQ(rows.at(12), printRow("<7200|>2160", "Total start-up assets|$31,050 "));
+    EXPECT_EQ(rows.at(11), printRow("<7200|>2160", "Cash required|$20,000 "));
+    EXPECT_EQ(rows.at(12), printRow("<7200|>2160", "Total start-up assets|$30,200 "));
     EXPECT_EQ(rows.at(18), printRow("<7200|>2160", "Total funding|$35,000 "));
+    EXPECT_EQ(rows.at(19), printRow("<7200|>2160", "Shortfall|$0 "));
+    EXPECT_EQ(rows.at(20), printRow("<7200|>2160", "Cash at opening|$20,850 "));
     // Rows hidden for the call are shown again; rows hidden before stay hidden.
     EXPECT_FALSE(view.RowHidden(13));
     EXPECT_FALSE(view.RowHidden(14));
@@ -217,11 +219,12 @@ TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
         0));
     ASSERT_EQ(rows.size(), 23) << "the empty rows from the bookkeeping are left out";
     EXPECT_EQ(seed.master.tableRegistry().item(kSales)->QuarterlyCols, QStringLiteral("E,H,K,N"));
-    EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 25|Jun 25|Sep 25|Dec 25"));
+    EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 27|Jun 27|Sep 27|Dec 27"));
     EXPECT_EQ(rows.at(3), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "Unit sales||Q1|Q2|Q3|Q4"));
     EXPECT_EQ(rows.at(4),
               printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Loaves and cakes|units|2,820|3,180|3,540|3,900"));
-    EXPECT_EQ(rows.at(9), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Catering orders|$|$220|$220|$220|$220"));
+    EXPECT_EQ(rows.at(9),
+              printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Catering orders|$|$220.00|$220.00|$220.00|$220.00"));
     EXPECT_EQ(rows.at(13),
               printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Total sales|$|$28,620|$34,380|$40,140|$45,900"));
     EXPECT_EQ(rows.at(22), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Gross margin %|%|67.6%|67.6%|67.6%|67.6%"));

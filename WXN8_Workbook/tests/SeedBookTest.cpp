@@ -6,6 +6,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,8 @@ TEST_P(SeedBookCommitted, ModelBalancesAndItsCircularInterestSettles)
     EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 3), 0.0, 0.01);
     // Each month's interest is earned on the closing balance that includes it.
     for (int col = 3; col <= 14; ++col) {
-        const double balance = number(*book, QStringLiteral("Cash Flow"), 20, col);
-        const double interest = number(*book, QStringLiteral("Cash Flow"), 19, col);
+        const double balance = number(*book, QStringLiteral("Cash Flow"), 26, col);
+        const double interest = number(*book, QStringLiteral("Cash Flow"), 25, col);
         EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
     }
     // A sample's sales forecast holds its figures; the seed's is empty.
@@ -176,6 +177,37 @@ TEST(SeedBook, EveryRowsHelpIdHasItsRowHelp)
     EXPECT_GT(found, 50);
 }
 
+// A row the user cannot type into is never helped with "Enter ...": its help says where its figures come from.
+TEST(SeedBook, ACalculatedRowsHelpAsksForNoEntry)
+{
+    QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/rowbyrow.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(file.readAll());
+    static const QRegularExpression entry(QStringLiteral("\\benter\\b"), QRegularExpression::CaseInsensitiveOption);
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    constexpr int kHelpColumn = 26;
+    int calculated = 0;
+    for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+        if (book->sheetName(sheet) == u"Table Definitions")
+            continue;
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            QString id = book->value(sheet, row, kHelpColumn).toText();
+            // The first figure of the row: a month's in C, or a single amount in B.
+            const int col = book->formula(sheet, row, 3).isEmpty() && book->value(sheet, row, 3).isEmpty() ? 2 : 3;
+            if (id.isEmpty() || book->formula(sheet, row, col).isEmpty() || !book->format(sheet, row, col).locked)
+                continue;
+            id = id.replace(u' ', u'_').replace(QStringLiteral("%"), QStringLiteral("Percent")).toLower();
+            const qsizetype at = help.indexOf(QStringLiteral("<behavior id=\"%1\">").arg(id));
+            ASSERT_GE(at, 0) << id.toStdString();
+            const QString text = help.mid(at, help.indexOf(QStringLiteral("</behavior>"), at) - at);
+            EXPECT_FALSE(text.contains(entry))
+                << book->sheetName(sheet).toStdString() << " " << row << ": " << id.toStdString();
+            ++calculated;
+        }
+    }
+    EXPECT_GT(calculated, 30);
+}
+
 // A total is calculated: its help is its own, never that of the rows typed in above it.
 TEST(SeedBook, ATotalRowsHelpIsNotThatOfTheRowsItAdds)
 {
@@ -216,11 +248,11 @@ TEST(SeedBook, TheGardenSamplesWorkbookHoldsItsOwnFigures)
     EXPECT_EQ(book->value(sales, 5, 1).toText(), QStringLiteral("Maintenance contracts"));
     EXPECT_EQ(book->value(sales, 5, 3).number(), 152) << "its regular customers";
     EXPECT_NEAR(book->value(sales, 14, 15).number(), 240000, 5000) << "the year's sales its plan names";
-    EXPECT_EQ(number(*book, QStringLiteral("Start-up"), 20, 2), 25000) << "its loan";
+    EXPECT_EQ(number(*book, QStringLiteral("Cash Flow"), 19, 15), 25000) << "its loan, received in the year";
     EXPECT_EQ(number(*book, QStringLiteral("Personnel"), 11, 14), 2) << "a second gardener";
     // The cash balance its plan promises stays above 5,000.
     for (int col = 3; col <= 14; ++col)
-        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 20, col), 5000) << col;
+        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 26, col), 5000) << col;
     // Its history balances year by year.
     for (int col = 2; col <= 4; ++col)
         EXPECT_EQ(number(*book, QStringLiteral("Past Performance"), 21, col),

@@ -24,16 +24,18 @@ constexpr int kTotalExpenses = 16;
 constexpr int kFirstCategory = 17;
 constexpr int kProfitBeforeInterest = 21;
 constexpr int kInterest = 22;
-constexpr int kOtherIncome = 23;
-constexpr int kOtherExpenses = 24;
-constexpr int kTaxes = 25;
-constexpr int kNetProfit = 26;
+constexpr int kInterestExpense = 23;
+constexpr int kOtherIncome = 24;
+constexpr int kOtherExpenses = 25;
+constexpr int kTaxes = 26;
+constexpr int kNetProfit = 27;
 // Cash Flow rows
 constexpr int kOtherReceived = 7;
 constexpr int kTaxCollected = 8;
 constexpr int kOtherPaid = 13;
 constexpr int kTotalExpenditures = 17;
-constexpr int kNetCashFlow = 18;
+constexpr int kLoanRepayment = 20;
+constexpr int kNetCashFlow = 24;
 // Personnel rows: pay, headcount, pay from the bookkeeping
 constexpr int kFirstHeadcount = 9;
 constexpr int kTotalHeadcount = 13;
@@ -111,15 +113,20 @@ TEST_P(SetupAnswers, OtherIncomeCountsInNetProfitAndCashOnlyWhenAnswered)
     const bool counted = GetParam().answers.otherIncome;
     const double rate = e.number(u"Logistics"_s, 9, 2);
     ASSERT_EQ(rate, 0.25) << "the tax rate's cell";
+    double yearSoFar = 0;
+    double taxesSoFar = 0;
     for (int col = 3; col <= 14; ++col) {
-        const double beforeTaxes = profit(kProfitBeforeInterest, col) + profit(kInterest, col) + (counted ? 300 : 0);
-        EXPECT_NEAR(profit(kTaxes, col), std::max(0.0, beforeTaxes * rate), 1e-6) << col;
+        const double beforeTaxes = profit(kProfitBeforeInterest, col) + profit(kInterest, col) -
+                                   profit(kInterestExpense, col) + (counted ? 300 : 0);
+        yearSoFar += beforeTaxes;
+        taxesSoFar += profit(kTaxes, col);
+        EXPECT_NEAR(taxesSoFar, std::max(0.0, yearSoFar * rate), 1e-6) << col;
         EXPECT_NEAR(profit(kNetProfit, col), beforeTaxes - profit(kTaxes, col), 1e-6) << col;
         EXPECT_EQ(cash(kOtherReceived, col), counted ? 500 : 0) << col;
         EXPECT_EQ(cash(kOtherPaid, col), counted ? 200 : 0) << col;
         EXPECT_NEAR(cash(kNetCashFlow, col),
                     cash(5, col) + cash(6, col) + cash(7, col) + cash(kTaxCollected, col) -
-                        cash(kTotalExpenditures, col),
+                        cash(kTotalExpenditures, col) - cash(kLoanRepayment, col),
                     1e-6);
     }
     EXPECT_EQ(profit(kOtherIncome, 15), 6000) << "the year's total";
@@ -200,8 +207,9 @@ TEST(ProfitPercentRows, HideInEachAreaOfTheirName)
     ASSERT_TRUE(e.editor.Init());
     e.editor.Display(kProfit);
     const int sheet = e.seed.sheet(kProfitSheet);
-    EXPECT_EQ(e.shown(kProfitSheet, 27, 1), u"Net profit / sales"_s);
-    for (const auto& [row, hidden] : {std::pair{7, true}, std::pair{27, true}, std::pair{kNetProfit, false}})
+    EXPECT_EQ(e.shown(kProfitSheet, kNetProfit + 1, 1), u"Net profit / sales"_s);
+    for (const auto& [row, hidden] :
+         {std::pair{7, true}, std::pair{kNetProfit + 1, true}, std::pair{kNetProfit, false}})
         EXPECT_EQ(e.book().isRowHidden(sheet, row), hidden) << row;
 }
 

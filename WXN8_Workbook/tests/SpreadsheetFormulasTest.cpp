@@ -499,10 +499,10 @@ TEST(ShowFormula, F3InTheGridShowsTheActiveCellsFormula)
     SeedEditor e;
     e.editor.Display(kBreakEven);
     e.show();
-    e.gridView().SetSelection(7, 2, 7, 2);
+    e.gridView().SetSelection(6, 2, 6, 2);
     QTest::keyClick(e.grid(), Qt::Key_F3);
     ASSERT_EQ(e.messages.shown.size(), 1);
-    EXPECT_EQ(e.messages.shown[0].prompt, u"=IF(B4-B5<=0,0,B6/(B4-B5))"_s);
+    EXPECT_EQ(e.messages.shown[0].prompt, u"=IF(B4<=0,\"Cannot be reached\",B5/B4*100)"_s);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(GoTo, ARangeNoTableShowsLeavesEverythingAsItWas)
 TEST_F(GoTo, TheBackStepListsTheFormulasNamesAndGoesToTheOneChosen)
 {
     e.editor.Display(kBreakEven);
-    e.select(7, 2); // IF(B4-B5<=0,0,B6/(B4-B5))
+    e.select(6, 2); // IF(B4<=0,"Cannot be reached",B5/B4*100)
     QStringList listed;
     onDialog([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), u"Formula Backstep"_s);
@@ -99,13 +99,13 @@ TEST_F(GoTo, TheBackStepListsTheFormulasNamesAndGoesToTheOneChosen)
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
         EXPECT_TRUE(dialog.grab().save(screenshot(u"formula-backstep.png"_s)));
-        list->setCurrentRow(2);
+        list->setCurrentRow(1);
         dialog.findChild<QPushButton*>(u"cmdButton0"_s)->click();
     });
     ASSERT_TRUE(e.editor.ActionEnabled(u"edit_formulabackstep"_s));
     e.editor.DoAction(u"Edit_FormulaBackstep"_s);
-    EXPECT_EQ(listed, (QStringList{u"B4"_s, u"B5"_s, u"B6"_s}));
-    EXPECT_EQ(e.gridView().Selection(), u"$B$6"_s);
+    EXPECT_EQ(listed, (QStringList{u"B4"_s, u"B5"_s}));
+    EXPECT_EQ(e.gridView().Selection(), u"$B$5"_s);
     EXPECT_EQ(e.editor.CurrentID(), kBreakEven);
 }
 

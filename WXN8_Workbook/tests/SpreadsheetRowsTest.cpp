@@ -56,7 +56,7 @@ protected:
 };
 
 // Start-up expenses: 4 heading (code 1), 5 Legal 800 (2), 6 Stationery 150 (3), 7 Brochures 600 (3),
-// 8 Insurance 900 (3), 9 Rent deposit 1500 (4), 10 Total start-up expenses =SUM(B5:B9) (5).
+// 8 Insurance 900 (3), 9 Licences and permits 1500 (4), 10 Total start-up expenses =SUM(B5:B9) (5).
 struct InsertCase
 {
     const char* name;
@@ -108,7 +108,7 @@ const RowState kHeading{u"Start-up expenses"_s, 1, {}};
 const RowState kLegal{u"Legal"_s, 2, 800.0};
 const RowState kLegalMoved{u"Legal"_s, 3, 800.0};
 const RowState kStationery{u"Stationery"_s, 3, 150.0};
-const RowState kRent{u"Rent deposit"_s, 4, 1500.0};
+const RowState kRent{u"Licences and permits"_s, 4, 1500.0};
 const RowState kNewRow{u"Inserted Row"_s, 3, 0.0};
 const RowState kNewFirstRow{u"Inserted Row"_s, 2, 0.0};
 const RowState kNewEmptyRow{u"Inserted Row"_s, 3, {}};

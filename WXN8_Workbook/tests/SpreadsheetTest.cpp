@@ -67,7 +67,7 @@ TEST_P(SeedTable, ShowsWithItsFrozenPanesUsableAreaHiddenRowsAndDefaultCell)
 // Default cell: the first shown column right of the label column (column 2 moves on to 3), from row 5 down. Without
 // an accounting program, the rows from the bookkeeping stay hidden while they are empty.
 const TableCase kTables[] = {
-    {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 22, 3, QString()},
+    {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 24, 3, QString()},
     {"SalesShowsEachProductsCostOfSales",
      kSales,
      u"Sales Forecast"_s,
@@ -79,7 +79,7 @@ const TableCase kTables[] = {
      u"24,25,26,27,28,29,30,31,32"_s},
     {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 32, 15, u"24,25,26,27,28,29,30,31,32"_s},
     {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, u"16,17,18,19"_s},
-    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 27, 15, u"15,17,18,19,20,23,24"_s},
+    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 28, 17, u"15,17,18,19,20,24,25"_s},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
 };

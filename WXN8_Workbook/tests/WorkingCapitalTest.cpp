@@ -16,15 +16,17 @@ namespace {
 constexpr int kCashSales = 5;
 constexpr int kCollections = 6;
 constexpr int kSupplierPayments = 10;
-constexpr int kCashBalance = 20;
+constexpr int kCashBalance = 26;
 constexpr int kReceivables = 6; // Balance Sheet rows
 constexpr int kInventory = 7;
 constexpr int kPayables = 12;
 constexpr int kCheck = 19;
 constexpr int kTaxCollected = 8; // Cash Flow rows
-constexpr int kTaxPaid = 15;
+constexpr int kTaxPaid = 16;
 constexpr int kCashReceivedTotal[] = {5, 6, 7, 8};
-constexpr int kNetCashFlow = 18;
+constexpr int kTotalExpenditures = 17;
+constexpr int kLoanRepayment = 20;
+constexpr int kNetCashFlow = 24;
 constexpr int kStart = 2; // Balance Sheet columns
 constexpr int kEnd = 3;
 
@@ -165,7 +167,9 @@ const BalanceCase kBalanceCases[] = {
     {"GardenAllOnCreditNeverCollectedThisYear",
      "Samples/GreenLaneGardenServices.xlsx",
      {true, 100, 400, false, 0, false, 0}},
-    {"GardenEveryAnswerWithFractionalDays", "Samples/GreenLaneGardenServices.xlsx", {true, 40, 20, true, 50, true, 1.5}},
+    {"GardenEveryAnswerWithFractionalDays",
+     "Samples/GreenLaneGardenServices.xlsx",
+     {true, 40, 20, true, 50, true, 1.5}},
     {"SampleAsShipped", "Samples/HarbourStreetBakery.xlsx", {false, 100, 30, true, 20, false, 0.5}},
     {"SampleEveryAnswer", "Samples/HarbourStreetBakery.xlsx", {true, 25, 45, true, 30, true, 0.25}},
 };
@@ -206,7 +210,8 @@ TEST_F(WorkingCapital, ABusinessAlreadyTradingOpensWithItsLastPastYearsBalances)
                                              std::tuple{19, 10000.0, 15000.0},
                                              std::tuple{23, 2000.0, 3000.0},
                                              std::tuple{27, 30000.0, 25000.0},
-                                             std::tuple{30, 40000.0, 40000.0}}) {
+                                             std::tuple{30, 40000.0, 40000.0},
+                                             std::tuple{31, 13000.0, 35000.0}}) {
         set(past, row, 2, earlier);
         set(past, row, 3, last);
     }
@@ -218,7 +223,7 @@ TEST_F(WorkingCapital, ABusinessAlreadyTradingOpensWithItsLastPastYearsBalances)
         EXPECT_EQ(balance(kPayables, kStart), 3000);
         EXPECT_EQ(balance(15, kStart), 25000) << "the loan";
         EXPECT_EQ(balance(16, kStart), 40000) << "paid-in capital";
-        EXPECT_EQ(balance(17, kStart), 35000) << "retained earnings make up the net worth";
+        EXPECT_EQ(balance(17, kStart), 35000) << "the retained earnings typed in";
         EXPECT_EQ(balance(kCheck, kStart), 0);
         EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
         // Nobody buys on credit and suppliers are paid at once: the opening balances are settled in the first month.
@@ -260,7 +265,8 @@ TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedul
             double received = 0;
             for (int row : kCashReceivedTotal)
                 received += cash(row, m);
-            EXPECT_NEAR(cash(kNetCashFlow, m), received - cash(17, m), 1e-6) << m;
+            EXPECT_NEAR(cash(kNetCashFlow, m), received - cash(kTotalExpenditures, m) - cash(kLoanRepayment, m), 1e-6)
+                << m;
         }
         EXPECT_GT(cash(kTaxPaid, 3), 0);
         EXPECT_NEAR(balance(13, kEnd), owed, 1e-6) << "December's tax is paid with it: nothing is owed";

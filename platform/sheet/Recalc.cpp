@@ -270,6 +270,13 @@ void evaluateGroup(BookData& book, Evaluator& evaluator, int groupIndex)
     }
     bool settled = false;
     if (book.iteration) {
+        // An error is no starting point: kept, it would feed itself round the cycle and count as settled for
+        // good. One that the cycle's inputs still cause comes back in the first pass.
+        for (int k = 0; k < group.count; ++k) {
+            Cell& cell = book.cells[book.order[group.first + k]];
+            if (cell.value.isError())
+                cell.value = Value::fromNumber(0);
+        }
         const int passes = qMax(1, book.maxIterations);
         for (int pass = 0; pass < passes && !settled; ++pass) {
             double maxDelta = 0;

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTextStream>
 
 #include <stdexcept>
@@ -58,6 +59,17 @@ std::shared_ptr<Book> buildBook(const Figures& figures)
     writeTableDefinitions(*book, dataRanges);
     writeChartDefinitions(*book);
     writeReviewNames(*book);
+    // A sample's own answers and assumptions in the cells named for them.
+    static const QRegularExpression single(QStringLiteral("^'?(.*?)'?!\\$([A-Z]+)\\$([0-9]+)$"));
+    for (const auto& [name, value] : figures.settings) {
+        const QRegularExpressionMatch cell = single.match(book->nameRefersTo(name));
+        if (!cell.hasMatch())
+            throw std::runtime_error("a sample's setting names no single cell");
+        book->setEntry(book->sheetIndex(cell.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"))),
+                       cell.captured(3).toInt(),
+                       platform::sheet::columnFromName(cell.captured(2)),
+                       value);
+    }
     for (const QString& hidden : {QStringLiteral("Formula Resets"),
                                   QStringLiteral("Data Ranges"),
                                   QStringLiteral("Table Definitions"),

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::sheet {
@@ -29,7 +31,9 @@ struct Figures
     struct Milestone
     {
         QString name;
-        int startDay = 0; // day of the plan's first month; 0 leaves the dates empty
+        // The day of the plan's first month it starts on, days before that month at 0 and below; none leaves its
+        // dates empty.
+        std::optional<int> startDay;
         int days = 0;
         double budget = 0;
         QString manager, department;
@@ -39,6 +43,8 @@ struct Figures
     QStringList salesGroups = {QString(), QString()};
     /** Legal, stationery, brochures, insurance, rent deposit, inventory, equipment, owner investment, loan. */
     std::array<double, 9> startup = {};
+    /** The start-up table's cash required: what the bank should hold on opening day. */
+    double cashRequired = 0;
     /** The sales forecast's inputs by row (units 5-6, prices 9-10, unit costs 16-17) and month 0..11. */
     std::function<QString(int row, int month)> sales = [](int, int) { return QStringLiteral("0"); };
     /** Sales Actual's units by row (5-6) and month. */
@@ -47,6 +53,19 @@ struct Figures
     /** Rent, marketing and utilities, each month. */
     std::array<double, 3> expenses = {};
     double loanRepayment = 0;
+    /** The first month (0..11) whose repayment is due. */
+    int repaymentsFrom = 0;
+    /** The loans' rate in per cent a year typed into the cash flow's first month; 0 leaves the start-up loan's. */
+    double cashFlowLoanRate = 0;
+    /** Values of the workbook's named cells that a sample sets apart from the model's own: plan setup's answers
+     * and assumptions, as the sample's plan holds them. */
+    std::vector<std::pair<QString, QString>> settings;
+    /** The start-up loan's interest rate, per cent a year. */
+    double loanRate = 0;
+    /** The years over which equipment is depreciated: a starting value. */
+    double equipmentLife = 5;
+    /** By month 0..11: loans received, owner money put in and drawn, equipment bought. */
+    std::array<double, 12> newLoans = {}, ownerIn = {}, ownerDrawn = {}, equipmentBought = {};
     std::array<std::pair<QString, double>, 4> marketSegments;
     std::array<Milestone, 5> milestones;
     /** Past Performance's input rows (sales, gross margin, expenses, then the balance sheet), three years each. */

@@ -8,6 +8,8 @@ void writeBreakEven(Book& book, Sheet& resets)
 {
     Sheet s(book, QStringLiteral("Break-even"));
     s.heading(QStringLiteral("Break-even Analysis"), QStringLiteral("=PS_CompanyName"));
+    // Products of different prices add up in sales, not in units: the break-even is the sales whose gross margin
+    // pays the fixed costs. Both inputs start from the first year's figures; no sales give no margin, not an error.
     const struct
     {
         int row;
@@ -15,40 +17,36 @@ void writeBreakEven(Book& book, Sheet& resets)
         const char* entry;
         const char* help;
     } lines[] = {
-        // No units sold gives no average rather than an error.
         {4,
-         "Average unit price",
-         "=IF('Sales Forecast'!O7=0,0,'Sales Forecast'!O14/'Sales Forecast'!O7)",
-         "Average Unit Price"},
-        {5,
-         "Average unit variable cost",
-         "=IF('Sales Forecast'!O7=0,0,'Sales Forecast'!O21/'Sales Forecast'!O7)",
-         "Average Unit Variable Cost"},
-        {6, "Average monthly fixed costs", "='Profit and Loss'!O16/12", "Average Monthly Fixed Costs"},
-        {7, "Break-even units per month", "=IF(B4-B5<=0,0,B6/(B4-B5))", "Break-even Units"},
-        {8, "Break-even sales per month", "=B7*B4", "Break-even Sales"},
+         "Average gross margin, % of sales",
+         "=IF('Sales Forecast'!O14=0,0,100*'Sales Forecast'!O22/'Sales Forecast'!O14)",
+         "Average Gross Margin"},
+        {5, "Average monthly fixed costs", "='Profit and Loss'!O16/12", "Average Monthly Fixed Costs"},
+        {6, "Break-even sales per month", "=IF(B4<=0,\"Cannot be reached\",B5/B4*100)", "Break-even Sales"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.entry(line.row, 2, QString::fromLatin1(line.entry));
         s.rules(line.row, 0, QString::fromLatin1(line.help));
-        if (line.row <= 6)
+        if (line.row <= 5)
             resets.entry(line.row, 2, QString::fromLatin1(line.entry));
     }
-    s.format(4, 2, 6, 2, QStringLiteral("$#,##0.00"));
-    s.format(7, 2, 7, 2, QStringLiteral("#,##0"));
-    s.format(8, 2, 8, 2, kMoney);
-    s.unlock(4, 2, 6, 2);
+    s.format(4, 2, 4, 2, QStringLiteral("0.0"));
+    s.format(5, 2, 6, 2, kMoney);
+    s.unlock(4, 2, 5, 2);
+    // The chart's sales levels around the break-even, or around the first year's average month when it cannot be
+    // reached, each with its profit.
     s.text(11, 1, QStringLiteral("Monthly sales"));
     s.text(11, 2, QStringLiteral("Profit"));
     for (int i = 0; i < 5; ++i) {
-        s.entry(12 + i, 1, QStringLiteral("=ROUND($B$8*%1,0)").arg(i * 0.5));
-        s.entry(12 + i, 2, QStringLiteral("=IF($B$4=0,0,A%1*(1-$B$5/$B$4))-$B$6").arg(12 + i));
+        s.entry(
+            12 + i, 1, QStringLiteral("=ROUND(IF(ISNUMBER($B$6),$B$6,'Sales Forecast'!$O$14/12)*%1,0)").arg(i * 0.5));
+        s.entry(12 + i, 2, QStringLiteral("=A%1*$B$4/100-$B$5").arg(12 + i));
     }
     s.format(12, 1, 16, 2, kMoney);
     name(book, QStringLiteral("table_breakeven"), s.ref(QStringLiteral("$A$1:$B$16")));
-    name(book, QStringLiteral("db_breakeven_inputs"), s.ref(QStringLiteral("$B$4:$B$6")));
-    name(book, QStringLiteral("fr_breakeven_inputs"), resets.ref(QStringLiteral("$B$4:$B$6")));
+    name(book, QStringLiteral("db_breakeven_inputs"), s.ref(QStringLiteral("$B$4:$B$5")));
+    name(book, QStringLiteral("fr_breakeven_inputs"), resets.ref(QStringLiteral("$B$4:$B$5")));
     name(book, QStringLiteral("chart_breakeven_values"), s.ref(QStringLiteral("$A$11:$B$16")));
 }
 
@@ -68,8 +66,8 @@ void writeMilestones(Book& book, const Figures& figures)
     int row = 4;
     for (const Figures::Milestone& r : figures.milestones) {
         s.text(row, 1, r.name);
-        if (r.startDay > 0) {
-            s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(r.startDay));
+        if (r.startDay) {
+            s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(*r.startDay));
             s.entry(row, 3, QStringLiteral("=B%1+%2").arg(row).arg(r.days));
         }
         s.number(row, 4, r.budget);
@@ -136,6 +134,8 @@ void writePastPerformance(Book& book, const Figures& figures)
         {32, "Total capital", {"=%130+%131", "", ""}},
         {33, "Total liabilities and capital", {"=%128+%132", "", ""}, true},
         {34, "Net worth", {"=%121-%128", "", ""}},
+        // A history typed in whose sides do not meet shows by how much.
+        {35, "Difference (should be zero)", {"=ROUND(%121-%133,2)", "", ""}},
     };
     size_t typed = 0; // the next row of figures.pastPerformance
     for (const Line& line : lines) {
@@ -155,10 +155,11 @@ void writePastPerformance(Book& book, const Figures& figures)
         if (first == u"#")
             ++typed;
     }
-    s.format(5, 2, 34, 4, kMoney);
+    s.format(5, 2, 35, 4, kMoney);
     s.format(7, 2, 7, 4, kPercent);
     // Below the table: the balances a business already trading opens the plan with, from the last past year that
-    // holds figures. Retained earnings make up the net worth, so the plan's opening balance sheet balances.
+    // holds figures, the retained earnings as typed: a history that does not balance opens a balance sheet that
+    // does not either, and says so.
     constexpr int kYearRow = kPastOpening - 1;
     s.text(kYearRow - 1, 1, QStringLiteral("Opening balances of the plan"));
     s.bold(kYearRow - 1, 1, kYearRow - 1, 1);
@@ -177,7 +178,7 @@ void writePastPerformance(Book& book, const Figures& figures)
         {"Other current liabilities", past(24) + u'+' + past(25)},
         {"Long-term liabilities", past(27)},
         {"Paid-in capital", past(30)},
-        {"Retained earnings", past(34) + u'-' + past(30)},
+        {"Retained earnings", past(31)},
     };
     int opening = kPastOpening;
     for (const auto& [label, value] : openings) {
@@ -189,7 +190,7 @@ void writePastPerformance(Book& book, const Figures& figures)
     s.width(2, 12);
     s.width(3, 12);
     s.width(4, 12);
-    name(book, QStringLiteral("table_pastperformance"), s.ref(QStringLiteral("$A$1:$D$34")));
+    name(book, QStringLiteral("table_pastperformance"), s.ref(QStringLiteral("$A$1:$D$35")));
     name(book, QStringLiteral("db_pastperformance_sales"), s.ref(QStringLiteral("$A$5:$D$8")));
     name(book, QStringLiteral("db_pastperformance_shorttermassets"), s.ref(QStringLiteral("$A$12:$D$15")));
     name(book, QStringLiteral("db_pastperformance_longtermassets"), s.ref(QStringLiteral("$A$18:$D$19")));

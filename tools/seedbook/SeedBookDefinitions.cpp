@@ -95,7 +95,9 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
                       kStartupId,
                       {QStringLiteral("db_startup_expenses"),
                        QStringLiteral("db_startup_assets"),
-                       QStringLiteral("db_startup_funding")});
+                       QStringLiteral("db_startup_funding"),
+                       QStringLiteral("db_startup_loan_rate"),
+                       QStringLiteral("db_startup_cash_required")});
     startup.insertRows = QStringLiteral("True");
     startup.printCols = QStringLiteral("A:B");
     startup.helpId = QStringLiteral("1010");
@@ -202,7 +204,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     profit.ranges = QStringLiteral("table_profit");
     profit.dba = dba(6, kProfitId, {QStringLiteral("db_profit_expenses"), QStringLiteral("db_profit_other")});
     profit.views = QStringLiteral("True");
-    profit.printCols = QStringLiteral("A:O");
+    profit.printCols = QStringLiteral("A:Q");
     profit.helpId = QStringLiteral("1040");
     // Each hidden list follows its answer; the list's names are joined by commas.
     profit.hide =
@@ -222,9 +224,15 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     cash.sheet = QStringLiteral("Cash Flow");
     cash.id = kCashId;
     cash.ranges = QStringLiteral("table_cash");
-    cash.dba = dba(7, kCashId, {QStringLiteral("db_cash_repayment")});
+    cash.dba = dba(7,
+                   kCashId,
+                   {QStringLiteral("db_cash_repayment"),
+                    QStringLiteral("db_cash_loan_rate"),
+                    QStringLiteral("db_cash_new_loans"),
+                    QStringLiteral("db_cash_owner_equipment"),
+                    QStringLiteral("db_cash_equipment_life")});
     cash.views = QStringLiteral("True");
-    cash.printCols = QStringLiteral("A:O");
+    cash.printCols = QStringLiteral("A:Q");
     cash.helpId = QStringLiteral("1050");
     cash.linked = kProfitId;
     cash.hide =
@@ -236,7 +244,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     balance.sheet = QStringLiteral("Balance Sheet");
     balance.id = kBalanceId;
     balance.ranges = QStringLiteral("table_balance");
-    balance.printCols = QStringLiteral("A:C");
+    balance.printCols = QStringLiteral("A:E");
     balance.helpId = QStringLiteral("1060");
     balance.hide =
         QStringLiteral("=IF(PS_Startup,\"rowhide_balance_past\",\"\")&IF(PS_vat_pp>0,\"\",\",rowhide_balance_tax\")");
@@ -379,7 +387,7 @@ void writeChartDefinitions(Book& book)
          full.arg(QStringLiteral("clusteredbar"),
                   QStringLiteral("true"),
                   QStringLiteral("$#,##0_);[Red]($#,##0)"),
-                  QStringLiteral("The first year at a glance"),
+                  QStringLiteral("The plan's three years at a glance"),
                   QStringLiteral("11562798"))},
         {QStringLiteral("Market Analysis"),
          QStringLiteral("Sales Forecast"),

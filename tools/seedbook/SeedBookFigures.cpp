@@ -32,6 +32,7 @@ Figures bakeryFigures()
     figures.companyName = QStringLiteral("Harbour Street Bakery");
     figures.salesGroups = {QStringLiteral("Loaves and cakes"), QStringLiteral("Catering orders")};
     figures.startup = {800, 150, 600, 900, 1500, 3000, 7200, 20000, 15000};
+    figures.cashRequired = 20000;
     figures.sales = [](int row, int month) {
         switch (row) {
         case 5:
@@ -62,42 +63,34 @@ Figures bakeryFigures()
                                          return month < 3 ? 0.0 : 1.0;
                                      }}};
     figures.expenses = {1200, 400, 150};
+    // The start-up loan of 15,000 at 6.5 %, repaid over five years; the ovens and fittings over three.
     figures.loanRepayment = 250;
+    figures.loanRate = 6.5;
+    figures.equipmentLife = 3;
+    // The bakery keeps flour and ingredients in stock, pays its suppliers in 30 days and sells for cash.
+    figures.settings = {{QStringLiteral("PS_StartingYear"), QStringLiteral("2027")},
+                        {QStringLiteral("PS_Inventory"), QStringLiteral("TRUE")},
+                        {QStringLiteral("CP_PaymentDays_Variable1"), QStringLiteral("30")}};
     figures.marketSegments = {std::pair{QStringLiteral("Households"), 2400.0},
                               std::pair{QStringLiteral("Offices"), 850.0},
                               std::pair{QStringLiteral("Cafes and restaurants"), 120.0},
                               std::pair{QStringLiteral("Events"), 300.0}};
     const QString owner = QStringLiteral("Owner");
+    // The shop opens on the plan's first day: the plan and the fit-out come before it, in November and December.
     figures.milestones = {
-        Figures::Milestone{QStringLiteral("Business plan finished"), 1, 20, 300, owner, QStringLiteral("Management")},
-        Figures::Milestone{QStringLiteral("Shop fitted out"), 15, 45, 7200, owner, QStringLiteral("Operations")},
+        Figures::Milestone{QStringLiteral("Business plan finished"), -60, 20, 300, owner, QStringLiteral("Management")},
+        Figures::Milestone{QStringLiteral("Shop fitted out"), -45, 45, 7200, owner, QStringLiteral("Operations")},
         Figures::Milestone{QStringLiteral("Opening week promotion"),
-                           60,
+                           1,
                            10,
                            900,
                            QStringLiteral("Shop assistant"),
                            QStringLiteral("Marketing")},
         Figures::Milestone{
-            QStringLiteral("Catering menu launched"), 90, 30, 400, QStringLiteral("Baker"), QStringLiteral("Sales")},
-        Figures::Milestone{QStringLiteral("Website orders open"), 120, 45, 1200, owner, QStringLiteral("Marketing")},
+            QStringLiteral("Catering menu launched"), 1, 30, 400, QStringLiteral("Baker"), QStringLiteral("Sales")},
+        Figures::Milestone{QStringLiteral("Website orders open"), 91, 45, 1200, owner, QStringLiteral("Marketing")},
     };
-    figures.pastPerformance = {
-        {142000, 158500, 171200}, // sales
-        {79500, 90300, 98600},    // gross margin
-        {71200, 78400, 84100},    // operating expenses
-        {8200, 11400, 14900},     // cash
-        {1200, 1500, 1700},       // accounts receivable
-        {2600, 2900, 3100},       // inventory
-        {400, 500, 500},          // other current assets
-        {24000, 26500, 31000},    // long-term assets
-        {6000, 9500, 13400},      // accumulated depreciation
-        {3100, 3400, 3600},       // accounts payable
-        {600, 750, 800},          // credit cards
-        {1800, 2000, 2200},       // other current liabilities
-        {15000, 12500, 10000},    // long-term liabilities
-        {10000, 10000, 10000},    // paid-in capital
-        {-100, 4650, 11200},      // retained earnings
-    };
+    // A start-up has no past: its history stays empty.
     return figures;
 }
 
@@ -105,11 +98,18 @@ Figures gardenFigures()
 {
     Figures figures;
     figures.companyName = QStringLiteral("Green Lane Garden Services");
-    // Trading since 2022: the plan opens with the last past year's balances and adds the second van's funding.
+    // Trading since 2022: the plan opens with the last past year's balances. The second van and its loan come in
+    // through the cash flow: the loan of 25,000 at 7 % in January, repaid over four years from February, and the van
+    // and its tools (34,000) in February, depreciated over five years with the rest of the equipment.
     figures.alreadyTrading = true;
+    figures.newLoans[0] = 25000;
+    figures.equipmentBought[1] = 34000;
+    figures.cashFlowLoanRate = 7;
+    figures.repaymentsFrom = 1;
+    figures.settings = {{QStringLiteral("PS_StartingYear"), QStringLiteral("2027")}};
     figures.salesGroups = {QStringLiteral("Maintenance contracts"), QStringLiteral("Clearances and planting")};
-    // A second van and its tools, bought with the owner's money and a loan of 25,000.
-    figures.startup = {400, 100, 600, 1200, 0, 0, 34000, 18000, 25000};
+    // No start-up: a business already trading buys and borrows in its cash flow.
+    figures.startup = {};
     figures.sales = [](int row, int month) {
         // 152 contracts, 60 more signed by the end of June; clearances and planting follow the seasons.
         static const int jobs[12] = {2, 3, 6, 8, 7, 5, 4, 4, 6, 6, 3, 2};

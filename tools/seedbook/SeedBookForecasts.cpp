@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace seedbook::detail {
 
@@ -103,7 +104,12 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     for (const Line& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.text(line.row, 2, QString::fromLatin1(line.unit));
-        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
+        // The actual table's prices and unit costs are the forecast's.
+        const bool fromForecast = !years && (line.row == 9 || line.row == 10 || line.row == 16 || line.row == 17);
+        s.rules(line.row,
+                line.rule,
+                fromForecast ? QStringLiteral("Prices from the Forecast") : QString::fromLatin1(line.help),
+                line.quarterly);
     }
     // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them.
     s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
@@ -129,16 +135,17 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     s.months(23, [](int c) { return QStringLiteral("=IF(%1%2=0,0,%1%3/%1%2)").arg(col(c)).arg(14).arg(22); });
     for (int row : {5, 6, 7, 12, 13, 14, 19, 20, 21, 22})
         s.yearSum(row);
-    for (int row : {9, 10, 16, 17})
-        s.entry(row, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(row));
+    // A year's price and unit cost are its sales and cost of sales over its units; without units, the last month's.
+    for (const auto& [row, units, amount] : {std::tuple{9, 5, 12}, {10, 6, 13}, {16, 5, 19}, {17, 6, 20}})
+        s.entry(row, kYear1, QStringLiteral("=IF(O%1=0,N%2,O%3/O%1)").arg(units).arg(row).arg(amount));
     s.entry(23, kYear1, QStringLiteral("=IF(O14=0,0,O22/O14)"));
     if (years) {
-        // Later years grow the units by the plan's growth rate and keep the prices.
+        // Later years grow the units by the plan's growth rate, in fractions too, and keep the prices.
         for (int c : {kYear2, kYear3}) {
             const QString prev = col(c - 1);
             const QString me = col(c);
             for (int row : {5, 6})
-                s.entry(row, c, QStringLiteral("=ROUND(%1%2*(1+PS_SalesGrowth),0)").arg(prev).arg(row));
+                s.entry(row, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(prev).arg(row));
             for (int row : {9, 10, 16, 17})
                 s.entry(row, c, QStringLiteral("=%1%2").arg(prev).arg(row));
             s.entry(7, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(5).arg(6));
@@ -154,6 +161,8 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     }
     s.format(5, kFirstMonth, 7, kYear3, QStringLiteral("#,##0"));
     s.format(9, kFirstMonth, 22, kYear3, kMoney);
+    for (int row : {9, 16})
+        s.format(row, kFirstMonth, row + 1, kYear3, kPrice);
     s.format(23, kFirstMonth, 23, kYear3, kPercent);
     s.width(2, 6);
 }
@@ -212,6 +221,8 @@ void writeLogistics(Book& book, const Figures& figures)
         {"PS_QuickBooks", QStringLiteral("FALSE"), "true or false"},
         {"PS_vat_pp", QStringLiteral("0"), "number"},
         {"PS_SalesTaxRate", QStringLiteral("0"), "number"},
+        // The later years' growth of the first year's expenses.
+        {"PS_ExpenseGrowth", QStringLiteral("0.03"), "number"},
     };
     int row = 5;
     for (const Setting& setting : settings) {
@@ -249,18 +260,23 @@ void writeStartup(Book& book, const Figures& figures)
         {6, "Stationery", "", 3, "Start-up Expenses"},
         {7, "Brochures", "", 3, "Start-up Expenses"},
         {8, "Insurance", "", 3, "Start-up Expenses"},
-        {9, "Rent deposit", "", 4, "Start-up Expenses"},
+        {9, "Licences and permits", "", 4, "Start-up Expenses"},
         {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Total Start-up Expenses"},
         {11, "Start-up assets", "", 1, "Start-up Assets"},
-        {12, "Cash required", "=B22-B10-B13-B14", 0, "Cash Required"},
+        {12, "Cash required", "", 0, "Cash Required"},
         {13, "Inventory", "", 2, "Start-up Assets"},
         {14, "Equipment", "", 4, "Start-up Assets"},
         {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Total Start-up Assets"},
         {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
         {18, "Funding", "", 1, "Funding"},
         {19, "Owner investment", "", 2, "Owners Investment"},
-        {20, "Loan", "", 4, "New Borrowing"},
+        {20, "Loan", "", 4, "Start-up Loan"},
+        {kStartupLoanRate, "Interest rate on the loan, % a year", "", 0, "Loan Interest Rate"},
         {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
+        // Requirements and funding stand apart: what the funding leaves uncovered, and the cash the bank holds on
+        // opening day once everything is paid.
+        {kStartupShortfall, "Shortfall", "=MAX(0,B16-B22)", 5, "Shortfall"},
+        {kStartupCash, "Cash at opening", "=B22-B10-B13-B14", 5, "Cash at Opening"},
     };
     // The amounts typed in, in the order of Figures::startup.
     const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
@@ -273,14 +289,20 @@ void writeStartup(Book& book, const Figures& figures)
             s.entry(r.row, 2, amount(figures.startup.at(size_t(typed - std::begin(amounts)))));
         s.rules(r.row, r.rule, QString::fromLatin1(r.help));
     }
-    s.format(5, 2, 22, 2, kMoney);
+    s.entry(12, 2, amount(figures.cashRequired));
+    s.format(5, 2, kStartupCash, 2, kMoney);
+    s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, QStringLiteral("0.00"));
+    s.entry(kStartupLoanRate, 2, amount(figures.loanRate));
     s.unlock(5, 2, 9, 2);
-    s.unlock(13, 2, 14, 2);
+    s.unlock(12, 2, 14, 2);
     s.unlock(19, 2, 20, 2);
-    name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$22")));
+    s.unlock(kStartupLoanRate, 2, kStartupLoanRate, 2);
+    name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$%1").arg(kStartupCash)));
+    name(book, QStringLiteral("db_startup_cash_required"), s.ref(QStringLiteral("$A$12:$B$12")));
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
+    name(book, QStringLiteral("db_startup_loan_rate"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
     // The stock held on the plan's first day, which plan setup asks for.
     name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }
@@ -397,6 +419,8 @@ void writeSales(Book& book, const Figures& figures)
             variance.entry(row, c, QStringLiteral("='Sales Actual'!%1%2-'Sales Forecast'!%1%2").arg(col(c)).arg(row));
     }
     variance.format(5, kFirstMonth, 22, kYear1, QStringLiteral("#,##0;[Red](#,##0)"));
+    for (int row : {9, 16})
+        variance.format(row, kFirstMonth, row + 1, kYear1, QStringLiteral("#,##0.00;[Red](#,##0.00)"));
     variance.format(23, kFirstMonth, 23, kYear1, kPercent);
     name(book, QStringLiteral("table_sales_variance"), variance.ref(QStringLiteral("$A$1:$O$23")));
     name(book, QStringLiteral("sales_variance_labels"), variance.ref(QStringLiteral("$B$3:$B$23")));

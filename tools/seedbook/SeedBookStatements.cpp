@@ -2,19 +2,168 @@
 
 namespace seedbook::detail {
 
+namespace {
+
+// Cash Flow: the table's rows.
+constexpr int kCashReceived = 6;   // "Cash from receivables"
+constexpr int kOtherReceived = 7;  // "Other income received"
+constexpr int kTaxCollected = 8;   // "Sales tax collected"
+constexpr int kExpenditures = 9;   // the heading of the payments
+constexpr int kSupplierPaid = 10;  // "Payments to suppliers"
+constexpr int kOtherPaid = 13;     // "Other expenses paid"
+constexpr int kInterestPaid = 14;  // "Interest paid"
+constexpr int kTaxPaid = 16;       // "Sales tax paid"
+constexpr int kTotalPaid = 17;     // "Total expenditures"
+constexpr int kFinancing = 18;     // the heading of the money lent, repaid, put in, drawn and invested
+constexpr int kCashRepayment = 20; // the loan repaid, never more than is owed
+constexpr int kOwnerDrawn = 22;    // "Owner money drawn"
+constexpr int kNetCashFlow = 24;   // "Net cash flow"
+constexpr int kLoans = 28;         // the heading of the loans' and equipment's own rows
+constexpr int kRepaymentDue = 29;  // the repayments the loan agreements ask for
+constexpr int kCashTableEnd = kEquipmentLife;
+// Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
+// sales tax into month-end balances.
+constexpr int kCashChart = kCashTableEnd + 3;
+constexpr int kCreditShare = kCashChart + 4;   // B: share of sales made on credit
+constexpr int kCollection = kCreditShare + 1;  // B: months customers take to pay
+constexpr int kPayment = kCreditShare + 2;     // B: months taken to pay suppliers
+constexpr int kStockMonths = kCreditShare + 3; // B: months of direct costs held in stock
+constexpr int kTaxRate = kCreditShare + 4;     // B: the sales tax rate charged on sales
+constexpr int kCreditSales = kCreditShare + 6; // the month's sales on credit
+constexpr int kStock = kCreditSales + 1;       // stock at the month's end, the opening stock in column B
+constexpr int kPurchases = kCreditSales + 2;   // direct costs plus what the stock grew by
+constexpr int kReceivables = kCreditSales + 3; // sales on credit not yet collected at the month's end, opening in B
+constexpr int kPayables = kCreditSales + 4;    // purchases not yet paid at the month's end, the opening ones in B
+constexpr int kTaxOwed = kCreditSales + 5;     // sales tax collected and not yet paid over at the month's end
+// The balance sheet's capital at each month's end and its check, the opening ones in B.
+constexpr int kOwnerEnd = kTaxOwed + 1;     // owner investment
+constexpr int kRetainedEnd = kTaxOwed + 2;  // retained earnings, less what the owners drew
+constexpr int kBalanceCheck = kTaxOwed + 3; // assets less liabilities and capital
+// What each month's equipment bought is depreciated by in the second and the third year.
+constexpr int kDepreciationYear2 = kTaxOwed + 4;
+constexpr int kDepreciationYear3 = kTaxOwed + 5;
+
+/** The months over which equipment is depreciated. */
+QString lifeMonths()
+{
+    return QStringLiteral("(12*MAX(1,'Cash Flow'!$B$%1))").arg(kEquipmentLife);
+}
+
+/**
+ * The depreciation the bookkeeping brings in column `column` ("%1" for the month being written): found by its label
+ * between the block's heading and its total, which an import keeps while it rebuilds the rows between them.
+ */
+QString bookkeepingDepreciationIn(const QString& column)
+{
+    return QStringLiteral(
+               "SUMIF('Bookkeeping Expenses'!$A$%1:$A$%2,\"Depreciation\",'Bookkeeping Expenses'!%3$%1:%3$%2)")
+        .arg(QString::number(kBookExpenses - 1), QString::number(kBookExpenses + 3), column);
+}
+
+/** The equipment the plan starts with that the profit and loss depreciates: a business already trading's past
+ * equipment is left to the bookkeeping's own depreciation when the bookkeeping brings one. */
+QString openingEquipment()
+{
+    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,'Start-up'!$B$14)")
+        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
+}
+
+/** The bookkeeping's depreciation in year column `c`: the first year's, grown as the expenses grow. */
+QString bookkeepingDepreciation(int c)
+{
+    return QStringLiteral("%1*(1+PS_ExpenseGrowth)^%2")
+        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(c - kYear1));
+}
+
+/**
+ * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
+ * 1.5 months pays half of a month's amount one month later and half two months later. The opening balance in
+ * column B of `opening` (receivables after sales on credit, payables after purchases) is paid the same way, at the
+ * earliest in the first month.
+ */
+QString delayed(int column, int row, int opening, const QString& delay)
+{
+    QStringList terms;
+    for (int from = kFirstMonth; from <= column; ++from)
+        terms << QStringLiteral("%1%2*MAX(0,1-ABS(%3-%4))").arg(col(from)).arg(row).arg(column - from).arg(delay);
+    terms << QStringLiteral("$B$%1*MAX(0,1-ABS(%2-MAX(1,%3)))").arg(opening).arg(column - kFirstMonth + 1).arg(delay);
+    return u'=' + terms.join(u'+');
+}
+
+} // namespace
+
+/**
+ * The profit and loss's second and third years: sales and their direct costs from the sales forecast's years, the
+ * first year's expenses grown by the plan's expense growth, depreciation of what was bought and is left to
+ * depreciate, interest on the year's average balances and tax on the year's profit before tax.
+ */
+void writeProfitYears(Sheet& s, const Figures&)
+{
+    const int pbit = kProfitCategories + 4;
+    const int otherExpenses = kOtherIncome + 1;
+    const int percent = kNetProfit + 1;
+    const QString cash = QStringLiteral("'Cash Flow'!");
+    const QString life = lifeMonths();
+    for (int c : {kYear2, kYear3}) {
+        const int later = c - kYear1; // years after the first
+        const QString y = col(c);
+        const QString before = col(c - 1);
+        const auto at = [&](int row) -> QString { return y + QString::number(row); };
+        s.entry(4, c, u"='Sales Forecast'!" + at(14));
+        s.entry(5, c, u"='Sales Forecast'!" + at(21));
+        s.entry(6, c, u'=' + at(4) + u'-' + at(5));
+        s.entry(7, c, u"=IF(" + at(4) + u"=0,0," + at(6) + u'/' + at(4) + u')');
+        for (int row : {9, 10, 11, 12, 13, kProfitBook})
+            s.entry(row, c, u'=' + before + QString::number(row) + u"*(1+PS_ExpenseGrowth)");
+        // The months of each piece of equipment that fall in the year, over the months it is depreciated.
+        QString depreciation = QStringLiteral("=%1*MAX(0,MIN(%2,%3)-%4)/%3+SUM('Cash Flow'!$C$%5:$N$%5)")
+                                   .arg(openingEquipment(), QString::number(12 * (later + 1)), life)
+                                   .arg(12 * later)
+                                   .arg(later == 1 ? kDepreciationYear2 : kDepreciationYear3);
+        // Equipment bought in a later year counts from the middle of that year.
+        if (later == 1)
+            depreciation += QStringLiteral("+%1P%2*MIN(6,%3)/%3").arg(cash).arg(kEquipmentBought).arg(life);
+        else
+            depreciation += QStringLiteral("+%1P%2*MAX(0,MIN(18,%3)-6)/%3+%1Q%2*MIN(6,%3)/%3")
+                                .arg(cash)
+                                .arg(kEquipmentBought)
+                                .arg(life);
+        s.entry(14, c, depreciation);
+        s.entry(16, c, u"=SUM(" + at(9) + u':' + at(kProfitBook) + u')');
+        for (int i = 1; i <= 4; ++i)
+            s.entry(kProfitCategories + i - 1,
+                    c,
+                    QStringLiteral("=SUMIF($B$9:$B$%1,%2,%3$9:%3$%1)").arg(kProfitBook).arg(i).arg(y));
+        s.entry(pbit, c, u'=' + at(6) + u'-' + at(16));
+        s.entry(pbit + 1, c, u'=' + cash + at(kCashBalance - 1));
+        // Interest on the year's average loan balance at the year's rate.
+        s.entry(kInterestExpense,
+                c,
+                QStringLiteral("=MAX(0,(%1%2+%1%3)/2)*%1%4/100")
+                    .arg(cash, before + QString::number(kLoanBalance), at(kLoanBalance), at(kLoanRate)));
+        s.entry(kOtherIncome, c, QStringLiteral("0"));
+        s.entry(otherExpenses, c, QStringLiteral("0"));
+        const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
+                                    u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' + at(otherExpenses) + u",0)";
+        s.entry(kProfitTaxes, c, u"=MAX(0," + beforeTaxes + u")*PS_TaxRate");
+        s.entry(kNetProfit, c, u'=' + beforeTaxes + u'-' + at(kProfitTaxes));
+        s.entry(percent, c, u"=IF(" + at(4) + u"=0,0," + at(kNetProfit) + u'/' + at(4) + u')');
+    }
+}
+
 void writeProfit(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Profit and Loss"));
     s.heading(QStringLiteral("Projected Profit and Loss"), QStringLiteral("=PS_CompanyName"));
-    s.monthHeader(3, false);
+    s.monthHeader(3, true);
     const int otherExpenses = kOtherIncome + 1;
     const int pbit = kProfitCategories + 4;
     const int percent = kNetProfit + 1;
     // The cell of row `row` in the month being written: "%1" stands for its column.
     const auto at = [](int row) -> QString { return u"%1" + QString::number(row); };
     // Other income and expenses count only when plan setup was told of them.
-    const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' +
-                                at(otherExpenses) + u",0)";
+    const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
+                                u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' + at(otherExpenses) + u",0)";
     const struct
     {
         int row;
@@ -23,7 +172,7 @@ void writeProfit(Book& book, const Figures& figures)
         int rule;
         const char* help;
     } lines[] = {
-        {4, "Sales", QStringLiteral("='Sales Forecast'!%114"), 0, "Sales"},
+        {4, "Sales", QStringLiteral("='Sales Forecast'!%114"), 0, "Sales from the Forecast"},
         {5, "Direct cost of sales", QStringLiteral("='Sales Forecast'!%121"), 0, "Direct Cost of Sales"},
         {6, "Gross margin", QStringLiteral("=%14-%15"), 0, "Gross Margin"},
         {7, "Gross margin %", QStringLiteral("=IF(%14=0,0,%16/%14)"), 0, "Gross Margin %"},
@@ -33,7 +182,8 @@ void writeProfit(Book& book, const Figures& figures)
         {11, "Rent", QStringLiteral("="), 2, "Rent"},
         {12, "Marketing", QStringLiteral("="), 3, "Marketing"},
         {13, "Utilities", QStringLiteral("="), 4, "Utilities"},
-        {14, "Depreciation", QStringLiteral("='Start-up'!$B$14/36"), 0, "Depreciation"},
+        // Written below: the equipment at the start, and each month's purchases from the month after.
+        {14, "Depreciation", QStringLiteral("="), 0, "Depreciation"},
         {kProfitBook,
          "Expenses from your bookkeeping",
          QStringLiteral("='Bookkeeping Expenses'!%18"),
@@ -42,9 +192,12 @@ void writeProfit(Book& book, const Figures& figures)
         {16, "Total operating expenses", QStringLiteral("=SUM(%19:%115)"), 5, "Total Operating Expenses"},
         {pbit, "Profit before interest and taxes", QStringLiteral("=%16-%116"), 0, "Operating Profit"},
         {pbit + 1, "Interest income", u"='Cash Flow'!" + at(kCashBalance - 1), 0, "Interest Income"},
+        // Interest on what was owed at the month's start, at a twelfth of the month's rate in per cent a year.
+        {kInterestExpense, "Interest expense", QStringLiteral("=%0"), 0, "Interest Expense"},
         {kOtherIncome, "Other income", QStringLiteral("="), 0, "Other Income"},
         {otherExpenses, "Other expenses", QStringLiteral("="), 0, "Other Expenses"},
-        {kProfitTaxes, "Taxes incurred", u"=MAX(0,(" + beforeTaxes + u")*PS_TaxRate)", 0, "Taxes Incurred"},
+        // Written below: each month's tax follows the year's profit before tax so far.
+        {kProfitTaxes, "Taxes incurred", QStringLiteral("="), 0, "Taxes Incurred"},
         {kNetProfit, "Net profit", u'=' + beforeTaxes + u'-' + at(kProfitTaxes), 5, "Net Profit"},
         {percent, "Net profit / sales", u"=IF(%14=0,0," + at(kNetProfit) + u"/%14)", 0, "Net Profit %"},
     };
@@ -59,12 +212,46 @@ void writeProfit(Book& book, const Figures& figures)
             formula = amount(figures.expenses.at(size_t(line.row - 11)));
         else if (line.row == kOtherIncome || line.row == otherExpenses)
             formula = QStringLiteral("0");
-        s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
+        s.months(line.row, [&](int c) {
+            return QString(formula)
+                .replace(QStringLiteral("%0"),
+                         QStringLiteral("MAX(0,'Cash Flow'!%1%2)*'Cash Flow'!%3%4/1200")
+                             .arg(col(c - 1))
+                             .arg(kLoanBalance)
+                             .arg(col(c))
+                             .arg(kLoanRate))
+                .replace(QStringLiteral("%1"), col(c));
+        });
         if (line.row == 7 || line.row == percent)
             s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
         else
             s.yearSum(line.row);
     }
+    // Equipment is depreciated in equal months over the years the cash flow names: what the plan starts with (a
+    // business already trading its past equipment net of depreciation, unless its bookkeeping depreciates that
+    // itself) and what it buys, from the month after.
+    s.months(14, [](int c) {
+        const QString life = lifeMonths();
+        QString formula = u'=' + openingEquipment() + u'/' + life;
+        if (c > kFirstMonth)
+            formula += QStringLiteral("+SUM('Cash Flow'!$C$%1:%2%1)/%3")
+                           .arg(QString::number(kEquipmentBought), col(c - 1), life);
+        return formula;
+    });
+    // A month's tax brings the year's tax so far to the rate on the year's profit before tax so far: a losing month
+    // gives back tax charged earlier in the year, and a year that loses money is charged none.
+    s.months(kProfitTaxes, [&](int c) {
+        // The sum of a row from the first month to this one.
+        const auto sofar = [&](int row, int last) {
+            return QStringLiteral("SUM($C$%1:%2)").arg(QString::number(row), col(last) + QString::number(row));
+        };
+        QString formula = QStringLiteral("=MAX(0,%1+%2-%3+IF(PS_NetOtherIncome,%4-%5,0))*PS_TaxRate")
+                              .arg(sofar(pbit, c), sofar(pbit + 1, c), sofar(kInterestExpense, c))
+                              .arg(sofar(kOtherIncome, c), sofar(otherExpenses, c));
+        if (c > kFirstMonth)
+            formula += u'-' + sofar(kProfitTaxes, c - 1);
+        return formula;
+    });
     // The four expense categories: each expense row carries its category's number in column B while plan setup's
     // answer asks for categories, and each category's subtotal adds up the rows that carry its number.
     const int categoryOf[] = {2, 2, 3, 1, 2, 2, 4}; // rows 9 to 15
@@ -80,103 +267,141 @@ void writeProfit(Book& book, const Figures& figures)
         });
         s.yearSum(row);
     }
+    writeProfitYears(s, figures);
     s.format(9, 2, kProfitCategories + 3, 2, QStringLiteral("0"));
-    s.format(4, kFirstMonth, kNetProfit, kYear1, kMoney);
-    s.format(7, kFirstMonth, 7, kYear1, kPercent);
-    s.format(percent, kFirstMonth, percent, kYear1, kPercent);
+    s.format(4, kFirstMonth, kNetProfit, kYear3, kMoney);
+    s.format(7, kFirstMonth, 7, kYear3, kPercent);
+    s.format(percent, kFirstMonth, percent, kYear3, kPercent);
     // The payroll rows may be typed over; a formula reset brings their formulas back.
     s.unlock(9, kFirstMonth, 13, kLastMonth);
-    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kLastMonth);
+    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kYear3);
     const QString last = QString::number(percent);
-    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$") + last));
+    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$Q$") + last));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
     name(book, QStringLiteral("profit_payroll"), s.ref(QStringLiteral("$C$9:$N$10")));
     name(book,
          QStringLiteral("rowhide_pl_percent"),
-         s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$%1:$O$%1").arg(percent)));
+         s.ref(QStringLiteral("$A$7:$Q$7")) + u',' + s.ref(QStringLiteral("$A$%1:$Q$%1").arg(percent)));
     name(book,
          QStringLiteral("rowhide_pl_categories"),
-         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kProfitCategories).arg(kProfitCategories + 3)));
+         s.ref(QStringLiteral("$A$%1:$Q$%2").arg(kProfitCategories).arg(kProfitCategories + 3)));
     // The other income and expenses typed in are the table's data, kept with the plan as the expenses are.
     name(book,
          QStringLiteral("db_profit_other"),
-         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));
+         s.ref(QStringLiteral("$A$%1:$Q$%2").arg(kOtherIncome).arg(otherExpenses)));
     name(book,
          QStringLiteral("rowhide_pl_other"),
-         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));
-    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$") + last));
+         s.ref(QStringLiteral("$A$%1:$Q$%2").arg(kOtherIncome).arg(otherExpenses)));
+    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$Q$") + last));
     // Without an accounting program the expenses from the bookkeeping stay hidden while they hold nothing.
-    name(book, QStringLiteral("rowhide_pl_books"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kProfitBook)));
+    name(book, QStringLiteral("rowhide_pl_books"), s.ref(QStringLiteral("$A$%1:$Q$%1").arg(kProfitBook)));
     book.setRowHidden(s.index(), kProfitBook, true);
     // Plan setup's answers start as no: their rows start hidden, as the table's hide formula leaves them.
     for (int row = kProfitCategories; row <= kProfitCategories + 3; ++row)
         book.setRowHidden(s.index(), row, true);
     for (int row = kOtherIncome; row <= otherExpenses; ++row)
         book.setRowHidden(s.index(), row, true);
-    constexpr int kChart = 30;
+    constexpr int kChart = percent + 3;
     monthChartBlock(book, s, kChart, QStringLiteral("Net profit"), kNetProfit, QStringLiteral("chart_profit_monthly"));
-    // The highlights chart's block: the first year's sales, gross margin and net profit.
+    // The highlights chart's block: each year's sales, gross margin and net profit.
     constexpr int kHighlights = kChart + 4;
-    s.text(kHighlights, 3, QStringLiteral("Year 1"));
     s.text(kHighlights + 1, 2, QStringLiteral("Sales"));
-    s.entry(kHighlights + 1, 3, QStringLiteral("=O4"));
     s.text(kHighlights + 2, 2, QStringLiteral("Gross margin"));
-    s.entry(kHighlights + 2, 3, QStringLiteral("=O4-O5"));
     s.text(kHighlights + 3, 2, QStringLiteral("Net profit"));
-    s.entry(kHighlights + 3, 3, QStringLiteral("=O%1").arg(kNetProfit));
-    s.format(kHighlights + 1, 3, kHighlights + 3, 3, kMoney);
+    for (int year = 1; year <= 3; ++year) {
+        const int c = 2 + year;
+        const QString y = col(kYear1 + year - 1);
+        s.text(kHighlights, c, QStringLiteral("Year %1").arg(year));
+        s.entry(kHighlights + 1, c, u'=' + y + u'4');
+        s.entry(kHighlights + 2, c, u'=' + y + u'6');
+        s.entry(kHighlights + 3, c, u'=' + y + QString::number(kNetProfit));
+    }
+    s.format(kHighlights + 1, 3, kHighlights + 3, 5, kMoney);
     name(book,
          QStringLiteral("chart_highlights"),
-         s.ref(QStringLiteral("$B$%1:$C$%2").arg(kHighlights).arg(kHighlights + 3)));
+         s.ref(QStringLiteral("$B$%1:$E$%2").arg(kHighlights).arg(kHighlights + 3)));
 }
-
-namespace {
-
-// Cash Flow: the rows below the table that turn plan setup's answers on credit, suppliers, stock and sales tax
-// into month-end balances.
-constexpr int kCreditShare = 27;   // B: share of sales made on credit
-constexpr int kCollection = 28;    // B: months customers take to pay
-constexpr int kPayment = 29;       // B: months taken to pay suppliers
-constexpr int kStockMonths = 30;   // B: months of direct costs held in stock
-constexpr int kTaxRate = 31;       // B: the sales tax rate charged on sales
-constexpr int kCreditSales = 33;   // the month's sales on credit
-constexpr int kStock = 34;         // stock at the month's end, the opening stock in column B
-constexpr int kPurchases = 35;     // direct costs plus what the stock grew by
-constexpr int kReceivables = 36;   // sales on credit not yet collected at the month's end, the opening ones in B
-constexpr int kPayables = 37;      // purchases not yet paid at the month's end, the opening ones in B
-constexpr int kTaxOwed = 38;       // sales tax collected and not yet paid over at the month's end
-constexpr int kCashReceived = 6;   // the table's "Cash from receivables"
-constexpr int kOtherReceived = 7;  // the table's "Other income received"
-constexpr int kTaxCollected = 8;   // the table's "Sales tax collected"
-constexpr int kExpenditures = 9;   // the table's heading of the payments
-constexpr int kSupplierPaid = 10;  // the table's "Payments to suppliers"
-constexpr int kOtherPaid = 13;     // the table's "Other expenses paid"
-constexpr int kTaxPaid = 15;       // the table's "Sales tax paid"
-constexpr int kCashRepayment = 16; // the table's loan repayment
-constexpr int kNetCashFlow = 18;   // the table's net cash flow
 
 /**
- * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
- * 1.5 months pays half of a month's amount one month later and half two months later. The opening balance in
- * column B of `row + 3` (receivables after sales on credit, payables after purchases) is paid the same way, at the
- * earliest in the first month.
+ * The cash flow's second and third years, a year a column: the profit and loss's years received and paid as the
+ * working capital rows' year-end balances allow, a year's sales, purchases and sales tax spread evenly over its
+ * months; the loans, equipment and capital run on from the first year's end.
  */
-QString delayed(int column, int row, int opening, const QString& delay)
+void writeCashYears(Sheet& s)
 {
-    QStringList terms;
-    for (int from = kFirstMonth; from <= column; ++from)
-        terms << QStringLiteral("%1%2*MAX(0,1-ABS(%3-%4))").arg(col(from)).arg(row).arg(column - from).arg(delay);
-    terms << QStringLiteral("$B$%1*MAX(0,1-ABS(%2-MAX(1,%3)))").arg(opening).arg(column - kFirstMonth + 1).arg(delay);
-    return u'=' + terms.join(u'+');
+    const QString profit = QStringLiteral("'Profit and Loss'!");
+    // The months of sales tax collected and not yet paid over at a year's end, by the schedule of payments.
+    const QString unpaidTaxMonths =
+        QStringLiteral("IF(PS_vat_pp=1,1,IF(PS_vat_pp>=2,MOD(MONTH($N$3)-PS_vat_pp+1,3)+1,0))");
+    // The first year's column of a balance is its last month.
+    for (int row : {kStock, kReceivables, kPayables, kTaxOwed, kOwnerEnd, kRetainedEnd, kBalanceCheck})
+        s.entry(row, kYear1, QStringLiteral("=N%1").arg(row));
+    for (int row : {kCreditSales, kPurchases})
+        s.yearSum(row);
+    for (int c : {kYear2, kYear3}) {
+        const QString y = col(c);
+        const QString before = col(c - 1);
+        const auto at = [&](int row) -> QString { return y + QString::number(row); };
+        const auto last = [&](int row) -> QString { return before + QString::number(row); };
+        const auto put = [&](int row, const QString& formula) { s.entry(row, c, formula); };
+        // Working capital at the year's end.
+        put(kCreditSales, u'=' + profit + at(4) + QStringLiteral("*$B$%1").arg(kCreditShare));
+        put(kStock,
+            QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)").arg(profit, at(5)).arg(kStockMonths).arg(kStock));
+        put(kPurchases, u'=' + profit + at(5) + u"+(" + at(kStock) + u'-' + last(kStock) + u')');
+        put(kReceivables, u'=' + at(kCreditSales) + QStringLiteral("/12*$B$%1").arg(kCollection));
+        put(kPayables, u'=' + at(kPurchases) + QStringLiteral("/12*$B$%1").arg(kPayment));
+        put(kTaxOwed, u'=' + at(kTaxCollected) + u"/12*" + unpaidTaxMonths);
+        put(kOwnerEnd, u'=' + last(kOwnerEnd) + u'+' + at(kOwnerIn));
+        put(kRetainedEnd, u'=' + last(kRetainedEnd) + u'+' + profit + at(kNetProfit) + u'-' + at(kOwnerDrawn));
+        // The table.
+        put(5, u'=' + profit + at(4) + u'-' + at(kCreditSales));
+        put(kCashReceived, u'=' + at(kCreditSales) + u"-(" + at(kReceivables) + u'-' + last(kReceivables) + u')');
+        put(kOtherReceived, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome) + u",0)");
+        put(kTaxCollected, QStringLiteral("=$B$%1*(%2+%3)").arg(QString::number(kTaxRate), at(5), at(kCashReceived)));
+        put(kSupplierPaid, u'=' + at(kPurchases) + u"-(" + at(kPayables) + u'-' + last(kPayables) + u')');
+        put(11, u'=' + profit + at(9) + u'+' + profit + at(10));
+        put(12,
+            u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook) + u'-' +
+                bookkeepingDepreciation(c));
+        put(kOtherPaid, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome + 1) + u",0)");
+        put(kInterestPaid, u'=' + profit + at(kInterestExpense));
+        put(kInterestPaid + 1, u'=' + profit + at(kProfitTaxes));
+        put(kTaxPaid, u'=' + last(kTaxOwed) + u'+' + at(kTaxCollected) + u'-' + at(kTaxOwed));
+        put(kTotalPaid, u"=SUM(" + at(kSupplierPaid) + u':' + at(kTaxPaid) + u')');
+        put(kNewLoans, QStringLiteral("0"));
+        put(kCashRepayment,
+            u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + at(kNewLoans) + u"))");
+        put(kOwnerIn, QStringLiteral("0"));
+        put(kOwnerDrawn, QStringLiteral("0"));
+        put(kEquipmentBought, QStringLiteral("0"));
+        put(kNetCashFlow,
+            u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
+                at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' + at(kOwnerDrawn) + u'-' + at(kEquipmentBought));
+        // Interest on the year's average balance, which includes the interest: settled by iteration.
+        put(kCashBalance - 1, u"=MAX(0,(" + last(kCashBalance) + u'+' + at(kCashBalance) + u")/2)*PS_InterestRate");
+        put(kCashBalance, u'=' + last(kCashBalance) + u'+' + at(kNetCashFlow) + u'+' + at(kCashBalance - 1));
+        put(kRepaymentDue, c == kYear2 ? QStringLiteral("=12*N%1").arg(kRepaymentDue) : u'=' + last(kRepaymentDue));
+        put(kLoanRate, c == kYear2 ? QStringLiteral("=N%1").arg(kLoanRate) : u'=' + last(kLoanRate));
+        put(kLoanBalance, u'=' + last(kLoanBalance) + u'+' + at(kNewLoans) + u'-' + at(kCashRepayment));
+        put(kEquipment,
+            u'=' + last(kEquipment) + u'+' + at(kEquipmentBought) + u'-' + profit + at(14) + u'-' +
+                bookkeepingDepreciation(c));
+        put(kBalanceCheck,
+            u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
+                at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" +
+                at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)");
+    }
+    s.text(kCreditSales - 1, kYear1, QStringLiteral("Year 1"));
+    s.text(kCreditSales - 1, kYear2, QStringLiteral("Year 2"));
+    s.text(kCreditSales - 1, kYear3, QStringLiteral("Year 3"));
 }
-
-} // namespace
 
 void writeCash(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Cash Flow"));
     s.heading(QStringLiteral("Projected Cash Flow"), QStringLiteral("=PS_CompanyName"));
-    s.monthHeader(3, false);
+    s.monthHeader(3, true);
     s.text(3, 2, QStringLiteral("Opening"));
     const QString collectionDelay = QStringLiteral("$B$%1").arg(kCollection);
     const QString paymentDelay = QStringLiteral("$B$%1").arg(kPayment);
@@ -199,7 +424,7 @@ void writeCash(Book& book, const Figures& figures)
          "Other income received",
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherIncome + u",0)",
          0,
-         "Other Income"},
+         "Other Income Received"},
         // Sales tax comes in with the money customers pay for their sales.
         {kTaxCollected,
          "Sales tax collected",
@@ -212,30 +437,104 @@ void writeCash(Book& book, const Figures& figures)
         // The bookkeeping's expenses but their depreciation, which is no payment.
         {12,
          "Operating expenses",
-         QStringLiteral("=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16"),
+         QStringLiteral("=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-") +
+             bookkeepingDepreciationIn(QStringLiteral("%1")),
          0,
          "Expenditures"},
         {kOtherPaid,
          "Other expenses paid",
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherExpenses + u",0)",
          0,
-         "Other Expenses"},
-        {14, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
+         "Other Expenses Paid"},
+        {kInterestPaid,
+         "Interest paid",
+         u"='Profit and Loss'!%1" + QString::number(kInterestExpense),
+         0,
+         "Interest Paid"},
+        {kInterestPaid + 1, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
         {kTaxPaid, "Sales tax paid", QString(), 0, "Sales Tax Paid"},
-        {kCashRepayment, "Loan repayment", QStringLiteral("="), 2, "Principal Repayment"},
-        {17, "Total expenditures", QStringLiteral("=SUM(%110:%116)"), 5, "Total Expenditures"},
-        {kNetCashFlow, "Net cash flow", QStringLiteral("=%15+%16+%17+%18-%117"), 0, "Net Cash Flow"},
+        {kTotalPaid,
+         "Total expenditures",
+         u"=SUM(%1" + QString::number(kSupplierPaid) + u":%1" + QString::number(kTaxPaid) + u')',
+         5,
+         "Total Expenditures"},
+        {kFinancing, "Financing and investment", QString(), 1, "Financing"},
+        {kNewLoans, "New loans received", QStringLiteral("0"), 0, "New Borrowing"},
+        // What the agreements ask for, but never more than is still owed.
+        {kCashRepayment,
+         "Loan repayment",
+         u"=MIN(MAX(0,%1" + QString::number(kRepaymentDue) + u"),MAX(0,%0" + QString::number(kLoanBalance) + u"+%1" +
+             QString::number(kNewLoans) + u"))",
+         0,
+         "Principal Repayment"},
+        {kOwnerIn, "Owner money put in", QStringLiteral("0"), 0, "Owner Money In"},
+        {kOwnerDrawn, "Owner money drawn", QStringLiteral("0"), 0, "Owner Drawings"},
+        {kEquipmentBought, "Equipment bought", QStringLiteral("0"), 0, "Equipment Bought"},
+        {kNetCashFlow,
+         "Net cash flow",
+         u"=SUM(%15:%1" + QString::number(kTaxCollected) + u")-%1" + QString::number(kTotalPaid) + u"+%1" +
+             QString::number(kNewLoans) + u"-%1" + QString::number(kCashRepayment) + u"+%1" +
+             QString::number(kOwnerIn) + u"-%1" + QString::number(kOwnerDrawn) + u"-%1" +
+             QString::number(kEquipmentBought),
+         0,
+         "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
-        {19, "Interest on cash balance", QStringLiteral("=MAX(0,%120)*PS_InterestRate/12"), 0, "Interest Income"},
+        {kCashBalance - 1,
+         "Interest on cash balance",
+         QStringLiteral("=MAX(0,%1") + QString::number(kCashBalance) + u")*PS_InterestRate/12",
+         0,
+         "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
+        {kLoans, "Loans and equipment", QString(), 1, "Loans"},
+        {kRepaymentDue, "Loan repayments due", QStringLiteral("="), 0, "Loan Repayments Due"},
+        // The rate entered with the start-up loan, each month the month before's until the user types another.
+        {kLoanRate, "Interest rate on loans, % a year", QStringLiteral("=%0"), 0, "Loan Interest Rate"},
+        {kLoanBalance,
+         "Loan balance",
+         u"=%0" + QString::number(kLoanBalance) + u"+%1" + QString::number(kNewLoans) + u"-%1" +
+             QString::number(kCashRepayment),
+         0,
+         "Loan Balance"},
+        // What was bought less what the profit and loss and the bookkeeping depreciate.
+        {kEquipment,
+         "Equipment, net of depreciation",
+         u"=%0" + QString::number(kEquipment) + u"+%1" + QString::number(kEquipmentBought) +
+             u"-'Profit and Loss'!%114-" + bookkeepingDepreciationIn(QStringLiteral("%1")),
+         0,
+         "Equipment"},
+        {kEquipmentLife, "Years over which equipment is depreciated", QString(), 0, "Equipment Life"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
-        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == kCashBalance ? 3 : 1);
+        // A quarter shows a balance's last month and a rate's average.
+        const int quarterly = line.row == kCashBalance || line.row == kLoanBalance || line.row == kEquipment ? 3
+                              : line.row == kLoanRate                                                        ? 2
+                                                                                                             : 1;
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), quarterly);
         if (line.formula.isEmpty())
             continue;
-        const QString formula = line.row == kCashRepayment ? amount(figures.loanRepayment) : line.formula;
-        s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
+        QString formula = line.formula;
+        if (line.row == kRepaymentDue)
+            formula = amount(figures.loanRepayment);
+        const int repaymentsFrom = kFirstMonth + figures.repaymentsFrom;
+        const std::array<double, 12>* typed = line.row == kNewLoans          ? &figures.newLoans
+                                              : line.row == kOwnerIn         ? &figures.ownerIn
+                                              : line.row == kOwnerDrawn      ? &figures.ownerDrawn
+                                              : line.row == kEquipmentBought ? &figures.equipmentBought
+                                                                             : nullptr;
+        s.months(line.row, [&](int c) {
+            if (typed)
+                return amount(typed->at(size_t(c - kFirstMonth)));
+            if (line.row == kRepaymentDue && c < repaymentsFrom)
+                return QStringLiteral("0");
+            if (line.row == kLoanRate && c == kFirstMonth && figures.cashFlowLoanRate > 0)
+                return amount(figures.cashFlowLoanRate);
+            QString entry = formula;
+            if (line.row == kLoanRate)
+                entry = c == kFirstMonth ? QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate)
+                                         : QStringLiteral("=%1%2").arg(col(c - 1)).arg(kLoanRate);
+            return entry.replace(QStringLiteral("%0"), col(c - 1)).replace(QStringLiteral("%1"), col(c));
+        });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.
     s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, kReceivables, collectionDelay); });
@@ -253,29 +552,51 @@ void writeCash(Book& book, const Figures& figures)
             .arg(col(c - 1))
             .arg(kCashBalance)
             .arg(col(c))
-            .arg(kCashBalance - 2)
+            .arg(kNetCashFlow)
             .arg(kCashBalance - 1);
     });
     s.entry(kCashBalance, 2, QStringLiteral("='Balance Sheet'!B5"));
-    for (int row = 5; row < kCashBalance; ++row) {
-        if (row != kExpenditures)
+    s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
+    s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
+    s.entry(kEquipmentLife, 2, amount(figures.equipmentLife));
+    s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
+    for (int row = 5; row <= kRepaymentDue; ++row) {
+        if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
+            row != kLoans)
             s.yearSum(row);
     }
     s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
-    s.format(5, 2, kCashBalance, kYear1, kMoney);
-    s.unlock(kCashRepayment, kFirstMonth, kCashRepayment, kLastMonth);
-    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashBalance)));
-    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kCashRepayment)));
+    s.entry(kLoanBalance, kYear1, QStringLiteral("=N%1").arg(kLoanBalance));
+    s.entry(kEquipment, kYear1, QStringLiteral("=N%1").arg(kEquipment));
+    s.format(5, 2, kCashTableEnd, kYear3, kMoney);
+    s.format(kLoanRate, kFirstMonth, kLoanRate, kYear3, QStringLiteral("0.00"));
+    // The later years' inputs are the year's amounts: the repayments due and the rate start from the first year's
+    // last month, and may be typed over.
+    s.unlock(kRepaymentDue, kFirstMonth, kLoanRate, kLastMonth);
+    s.unlock(kRepaymentDue, kYear2, kLoanRate, kYear3);
+    s.unlock(kNewLoans, kFirstMonth, kNewLoans, kLastMonth);
+    s.unlock(kNewLoans, kYear2, kNewLoans, kYear3);
+    s.unlock(kOwnerIn, kFirstMonth, kEquipmentBought, kLastMonth);
+    s.unlock(kOwnerIn, kYear2, kEquipmentBought, kYear3);
+    s.unlock(kEquipmentLife, 2, kEquipmentLife, 2);
+    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$Q$%1").arg(kCashTableEnd)));
+    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$Q$%1").arg(kRepaymentDue)));
+    name(book, QStringLiteral("db_cash_loan_rate"), s.ref(QStringLiteral("$A$%1:$Q$%1").arg(kLoanRate)));
+    name(book, QStringLiteral("db_cash_new_loans"), s.ref(QStringLiteral("$A$%1:$Q$%1").arg(kNewLoans)));
+    name(book,
+         QStringLiteral("db_cash_owner_equipment"),
+         s.ref(QStringLiteral("$A$%1:$Q$%2").arg(kOwnerIn).arg(kEquipmentBought)));
+    name(book, QStringLiteral("db_cash_equipment_life"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kEquipmentLife)));
     const auto rows = [&](int first, int second) -> QString {
-        return s.ref(QStringLiteral("$A$%1:$O$%1").arg(first)) + u',' +
-               s.ref(QStringLiteral("$A$%1:$O$%1").arg(second));
+        return s.ref(QStringLiteral("$A$%1:$Q$%1").arg(first)) + u',' +
+               s.ref(QStringLiteral("$A$%1:$Q$%1").arg(second));
     };
     name(book, QStringLiteral("rowhide_cash_other"), rows(kOtherReceived, kOtherPaid));
     name(book, QStringLiteral("rowhide_cash_tax"), rows(kTaxCollected, kTaxPaid));
     for (int row : {kOtherReceived, kOtherPaid, kTaxCollected, kTaxPaid})
         book.setRowHidden(s.index(), row, true);
     monthChartBlock(
-        book, s, kCashBalance + 3, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
+        book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
     // Working capital: plan setup's answers, each counted only when its question was answered yes.
     s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
@@ -351,7 +672,54 @@ void writeCash(Book& book, const Figures& figures)
                 .arg(balance.paid);
         });
     }
-    s.format(kCreditSales, 2, kTaxOwed, kLastMonth, kMoney);
+    // The capital at each month's end, and what the balance sheet would show as its difference that month.
+    const auto at = [](int row) -> QString { return u"%1" + QString::number(row); };
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* opening;
+        QString month; // %0 stands for the month before, %1 for the month
+    } capital[] = {
+        {kOwnerEnd,
+         "Owner investment at the month's end",
+         "='Balance Sheet'!B16",
+         u"=%0" + QString::number(kOwnerEnd) + u'+' + at(kOwnerIn)},
+        {kRetainedEnd,
+         "Retained earnings at the month's end",
+         "='Balance Sheet'!B17",
+         u"=%0" + QString::number(kRetainedEnd) + u"+'Profit and Loss'!" + at(kNetProfit) + u'-' + at(kOwnerDrawn)},
+        {kBalanceCheck,
+         "Assets less liabilities and capital",
+         "='Balance Sheet'!B19",
+         u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
+             at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" +
+             at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)"},
+    };
+    for (const auto& line : capital) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.entry(line.row, 2, QString::fromLatin1(line.opening));
+        s.months(line.row, [&](int c) {
+            return QString(line.month).replace(QStringLiteral("%0"), col(c - 1)).replace(QStringLiteral("%1"), col(c));
+        });
+    }
+    // What each month's equipment bought is depreciated by in the second and the third year.
+    for (int later : {1, 2}) {
+        const int row = later == 1 ? kDepreciationYear2 : kDepreciationYear3;
+        s.text(row, 1, QStringLiteral("Depreciation in year %1 of the month's equipment").arg(later + 1));
+        s.months(row, [&](int c) {
+            // The months from the one after the purchase to the end of its life that fall in the year.
+            return QStringLiteral("=%1%2*MAX(0,MIN(%3,%4+%5)-%6)/%5")
+                .arg(col(c))
+                .arg(kEquipmentBought)
+                .arg(12 * (later + 1))
+                .arg(c - kFirstMonth + 1)
+                .arg(lifeMonths())
+                .arg(12 * later);
+        });
+    }
+    writeCashYears(s);
+    s.format(kCreditSales, 2, kDepreciationYear3, kYear3, kMoney);
 }
 
 void writeBalance(Book& book, const Figures& figures)
@@ -359,10 +727,14 @@ void writeBalance(Book& book, const Figures& figures)
     Sheet s(book, QStringLiteral("Balance Sheet"));
     s.heading(QStringLiteral("Projected Balance Sheet"), QStringLiteral("=PS_CompanyName"));
     s.text(3, 2, QStringLiteral("Start"));
-    s.text(3, 3, QStringLiteral("End of year 1"));
-    s.bold(3, 1, 3, 3);
-    // The cash flow's working capital rows: the year's last month in N.
-    const auto cash = [](int row) { return QStringLiteral("='Cash Flow'!N%1").arg(row); };
+    for (int year = 1; year <= 3; ++year)
+        s.text(3, 2 + year, QStringLiteral("End of year %1").arg(year));
+    s.bold(3, 1, 3, 5);
+    // Each column wide enough for its heading and its amounts.
+    for (int c = 2; c <= 5; ++c)
+        s.width(c, 14);
+    // The cash flow's balances at the first year's end; the year columns run on to the later years' ends.
+    const auto cash = [](int row) { return QStringLiteral("='Cash Flow'!O%1").arg(row); };
     // The start: a business already trading opens with its past year's balances (zero for a start-up), to which
     // the start-up table adds what is bought and funded at the plan's start.
     const auto past = [](int i, const QString& startup) -> QString {
@@ -380,14 +752,14 @@ void writeBalance(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
-        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B12")), cash(kCashBalance), "Cash Balance"},
+        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
         {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
         {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
-        {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=B8"), "Other Current Assets"},
+        {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
         {9,
          "Equipment, net of depreciation",
          past(4, QStringLiteral("+'Start-up'!B14")),
-         QStringLiteral("=B9-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6"),
+         cash(kEquipment),
          "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
@@ -400,23 +772,11 @@ void writeBalance(Book& book, const Figures& figures)
         {kOtherLiabilities,
          "Other current liabilities",
          past(6, {}),
-         QStringLiteral("=B14"),
+         QStringLiteral("=$B14"),
          "Other Current Liabilities"},
-        {15,
-         "Loan",
-         past(7, QStringLiteral("+'Start-up'!B20")),
-         QStringLiteral("=B15-'Cash Flow'!O%1").arg(kCashRepayment),
-         "Loan Balance"},
-        {16,
-         "Owner investment",
-         past(8, QStringLiteral("+'Start-up'!B19")),
-         QStringLiteral("=B16"),
-         "Owners Investment"},
-        {17,
-         "Retained earnings",
-         past(9, QStringLiteral("-'Start-up'!B10")),
-         QStringLiteral("=B17+'Profit and Loss'!O%1").arg(kNetProfit),
-         "Retained Earnings"},
+        {15, "Loan", past(7, QStringLiteral("+'Start-up'!B20")), cash(kLoanBalance), "Loan Balance"},
+        {16, "Owner investment", past(8, QStringLiteral("+'Start-up'!B19")), cash(kOwnerEnd), "Owners Investment"},
+        {17, "Retained earnings", past(9, QStringLiteral("-'Start-up'!B10")), cash(kRetainedEnd), "Retained Earnings"},
         {18,
          "Total liabilities and capital",
          QStringLiteral("=SUM(B12:B17)"),
@@ -432,18 +792,26 @@ void writeBalance(Book& book, const Figures& figures)
         s.text(line.row, 1, QString::fromLatin1(line.label));
         if (!line.start.isEmpty()) {
             s.entry(line.row, 2, line.start);
-            s.entry(line.row, 3, line.end);
+            // The end of year 1 (C) reads the cash flow's year 1 (O); years 2 and 3 (D, E) its P and Q.
+            for (int year = 1; year <= 3; ++year) {
+                QString end = line.end;
+                if (end.startsWith(QStringLiteral("='Cash Flow'!O")))
+                    end.replace(13, 1, col(kYear1 + year - 1));
+                else
+                    end.replace(QStringLiteral("C"), col(2 + year));
+                s.entry(line.row, 2 + year, end);
+            }
         }
         s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
-    s.format(5, 2, 19, 3, kMoney);
-    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$19")));
+    s.format(5, 2, 19, 5, kMoney);
+    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$E$19")));
     // A start-up has no other current assets or liabilities; sales tax is owed only when it is charged.
     name(book,
          QStringLiteral("rowhide_balance_past"),
-         s.ref(QStringLiteral("$A$%1:$C$%1").arg(kOtherAssets)) + u',' +
-             s.ref(QStringLiteral("$A$%1:$C$%1").arg(kOtherLiabilities)));
-    name(book, QStringLiteral("rowhide_balance_tax"), s.ref(QStringLiteral("$A$%1:$C$%1").arg(kTaxOwedRow)));
+         s.ref(QStringLiteral("$A$%1:$E$%1").arg(kOtherAssets)) + u',' +
+             s.ref(QStringLiteral("$A$%1:$E$%1").arg(kOtherLiabilities)));
+    name(book, QStringLiteral("rowhide_balance_tax"), s.ref(QStringLiteral("$A$%1:$E$%1").arg(kTaxOwedRow)));
     if (!figures.alreadyTrading) {
         book.setRowHidden(s.index(), kOtherAssets, true);
         book.setRowHidden(s.index(), kOtherLiabilities, true);

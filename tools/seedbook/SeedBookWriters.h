@@ -32,21 +32,34 @@ constexpr int kGroupCol = 35;   // AI: insert group of a data range's first row
 constexpr int kQuarterCol = 38; // AL: quarterly rule of each row
 
 inline const QString kMoney = QStringLiteral("$#,##0_);[Red]($#,##0)");
+// Prices and unit costs carry their cents.
+inline const QString kPrice = QStringLiteral("$#,##0.00_);[Red]($#,##0.00)");
 inline const QString kPercent = QStringLiteral("0.0%");
 inline const QString kDate = QStringLiteral("m/d/yyyy");
 constexpr quint32 kInputShade = 0xCCFFFF; // pale yellow, as 0xBBGGRR
 
 // Rows that an import from the bookkeeping fills: a first row that new rows copy, a blank row kept last, a total.
-constexpr int kBookSales = 26;   // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
-constexpr int kBookCosts = 30;   // the same for the cost of sales
-constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
-constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
-constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
+constexpr int kBookSales = 26;        // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
+constexpr int kBookCosts = 30;        // the same for the cost of sales
+constexpr int kBookExpenses = 5;      // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
+constexpr int kBookActual = 11;       // Bookkeeping Expenses: the same rows' actual months
+constexpr int kProfitBook = 15;       // Profit and Loss: the expenses from the bookkeeping
 constexpr int kProfitCategories = 17; // Profit and Loss: the first of the four expense categories' subtotals
-constexpr int kOtherIncome = 23;      // Profit and Loss: other income, then other expenses
-constexpr int kProfitTaxes = 25;      // Profit and Loss: taxes incurred
-constexpr int kNetProfit = 26;        // Profit and Loss: net profit
-constexpr int kCashBalance = 20;      // Cash Flow: each month's closing balance
+constexpr int kInterestExpense = 23;  // Profit and Loss: interest on the loans
+constexpr int kOtherIncome = 24;      // Profit and Loss: other income, then other expenses
+constexpr int kProfitTaxes = 26;      // Profit and Loss: taxes incurred
+constexpr int kNetProfit = 27;        // Profit and Loss: net profit
+constexpr int kNewLoans = 19;         // Cash Flow: loans received in the month
+constexpr int kOwnerIn = 21;          // Cash Flow: money the owners put in, then the money they draw
+constexpr int kEquipmentBought = 23;  // Cash Flow: equipment bought in the month
+constexpr int kCashBalance = 26;      // Cash Flow: each month's closing balance
+constexpr int kLoanRate = 30;         // Cash Flow: the interest rate on loans, a year
+constexpr int kLoanBalance = 31;      // Cash Flow: the loans still owed at each month's end, the opening one in B
+constexpr int kEquipment = 32;        // Cash Flow: equipment net of depreciation at the month's end, opening in B
+constexpr int kEquipmentLife = 33;    // Cash Flow: B: the years over which equipment is depreciated
+constexpr int kStartupLoanRate = 21;  // Start-up: the interest rate of the start-up loan
+constexpr int kStartupShortfall = 23; // Start-up: the requirements the funding does not cover
+constexpr int kStartupCash = 24;      // Start-up: the cash in the bank on opening day
 // Past Performance, below its table: the balances a business already trading opens the plan with (cash,
 // receivables, inventory, other current assets, long-term assets, payables, other current liabilities, long-term
 // liabilities, paid-in capital, retained earnings), zero for a start-up.

@@ -252,7 +252,7 @@ TEST(ComponentImportInTheProgram, AnExportedTableImportedIntoThePlanIsPrintedAnd
     const platform::xml::XmlNode item =
         published.documentElement().selectSingleNode(u"//planitem[@id = $id]"_s, {{u"id"_s, imported}});
     ASSERT_FALSE(item.isNull());
-    for (const QString& cell : {u"Start-up expenses"_s, u"Rent deposit"_s, u"Total start-up expenses"_s})
+    for (const QString& cell : {u"Start-up expenses"_s, u"Licences and permits"_s, u"Total start-up expenses"_s})
         EXPECT_TRUE(item.selectSingleNode(u"content"_s).text().contains(cell)) << cell.toStdString();
 
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
@@ -264,6 +264,6 @@ TEST(ComponentImportInTheProgram, AnExportedTableImportedIntoThePlanIsPrintedAnd
     const qsizetype heading = printed.indexOf(u"Table: Start-up-2"_s);
     ASSERT_GE(heading, 0) << printed.toStdString();
     const QString below = printed.mid(heading, 1500);
-    for (const QString& cell : {u"Start-up expenses"_s, u"Rent deposit"_s, u"Total start-up expenses"_s})
+    for (const QString& cell : {u"Start-up expenses"_s, u"Licences and permits"_s, u"Total start-up expenses"_s})
         EXPECT_TRUE(below.contains(cell)) << below.toStdString();
 }

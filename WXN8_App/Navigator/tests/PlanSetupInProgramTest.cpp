@@ -284,5 +284,58 @@ TEST_P(SampleSetUpPage, ShowsTheSamplesAnswersToWhatItSells)
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleSetUpPage, testing::ValuesIn(kSampleCases), testsupport::CaseName{});
 
+// Each sample plan, opened with its own workbook, goes through Plan Setup from its Welcome page to Finish on the
+// answers it holds, and no page meets a setting the sample lacks.
+class SamplePlanSetup : public PlanSetupInProgram, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const QString folder = machine.path("work") + u'/';
+    for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
+        ASSERT_TRUE(
+            QFile::copy(machine.sampleEdition() + u"/Samples/"_s + name + extension, folder + name + extension));
+        QFile::setPermissions(folder + name + extension, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QStringList said;
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons) {
+            said << text;
+            return Wxn8_SettingRZK::SetupHooks::Answer::Ok;
+        });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(folder + name + u".sbp"_s));
+    // The sample's answers are the ones its tables were built on: going through them changes no figure.
+    const auto figures = [&] {
+        WXN8_Document::WorkbookWrapper* workbook = program.app->Document()->Workbook();
+        QStringList values;
+        for (const QString& setting : {u"PS_Inventory"_s,
+                                       u"PS_Receivables"_s,
+                                       u"PS_Accrual"_s,
+                                       u"PS_Startup"_s,
+                                       u"PS_SalesBreakdown1"_s,
+                                       u"PS_SalesBreakdown2"_s})
+            values << setting + u'=' + workbook->GetRangeValues(setting, 1, 1).toString();
+        // December of the first year.
+        for (const QString& months : {u"Sales"_s, u"NetProfit"_s, u"CashBalance"_s})
+            values << months + u'=' + QString::number(workbook->GetRangeValues(months, 1, 12).toDouble(), 'f', 2);
+        return values;
+    };
+    const QStringList before = figures();
+    QStringList visited;
+    programtest::answerPlanSetup(program, [&](const QString& id, QWidget*) { visited << id; });
+    EXPECT_GT(visited.size(), 5);
+    EXPECT_EQ(said, QStringList()) << visited.join(u' ').toStdString();
+    EXPECT_EQ(program.prompts.asked, QStringList());
+    EXPECT_EQ(figures(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples,
+                         SamplePlanSetup,
+                         testing::Values("HarbourStreetBakery", "GreenLaneGardenServices"),
+                         [](const auto& info) { return std::string(info.param); });
+
 } // namespace
 } // namespace plansetupinprogramtest

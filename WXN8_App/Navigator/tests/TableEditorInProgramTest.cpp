@@ -75,6 +75,7 @@
 #include "platform/sheet/io/WorkbookFile.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Fixtures.h"
 #include "testsupport/Modal.h"
 #include "testsupport/OpenWatch.h"
 #include "testsupport/Screenshot.h"
@@ -137,6 +138,47 @@ struct TableEditorInProgramProgram : programtest::ProgramInProcess
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
     }
 };
+
+// A plan saved with the model of an earlier release keeps its own workbook: it opens, recomputes, takes a new figure
+// and is saved again without a question and without an error in its statements.
+TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQuestionOrAnError)
+{
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString folder = machine.path("work") + u'/';
+    for (const QString& file : {u"HarbourStreetBakery.sbp"_s, u"HarbourStreetBakery.xlsx"_s}) {
+        ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + file), folder + file));
+        QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const auto errors = [](TableEditorInProgramProgram& program) {
+        QStringList found;
+        auto& book = program.book();
+        for (const QString& name : {u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}) {
+            const int sheet = book.sheetIndex(name);
+            for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+                for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                    if (book.value(sheet, row, col).isError())
+                        found << name + u' ' + QString::number(row) + u',' + QString::number(col);
+                }
+            }
+        }
+        return found;
+    };
+    TableEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(folder + u"HarbourStreetBakery.sbp"_s));
+    EXPECT_EQ(program.book().evaluate(u"release"_s).toText(), u"1.0"_s);
+    EXPECT_EQ(errors(program), QStringList());
+    program.click(kSales);
+    program.clickCell(5, 3);
+    QTest::keyClicks(program.editor()->Workbook(), u"1000"_s);
+    QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 3), 1000);
+    EXPECT_EQ(errors(program), QStringList());
+    EXPECT_EQ(program.cell(u"Balance Sheet"_s, 19, 3), 0) << "the earlier model's balance sheet still balances";
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+}
 
 TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAndAreSavedWithThePlan)
 {
@@ -589,17 +631,17 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         // Other income typed into the profit and loss counts in the net profit and the cash.
         const QString profit = u"Profit and Loss"_s;
         program->click(u"20000000000000000000000000001000"_s);
-        const double netProfitBefore = program->cell(profit, 26, 3);
-        const double taxesBefore = program->cell(profit, 25, 3);
-        const double cashBefore = program->cell(cashFlow, 20, 3);
-        program->clickCell(23, 3);
+        const double netProfitBefore = program->cell(profit, 27, 3);
+        const double taxesBefore = program->cell(profit, 26, 3);
+        const double cashBefore = program->cell(cashFlow, 26, 3);
+        program->clickCell(24, 3);
         QTest::keyClicks(program->editor()->Workbook(), u"1000"_s);
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
-        EXPECT_EQ(program->cell(profit, 23, 3), 1000) << "other income";
+        EXPECT_EQ(program->cell(profit, 24, 3), 1000) << "other income";
         // Less the taxes it brings, plus the month's interest on it.
-        const double kept = 1000 - (program->cell(profit, 25, 3) - taxesBefore);
-        EXPECT_NEAR(program->cell(profit, 26, 3) - netProfitBefore, kept, 5) << "net profit";
-        EXPECT_NEAR(program->cell(cashFlow, 20, 3) - cashBefore, kept, 5) << "cash balance";
+        const double kept = 1000 - (program->cell(profit, 26, 3) - taxesBefore);
+        EXPECT_NEAR(program->cell(profit, 27, 3) - netProfitBefore, kept, 5) << "net profit";
+        EXPECT_NEAR(program->cell(cashFlow, 26, 3) - cashBefore, kept, 5) << "cash balance";
         EXPECT_NEAR(program->cell(balance, 19, 3), 0, 0.01);
         // The expense categories subtotal the expenses under the names given.
         const auto& book = program->book();
@@ -632,7 +674,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
 
     // Opened again: Plan Setup shows the answers given.
     const auto again = start();
-    EXPECT_EQ(again->cell(u"Profit and Loss"_s, 23, 3), 1000) << "the other income typed is kept with the plan";
+    EXPECT_EQ(again->cell(u"Profit and Loss"_s, 24, 3), 1000) << "the other income typed is kept with the plan";
     runPlanSetup(*again, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
         for (const char* first : {"stepSetAccrual1",
@@ -671,16 +713,16 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
     const auto check = [&](TableEditorInProgramProgram& program) {
         // The bakery's start-up table adds what it buys and funds at the start to the last past year's balances.
         const QString startup = u"Start-up"_s;
-        const double cash = 35000 + program.cell(startup, 12, 2);
+        const double cash = 35000 + program.cell(startup, 24, 2);
         EXPECT_EQ(program.cell(balance, 5, 2), cash) << "opening cash";
         EXPECT_EQ(program.cell(balance, 6, 2), 8000) << "opening receivables";
         EXPECT_EQ(program.cell(balance, 9, 2), 60000 + program.cell(startup, 14, 2)) << "long-term assets";
         EXPECT_EQ(program.cell(balance, 16, 2), 70000 + program.cell(startup, 19, 2)) << "paid-in capital";
         EXPECT_EQ(program.cell(balance, 19, 2), 0) << "the opening balance sheet balances";
         EXPECT_NEAR(program.cell(balance, 19, 3), 0, 0.01);
-        EXPECT_EQ(program.cell(cashFlow, 20, 2), cash) << "the cash flow opens with the cash";
+        EXPECT_EQ(program.cell(cashFlow, 26, 2), cash) << "the cash flow opens with the cash";
         EXPECT_NEAR(
-            program.cell(cashFlow, 20, 3), cash + program.cell(cashFlow, 18, 3) + program.cell(cashFlow, 19, 3), 0.01)
+            program.cell(cashFlow, 26, 3), cash + program.cell(cashFlow, 24, 3) + program.cell(cashFlow, 25, 3), 0.01)
             << "the first month runs on from the opening cash";
         // Sales tax: collected at 20 % with each payment, paid over in March, June, September and December.
         double owed = 0;
@@ -689,9 +731,9 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
             const double collected = 0.2 * (program.cell(cashFlow, 5, m + 2) + program.cell(cashFlow, 6, m + 2));
             EXPECT_NEAR(program.cell(cashFlow, 8, m + 2), collected, 0.01) << m;
             const int month = QDate(1899, 12, 30).addDays(qint64(program.cell(cashFlow, 3, m + 2))).month();
-            EXPECT_NEAR(program.cell(cashFlow, 15, m + 2), month % 3 == 0 ? owed : 0, 0.01) << m;
-            payments += program.cell(cashFlow, 15, m + 2) > 0 ? 1 : 0;
-            owed += collected - program.cell(cashFlow, 15, m + 2);
+            EXPECT_NEAR(program.cell(cashFlow, 16, m + 2), month % 3 == 0 ? owed : 0, 0.01) << m;
+            payments += program.cell(cashFlow, 16, m + 2) > 0 ? 1 : 0;
+            owed += collected - program.cell(cashFlow, 16, m + 2);
         }
         EXPECT_GE(payments, 3) << "a payment each quarter";
         EXPECT_NEAR(program.cell(balance, 13, 3), owed, 0.01) << "the tax still owed at the year's end";
@@ -740,13 +782,15 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
             else if (id == u"stepSetReceivCollect")
                 type(u"45"_s);
         });
-        // The last year of its history, typed into the past performance table.
+        // The last year of its history, typed into the past performance table: the retained earnings make its sides
+        // meet.
         program->click(pastPerformance);
         for (const auto& [row, figure] : {std::pair{12, u"35000"_s},
                                           std::pair{13, u"8000"_s},
                                           std::pair{18, u"60000"_s},
                                           std::pair{19, u"0"_s},
-                                          std::pair{30, u"70000"_s}}) {
+                                          std::pair{30, u"70000"_s},
+                                          std::pair{31, u"33000"_s}}) {
             program->clickCell(row, 4);
             QTest::keyClicks(program->editor()->Workbook(), figure);
             QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);

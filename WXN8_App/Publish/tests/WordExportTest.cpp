@@ -164,6 +164,6 @@ TEST(WordExport, TheSamplePlansTopicsCarryTheirTextOntoTheirSlides)
     for (const QString& name : zip.entries())
         if (name.startsWith(u"ppt/slides/slide"_s))
             slides += QString::fromUtf8(zip.read(name).value_or(QByteArray()));
-    EXPECT_TRUE(slides.contains(u"Reach sales of 310,000"_s));
+    EXPECT_TRUE(slides.contains(u"Reach sales of 149,000"_s));
     EXPECT_TRUE(slides.contains(u"1.1  Objectives"_s));
 }

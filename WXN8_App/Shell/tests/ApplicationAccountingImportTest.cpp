@@ -17,6 +17,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
@@ -93,6 +94,22 @@ protected:
             text += u'\n';
         }
         return text;
+    }
+    /** The cells of the statements that hold an error. */
+    QStringList statementErrors()
+    {
+        auto& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+        QStringList errors;
+        for (const QString& name : {u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}) {
+            const int sheet = book.sheetIndex(name);
+            for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+                for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                    if (book.value(sheet, row, col).isError())
+                        errors << name + u' ' + QString::number(row) + u',' + QString::number(col);
+                }
+            }
+        }
+        return errors;
     }
     bool setting(const QString& name)
     {
@@ -449,6 +466,7 @@ TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy
     EXPECT_TRUE(outcome.contains(u"The connection to the company file was lost."_s));
     EXPECT_FALSE(setting(u"QuickBooks"_s));
     EXPECT_EQ(tables(), before);
+    EXPECT_EQ(statementErrors(), QStringList()) << "the rows the import rebuilt are still read";
 }
 
 } // namespace

@@ -700,7 +700,7 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
     }
     EXPECT_EQ(book().value(sheet, 5, 15).number(), 13650); // the year's total
     EXPECT_EQ(book().value(sheet, 5, 16).number(), 16380); // the next year grows by 20%
-    EXPECT_EQ(book().value(sheet, 6, 16).number(), std::round(558 * 1.2));
+    EXPECT_NEAR(book().value(sheet, 6, 16).number(), 558 * 1.2, 1e-9) << "in fractions of a unit too";
     EXPECT_NEAR(
         app->Document()->Workbook()->BookViewMaster()->GetRangeValues(u"PS_SalesGrowth"_s, 1, 1, true).toDouble(),
         0.2,

@@ -454,7 +454,10 @@ TEST_P(SampleOpenedInTheProgram, OpensAnUntitledCopyWithItsOwnWorkbookAndClosesT
     WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
     ASSERT_NE(workbook, nullptr);
     EXPECT_EQ(workbook->GetRangeValues(u"db_sales_units"_s, 1, 3).toDouble(), GetParam().firstMonthsUnits);
-    EXPECT_EQ(workbook->GetRangeValues(u"db_startup_funding"_s, 2, 2).toDouble(), GetParam().loan);
+    // A start-up's loan is in its start-up table; a business already trading receives it in its cash flow's year.
+    EXPECT_EQ(workbook->GetRangeValues(u"db_startup_funding"_s, 2, 2).toDouble() +
+                  workbook->GetRangeValues(u"db_cash_new_loans"_s, 1, 15).toDouble(),
+              GetParam().loan);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -72,12 +72,12 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     EXPECT_FALSE(f.pilot.IsOldMode());
     EXPECT_FALSE(f.pilot.IsDirty());
     EXPECT_EQ(f.pilot.input(0)->text(), u"30"_s);
-    EXPECT_EQ(f.pilot.input(1)->text(), u"20"_s);
+    EXPECT_EQ(f.pilot.input(1)->text(), u"30"_s) << "the bakery pays its suppliers in 30 days";
     EXPECT_EQ(f.pilot.input(2)->text(), u"0.5"_s);
     // The plan's balances were copied as values to the rows the pilot compares with.
     EXPECT_EQ(f.formula(kYear1, 38, 3), QString());
     EXPECT_EQ(f.number(kYear1, 38, 3), f.number(kYear1, 28, 3));
-    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 20, 14), 0.01);
+    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 26, 14), 0.01);
     // A second view of the book, limited to the table, with its first row and column frozen.
     auto& view = f.pilot.grid()->view();
     EXPECT_NE(&view, f.seed.master.BookView());
@@ -105,12 +105,13 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
 // cash balance that runs deep into the red.
 TEST(CashPilot, TheChartsValueAxisShowsItsAmountsWhole)
 {
+    // The owners draw each month's amount (Cash Flow row 22).
     for (const auto& [height, repayment] : {std::pair{420, 0.0}, std::pair{260, 0.0}, std::pair{420, 20000.0}}) {
         SeedPilot f;
         f.pilot.resize(640, height);
         for (int col = 3; col <= 14; ++col)
             f.seed.book().setValue(
-                f.seed.sheet(u"Cash Flow"_s), 16, col, platform::sheet::Value::fromNumber(repayment));
+                f.seed.sheet(u"Cash Flow"_s), 22, col, platform::sheet::Value::fromNumber(repayment));
         f.seed.master.Recalc();
         f.pilot.Init3(&f.seed.master, 1);
         QApplication::processEvents();

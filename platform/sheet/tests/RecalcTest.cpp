@@ -89,6 +89,31 @@ TEST_F(Recalc, CircularInterestConvergesAndStaysPut)
     EXPECT_NEAR(number(3, 1), interest, 1e-3);
 }
 
+TEST_F(Recalc, AnErrorInsideACycleLeavesOnceItsInputIsCorrected)
+{
+    // Interest on the closing balance, with a wrong entry in the opening amount.
+    book.setValue(1, 1, 1, Value::fromText("x"));
+    book.setFormula(1, 2, 1, "A1+A3");
+    book.setFormula(1, 3, 1, "MAX(0,A2)*0.05");
+    book.setFormula(1, 4, 1, "A3*2");
+    book.recalc();
+    EXPECT_EQ(book.value(1, 3, 1).toText(), "#VALUE!");
+    EXPECT_EQ(book.value(1, 4, 1).toText(), "#VALUE!");
+    EXPECT_EQ(book.circularReference(), "");
+    book.setValue(1, 1, 1, Value::fromNumber(1000));
+    book.recalc();
+    const double interest = 1000 * 0.05 / 0.95;
+    EXPECT_NEAR(number(3, 1), interest, 1e-3);
+    EXPECT_NEAR(number(4, 1), 2 * interest, 1e-3);
+    // A full pass heals it the same way.
+    book.setValue(1, 1, 1, Value::fromText("x"));
+    book.recalc();
+    EXPECT_TRUE(book.value(1, 2, 1).isError());
+    book.setValue(1, 1, 1, Value::fromNumber(500));
+    book.recalcAll();
+    EXPECT_NEAR(number(3, 1), 500 * 0.05 / 0.95, 1e-3);
+}
+
 TEST_F(Recalc, WithoutIterationACycleIsPassedOnce)
 {
     book.setIteration(false);

@@ -1,0 +1,872 @@
+// The edition's financial model recomputed by the workbook master as the program uses it, read from the exported
+// workbook as an accountant reads it: each scenario types its figures into a copy of a committed workbook, and its
+// statements must hold the scenario's figures and balance at every month's and year's end.
+
+#include "MasterTestSupport.h"
+
+#include "platform/sheet/Value.h"
+#include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using platform::sheet::Book;
+
+const QString kStartup = QStringLiteral("Start-up");
+const QString kSales = QStringLiteral("Sales Forecast");
+const QString kProfit = QStringLiteral("Profit and Loss");
+const QString kCash = QStringLiteral("Cash Flow");
+const QString kBalance = QStringLiteral("Balance Sheet");
+constexpr int kFirstMonth = 3; // column C
+constexpr int kYear1 = 15;     // column O
+// Interest on the cash balance is a loop that iteration settles to within this; what it reaches is compared so.
+constexpr double kSettled = 0.01;
+
+/** "Sheet!cell #VALUE!" for every error on the statements' sheets. */
+QStringList errorsInTheStatements(Book& book)
+{
+    QStringList found;
+    for (const QString& name : {kProfit, kCash, kBalance}) {
+        const int sheet = book.sheetIndex(name);
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                if (book.value(sheet, row, col).isError())
+                    found << QStringLiteral("%1!%2%3 %4")
+                                 .arg(name, platform::sheet::columnName(col))
+                                 .arg(row)
+                                 .arg(book.value(sheet, row, col).toText());
+            }
+        }
+    }
+    return found;
+}
+
+/** The row of a sheet whose label in column A is `label`; 0 when there is none. */
+int rowOf(const Book& book, const QString& sheet, const QString& label)
+{
+    const int index = book.sheetIndex(sheet);
+    for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+        if (book.value(index, row, 1).toText() == label)
+            return row;
+    }
+    return 0;
+}
+
+/** The statements of an exported workbook, found by their sheets' and rows' labels. */
+class Statements
+{
+public:
+    explicit Statements(std::shared_ptr<Book> book) : m_book(std::move(book)) {}
+
+    Book& book() const { return *m_book; }
+    double at(const QString& sheet, const QString& label, int col) const
+    {
+        const int row = rowOf(*m_book, sheet, label);
+        EXPECT_GT(row, 0) << sheet.toStdString() << ": no row " << label.toStdString();
+        const auto value = m_book->value(m_book->sheetIndex(sheet), row, col);
+        EXPECT_TRUE(value.isNumber() || value.isEmpty())
+            << sheet.toStdString() << " " << label.toStdString() << " " << col << ": " << value.toText().toStdString();
+        return value.number();
+    }
+    /** Month 1..12 of a monthly table's row. */
+    double month(const QString& sheet, const QString& label, int m) const
+    {
+        return at(sheet, label, kFirstMonth + m - 1);
+    }
+    /** Year 1..3 of a monthly table's row. */
+    double year(const QString& sheet, const QString& label, int y) const { return at(sheet, label, kYear1 + y - 1); }
+    /** Column `col` of the row `offset` rows below the row labelled `heading`. */
+    double below(const QString& sheet, const QString& heading, int offset, int col) const
+    {
+        const int row = rowOf(*m_book, sheet, heading);
+        EXPECT_GT(row, 0) << sheet.toStdString() << ": no row " << heading.toStdString();
+        return m_book->value(m_book->sheetIndex(sheet), row + offset, col).number();
+    }
+    /** The plan's rate of tax on profit. */
+    double taxRate() const { return m_book->evaluate(QStringLiteral("PS_TaxRate")).number(); }
+    /** The balance sheet's column of "Start" (0) or a year's end (1..3). */
+    double balance(const QString& label, int end) const { return at(kBalance, label, 2 + end); }
+
+private:
+    std::shared_ptr<Book> m_book;
+};
+
+/** A copy of one of the edition's workbooks in the master, typed into as in the table editor. */
+class Plan
+{
+public:
+    explicit Plan(const QString& workbook)
+    {
+        m_path = m_dir.filePath(QStringLiteral("plan.xlsx"));
+        QFile::copy(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + workbook, m_path);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        m_ok = m_master.Init(m_path);
+    }
+
+    bool ok() const { return m_ok; }
+    Book& book() { return m_master.BookView()->book(); }
+    /** Types `entry` into the cell of the row labelled `label` in column `col`. */
+    void type(const QString& sheet, const QString& label, int col, const QString& entry)
+    {
+        const int row = rowOf(book(), sheet, label);
+        ASSERT_GT(row, 0) << sheet.toStdString() << ": no row " << label.toStdString();
+        book().setEntry(book().sheetIndex(sheet), row, col, entry);
+    }
+    /** Types `entry` into months `from`..`to` (1..12) of a row. */
+    void months(const QString& sheet, const QString& label, int from, int to, const QString& entry)
+    {
+        for (int m = from; m <= to; ++m)
+            type(sheet, label, kFirstMonth + m - 1, entry);
+    }
+    /** Types `entry` into months `from`..`to` of the row `offset` rows below the heading `heading`. */
+    void monthsBelow(const QString& sheet, const QString& heading, int offset, int from, int to, const QString& entry)
+    {
+        const int row = rowOf(book(), sheet, heading);
+        ASSERT_GT(row, 0) << sheet.toStdString() << ": no row " << heading.toStdString();
+        for (int m = from; m <= to; ++m)
+            book().setEntry(book().sheetIndex(sheet), row + offset, kFirstMonth + m - 1, entry);
+    }
+    /** The first product's units and price in months `from`..`to`. */
+    void sell(int from, int to, double units, double price)
+    {
+        monthsBelow(kSales, QStringLiteral("Unit sales"), 1, from, to, QString::number(units, 'g', 15));
+        monthsBelow(kSales, QStringLiteral("Unit prices"), 1, from, to, QString::number(price, 'g', 15));
+    }
+    /** Sets a plan setting's value in the workbook, as plan setup does. */
+    void setting(const QString& name, const QVariant& value)
+    {
+        ASSERT_TRUE(m_master.SetRangeValues(value, name, 1, 1));
+    }
+    /** The start-up table's amount of a row. */
+    void startup(const QString& label, double amount) { type(kStartup, label, 2, QString::number(amount, 'g', 15)); }
+    /** Recomputes, exports the workbook as File, Export does and reads the exported file. */
+    Statements exported()
+    {
+        m_master.Recalc();
+        const QString path = m_dir.filePath(QStringLiteral("exported.xlsx"));
+        m_master.Execute(QStringLiteral("xlsexport"), {path});
+        auto book = platform::sheet::io::WorkbookFile::load(path);
+        EXPECT_TRUE(book);
+        return Statements(book ? book : std::make_shared<Book>());
+    }
+
+    WXN8_Workbook::BookviewMaster& master() { return m_master; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    WXN8_Workbook::BookviewMaster m_master;
+    bool m_ok = false;
+};
+
+// June's "Catering orders" units on the bakery's sales forecast.
+constexpr int kCateringUnits = 6;
+constexpr int kJune = 8;
+
+TEST(FinancialModel, ACorrectedEntryBringsTheStatementsBackAtOnce)
+{
+    mastertest::SampleMaster sample;
+    ASSERT_TRUE(sample.ok);
+    Book& book = sample.book();
+    const int sales = sample.sheet(kSales);
+    book.setEntry(sales, kCateringUnits, kJune, QStringLiteral("x"));
+    sample.master.Recalc();
+    ASSERT_FALSE(errorsInTheStatements(book).isEmpty()) << "the wrong entry shows";
+    book.setEntry(sales, kCateringUnits, kJune, QStringLiteral("30"));
+    sample.master.Recalc();
+    EXPECT_EQ(errorsInTheStatements(book), QStringList());
+}
+
+TEST(FinancialModel, AWorkbookSavedWhileBrokenRecomputesClean)
+{
+    mastertest::SampleMaster sample;
+    ASSERT_TRUE(sample.ok);
+    Book& book = sample.book();
+    const int sales = sample.sheet(kSales);
+    book.setEntry(sales, kCateringUnits, kJune, QStringLiteral("x"));
+    sample.master.Recalc();
+    ASSERT_FALSE(errorsInTheStatements(book).isEmpty());
+    // The entry corrected, and the workbook saved with the errors its loop still held.
+    book.setValue(sales, kCateringUnits, kJune, platform::sheet::Value::fromNumber(30));
+    const QString saved = sample.dir.filePath(QStringLiteral("saved.xlsx"));
+    sample.master.Save(saved);
+    WXN8_Workbook::BookviewMaster reopened;
+    ASSERT_TRUE(reopened.Init(saved));
+    reopened.Recalc();
+    EXPECT_EQ(errorsInTheStatements(reopened.BookView()->book()), QStringList());
+}
+
+// A price and a unit cost of a few units of currency read with their cents, in the plan's own currency too.
+TEST(FinancialModel, PricesAndUnitCostsShowTheirCents)
+{
+    for (const QString& currency : {QStringLiteral("$"), QStringLiteral("€")}) {
+        Plan plan(QStringLiteral("default.xlsx"));
+        ASSERT_TRUE(plan.ok());
+        plan.sell(1, 12, 100, 3.5);
+        plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("0.9"));
+        if (currency != u"$")
+            plan.master().Execute(QStringLiteral("format_applycustomcurrency"), {currency});
+        const Statements s = plan.exported();
+        const Book& book = s.book();
+        const int sheet = book.sheetIndex(kSales);
+        for (const auto& [heading, shown] :
+             {std::pair{"Unit prices", "3.50"}, std::pair{"Direct unit costs", "0.90"}}) {
+            const int row = rowOf(book, kSales, QString::fromLatin1(heading)) + 1;
+            for (int col : {kFirstMonth, kYear1, kYear1 + 2})
+                EXPECT_EQ(book.formattedText(sheet, row, col).trimmed(), currency + QString::fromLatin1(shown))
+                    << heading << " " << col;
+        }
+        EXPECT_EQ(book.formattedText(sheet, rowOf(book, kSales, QStringLiteral("Total sales")), kFirstMonth).trimmed(),
+                  currency + u"350")
+            << "whole amounts stay whole";
+    }
+}
+
+// The balance sheet as the table editor shows it: each column as wide as its heading and its amounts, a digit or
+// letter a character and one of margin.
+TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)
+{
+    for (const char* workbook :
+         {"default.xlsx", "Samples/HarbourStreetBakery.xlsx", "Samples/GreenLaneGardenServices.xlsx"}) {
+        Plan plan(QString::fromLatin1(workbook));
+        ASSERT_TRUE(plan.ok());
+        plan.master().Recalc();
+        Book& book = plan.book();
+        const int sheet = book.sheetIndex(kBalance);
+        for (int col = 2; col <= 5; ++col) {
+            for (int row = 3; row <= 19; ++row) {
+                const QString text = book.formattedText(sheet, row, col);
+                EXPECT_LE((text.size() + 1) * 256, book.columnWidth(sheet, col))
+                    << workbook << " " << row << "," << col << ": " << text.toStdString();
+            }
+        }
+    }
+}
+
+/** The text of a sample plan's topic, as it prints: its paragraphs' words, the markup left out. */
+QString topicText(const QString& sample, const QString& title)
+{
+    QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/") + sample + u".sbp");
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString plan = QString::fromUtf8(file.readAll());
+    const QRegularExpression topic(
+        QStringLiteral("<title><!\\[CDATA\\[%1\\]\\]></title>\\s*<customtitle>[^<]*</customtitle>\\s*"
+                       "<text><!\\[CDATA\\[(.*?)\\]\\]></text>")
+            .arg(QRegularExpression::escape(title)),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString text = topic.match(plan).captured(1);
+    return text.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+}
+
+/** A figure a sample's text quotes, rounded as the text rounds it. */
+struct Quote
+{
+    const char* name;
+    const char* sample;
+    const char* topic;
+    double roundTo; // 0: a year
+    std::function<double(const Statements&)> figure;
+};
+
+/** The lowest month-end cash of the first year, and its month (1..12) through `month`. */
+double lowestCash(const Statements& s, int* month = nullptr)
+{
+    double lowest = s.month(kCash, QStringLiteral("Cash balance"), 1);
+    for (int m = 1; m <= 12; ++m) {
+        const double cash = s.month(kCash, QStringLiteral("Cash balance"), m);
+        if (cash <= lowest) {
+            lowest = cash;
+            if (month)
+                *month = m;
+        }
+    }
+    return lowest;
+}
+
+double beforeTax(const Statements& s, int period, bool year);
+
+const Quote kQuotes[] = {
+    {"BakeryStartUpCosts",
+     "HarbourStreetBakery",
+     "Start-up Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Total requirements"), 2); }},
+    {"BakeryCashAtOpening",
+     "HarbourStreetBakery",
+     "Start-up Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Cash at opening"), 2); }},
+    {"BakeryLoan",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Loan"), 2); }},
+    {"BakeryOwnersMoney",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     1,
+     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Owner investment"), 2); }},
+    {"BakerySales",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     1000,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 1); }},
+    {"BakeryFirstYearsLoss",
+     "HarbourStreetBakery",
+     "Executive Summary",
+     100,
+     [](const Statements& s) { return -s.year(kProfit, QStringLiteral("Net profit"), 1); }},
+    {"BakerySecondYearsSales",
+     "HarbourStreetBakery",
+     "Objectives",
+     1000,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 2); }},
+    {"BakeryBreakEven",
+     "HarbourStreetBakery",
+     "Break-even Analysis",
+     100,
+     [](const Statements& s) {
+         return s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
+     }},
+    {"BakeryMargin",
+     "HarbourStreetBakery",
+     "Break-even Analysis",
+     0.1,
+     [](const Statements& s) {
+         return s.at(QStringLiteral("Break-even"), QStringLiteral("Average gross margin, % of sales"), 2);
+     }},
+    {"BakerySecondYearsProfit",
+     "HarbourStreetBakery",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return beforeTax(s, 2, true); }},
+    {"BakeryThirdYearsProfit",
+     "HarbourStreetBakery",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return beforeTax(s, 3, true); }},
+    {"BakeryLowestCash",
+     "HarbourStreetBakery",
+     "Projected Cash Flow",
+     100,
+     [](const Statements& s) { return lowestCash(s); }},
+    {"BakeryLoanAfterTwoYears",
+     "HarbourStreetBakery",
+     "Projected Balance Sheet",
+     1,
+     [](const Statements& s) { return s.balance(QStringLiteral("Loan"), 2); }},
+    {"BakeryEquipmentAfterTwoYears",
+     "HarbourStreetBakery",
+     "Projected Balance Sheet",
+     1,
+     [](const Statements& s) { return s.balance(QStringLiteral("Equipment, net of depreciation"), 2); }},
+    {"GardenLoan",
+     "GreenLaneGardenServices",
+     "Executive Summary",
+     1,
+     [](const Statements& s) { return s.year(kCash, QStringLiteral("New loans received"), 1); }},
+    {"GardenSales",
+     "GreenLaneGardenServices",
+     "Executive Summary",
+     1000,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 1); }},
+    {"GardenLastYearsSales",
+     "GreenLaneGardenServices",
+     "Company History",
+     1,
+     [](const Statements& s) { return s.at(QStringLiteral("Past Performance"), QStringLiteral("Sales"), 4); }},
+    {"GardenFirstPastYearsSales",
+     "GreenLaneGardenServices",
+     "Company History",
+     1,
+     [](const Statements& s) { return s.at(QStringLiteral("Past Performance"), QStringLiteral("Sales"), 2); }},
+    {"GardenFirstPastYear",
+     "GreenLaneGardenServices",
+     "Company History",
+     0,
+     [](const Statements& s) {
+         return s.book().value(s.book().sheetIndex(QStringLiteral("Past Performance")), 3, 2).number();
+     }},
+    {"GardenBreakEven",
+     "GreenLaneGardenServices",
+     "Break-even Analysis",
+     100,
+     [](const Statements& s) {
+         return s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
+     }},
+    {"GardenFirstYearsOperatingProfit",
+     "GreenLaneGardenServices",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Profit before interest and taxes"), 1); }},
+    {"GardenSecondYearsNetProfit",
+     "GreenLaneGardenServices",
+     "Projected Profit and Loss",
+     100,
+     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Net profit"), 2); }},
+    {"GardenLowestCash",
+     "GreenLaneGardenServices",
+     "Projected Cash Flow",
+     100,
+     [](const Statements& s) { return lowestCash(s); }},
+    {"GardenVansAfterTwoYears",
+     "GreenLaneGardenServices",
+     "Projected Balance Sheet",
+     100,
+     [](const Statements& s) { return s.balance(QStringLiteral("Equipment, net of depreciation"), 2); }},
+    {"GardenLoanAfterTwoYears",
+     "GreenLaneGardenServices",
+     "Projected Balance Sheet",
+     1000,
+     [](const Statements& s) { return s.balance(QStringLiteral("Loan"), 2); }},
+};
+
+class SampleText : public testing::TestWithParam<Quote>
+{
+};
+
+// A sample's text quotes its own tables: each figure it names is the exported workbook's, rounded as it rounds.
+TEST_P(SampleText, QuotesItsOwnTables)
+{
+    const Quote& q = GetParam();
+    Plan plan(QStringLiteral("Samples/") + QString::fromLatin1(q.sample) + u".xlsx");
+    ASSERT_TRUE(plan.ok());
+    const Statements s = plan.exported();
+    // A year reads without a thousands separator (rounding 0), an amount with one, a rate with its tenth.
+    const double figure = q.roundTo > 0 ? std::round(q.figure(s) / q.roundTo) * q.roundTo : q.figure(s);
+    const QString shown = q.roundTo == 0  ? QString::number(qint64(figure))
+                          : q.roundTo < 1 ? QString::number(figure, 'f', 1)
+                                          : QLocale(QLocale::English).toString(qint64(figure));
+    const QString text = topicText(QString::fromLatin1(q.sample), QString::fromLatin1(q.topic));
+    ASSERT_FALSE(text.isEmpty()) << q.topic;
+    EXPECT_TRUE(text.contains(shown)) << q.topic << " should name " << shown.toStdString() << ": "
+                                      << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleText, testing::ValuesIn(kQuotes), testsupport::CaseName{});
+
+/** A plan's figures and what its exported statements must show. */
+struct Scenario
+{
+    const char* name;
+    const char* workbook; // from the edition's folder
+    std::function<void(Plan&)> inputs;
+    std::function<void(const Statements&)> checks;
+};
+
+/** A start-up with the owner's money, a loan and equipment, and a month of sales that covers its costs. */
+void startupWithLoan(Plan& plan, double loan, double rate, double repayment)
+{
+    plan.startup(QStringLiteral("Owner investment"), 20000);
+    plan.startup(QStringLiteral("Loan"), loan);
+    plan.startup(QStringLiteral("Equipment"), 30000);
+    if (rate > 0)
+        plan.startup(QStringLiteral("Interest rate on the loan, % a year"), rate);
+    plan.months(kCash, QStringLiteral("Loan repayments due"), 1, 12, QString::number(repayment));
+}
+
+/** The profit before tax of a month (1..12) or, with `year`, of a year. */
+double beforeTax(const Statements& s, int period, bool year)
+{
+    const std::pair<const char*, double> terms[] = {
+        {"Profit before interest and taxes", 1}, {"Interest income", 1}, {"Interest expense", -1}};
+    double sum = 0;
+    for (const auto& [label, sign] : terms) {
+        const QString row = QString::fromLatin1(label);
+        sum += sign * (year ? s.year(kProfit, row, period) : s.month(kProfit, row, period));
+    }
+    return sum;
+}
+
+/** The tax of each month brings the year's tax so far to the rate on the year's profit before tax so far. */
+void taxFollowsTheYearSoFar(const Statements& s)
+{
+    double profit = 0;
+    double taxes = 0;
+    for (int m = 1; m <= 12; ++m) {
+        profit += beforeTax(s, m, false);
+        taxes += s.month(kProfit, QStringLiteral("Taxes incurred"), m);
+        EXPECT_NEAR(taxes, std::max(0.0, profit) * s.taxRate(), kSettled) << m;
+        EXPECT_NEAR(s.month(kProfit, QStringLiteral("Net profit"), m),
+                    beforeTax(s, m, false) - s.month(kProfit, QStringLiteral("Taxes incurred"), m),
+                    kSettled)
+            << m;
+    }
+    EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1),
+                std::max(0.0, beforeTax(s, 1, true)) * s.taxRate(),
+                kSettled);
+}
+
+/** A business already trading whose last past year ends with `net` of equipment after `depreciated` of it. */
+void alreadyTrading(Plan& plan, double net, double depreciated)
+{
+    plan.setting(QStringLiteral("PS_Startup"), false);
+    const QString past = QStringLiteral("Past Performance");
+    const int lastYear = 4; // column D
+    plan.type(past, QStringLiteral("Cash"), lastYear, QStringLiteral("10000"));
+    plan.type(past, QStringLiteral("Accumulated depreciation"), lastYear, QString::number(depreciated));
+    const int row = rowOf(plan.book(), past, QStringLiteral("Accumulated depreciation")) - 1;
+    plan.book().setEntry(plan.book().sheetIndex(past), row, lastYear, QString::number(net + depreciated));
+    plan.type(past, QStringLiteral("Paid-in capital"), lastYear, QString::number(net + 10000));
+}
+
+// Past Performance takes the retained earnings typed in, and a history whose sides do not meet says by how much, in
+// its own table and in the balance sheet the plan opens with.
+TEST(FinancialModel, APastBalanceSheetThatDoesNotBalanceSaysByHowMuch)
+{
+    Plan plan(QStringLiteral("default.xlsx"));
+    ASSERT_TRUE(plan.ok());
+    alreadyTrading(plan, 18000, 12000);
+    const QString past = QStringLiteral("Past Performance");
+    plan.type(past, QStringLiteral("Retained earnings"), 4, QStringLiteral("-8100"));
+    const Statements s = plan.exported();
+    EXPECT_EQ(s.at(past, QStringLiteral("Difference (should be zero)"), 4), 8100);
+    EXPECT_EQ(s.balance(QStringLiteral("Retained earnings"), 0), -8100) << "as typed";
+    EXPECT_EQ(s.balance(QStringLiteral("Difference (always zero)"), 0), 8100);
+}
+
+const Scenario kScenarios[] = {
+    {"LoanInterestFollowsTheBalanceAndIsPaid",
+     "default.xlsx",
+     [](Plan& plan) { startupWithLoan(plan, 50000, 6, 1000); },
+     [](const Statements& s) {
+         const QString interest = QStringLiteral("Interest expense");
+         EXPECT_NEAR(s.month(kProfit, interest, 1), 50000 * 0.06 / 12, 1e-9);
+         EXPECT_NEAR(s.month(kProfit, interest, 2), 49000 * 0.06 / 12, 1e-9);
+         EXPECT_NEAR(s.year(kProfit, interest, 1), (50000 + 39000) / 2.0 * 12 * 0.06 / 12, 1e-6);
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_EQ(s.month(kCash, QStringLiteral("Interest paid"), m), s.month(kProfit, interest, m)) << m;
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 38000);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 1), 12000);
+     }},
+    {"ALoanWithoutARateCostsNothing",
+     "default.xlsx",
+     [](Plan& plan) { startupWithLoan(plan, 50000, 0, 1000); },
+     [](const Statements& s) {
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Interest expense"), 1), 0);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Interest paid"), 1), 0);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 38000);
+     }},
+    {"RepaymentsStopAtTheBalance",
+     "default.xlsx",
+     [](Plan& plan) { startupWithLoan(plan, 1000, 12, 300); },
+     [](const Statements& s) {
+         const double repaid[] = {300, 300, 300, 100, 0};
+         for (int m = 1; m <= 5; ++m)
+             EXPECT_EQ(s.month(kCash, QStringLiteral("Loan repayment"), m), repaid[m - 1]) << m;
+         EXPECT_EQ(s.month(kCash, QStringLiteral("Loan balance"), 4), 0);
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), 4), 100 * 0.01, 1e-9);
+         EXPECT_EQ(s.month(kProfit, QStringLiteral("Interest expense"), 5), 0);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 0);
+     }},
+    {"RepaymentsWithoutALoanRepayNothing",
+     "default.xlsx",
+     [](Plan& plan) { plan.months(kCash, QStringLiteral("Loan repayments due"), 1, 12, QStringLiteral("250")); },
+     [](const Statements& s) {
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 1), 0);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 0);
+     }},
+    {"ARateTypedInAMonthHoldsFromThatMonthOn",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 12000, 6, 0);
+         plan.type(kCash, QStringLiteral("Interest rate on loans, % a year"), kFirstMonth + 6, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), m), m < 7 ? 60 : 90, 1e-9) << m;
+     }},
+    {"AYearThatLosesMoneyIsChargedNoTax",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         EXPECT_GT(s.month(kProfit, QStringLiteral("Taxes incurred"), 1), 0) << "a profitable month";
+         EXPECT_LT(beforeTax(s, 1, true), 0);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1), 0, 1e-9);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1), beforeTax(s, 1, true), 1e-6);
+         taxFollowsTheYearSoFar(s);
+     }},
+    {"AProfitableYearIsChargedTheRateOnItsProfit",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("3000"));
+     },
+     [](const Statements& s) {
+         EXPECT_GT(beforeTax(s, 1, true), 24000);
+         EXPECT_LT(s.month(kProfit, QStringLiteral("Taxes incurred"), 7), 0) << "a losing month gives tax back";
+         taxFollowsTheYearSoFar(s);
+     }},
+    {"TheBakerysTaxFollowsItsYear", "Samples/HarbourStreetBakery.xlsx", [](Plan&) {}, &taxFollowsTheYearSoFar},
+    {"MoneyInAndOutDuringTheYearReachesTheBalanceSheet",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 12, 100, 100);
+         plan.months(kCash, QStringLiteral("New loans received"), 3, 3, QStringLiteral("20000"));
+         plan.months(kCash, QStringLiteral("Loan repayments due"), 4, 12, QStringLiteral("500"));
+         plan.months(kCash, QStringLiteral("Interest rate on loans, % a year"), 1, 1, QStringLiteral("6"));
+         plan.months(kCash, QStringLiteral("Owner money put in"), 2, 2, QStringLiteral("5000"));
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 6, 6, QStringLiteral("1000"));
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 12, 12, QStringLiteral("1000"));
+         plan.months(kCash, QStringLiteral("Equipment bought"), 3, 3, QStringLiteral("12000"));
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.month(kProfit, QStringLiteral("Interest expense"), 3), 0) << "received during the month";
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Interest expense"), 4), 100, 1e-9);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 20000 - 9 * 500);
+         // Bought in March, the equipment is depreciated over five years from April.
+         EXPECT_EQ(s.month(kProfit, QStringLiteral("Depreciation"), 3), 0);
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 4), 12000 / 60.0, 1e-9);
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 12000 - 9 * 200, 1e-9);
+         EXPECT_EQ(s.balance(QStringLiteral("Owner investment"), 1),
+                   s.balance(QStringLiteral("Owner investment"), 0) + 5000);
+         EXPECT_NEAR(s.balance(QStringLiteral("Retained earnings"), 1),
+                     s.balance(QStringLiteral("Retained earnings"), 0) +
+                         s.year(kProfit, QStringLiteral("Net profit"), 1) - 2000,
+                     1e-6)
+             << "the drawings come out of the earnings, not the profit";
+         const QString net = QStringLiteral("Net cash flow");
+         EXPECT_NEAR(
+             s.month(kCash, net, 3) - s.month(kCash, net, 4),
+             20000 - 12000 + 500 + s.month(kCash, QStringLiteral("Interest paid"), 4) -
+                 (s.month(kCash, QStringLiteral("Taxes paid"), 3) - s.month(kCash, QStringLiteral("Taxes paid"), 4)),
+             1e-6)
+             << "the loan and the equipment in March, a repayment and interest in April";
+     }},
+    {"AStartUpsEquipmentIsDepreciatedOverTheYearsGiven",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 10000, 0, 0);
+         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("4"));
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), m), 30000 / 48.0, 1e-9) << m;
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 30000 - 7500, 1e-6);
+     }},
+    {"AnEstablishedBusinessesEquipmentIsDepreciatedOverTheYearsGiven",
+     "default.xlsx",
+     [](Plan& plan) {
+         alreadyTrading(plan, 18000, 12000);
+         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("6"));
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.balance(QStringLiteral("Equipment, net of depreciation"), 0), 18000);
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 18000 / 72.0, 1e-9);
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Net profit"), 1),
+                     -3000 + s.year(kProfit, QStringLiteral("Interest income"), 1),
+                     1e-6)
+             << "no sales, no other cost";
+     }},
+    {"AProductLaunchedMidYearKeepsItsPriceInTheLaterYears",
+     "default.xlsx",
+     [](Plan& plan) { plan.sell(7, 12, 10, 220); },
+     [](const Statements& s) {
+         const QString prices = QStringLiteral("Unit prices");
+         for (int year = 1; year <= 3; ++year)
+             EXPECT_EQ(s.below(kSales, prices, 1, kYear1 + year - 1), 220) << year;
+         const QString sales = QStringLiteral("Total sales");
+         EXPECT_NEAR(s.at(kSales, sales, kYear1 + 1), 1.1 * s.at(kSales, sales, kYear1), 1e-6) << "grown by 10 %";
+     }},
+    {"AFewUnitsAYearGrowToo",
+     "default.xlsx",
+     [](Plan& plan) { plan.sell(1, 4, 1, 50); },
+     [](const Statements& s) {
+         const QString units = QStringLiteral("Unit sales");
+         EXPECT_NEAR(s.below(kSales, units, 1, kYear1 + 1), 4.4, 1e-9);
+         EXPECT_NEAR(s.below(kSales, units, 1, kYear1 + 2), 4.84, 1e-9);
+     }},
+    {"PricesThatChangeDuringTheYearAverageOverTheUnitsSold",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 30, 5);
+         plan.sell(7, 12, 10, 8);
+     },
+     [](const Statements& s) {
+         EXPECT_NEAR(s.below(kSales, QStringLiteral("Unit prices"), 1, kYear1), (180 * 5 + 60 * 8) / 240.0, 1e-9);
+     }},
+    {"ThreeYearsOfAStartUpRunOnFromItsFirst",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 50000, 6, 1000);
+         plan.sell(1, 12, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("3000"));
+         const int year2 = kYear1 + 1;
+         plan.type(kCash, QStringLiteral("Owner money drawn"), year2, QStringLiteral("5000"));
+         plan.type(kCash, QStringLiteral("Equipment bought"), year2, QStringLiteral("10000"));
+     },
+     [](const Statements& s) {
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Sales"), 2), 1.1 * 120000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Sales"), 3), 1.21 * 120000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Rent"), 2), 1.03 * 36000, 1e-6) << "the expenses grow";
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 2), 12000);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 2), 26000);
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 3), 14000);
+         // A year's interest on its average balance.
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Interest expense"), 2), (38000 + 26000) / 2.0 * 0.06, 1e-6);
+         // The start's equipment over five years; the second year's purchase from the middle of its year.
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 2), 6000 + 1000, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 3), 6000 + 2000, 1e-6);
+         EXPECT_NEAR(
+             s.balance(QStringLiteral("Equipment, net of depreciation"), 3), 30000 + 10000 - 18000 - 3000, 1e-6);
+         EXPECT_GT(s.year(kProfit, QStringLiteral("Net profit"), 2), s.year(kProfit, QStringLiteral("Net profit"), 1));
+     }},
+    {"ThreeYearsOnCreditWithStockSalesTaxAndSuppliersPaidLater",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Receivables"), true);
+         plan.setting(QStringLiteral("CP_CreditShare_Variable1"), 40);
+         plan.setting(QStringLiteral("CP_CollectionDays_Variable1"), 45);
+         plan.setting(QStringLiteral("PS_Inventory"), true);
+         plan.setting(QStringLiteral("CP_InventoryTurns_Variable1"), 0.5);
+         plan.setting(QStringLiteral("CP_PaymentDays_Variable1"), 30);
+         plan.setting(QStringLiteral("PS_vat_pp"), 3);
+         plan.setting(QStringLiteral("PS_SalesTaxRate"), 20);
+     },
+     [](const Statements& s) {
+         // A year's credit sales are owed for a month and a half at its end, its stock is half a month of costs.
+         EXPECT_NEAR(s.balance(QStringLiteral("Accounts receivable"), 2),
+                     s.year(kProfit, QStringLiteral("Sales"), 2) * 0.4 * 1.5 / 12,
+                     1e-6);
+         EXPECT_NEAR(s.balance(QStringLiteral("Inventory"), 3),
+                     s.year(kProfit, QStringLiteral("Direct cost of sales"), 3) * 0.5 / 12,
+                     1e-6);
+         EXPECT_GT(s.balance(QStringLiteral("Accounts payable"), 2), 0);
+         EXPECT_GT(s.balance(QStringLiteral("Sales tax owed"), 3), 0);
+     }},
+    {"TheBookkeepingsDepreciationIsNoPaymentAndTakesTheOpeningEquipmentsPlace",
+     "default.xlsx",
+     [](Plan& plan) {
+         alreadyTrading(plan, 18000, 12000);
+         plan.months(
+             QStringLiteral("Bookkeeping Expenses"), QStringLiteral("Depreciation"), 1, 12, QStringLiteral("300"));
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), 1), 0) << "the bookkeeping depreciates it";
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Expenses from your bookkeeping"), 1), 3600);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Operating expenses"), 1), 0);
+         EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3600, 1e-6);
+     }},
+    {"AStartUpThatIsNotFullyFundedShowsItsShortfall",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 5000);
+         plan.startup(QStringLiteral("Legal"), 2150);
+         plan.startup(QStringLiteral("Equipment"), 12000);
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total requirements"), 2), 14150);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total funding"), 2), 5000);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 9150);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), -9150);
+         EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), -9150) << "the plan opens overdrawn";
+     }},
+    {"FundingBeyondTheRequirementsStaysInTheBank",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Cash required"), 5000);
+         plan.startup(QStringLiteral("Equipment"), 10000);
+     },
+     [](const Statements& s) {
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total requirements"), 2), 15000);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 0);
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), 10000);
+         EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), 10000);
+     }},
+    {"TheBreakEvenIsTheSalesWhoseMarginPaysTheFixedCosts",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan&) {},
+     [](const Statements& s) {
+         const QString breakEven = QStringLiteral("Break-even");
+         const double margin =
+             s.year(kSales, QStringLiteral("Gross margin"), 1) / s.year(kSales, QStringLiteral("Total sales"), 1);
+         const double fixed = s.year(kProfit, QStringLiteral("Total operating expenses"), 1) / 12;
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average gross margin, % of sales"), 2), 100 * margin, 1e-9);
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), fixed / margin, 1e-6)
+             << "loaves and catering add up in sales, not in units";
+     }},
+    {"ABreakEvenThatCannotBeReachedSaysSo",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 12, 100, 5);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("6"));
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("500"));
+     },
+     [](const Statements& s) {
+         const Book& book = s.book();
+         const int sheet = book.sheetIndex(QStringLiteral("Break-even"));
+         const int row = rowOf(book, QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"));
+         EXPECT_EQ(book.value(sheet, row, 2).toText(), QStringLiteral("Cannot be reached"));
+         // The chart still draws profit at sales around the average month.
+         const int first = rowOf(book, QStringLiteral("Break-even"), QStringLiteral("Monthly sales")) + 1;
+         EXPECT_EQ(book.value(sheet, first + 2, 1).number(), 500);
+         EXPECT_EQ(book.value(sheet, first + 2, 2).number(), -100 - 500);
+     }},
+};
+
+/**
+ * What every plan's statements hold: the balance sheet balances at the start, every month's end and every year's
+ * end; each year's end is the cash flow's; the earnings kept roll on with the year's net profit less what the owners
+ * drew; a later year's tax is the rate on its profit before tax; nothing is owed below zero.
+ */
+void expectEveryPeriodBalances(const Statements& s)
+{
+    const QString check = QStringLiteral("Difference (always zero)");
+    const QString monthCheck = QStringLiteral("Assets less liabilities and capital");
+    EXPECT_NEAR(s.balance(check, 0), 0, 1e-9) << "start";
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_NEAR(s.month(kCash, monthCheck, m), 0, 1e-9) << "month " << m;
+    for (int y = 1; y <= 3; ++y) {
+        EXPECT_NEAR(s.balance(check, y), 0, 1e-9) << "year " << y;
+        EXPECT_NEAR(s.year(kCash, monthCheck, y), 0, 1e-9) << "year " << y;
+        EXPECT_EQ(s.balance(QStringLiteral("Cash"), y), s.year(kCash, QStringLiteral("Cash balance"), y)) << y;
+        EXPECT_EQ(s.balance(QStringLiteral("Loan"), y), s.year(kCash, QStringLiteral("Loan balance"), y)) << y;
+        EXPECT_GE(s.balance(QStringLiteral("Loan"), y), 0) << y;
+        const QString kept = QStringLiteral("Retained earnings");
+        EXPECT_NEAR(s.balance(kept, y),
+                    s.balance(kept, y - 1) + s.year(kProfit, QStringLiteral("Net profit"), y) -
+                        s.year(kCash, QStringLiteral("Owner money drawn"), y),
+                    0.01)
+            << y;
+        if (y > 1) {
+            EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), y),
+                        std::max(0.0, beforeTax(s, y, true)) * s.taxRate(),
+                        kSettled)
+                << y;
+        }
+    }
+}
+
+class FinancialScenario : public testing::TestWithParam<Scenario>
+{
+};
+
+TEST_P(FinancialScenario, StatementsHoldTheFiguresAndBalance)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    GetParam().inputs(plan);
+    const Statements statements = plan.exported();
+    ASSERT_EQ(errorsInTheStatements(statements.book()), QStringList());
+    GetParam().checks(statements);
+    expectEveryPeriodBalances(statements);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FinancialScenario, testing::ValuesIn(kScenarios), testsupport::CaseName{});
+
+} // namespace
