@@ -244,7 +244,7 @@ TEST_F(InsertingFunctions, TheToolBarsButtonClickedDuringAnEditAddsToIt)
     EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 5, 4), u"2*SUM(C5,C7)"_s);
 }
 
-struct InsertCase
+struct FunctionCase
 {
     const char* name;
     const char* typedBefore; // typed into the cell before Insert Function; empty: the cell is only selected
@@ -255,7 +255,7 @@ struct InsertCase
 };
 
 // The cell holds 10; the month beside it (C5) holds 900 loaves and the total (C7) 920.
-const InsertCase kInsertCases[] = {
+const FunctionCase kFunctionCases[] = {
     {"AValueGivesWayToAFormula", "", "AVERAGE", "C5,C7", "AVERAGE(C5,C7)", 910},
     {"AfterTheEqualsSign", "=", "ABS", "-C5", "ABS(-C5)", 900},
     {"InsideAFormula", "=2*", "SUM", "C5,C7", "2*SUM(C5,C7)", 3640},
@@ -263,13 +263,13 @@ const InsertCase kInsertCases[] = {
     {"PlainTextGivesWayToAFormula", "12", "MAX", "C5,C7", "MAX(C5,C7)", 920},
 };
 
-class InsertingAFunction : public InsertingFunctions, public testing::WithParamInterface<InsertCase>
+class InsertingAFunction : public InsertingFunctions, public testing::WithParamInterface<FunctionCase>
 {
 };
 
 TEST_P(InsertingAFunction, StartsTheCallWithItsParenthesesAndTheArgumentsTypedGoInside)
 {
-    const InsertCase& c = GetParam();
+    const FunctionCase& c = GetParam();
     const int sheet = e.seed.sheet(u"Sales Forecast"_s);
     e.book().setValue(sheet, 5, 4, platform::sheet::Value::fromNumber(10));
     ASSERT_EQ(e.number(u"Sales Forecast"_s, 5, 3), 900);
@@ -287,7 +287,7 @@ TEST_P(InsertingAFunction, StartsTheCallWithItsParenthesesAndTheArgumentsTypedGo
     EXPECT_NEAR(e.number(u"Sales Forecast"_s, 5, 4), c.value, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InsertingAFunction, testing::ValuesIn(kInsertCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, InsertingAFunction, testing::ValuesIn(kFunctionCases), testsupport::CaseName{});
 
 TEST_F(InsertingFunctions, ALockedCellTakesNothing)
 {
