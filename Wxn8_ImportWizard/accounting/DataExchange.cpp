@@ -10,6 +10,7 @@
 
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -18,6 +19,7 @@
 #include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/document/PlanItems.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -39,6 +41,8 @@ namespace {
 constexpr qint32 kLoginRefused = qint32(0x80040E4Du);
 constexpr qint16 kSage = 2;
 const QString kPastPerformance = u"20000000000000000000000000000800"_s;
+// The plan's other setting that keeps the year a past-figures import made the plan start with.
+const QString kPastFiguresYear = u"PastFiguresYear"_s;
 
 } // namespace
 
@@ -132,6 +136,16 @@ bool DataExchange::setting(const QString& name) const
 qint16 DataExchange::startingYear() const
 {
     return AccountingSteps::startingYear(m_plan);
+}
+
+qint16 DataExchange::pastYear() const
+{
+    // A second past-figures import reads the year the first one gave the plan, instead of walking the plan back
+    // again and leaving the first one's figures a year out of place.
+    const QString given = Wxn8_Port::PlanItems::GetOtherSetting(WXN8_PlanData::prefPlan, kPastFiguresYear, m_plan);
+    if (!given.isEmpty() && given.toInt() == startingYear())
+        return startingYear();
+    return m_exchange->StartingYear();
 }
 
 bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
@@ -443,7 +457,7 @@ bool DataExchange::runImport()
         m_exchange->setGrowthRateIncome(rate(DEGrowthSales));
         m_exchange->setGrowthRatePersonnel(rate(DEGrowthPersonnel));
     } else {
-        year = m_exchange->StartingYear();
+        year = pastYear();
         sales = chosen(DEPastType, u"sales_cos"_s) && salesGo();
         if (sales)
             m_exchange->setIncludeIncomeAccounts(true);
@@ -464,6 +478,11 @@ bool DataExchange::runImport()
     settings->Add(u"StartingMonth"_s, month);
     if (sales)
         settings->Add(u"SalesByUnits"_s, false);
+    const auto others = m_plan->Data()->OtherSettings();
+    if (!forecast)
+        others->Add(WXN8_PlanData::prefPlan, kPastFiguresYear, year);
+    else if (others->Item(WXN8_PlanData::prefPlan, kPastFiguresYear))
+        others->Remove(WXN8_PlanData::prefPlan, kPastFiguresYear);
     if (const auto outline = m_plan->Outline())
         outline->Refresh();
     return true;
@@ -477,8 +496,11 @@ bool DataExchange::showImportComplete()
     auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
     if (!step)
         com::raise(com::ComError::TypeMismatch);
+    const bool forecast = chosen(DEHistorical, u"optionforecast"_s);
     if (runImport()) {
-        QString caption = text(page, u"success"_s);
+        QString caption = text(page, u"success"_s)
+                              .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
+                              .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
         // What the books hold that is no number is said, not silently taken as 0.
         const QStringList unread = m_exchange->UnreadAmounts();
         if (!unread.isEmpty()) {
@@ -490,7 +512,11 @@ bool DataExchange::showImportComplete()
         }
         step->Instruction()->setText(caption);
     } else {
-        step->Instruction()->setText(text(page, u"failed"_s) + m_exchange->ErrorDescription());
+        QString caption = text(page, u"failed"_s) + m_exchange->ErrorDescription();
+        // Each path says where its year comes from, and how to choose another.
+        if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoFigures)
+            caption += u' ' + text(page, forecast ? u"no-figures-forecast"_s : u"no-figures-past"_s);
+        step->Instruction()->setText(caption);
         m_wizard->setNextEnabled(false);
     }
     showControl();
