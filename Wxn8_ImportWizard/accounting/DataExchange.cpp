@@ -9,6 +9,7 @@
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
+#include "WXN8_ODBCAcctg/SubtotalsLists.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -174,7 +175,7 @@ QString DataExchange::dataSourceName() const
     const qint32 position = m_store->item(DEDNS).toInt();
     // The machine's data sources changed between two presses of Next.
     if (position < 0 || position >= names.size())
-        com::raise(com::ComError::SubscriptOutOfRange);
+        com::raise(com::ComError::SubscriptOutOfRange, QString(), text(u"odbc"_s, u"sources-changed"_s));
     return names.at(position);
 }
 
@@ -488,6 +489,24 @@ bool DataExchange::runImport()
     return true;
 }
 
+QString DataExchange::runFailure() const
+{
+    const qint32 number = m_exchange->ErrorNumber();
+    const QString said = m_exchange->ErrorDescription();
+    // The exchange's own refusals say in words what is wrong; anything else is the data source's or the plan's
+    // raw detail, which follows words that say what it stopped.
+    if (number == ODBCAcctgDataExchange::kNoFigures || number == ODBCAcctgDataExchange::kRunning ||
+        number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
+        return said;
+    return text(u"import-complete"_s, u"not-read"_s) + u"\n\n"_s + said;
+}
+
+QString DataExchange::connectionFailure() const
+{
+    const bool refused = m_exchange->ErrorNumber() == kLoginRefused;
+    return text(u"import-complete"_s, refused ? u"login-refused"_s : u"not-opened"_s);
+}
+
 bool DataExchange::showImportComplete()
 {
     if (!turn())
@@ -512,7 +531,7 @@ bool DataExchange::showImportComplete()
         }
         step->Instruction()->setText(caption);
     } else {
-        QString caption = text(page, u"failed"_s) + m_exchange->ErrorDescription();
+        QString caption = text(page, u"failed"_s) + runFailure();
         // Each path says where its year comes from, and how to choose another.
         if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoFigures)
             caption += u' ' + text(page, forecast ? u"no-figures-forecast"_s : u"no-figures-past"_s);
@@ -532,7 +551,7 @@ bool DataExchange::showConnectionFailed()
     auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
     if (!step)
         com::raise(com::ComError::TypeMismatch);
-    step->Instruction()->setText(text(u"import-complete"_s, u"failed"_s) + u"\r\nError:"_s +
+    step->Instruction()->setText(text(u"import-complete"_s, u"failed"_s) + connectionFailure() + u"\r\nError:"_s +
                                  m_exchange->ErrorDescription() + u"\r\nNumber:"_s +
                                  QString::number(m_exchange->ErrorNumber()));
     showControl();
@@ -565,8 +584,8 @@ DataExchange::Pass DataExchange::pass()
         // Past the page that reports it, the user still learns why Next does nothing.
         if (!showConnectionFailed()) {
             QString caption = WizardTexts::title();
-            Wxn8_Port::PortLibrary::ShowMessage(text(u"import-complete"_s, u"failed"_s) +
-                                                    m_exchange->ErrorDescription(),
+            Wxn8_Port::PortLibrary::ShowMessage(text(u"import-complete"_s, u"failed"_s) + connectionFailure() +
+                                                    u"\n\n"_s + m_exchange->ErrorDescription(),
                                                 Wxn8_Port::PortLibrary::Information,
                                                 caption);
         }

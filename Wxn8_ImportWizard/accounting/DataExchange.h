@@ -105,6 +105,10 @@ private:
     bool showImportComplete();
     bool showConnectionFailed();
 
+    /** What the last run's failure was, in words before the data source's own detail. */
+    QString runFailure() const;
+    /** Why the data source did not open, in words. */
+    QString connectionFailure() const;
     bool loginNeeded();
     bool connectSource();
     bool runImport();

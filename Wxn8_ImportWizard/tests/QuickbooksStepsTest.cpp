@@ -662,7 +662,8 @@ TEST_P(SilentProcessor, IsNamedWithItsErrorAndNoPageGoesWithoutItsMonthsOrReason
         },
         c.failsAtTheCompany ? 4 : 20);
     const QString said = WXN8_QB2004::QB2004Texts::text(u"errors"_s, u"no-answer"_s).arg(number);
-    ASSERT_TRUE(said.contains(QString::number(number)));
+    // Words say what happened; the number follows them.
+    ASSERT_GT(said.indexOf(QString::number(number)), said.indexOf(u"stopped answering"_s));
     if (c.failsAtTheCompany) {
         EXPECT_FALSE(pages.contains(u"fiscalyear"_s)) << pages.join(u',').toStdString();
         EXPECT_EQ(pages.last(), u"company"_s) << pages.join(u',').toStdString();

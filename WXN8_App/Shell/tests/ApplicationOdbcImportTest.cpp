@@ -504,7 +504,10 @@ TEST_F(OdbcImport, ASourceThatStopsAnsweringMidRunLeavesThePlanUnchangedAndSaysW
         u"failed-"_s);
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
-    EXPECT_TRUE(lastCaption.contains(u"Nominal_Ledger"_s)) << lastCaption.toStdString();
+    // Words say what went wrong before the data source's own text.
+    const QString notRead = dataexchangetest::pageText(u"import-complete"_s, u"not-read"_s);
+    EXPECT_GT(lastCaption.indexOf(u"Nominal_Ledger"_s), lastCaption.indexOf(notRead)) << lastCaption.toStdString();
+    EXPECT_GE(lastCaption.indexOf(notRead), 0) << lastCaption.toStdString();
     EXPECT_EQ(blocks(kSales), sales);
     EXPECT_EQ(blocks(kExpenses), expenses);
     EXPECT_EQ(setting(u"StartingYear"_s), year);
