@@ -35,6 +35,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -136,6 +137,10 @@ protected:
             if (key == u"historical"_s)
                 choose(forecast ? u"optionforecast"_s : u"optionpast"_s);
             if (key == u"forecast-type"_s || key == u"past-type"_s) {
+                for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
+                    if (key == u"past-type"_s && choices && choices->choice(choice))
+                        pastOffered << choice;
+                }
                 for (const QString& tick : ticks)
                     choose(tick);
             }
@@ -203,6 +208,7 @@ protected:
     QStringList boxes;
     QString outcome;
     QString fiscalNote;
+    QStringList pastOffered; // the choices of the past results' page
     // The entry the walk takes on the fiscal-year page: the company's last complete year, the one before the plan's
     // first.
     int fiscalYear = 4;
@@ -406,6 +412,30 @@ const CompanyEmptyYearCase kCompanyEmptyYears[] = {
      "Past results are read from the fiscal year your plan starts with"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AccountingEmptyYear, ::testing::ValuesIn(kCompanyEmptyYears), testsupport::CaseName{});
+
+// The bakery sample plan, which has no past performance table.
+class AccountingImportOnTheBakery : public AccountingImport
+{
+protected:
+    QString planFile() override
+    {
+        const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+        const QString samples = machine.sampleEdition() + u"/Samples/HarbourStreetBakery"_s;
+        if (!QFile::copy(samples + u".sbp"_s, plan))
+            return QString();
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        return plan;
+    }
+};
+
+TEST_F(AccountingImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
+{
+    // A business already trading, which would have its past years' totals and balances.
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {}, u"bakery-"_s); });
+    EXPECT_EQ(pastOffered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+}
 
 TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)
 {
