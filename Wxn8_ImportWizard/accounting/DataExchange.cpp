@@ -408,8 +408,8 @@ bool DataExchange::showPastType()
     step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
     if (m_kind != kSage)
         step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
-    // The past results' totals and balances need the plan's past performance table.
-    if (AccountingSteps::planHasTable(m_plan, kPastPerformance))
+    // The past results' totals and balances need the past performance table the plan shows.
+    if (AccountingSteps::planHolds(m_plan, kPastPerformance))
         step->AddChoice(u"past"_s, text(page, u"past"_s), m_helpBase + 515);
     step->Init();
     showControl();

@@ -190,16 +190,7 @@ QString Quickbooks::errorText(qint32 number) const
 
 bool Quickbooks::planHolds(const QString& id) const
 {
-    if (!m_plan)
-        com::raise(com::ComError::ObjectVariableNotSet);
-    const auto outline = m_plan->Outline();
-    if (!outline)
-        com::raise(com::ComError::ObjectVariableNotSet);
-    // A plan whose outline was never built qualifies nothing yet.
-    if (!outline->QualifiedItems() || outline->QualifiedItems()->Count() == 0)
-        outline->Refresh();
-    const auto items = outline->QualifiedItems();
-    return items && items->Item(QVariant(id)) != nullptr;
+    return AccountingSteps::planHolds(m_plan, id);
 }
 
 bool Quickbooks::planHoldsBooksTable(const QString& id) const

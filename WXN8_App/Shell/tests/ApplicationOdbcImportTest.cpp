@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
@@ -416,6 +417,31 @@ TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
         }
     });
     EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+}
+
+TEST_F(OdbcImport, OffersPastPerformanceOnlyWhenThePlanShowsItsTable)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    const auto offered = [&] {
+        QStringList choices;
+        walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+            if (key == u"historical"_s)
+                choose(page, u"optionpast"_s);
+            if (key == u"past-type"_s) {
+                auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+                for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
+                    if (step->choice(choice))
+                        choices << choice;
+                }
+            }
+        });
+        return choices;
+    };
+    // A start-up's plan keeps the table but does not show it: it has no past years.
+    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
+    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}));
 }
 
 TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
