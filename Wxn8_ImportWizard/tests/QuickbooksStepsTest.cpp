@@ -514,6 +514,27 @@ TEST_P(Balances, FollowThePathAndThePlansTables)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Balances, ::testing::ValuesIn(kBalances), testsupport::CaseName{});
 
+TEST_F(QuickbooksSteps, ASecondYearTheBooksLackIsNamedAndTheTablesStayAsTheyWere)
+{
+    settings(1, true);
+    const QString sales = blocks(kQuickbooksStepsSales);
+    const QStringList pages = walk([&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key == u"forecast-type"_s)
+            choose(page, u"sales_forecast"_s);
+        if (key == u"forecast-2nd"_s)
+            choose(page, u"optionyes"_s);
+        // The first year from 2026, which the books hold; the second from 2027, which they do not.
+        if (key == u"forecast-1st-fiscal"_s)
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4);
+    });
+    ASSERT_EQ(pages.last(), u"import-no-figures"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"no figures for January 2027 to December 2027."_s)) << lastCaption.toStdString();
+    EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
+    EXPECT_FALSE(has(u"QuickBooks"_s));
+}
+
 TEST_F(QuickbooksSteps, AForecastLeftByBackLendsThePastRunNothing)
 {
     settings(4, false, 2026); // the past results are the plan's first year, which the books hold
