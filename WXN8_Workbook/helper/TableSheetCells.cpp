@@ -42,6 +42,16 @@ bool holdsNothing(const Book& book, int sheet, int row, int col)
     return book.value(sheet, row, col).isEmpty() && book.formula(sheet, row, col).isEmpty();
 }
 
+// The format with the book's default font spelt out: a file read back leaves out what equals the default.
+CellFormat withBookFont(CellFormat format, const Book& book)
+{
+    if (format.fontName.isEmpty())
+        format.fontName = book.defaultFontName();
+    if (format.fontSize == 0)
+        format.fontSize = book.defaultFontSize();
+    return format;
+}
+
 } // namespace
 
 void PrepareTableSheet(Book& book, int sheet)
@@ -73,7 +83,7 @@ bool IsPreparedCell(const Book& book, int sheet, int row, int col)
         return format;
     }();
     return row <= kPreparedExtent && col <= kPreparedExtent && holdsNothing(book, sheet, row, col) &&
-           book.format(sheet, row, col) == prepared;
+           withBookFont(book.format(sheet, row, col), book) == withBookFont(prepared, book);
 }
 
 } // namespace WXN8_Workbook::WorkbookHelper

@@ -43,8 +43,8 @@ int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QStr
  */
 void PrepareTableSheet(platform::sheet::Book& book, int sheet);
 /**
- * Whether the cell holds nothing and has the format PrepareTableSheet gives it there: a workbook file need not keep
- * it, as PrepareTableSheet makes it again.
+ * Whether the cell holds nothing and has the format PrepareTableSheet gives it there (also as a workbook file gives
+ * it back): a workbook file need not keep it, as PrepareTableSheet makes it again.
  */
 bool IsPreparedCell(const platform::sheet::Book& book, int sheet, int row, int col);
 /**
