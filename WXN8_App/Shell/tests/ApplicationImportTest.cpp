@@ -647,7 +647,8 @@ protected:
         app = std::make_unique<Application>();
         app->Init(u"SBP"_s);
         app->ShowDesktop();
-        ASSERT_TRUE(app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        ASSERT_TRUE(
+            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
     }
 };
 
