@@ -1,5 +1,6 @@
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 
+#include "WXN8_AcctgTables/FiscalYear.h"
 #include "WXN8_AcctgTables/PlanDataTables.h"
 #include "WXN8_ODBCAcctg/AccountTables.h"
 #include "WXN8_ODBCAcctg/ExchangeData.h"
@@ -18,8 +19,6 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDate>
-#include <QtCore/QLocale>
 
 namespace WXN8_ODBCAcctg {
 
@@ -560,13 +559,8 @@ void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)
 
 QString ODBCAcctgDataExchange::noFiguresText()
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const qint16 month = StartingMonth() >= 1 && StartingMonth() <= 12 ? StartingMonth() : qint16(1);
-    const QDate first(StartingYear(), month, 1);
-    const QDate last = first.addMonths(11);
     return odbcAcctgText(QStringLiteral("NoFigures"))
-        .replace(QStringLiteral("#From#"), english.monthName(first.month()) + u' ' + QString::number(first.year()))
-        .replace(QStringLiteral("#To#"), english.monthName(last.month()) + u' ' + QString::number(last.year()));
+        .replace(QStringLiteral("#Period#"), WXN8_AcctgTables::fiscalYearText(StartingMonth(), StartingYear()));
 }
 
 void ODBCAcctgDataExchange::recordFailure(qint32 number, const QString& description)

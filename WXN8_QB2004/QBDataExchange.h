@@ -66,6 +66,8 @@ public:
     static constexpr qint32 kNoCompanyOpen = qint32(0x80040416u);
     static constexpr qint32 kProcessorMissing = qint32(0x8007007Eu);
     static constexpr qint32 kRunning = qint32(0x80040001u);
+    /** The books hold no figures for a period the run was to read. */
+    static constexpr qint32 kNoFigures = qint32(0x80040102u);
 
     explicit QBDataExchange(QObject* parent = nullptr);
     ~QBDataExchange() override;
@@ -210,6 +212,8 @@ private:
     void progress(qint16 percent, const QString& text);
     void handToPlan(const QString& text);
     void runAmounts(QString& expenseText, QString& salesText, QString& personnelText);
+    /** Raises when the month sums just read hold no figure for a period the run is to fill. */
+    void requireFigures();
     void snapshotTables();
     void restoreTables();
 

@@ -4,6 +4,7 @@
 #include "WXN8_QB2004/QBDataExchangeHelpers.h"
 
 #include "WXN8_AcctgTables/BlockRows.h"
+#include "WXN8_AcctgTables/FiscalYear.h"
 #include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableWriter.h"
 
@@ -245,6 +246,7 @@ void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QStrin
         ImportExpenseBalances(StartingMonth(), StartingYear());
         ImportIncomeBalances(StartingMonth(), StartingYear());
     }
+    requireFigures();
 
     T::FillOptions options;
     options.balances = m_balances;
@@ -293,6 +295,29 @@ void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QStrin
                                                    m_ratePersonnel,
                                                    options);
     }
+}
+
+void QBDataExchange::requireFigures()
+{
+    const auto holds = [this](std::initializer_list<SumSet> sets) {
+        for (const SumSet set : sets) {
+            if (sums(set) && WXN8_AcctgTables::monthsOfActivity(sums(set)) > 0)
+                return true;
+        }
+        return false;
+    };
+    // Books that hold nothing for a period change nothing: their zeros are no figures.
+    const auto refuse = [](qint16 month, qint16 year) {
+        com::raise(kNoFigures,
+                   QString(),
+                   errorText(u"no-figures"_s).replace(u"#Period#"_s, WXN8_AcctgTables::fiscalYearText(month, year)));
+    };
+    if (!m_includeExpenses && !m_includeIncome && !m_includePersonnel)
+        return;
+    if ((m_planned || m_actual) && !holds({SumSet::Income, SumSet::COGS, SumSet::Expense, SumSet::Personnel}))
+        refuse(StartingMonth(), StartingYear());
+    if (m_secondYear && !holds({SumSet::Income2, SumSet::COGS2, SumSet::Expense2, SumSet::Personnel2}))
+        refuse(StartingMonth2(), StartingYear2());
 }
 
 void QBDataExchange::keepUnreadAmounts()

@@ -146,15 +146,20 @@ QString ImportWizard::GetMonth(qint16& Month)
 void ImportWizard::guarded(void (ImportWizard::*handler)())
 {
     // No error leaves a handler: the user reads it and stays on the page.
+    // The error's own text is detail: words first say what did not happen.
+    const auto show = [](const QString& detail) {
+        QString caption = WizardTexts::title();
+        Wxn8_Port::PortLibrary::ShowMessage(WizardTexts::text(QString(), u"step-failed"_s) + u"\n\n"_s +
+                                                detail.trimmed(),
+                                            Wxn8_Port::PortLibrary::Critical,
+                                            caption);
+    };
     try {
         (this->*handler)();
     } catch (const com::ComError& error) {
-        QString caption = WizardTexts::title();
-        Wxn8_Port::PortLibrary::ShowMessage(error.description(), Wxn8_Port::PortLibrary::Critical, caption);
+        show(error.description());
     } catch (const std::exception& error) {
-        QString caption = WizardTexts::title();
-        Wxn8_Port::PortLibrary::ShowMessage(
-            QString::fromLocal8Bit(error.what()), Wxn8_Port::PortLibrary::Critical, caption);
+        show(QString::fromLocal8Bit(error.what()));
     }
 }
 

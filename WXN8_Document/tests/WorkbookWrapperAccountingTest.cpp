@@ -40,6 +40,7 @@ TEST(AccountingBinding, RecalculatesBetweenThePassesAndLetsGoOfTheExchangeAfterT
     exchange->setQBCompany(kCompany);
     exchange->setIncludeIncomeAccounts(true);
     exchange->setBalancesImport(QBDataExchange::BalImport_Planned);
+    exchange->setStartingYear(2025); // a year the fixture company's books hold
     ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
     EXPECT_EQ(order, (QStringList{"XMLprocessing", "AfterImport"}));
     EXPECT_EQ(progress.count("17 Processing..."), 2);

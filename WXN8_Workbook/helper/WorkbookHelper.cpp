@@ -48,19 +48,7 @@ int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QStr
     const int index = book.addSheet(newName);
     if (newName != u"userdefinedinfo") {
         view.setCurrentSheet(index);
-        platform::sheet::FormatChange change;
-        change.setLocked(false);
-        change.setHidden(false);
-        change.setFontName(QStringLiteral("Arial"));
-        change.setFontSize(10);
-        change.setBold(false);
-        change.setItalic(false);
-        change.setUnderline(false);
-        change.setFontColor(0);
-        // Every cell of the block gets the format; a block as wide as the sheet would count as whole rows,
-        // which change only their used cells.
-        using platform::sheet::Area;
-        book.applyFormat(index, {Area::range(1, 1, 256, 255), Area::range(1, 256, 256, 256)}, change);
+        PrepareTableSheet(book, index);
         view.SetSelection(1, 1, 1, 1);
     }
     return index;

@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace platform::sheet {
+class Book;
 class FormatChange;
 class View;
 } // namespace platform::sheet
@@ -36,6 +37,16 @@ QString GetTempFolder();
  * the object error 0.
  */
 int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QString& newName = QString());
+/**
+ * Gives the cells of the table sheet's first 256 rows that hold nothing in the book's plain format the format of a
+ * new table sheet: unlocked, Arial 10, no font style.
+ */
+void PrepareTableSheet(platform::sheet::Book& book, int sheet);
+/**
+ * Whether the cell holds nothing and has the format PrepareTableSheet gives it there (also as a workbook file gives
+ * it back): a workbook file need not keep it, as PrepareTableSheet makes it again.
+ */
+bool IsPreparedCell(const platform::sheet::Book& book, int sheet, int row, int col);
 /**
  * Last row and column of the view's current sheet that hold a shown text; 3 and 3 when the sheet reports no more,
  * below 3 when the data end in the first two rows or columns.

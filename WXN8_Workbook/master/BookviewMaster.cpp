@@ -8,8 +8,10 @@
 #include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/WorkbookModel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -22,6 +24,13 @@ using platform::sheet::View;
 using platform::sheet::io::FileError;
 using platform::sheet::io::WorkbookFile;
 using namespace WorkbookHelper;
+
+namespace {
+
+// The sheet that lists the tables the user added: key, block cell, sheet name.
+const QString kUserTableList = QStringLiteral("userdefinedinfo");
+
+} // namespace
 
 QObject* BookviewMaster::bookViewObject() const
 {
@@ -61,6 +70,12 @@ bool BookviewMaster::Init(const QString& workbookPath)
         m_fileType = qint16(type);
         QCoreApplication::processEvents();
         GridOperations::setUpNewBook(*m_view);
+        // The file leaves out the cells that only prepare the user's table sheets for typing.
+        Book& book = m_view->book();
+        const bool modified = book.isModified();
+        for (const int sheet : userTableSheets())
+            PrepareTableSheet(book, sheet);
+        book.setModified(modified);
         m_view->Recalc();
         if (m_useBuilder)
             setUseBuilder(true);
@@ -237,7 +252,29 @@ QList<QPair<int, int>> BookviewMaster::ShowHiddenTableColumns()
 
 void BookviewMaster::writeBookFile(const QString& path)
 {
-    WorkbookFile::save(m_view->book(), path);
+    const Book& book = m_view->book();
+    platform::sheet::io::WorkbookModel model = platform::sheet::io::BookModel::fromBook(book);
+    for (const int sheet : userTableSheets()) {
+        std::erase_if(model.sheets[size_t(sheet - 1)].cells, [&](const platform::sheet::io::CellRecord& cell) {
+            return IsPreparedCell(book, sheet, cell.row, cell.col);
+        });
+    }
+    WorkbookFile::save(model, path);
+}
+
+QList<int> BookviewMaster::userTableSheets() const
+{
+    const Book& book = m_view->book();
+    const int list = book.sheetIndex(kUserTableList);
+    QList<int> sheets;
+    if (list == 0)
+        return sheets;
+    for (int row = 1; row <= book.lastUsedRow(list); ++row) {
+        const int sheet = book.sheetIndex(book.value(list, row, 3).toText());
+        if (sheet > 0 && sheet != list && !sheets.contains(sheet))
+            sheets << sheet;
+    }
+    return sheets;
 }
 
 void BookviewMaster::Save(const QString& workbookPath)

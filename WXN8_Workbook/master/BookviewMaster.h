@@ -272,7 +272,10 @@ private:
     /** Shows hidden table columns of positive width; returns (sheet, column) of each one shown. */
     QList<QPair<int, int>> ShowHiddenTableColumns();
     QList<int> tableColumns(const TableDBRangesItem& entry);
+    /** Writes the book as a workbook file, without the cells that only prepare a table sheet for typing. */
     void writeBookFile(const QString& path);
+    /** The sheets of the tables the user added, by the list the book keeps of them. */
+    QList<int> userTableSheets() const;
     void addEntry(const TableDefItem& definition);
     /** Writes a value into a cell of the current sheet; true when the cell holds something else than before. */
     bool writeCell(int row, int col, const QVariant& value);

@@ -6,9 +6,8 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
-#include "WXN8_PlanData/interfaces/IcolTables.h"
-#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
@@ -69,16 +68,18 @@ bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name)
     return settings->Exists(name) && settings->Item(name)->Value().toBool();
 }
 
-bool planHasTable(WXN8_PlanData::PlanData* plan, const QString& id)
+bool planHolds(WXN8_PlanData::PlanData* plan, const QString& id)
 {
-    if (!plan || !plan->Data())
+    if (!plan)
         com::raise(com::ComError::ObjectVariableNotSet);
-    const auto tables = plan->Data()->Tables();
-    try {
-        return tables && tables->Item(id) != nullptr;
-    } catch (const com::ComError&) {
-        return false; // no table under that key
-    }
+    const auto outline = plan->Outline();
+    if (!outline)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    // A plan whose outline was never built qualifies nothing yet.
+    if (!outline->QualifiedItems() || outline->QualifiedItems()->Count() == 0)
+        outline->Refresh();
+    const auto items = outline->QualifiedItems();
+    return items && items->Item(QVariant(id)) != nullptr;
 }
 
 qint16 startingYear(WXN8_PlanData::PlanData* plan)

@@ -26,8 +26,8 @@ bool chosen(const UserSet& store, UserSetEnum key, const QString& choice);
 bool offered(const UserSet& store, UserSetEnum key, const QString& choice);
 /** A plan setting as a Boolean; a plan without the setting reads as the setting switched off. */
 bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name);
-/** Whether the plan holds the table `id` among its tables. */
-bool planHasTable(WXN8_PlanData::PlanData* plan, const QString& id);
+/** Whether the plan's outline holds the item `id`: a table the plan shows, under the plan's answers. */
+bool planHolds(WXN8_PlanData::PlanData* plan, const QString& id);
 /** The plan setting "StartingYear". */
 qint16 startingYear(WXN8_PlanData::PlanData* plan);
 /** Fills a fiscal-year page and chooses the plan's own year; the page stores the chosen index under `key`. */

@@ -9,7 +9,9 @@
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
+#include "WXN8_ODBCAcctg/SubtotalsLists.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -18,6 +20,7 @@
 #include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/document/PlanItems.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -39,6 +42,8 @@ namespace {
 constexpr qint32 kLoginRefused = qint32(0x80040E4Du);
 constexpr qint16 kSage = 2;
 const QString kPastPerformance = u"20000000000000000000000000000800"_s;
+// The plan's other setting that keeps the year a past-figures import made the plan start with.
+const QString kPastFiguresYear = u"PastFiguresYear"_s;
 
 } // namespace
 
@@ -134,6 +139,16 @@ qint16 DataExchange::startingYear() const
     return AccountingSteps::startingYear(m_plan);
 }
 
+qint16 DataExchange::pastYear() const
+{
+    // A second past-figures import reads the year the first one gave the plan, instead of walking the plan back
+    // again and leaving the first one's figures a year out of place.
+    const QString given = Wxn8_Port::PlanItems::GetOtherSetting(WXN8_PlanData::prefPlan, kPastFiguresYear, m_plan);
+    if (!given.isEmpty() && given.toInt() == startingYear())
+        return startingYear();
+    return m_exchange->StartingYear();
+}
+
 bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
 {
     return AccountingSteps::chosen(*m_store, key, choice);
@@ -160,7 +175,7 @@ QString DataExchange::dataSourceName() const
     const qint32 position = m_store->item(DEDNS).toInt();
     // The machine's data sources changed between two presses of Next.
     if (position < 0 || position >= names.size())
-        com::raise(com::ComError::SubscriptOutOfRange);
+        com::raise(com::ComError::SubscriptOutOfRange, QString(), text(u"odbc"_s, u"sources-changed"_s));
     return names.at(position);
 }
 
@@ -393,8 +408,8 @@ bool DataExchange::showPastType()
     step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
     if (m_kind != kSage)
         step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
-    // The past results' totals and balances need the plan's past performance table.
-    if (AccountingSteps::planHasTable(m_plan, kPastPerformance))
+    // The past results' totals and balances need the past performance table the plan shows.
+    if (AccountingSteps::planHolds(m_plan, kPastPerformance))
         step->AddChoice(u"past"_s, text(page, u"past"_s), m_helpBase + 515);
     step->Init();
     showControl();
@@ -443,7 +458,7 @@ bool DataExchange::runImport()
         m_exchange->setGrowthRateIncome(rate(DEGrowthSales));
         m_exchange->setGrowthRatePersonnel(rate(DEGrowthPersonnel));
     } else {
-        year = m_exchange->StartingYear();
+        year = pastYear();
         sales = chosen(DEPastType, u"sales_cos"_s) && salesGo();
         if (sales)
             m_exchange->setIncludeIncomeAccounts(true);
@@ -464,9 +479,32 @@ bool DataExchange::runImport()
     settings->Add(u"StartingMonth"_s, month);
     if (sales)
         settings->Add(u"SalesByUnits"_s, false);
+    const auto others = m_plan->Data()->OtherSettings();
+    if (!forecast)
+        others->Add(WXN8_PlanData::prefPlan, kPastFiguresYear, year);
+    else if (others->Item(WXN8_PlanData::prefPlan, kPastFiguresYear))
+        others->Remove(WXN8_PlanData::prefPlan, kPastFiguresYear);
     if (const auto outline = m_plan->Outline())
         outline->Refresh();
     return true;
+}
+
+QString DataExchange::runFailure() const
+{
+    const qint32 number = m_exchange->ErrorNumber();
+    const QString said = m_exchange->ErrorDescription();
+    // The exchange's own refusals say in words what is wrong; anything else is the data source's or the plan's
+    // raw detail, which follows words that say what it stopped.
+    if (number == ODBCAcctgDataExchange::kNoFigures || number == ODBCAcctgDataExchange::kRunning ||
+        number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
+        return said;
+    return text(u"import-complete"_s, u"not-read"_s) + u"\n\n"_s + said;
+}
+
+QString DataExchange::connectionFailure() const
+{
+    const bool refused = m_exchange->ErrorNumber() == kLoginRefused;
+    return text(u"import-complete"_s, refused ? u"login-refused"_s : u"not-opened"_s);
 }
 
 bool DataExchange::showImportComplete()
@@ -477,8 +515,11 @@ bool DataExchange::showImportComplete()
     auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
     if (!step)
         com::raise(com::ComError::TypeMismatch);
+    const bool forecast = chosen(DEHistorical, u"optionforecast"_s);
     if (runImport()) {
-        QString caption = text(page, u"success"_s);
+        QString caption = text(page, u"success"_s)
+                              .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
+                              .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
         // What the books hold that is no number is said, not silently taken as 0.
         const QStringList unread = m_exchange->UnreadAmounts();
         if (!unread.isEmpty()) {
@@ -490,7 +531,11 @@ bool DataExchange::showImportComplete()
         }
         step->Instruction()->setText(caption);
     } else {
-        step->Instruction()->setText(text(page, u"failed"_s) + m_exchange->ErrorDescription());
+        QString caption = text(page, u"failed"_s) + runFailure();
+        // Each path says where its year comes from, and how to choose another.
+        if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoFigures)
+            caption += u' ' + text(page, forecast ? u"no-figures-forecast"_s : u"no-figures-past"_s);
+        step->Instruction()->setText(caption);
         m_wizard->setNextEnabled(false);
     }
     showControl();
@@ -506,7 +551,7 @@ bool DataExchange::showConnectionFailed()
     auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
     if (!step)
         com::raise(com::ComError::TypeMismatch);
-    step->Instruction()->setText(text(u"import-complete"_s, u"failed"_s) + u"\r\nError:"_s +
+    step->Instruction()->setText(text(u"import-complete"_s, u"failed"_s) + connectionFailure() + u"\r\nError:"_s +
                                  m_exchange->ErrorDescription() + u"\r\nNumber:"_s +
                                  QString::number(m_exchange->ErrorNumber()));
     showControl();
@@ -539,8 +584,8 @@ DataExchange::Pass DataExchange::pass()
         // Past the page that reports it, the user still learns why Next does nothing.
         if (!showConnectionFailed()) {
             QString caption = WizardTexts::title();
-            Wxn8_Port::PortLibrary::ShowMessage(text(u"import-complete"_s, u"failed"_s) +
-                                                    m_exchange->ErrorDescription(),
+            Wxn8_Port::PortLibrary::ShowMessage(text(u"import-complete"_s, u"failed"_s) + connectionFailure() +
+                                                    u"\n\n"_s + m_exchange->ErrorDescription(),
                                                 Wxn8_Port::PortLibrary::Information,
                                                 caption);
         }

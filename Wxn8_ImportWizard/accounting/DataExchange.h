@@ -79,6 +79,11 @@ private:
     void showControl() const;
     bool setting(const QString& name) const;
     qint16 startingYear() const;
+    /**
+     * The year past figures are read from: the year before the plan's, or the plan's own first year when the last
+     * past-figures import made the plan start with it.
+     */
+    qint16 pastYear() const;
     bool chosen(UserSetEnum key, const QString& choice) const;
     bool salesGo() const;
     QStringList dataSources() const;
@@ -100,6 +105,10 @@ private:
     bool showImportComplete();
     bool showConnectionFailed();
 
+    /** What the last run's failure was, in words before the data source's own detail. */
+    QString runFailure() const;
+    /** Why the data source did not open, in words. */
+    QString connectionFailure() const;
     bool loginNeeded();
     bool connectSource();
     bool runImport();

@@ -190,16 +190,7 @@ QString Quickbooks::errorText(qint32 number) const
 
 bool Quickbooks::planHolds(const QString& id) const
 {
-    if (!m_plan)
-        com::raise(com::ComError::ObjectVariableNotSet);
-    const auto outline = m_plan->Outline();
-    if (!outline)
-        com::raise(com::ComError::ObjectVariableNotSet);
-    // A plan whose outline was never built qualifies nothing yet.
-    if (!outline->QualifiedItems() || outline->QualifiedItems()->Count() == 0)
-        outline->Refresh();
-    const auto items = outline->QualifiedItems();
-    return items && items->Item(QVariant(id)) != nullptr;
+    return AccountingSteps::planHolds(m_plan, id);
 }
 
 bool Quickbooks::planHoldsBooksTable(const QString& id) const
@@ -725,7 +716,11 @@ bool Quickbooks::runImport()
         // Read before the run, which closes the session the month comes from.
         const qint16 month = qb.StartingMonth();
         succeeded = qb.Go();
-        if (!succeeded) {
+        if (!succeeded && qb.ErrorNumber() == QBDataExchange::kNoFigures) {
+            // Each path says where its year comes from, and how to choose another.
+            page = u"import-no-figures"_s;
+            reason = qb.ErrorDescription();
+        } else if (!succeeded) {
             page = u"import-failed"_s;
             reason = QString(qb.ErrorDescription() + u"\n\n"_s + errorText(qb.ErrorNumber())).trimmed();
         } else if (qb.tablesWritten().isEmpty()) {
@@ -738,7 +733,10 @@ bool Quickbooks::runImport()
         }
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
-    QString caption = replaceMonthFields(text(page, u"instruction"_s));
+    QString instruction = u"instruction"_s;
+    if (page == u"import-no-figures"_s)
+        instruction = pastPath() ? u"instruction-past"_s : u"instruction-forecast"_s;
+    QString caption = replaceMonthFields(text(page, instruction));
     // What the company file holds that is no amount is said, not silently taken as 0.
     const QStringList unread = succeeded ? qb.UnreadAmounts() : QStringList();
     if (!unread.isEmpty()) {

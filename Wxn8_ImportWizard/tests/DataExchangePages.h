@@ -59,7 +59,7 @@ inline QString pageKey(QWidget* page)
     }
     if (shown.startsWith(pageText(u"fiscalyear"_s, u"instruction"_s).section(u'#', 0, 0)))
         return u"fiscalyear"_s;
-    if (shown.startsWith(pageText(u"import-complete"_s, u"success"_s)))
+    if (shown.startsWith(pageText(u"import-complete"_s, u"success"_s).section(u'#', 0, 0)))
         return u"import-complete"_s;
     if (shown.startsWith(pageText(u"import-complete"_s, u"failed"_s)))
         return shown.contains(u"\r\nNumber:"_s) ? u"connection-failed"_s : u"import-failed"_s;

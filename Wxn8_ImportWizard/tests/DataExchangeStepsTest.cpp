@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace Wxn8_ImportWizard;
 using namespace Qt::StringLiterals;
@@ -346,7 +347,10 @@ TEST_F(DataExchangeSteps, ARefusedLogInShowsTheDriversRefusalWithoutThePassword)
     });
     ASSERT_EQ(pages.value(3), u"connection-failed"_s);
     EXPECT_FALSE(nextEnabled);
-    EXPECT_TRUE(lastCaption.contains(u"\r\nError:[28000]"_s)) << lastCaption.toStdString();
+    // Words say what went wrong; the driver's own text follows them.
+    const QString refused = dataexchangetest::pageText(u"import-complete"_s, u"login-refused"_s);
+    ASSERT_FALSE(refused.isEmpty());
+    EXPECT_TRUE(lastCaption.contains(refused + u"\r\nError:[28000]"_s)) << lastCaption.toStdString();
     EXPECT_TRUE(lastCaption.contains(u"Login failed for user 'manager'"_s)) << lastCaption.toStdString();
     EXPECT_TRUE(lastCaption.endsWith(u"\r\nNumber:-2147217843"_s)) << lastCaption.toStdString();
     EXPECT_FALSE(lastCaption.contains(u"h4rb0ur"_s)) << lastCaption.toStdString();
@@ -454,8 +458,10 @@ TEST_F(DataExchangeSteps, ASourceThatStopsAnsweringMidRunLeavesThePlanAsItWasAnd
     ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
     const QString failed = dataexchangetest::pageText(u"import-complete"_s, u"failed"_s);
-    EXPECT_GT(lastCaption.size(), failed.size()) << "the reason follows";
-    EXPECT_TRUE(lastCaption.contains(u"Nominal_Ledger"_s)) << lastCaption.toStdString();
+    const QString notRead = dataexchangetest::pageText(u"import-complete"_s, u"not-read"_s);
+    ASSERT_FALSE(notRead.isEmpty());
+    EXPECT_TRUE(lastCaption.startsWith(failed + notRead)) << "words first: " << lastCaption.toStdString();
+    EXPECT_GT(lastCaption.indexOf(u"Nominal_Ledger"_s), lastCaption.indexOf(notRead)) << lastCaption.toStdString();
     EXPECT_FALSE(sales.isEmpty());
     EXPECT_EQ(blocks(kSales), sales);
     EXPECT_EQ(blocks(kExpenses), expenses);
@@ -477,8 +483,37 @@ TEST_F(DataExchangeSteps, ASourceGoneAfterItsPageSaysWhyAndTheWizardStays)
         6);
     EXPECT_EQ(pages.mid(3), QStringList({u"historical"_s, u"historical"_s, u"historical"_s}));
     ASSERT_EQ(boxes.size(), 3);
-    EXPECT_TRUE(boxes.first().startsWith(dataexchangetest::pageText(u"import-complete"_s, u"failed"_s)));
-    EXPECT_TRUE(boxes.first().contains(u"Company"_s)) << boxes.first().toStdString();
+    const QString notOpened = dataexchangetest::pageText(u"import-complete"_s, u"not-opened"_s);
+    ASSERT_FALSE(notOpened.isEmpty());
+    EXPECT_TRUE(boxes.first().startsWith(dataexchangetest::pageText(u"import-complete"_s, u"failed"_s) + notOpened))
+        << boxes.first().toStdString();
+    EXPECT_GT(boxes.first().indexOf(u"Company"_s), notOpened.size()) << boxes.first().toStdString();
+}
+
+TEST_F(DataExchangeSteps, DataSourcesThatChangeBetweenPagesAreSaidInWordsAndTheWizardStays)
+{
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    sources.addSqlite(u"Second Ledger"_s, kFixtures + u"sage-company.sql"_s);
+    std::optional<platform::odbc::testing::TestDataSources> fewer;
+    const QStringList pages = walk(
+        2,
+        [&](const QString& key, QWidget* page) {
+            if (key == u"odbc"_s)
+                qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(1);
+            // The second data source goes while the wizard waits.
+            if (key == u"fiscalyear"_s && !fewer) {
+                fewer.emplace();
+                fewer->addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+            }
+        },
+        4);
+    EXPECT_EQ(pages.mid(2), QStringList({u"fiscalyear"_s, u"fiscalyear"_s})) << pages.join(u',').toStdString();
+    ASSERT_FALSE(boxes.isEmpty());
+    const QString changed = dataexchangetest::pageText(u"odbc"_s, u"sources-changed"_s);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(boxes.first().startsWith(Wxn8_ImportWizard::WizardTexts::text(QString(), u"step-failed"_s)))
+        << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().endsWith(changed)) << boxes.first().toStdString();
 }
 
 TEST_F(DataExchangeSteps, ALedgerOffersNoPersonnelAndANonProfitPlanReadsFunding)

@@ -63,7 +63,8 @@ inline QString pageKey(QWidget* page)
     const std::pair<const char*, const char*> openings[] = {{"fiscalyear", "instruction"},
                                                             {"fiscalyear", "instruction-month-unknown"},
                                                             {"import-complete", "instruction"},
-                                                            {"import-failed", "instruction"}};
+                                                            {"import-failed", "instruction"},
+                                                            {"import-no-figures", "instruction-forecast"}};
     for (const auto& [key, text] : openings) {
         const QString start =
             pageText(QString::fromLatin1(key), QString::fromLatin1(text)).section(u'#', 0, 0).section(u'\n', 0, 0);

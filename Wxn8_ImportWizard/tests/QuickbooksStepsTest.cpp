@@ -80,10 +80,10 @@ protected:
         ASSERT_TRUE(plan->Data());
         settings(4, false);
     }
-    void settings(int month, bool annualDetail)
+    void settings(int month, bool annualDetail, int year = 2027)
     {
         const auto all = plan->Data()->PlanSettings();
-        all->Add(u"StartingYear"_s, 2027);
+        all->Add(u"StartingYear"_s, year);
         all->Add(u"StartingMonth"_s, month);
         all->Add(u"AnnualDetail"_s, annualDetail);
         all->Add(u"NonProfit"_s, false);
@@ -301,7 +301,8 @@ class Walks : public QuickbooksSteps, public ::testing::WithParamInterface<WalkC
 TEST_P(Walks, FollowTheAnswersAndThePlan)
 {
     const WalkCase& c = GetParam();
-    settings(c.startingMonth, c.annualDetail);
+    // The plan starts in a year the fixture company's books hold: the years the walks take by default.
+    settings(c.startingMonth, c.annualDetail, 2026);
     if (c.alreadySetUp)
         plan->Data()->PlanSettings()->Add(u"QuickBooks"_s, true);
     if (*c.edition)
@@ -412,6 +413,7 @@ TEST_F(QuickbooksSteps, ACompanyFileThatNamesNoFiscalYearHasItStartInThePlansFir
                 auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
                 for (int i = 0; i < list->count(); ++i)
                     years << list->itemText(i);
+                list->setCurrentIndex(4); // April 2026 to March 2027: the books hold its first nine months
             }
         },
         20,
@@ -492,7 +494,7 @@ TEST_P(Balances, FollowThePathAndThePlansTables)
         xml.replace(u"\"21000000000000000000000000000400\""_s, u"\"21000000000000000000000000000401\""_s);
         load(xml);
     }
-    settings(1, c.annualDetail);
+    settings(1, c.annualDetail, 2026); // the years taken by default are the fixture company's
     walk([&](const QString& key, QWidget* page) {
         if (key == u"historical"_s)
             choose(page, QString::fromLatin1(c.historical));
@@ -512,8 +514,30 @@ TEST_P(Balances, FollowThePathAndThePlansTables)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Balances, ::testing::ValuesIn(kBalances), testsupport::CaseName{});
 
+TEST_F(QuickbooksSteps, ASecondYearTheBooksLackIsNamedAndTheTablesStayAsTheyWere)
+{
+    settings(1, true);
+    const QString sales = blocks(kQuickbooksStepsSales);
+    const QStringList pages = walk([&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key == u"forecast-type"_s)
+            choose(page, u"sales_forecast"_s);
+        if (key == u"forecast-2nd"_s)
+            choose(page, u"optionyes"_s);
+        // The first year from 2026, which the books hold; the second from 2027, which they do not.
+        if (key == u"forecast-1st-fiscal"_s)
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4);
+    });
+    ASSERT_EQ(pages.last(), u"import-no-figures"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"no figures for January 2027 to December 2027."_s)) << lastCaption.toStdString();
+    EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
+    EXPECT_FALSE(has(u"QuickBooks"_s));
+}
+
 TEST_F(QuickbooksSteps, AForecastLeftByBackLendsThePastRunNothing)
 {
+    settings(4, false, 2026); // the past results are the plan's first year, which the books hold
     bool backed = false;
     const QStringList pages = walk([&](const QString& key, QWidget* page) {
         if (key == u"historical"_s)
@@ -541,7 +565,7 @@ TEST_F(QuickbooksSteps, AForecastLeftByBackLendsThePastRunNothing)
     EXPECT_TRUE(ran->IncludePersonnel());
     EXPECT_TRUE(ran->UseAnnualColumnsUpdate());
     EXPECT_EQ(ran->GrowthRateIncome(), 0);
-    EXPECT_EQ(ran->StartingYear(), 2027) << "the forecast's fiscal year is not the past results'";
+    EXPECT_EQ(ran->StartingYear(), 2026) << "the forecast's fiscal year is not the past results'";
 }
 
 struct CompanyCase
@@ -659,7 +683,8 @@ TEST_P(SilentProcessor, IsNamedWithItsErrorAndNoPageGoesWithoutItsMonthsOrReason
         },
         c.failsAtTheCompany ? 4 : 20);
     const QString said = WXN8_QB2004::QB2004Texts::text(u"errors"_s, u"no-answer"_s).arg(number);
-    ASSERT_TRUE(said.contains(QString::number(number)));
+    // Words say what happened; the number follows them.
+    ASSERT_GT(said.indexOf(QString::number(number)), said.indexOf(u"stopped answering"_s));
     if (c.failsAtTheCompany) {
         EXPECT_FALSE(pages.contains(u"fiscalyear"_s)) << pages.join(u',').toStdString();
         EXPECT_EQ(pages.last(), u"company"_s) << pages.join(u',').toStdString();
@@ -696,6 +721,8 @@ TEST_F(QuickbooksSteps, TheExpenseAccountsChosenOnTheListAreTheOnesImported)
                 choose(page, u"optionforecast"_s);
             if (key == u"forecast-type"_s)
                 choose(page, u"expense_forecast"_s);
+            if (key == u"forecast-1st-fiscal"_s)
+                qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4); // 2026, in the books
             if (auto* list = qobject_cast<MenuListbox*>(page)) {
                 for (int i = 0; i < list->Listbox()->count(); ++i) {
                     QListWidgetItem* account = list->Listbox()->item(i);

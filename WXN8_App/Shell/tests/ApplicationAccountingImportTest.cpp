@@ -32,9 +32,11 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -152,12 +154,15 @@ protected:
             if (key == u"historical"_s)
                 choose(forecast ? u"optionforecast"_s : u"optionpast"_s);
             if (key == u"forecast-type"_s || key == u"past-type"_s) {
+                for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
+                    if (key == u"past-type"_s && choices && choices->choice(choice))
+                        pastOffered << choice;
+                }
                 for (const QString& tick : ticks)
                     choose(tick);
             }
-            // The company's last complete year, the one before the plan's first.
             if (auto* years = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page))
-                years->Dropdown()->setCurrentIndex(4);
+                years->Dropdown()->setCurrentIndex(fiscalYear);
             if (auto* growth = qobject_cast<Wxn8_ImportWizard::GradeBox*>(page)) {
                 growth->rateBox(0)->setText(u"8"_s);
                 growth->rateBox(0)->editingFinished();
@@ -220,6 +225,10 @@ protected:
     QStringList boxes;
     QString outcome;
     QString fiscalNote;
+    QStringList pastOffered; // the choices of the past results' page
+    // The entry the walk takes on the fiscal-year page: the company's last complete year, the one before the plan's
+    // first.
+    int fiscalYear = 4;
 };
 
 TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
@@ -365,6 +374,84 @@ TEST_F(AccountingImport, AnAmountNoBusinessHasIsRefusedWithItsAccountNamedAndThe
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(u"The amount 1e308 of Rent on 2026-01-01"_s)) << boxes.first().toStdString();
     EXPECT_EQ(tables(), before);
+}
+
+using testsupport::PrintTo;
+
+struct CompanyEmptyYearCase
+{
+    const char* name;
+    bool forecast;
+    QStringList ticks;
+    const char* said; // where the page says the year comes from, or how to choose another
+};
+
+class AccountingEmptyYear : public AccountingImport, public ::testing::WithParamInterface<CompanyEmptyYearCase>
+{
+};
+
+TEST_P(AccountingEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
+{
+    const CompanyEmptyYearCase& c = GetParam();
+    const QStringList blocks = {u"db_income_range_cat3"_s, u"db_sales_values_sales"_s, u"db_sales_values_costs"_s};
+    const auto saved = [&](const QString& name) {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        QStringList rows;
+        for (const QString& block : blocks)
+            rows += savedRows(file.chopped(4) + u".xlsx"_s, block);
+        return rows;
+    };
+    // The company's books end with 2026; the plan, and the forecast entry taken, are of 2027.
+    ASSERT_EQ(plan().Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt(), 2027);
+    fiscalYear = 3;
+    const QStringList before = saved(u"before"_s);
+    runImportWizard([&](QDialog& window) {
+        walk(window, kCompany, c.forecast, c.ticks, u"empty-year-"_s + QString::fromLatin1(c.name) + u'-');
+    });
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-no-figures"_s) << pages.join(u' ').toStdString();
+    EXPECT_TRUE(outcome.contains(u"Your books hold no figures for January 2027 to December 2027."_s))
+        << outcome.toStdString();
+    EXPECT_TRUE(outcome.contains(QString::fromUtf8(c.said))) << outcome.toStdString();
+    EXPECT_FALSE(outcome.contains(u"Error"_s)) << outcome.toStdString();
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(saved(u"after"_s), before);
+}
+
+const CompanyEmptyYearCase kCompanyEmptyYears[] = {
+    {"TheForecastOfTheFirstPlanYear",
+     true,
+     {u"sales_forecast"_s, u"expense_forecast"_s},
+     "choose a fiscal year that your books hold"},
+    {"ThePastResultsOfThePlansFirstYear",
+     false,
+     {u"sales_cos"_s, u"expense"_s},
+     "Past results are read from the fiscal year your plan starts with"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, AccountingEmptyYear, ::testing::ValuesIn(kCompanyEmptyYears), testsupport::CaseName{});
+
+// The bakery sample plan, which has no past performance table.
+class AccountingImportOnTheBakery : public AccountingImport
+{
+protected:
+    QString planFile() override
+    {
+        const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+        const QString samples = machine.sampleEdition() + u"/Samples/HarbourStreetBakery"_s;
+        if (!QFile::copy(samples + u".sbp"_s, plan))
+            return QString();
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        return plan;
+    }
+};
+
+TEST_F(AccountingImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
+{
+    // A business already trading, which would have its past years' totals and balances.
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {}, u"bakery-"_s); });
+    EXPECT_EQ(pastOffered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
 }
 
 TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)

@@ -47,6 +47,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -598,6 +599,96 @@ TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
 
 const SheetCase kSheets[] = {{"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}};
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
+
+/** A sheet of three columns and four rows, imported as a table of its own. */
+class ImportedCostsSheet : public ImportWizardRun
+{
+protected:
+    void importCosts()
+    {
+        const QString source = machine.path("work") + u"/costs.xlsx"_s;
+        platform::sheet::Book costs;
+        costs.setSheetName(1, u"Costs"_s);
+        const QStringList entries = {
+            u"Item"_s, u"Jan"_s, u"Feb"_s, u"Flour"_s, u"120"_s, u"130"_s, u"Sugar"_s, u"40"_s, u"45"_s, u"Total"_s};
+        for (int i = 0; i < entries.size(); ++i)
+            costs.setEntry(1, i / 3 + 1, i % 3 + 1, entries.at(i));
+        costs.setEntry(1, 4, 2, u"=B2+B3"_s);
+        costs.setEntry(1, 4, 3, u"=C2+C3"_s);
+        costs.recalc();
+        platform::sheet::io::WorkbookFile::save(costs, source);
+        runImportWizard([&](QDialog& window) {
+            shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+            next(window);
+            shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
+            next(window);
+            auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+            ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+            sheets->findChild<QListWidget*>()->item(0)->setCheckState(Qt::Checked);
+            next(window);
+            EXPECT_FALSE(window.isVisible());
+        });
+    }
+    const platform::sheet::Book& book() const
+    {
+        return app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    }
+    static int costsSheet(const platform::sheet::Book& book) { return book.sheetIndex(u"Costs"_s); }
+    /** The saved workbook of the plan saved as `file`: its Costs sheet's last row and column. */
+    static QPair<int, int> savedExtent(const QString& file)
+    {
+        const auto saved = platform::sheet::io::WorkbookFile::load(file.chopped(4) + u".xlsx"_s);
+        const int sheet = costsSheet(*saved);
+        return sheet ? qMakePair(saved->lastUsedRow(sheet), saved->lastUsedColumn(sheet)) : qMakePair(0, 0);
+    }
+    void reopen(const QString& file)
+    {
+        app.reset();
+        app = std::make_unique<Application>();
+        app->Init(u"SBP"_s);
+        app->ShowDesktop();
+        ASSERT_TRUE(
+            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+    }
+};
+
+TEST_F(ImportedCostsSheet, IsSavedAsTheCellsItHoldsAndShownAsBeforeWhenOpenedAgain)
+{
+    const QString before = machine.path("work") + u"/before.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(before, true));
+    importCosts();
+    ASSERT_NE(costsSheet(book()), 0);
+    // An empty cell of the table takes what is typed in the table's own plain format.
+    const platform::sheet::CellFormat typing = book().format(costsSheet(book()), 20, 5);
+    EXPECT_EQ(typing.fontName, u"Arial"_s);
+    EXPECT_FALSE(typing.locked);
+
+    const QString after = machine.path("work") + u"/after.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(after, true));
+    EXPECT_EQ(savedExtent(after), qMakePair(4, 3));
+    EXPECT_LT(QFileInfo(after.chopped(4) + u".xlsx"_s).size(), QFileInfo(before.chopped(4) + u".xlsx"_s).size() + 8192);
+
+    // Opened again, the table's empty cells are as they were.
+    reopen(after);
+    ASSERT_NE(costsSheet(book()), 0);
+    EXPECT_EQ(book().format(costsSheet(book()), 20, 5), typing);
+    EXPECT_EQ(book().value(costsSheet(book()), 4, 3).number(), 175);
+    EXPECT_FALSE(app->Document()->IsDirty());
+}
+
+TEST_F(ImportedCostsSheet, AWorkbookThatKeptEveryPreparedCellIsSavedAsTheCellsTheTableHolds)
+{
+    importCosts();
+    const QString file = machine.path("work") + u"/kept.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    // The workbook as saves wrote it before: every prepared cell of the table's sheet kept.
+    platform::sheet::io::WorkbookFile::save(book(), file.chopped(4) + u".xlsx"_s);
+    ASSERT_EQ(savedExtent(file), qMakePair(256, 256));
+    reopen(file);
+    const QString again = machine.path("work") + u"/again.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(again, true));
+    EXPECT_EQ(savedExtent(again), qMakePair(4, 3));
+}
 
 /** The edition's unit sales option: a sheet's monthly figures into the sales forecast, through the sheet, cells and
  * growth pages, from files LibreOffice wrote (fixtures/unitsales). */

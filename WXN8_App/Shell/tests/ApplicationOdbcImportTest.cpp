@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
@@ -211,6 +212,7 @@ TEST_F(OdbcImport, TheChosenSourceFillsThePlansTablesAndStartsThePlanInItsFinanc
     EXPECT_TRUE(blocks(kExpenses).contains(u"Shop Rent"_s));
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 7);
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+    EXPECT_TRUE(lastCaption.contains(u"your plan now starts in July 2024"_s)) << lastCaption.toStdString();
     EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool());
 }
 
@@ -274,6 +276,7 @@ struct EmptyYearCase
     const char* name;
     bool forecast;
     const char* period; // as the refusal names it
+    const char* said;   // where the page says the year comes from, or how to choose another
 };
 
 class OdbcEmptyYear : public OdbcImport, public ::testing::WithParamInterface<EmptyYearCase>
@@ -294,16 +297,94 @@ TEST_P(OdbcEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
     EXPECT_TRUE(lastCaption.contains(QString::fromLatin1(GetParam().period))) << lastCaption.toStdString();
+    EXPECT_TRUE(lastCaption.contains(QString::fromUtf8(GetParam().said))) << lastCaption.toStdString();
     EXPECT_EQ(blocks(kSales), sales);
     EXPECT_EQ(blocks(kExpenses), expenses);
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), year);
 }
 
 const EmptyYearCase kEmptyYears[] = {
-    {"TheForecastOfTheFirstPlanYear", true, "January 2027 to December 2027"},
-    {"ThePastYearBeforeThePlan", false, "January 2026 to December 2026"},
+    {"TheForecastOfTheFirstPlanYear",
+     true,
+     "January 2027 to December 2027",
+     "choose a financial year that your books hold"},
+    {"ThePastYearBeforeThePlan",
+     false,
+     "January 2026 to December 2026",
+     "Past figures are read from the financial year before your plan starts."},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcEmptyYear, ::testing::ValuesIn(kEmptyYears), testsupport::CaseName{});
+
+// The past figures of the tables ticked, the year before the plan's.
+std::function<void(const QString&, QWidget*)> pastOf(const QStringList& ticks)
+{
+    return [ticks](const QString& key, QWidget* page) {
+        auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+        if (key == u"historical"_s)
+            step->choice(u"optionpast"_s)->click();
+        if (key == u"past-type"_s) {
+            for (const QString& tick : ticks)
+                step->choice(tick)->click();
+        }
+        if (key == u"salesprompt"_s)
+            step->choice(u"salego"_s)->click();
+    };
+}
+
+// The sample plan set to start in 2026: the year before it is the last year of the books.
+class OdbcImportOnA2026Plan : public OdbcImport
+{
+protected:
+    QString planFile() override
+    {
+        QFile sample(machine.sampleEdition() + u"/default.xml"_s);
+        if (!sample.open(QIODevice::ReadOnly))
+            return QString();
+        QString text = QString::fromUtf8(sample.readAll());
+        const QString year = u"<setting id=\"StartingYear\">\n\t\t\t<type>3</type><value>2027</value>"_s;
+        if (!text.contains(year))
+            return QString();
+        text.replace(year, QString(year).replace(u"2027"_s, u"2026"_s));
+        const QString plan = machine.path("work") + u"/plan2026.sbp"_s;
+        QFile file(plan);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            return QString();
+        return plan;
+    }
+};
+
+TEST_F(OdbcImportOnA2026Plan, ASecondPastImportReadsTheSameYearAndLeavesThePlansStartWhereTheFirstPutIt)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    ASSERT_EQ(setting(u"StartingYear"_s).toInt(), 2026);
+    QStringList pages = walk(kPayroll, kAlder, pastOf({u"sales_cos"_s}));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025) << "the plan starts with the year its past figures are of";
+    EXPECT_TRUE(lastCaption.contains(u"your plan now starts in January 2025"_s)) << lastCaption.toStdString();
+    pages = walk(kPayroll, kAlder, pastOf({u"expense"_s}));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
+
+    const QString file = machine.path("work") + u"/past-twice.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    // The sales of the first run and the expenses of the second are of the year the plan starts with.
+    const QStringList sales = savedRows(saved, kSales);
+    const QStringList expenses = savedRows(saved, kExpenses);
+    for (const Account& account : {kIncomeAccounts[0], kIncomeAccounts[1]})
+        EXPECT_TRUE(sales.contains(account.row())) << account.row().toStdString() << "\n"
+                                                   << sales.join(u'\n').toStdString();
+    for (const Account& account : {kExpenseAccounts[0], kExpenseAccounts[1], kExpenseAccounts[2]})
+        EXPECT_TRUE(expenses.contains(account.row())) << account.row().toStdString() << "\n"
+                                                      << expenses.join(u'\n').toStdString();
+
+    // A forecast makes the plan's first year a forecast again: past figures are then the year before it.
+    pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    pages = walk(kPayroll, kAlder, pastOf({u"expense"_s}));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+}
 
 // The bakery sample plan, which has no past performance table.
 class OdbcImportOnTheBakery : public OdbcImport
@@ -336,6 +417,31 @@ TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
         }
     });
     EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+}
+
+TEST_F(OdbcImport, OffersPastPerformanceOnlyWhenThePlanShowsItsTable)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    const auto offered = [&] {
+        QStringList choices;
+        walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+            if (key == u"historical"_s)
+                choose(page, u"optionpast"_s);
+            if (key == u"past-type"_s) {
+                auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+                for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
+                    if (step->choice(choice))
+                        choices << choice;
+                }
+            }
+        });
+        return choices;
+    };
+    // A start-up's plan keeps the table but does not show it: it has no past years.
+    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
+    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}));
 }
 
 TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
@@ -424,7 +530,10 @@ TEST_F(OdbcImport, ASourceThatStopsAnsweringMidRunLeavesThePlanUnchangedAndSaysW
         u"failed-"_s);
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
-    EXPECT_TRUE(lastCaption.contains(u"Nominal_Ledger"_s)) << lastCaption.toStdString();
+    // Words say what went wrong before the data source's own text.
+    const QString notRead = dataexchangetest::pageText(u"import-complete"_s, u"not-read"_s);
+    EXPECT_GT(lastCaption.indexOf(u"Nominal_Ledger"_s), lastCaption.indexOf(notRead)) << lastCaption.toStdString();
+    EXPECT_GE(lastCaption.indexOf(notRead), 0) << lastCaption.toStdString();
     EXPECT_EQ(blocks(kSales), sales);
     EXPECT_EQ(blocks(kExpenses), expenses);
     EXPECT_EQ(setting(u"StartingYear"_s), year);
