@@ -100,8 +100,8 @@ struct NewPlan
         bound.wrapper.setItem(tableId);
         editor.show();
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral("screenshots"));
-        EXPECT_TRUE(editor.grab().save(QStringLiteral("screenshots/") + name + QStringLiteral(".png")));
+        QDir().mkpath(testsupport::built(QStringLiteral("screenshots")));
+        EXPECT_TRUE(editor.grab().save(testsupport::built(QStringLiteral("screenshots/") + name + QStringLiteral(".png"))));
         WXN8_Workbook::EditorHooks::reset();
     }
 

@@ -322,10 +322,10 @@ TEST(PropertiesDialogs, Screenshots)
     PropertiesPlan p;
     p.script = [](frmPropsItem& dialog) {
         dialog.show();
-        QDir().mkpath(u"screenshots"_s);
-        dialog.grab().save(u"screenshots/"_s + dialog.objectName() + u".png"_s);
+        QDir().mkpath(testsupport::built(u"screenshots"_s));
+        dialog.grab().save(testsupport::built(u"screenshots/"_s + dialog.objectName() + u".png"_s));
         dialog.tabs()->setCurrentIndex(1);
-        dialog.grab().save(u"screenshots/"_s + dialog.objectName() + u"-notes.png"_s);
+        dialog.grab().save(testsupport::built(u"screenshots/"_s + dialog.objectName() + u"-notes.png"_s));
         dialog.cancelButton()->click();
     };
     p.wrapper.ShowPropertiesDialog(p.table(kSales));
