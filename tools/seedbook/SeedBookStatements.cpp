@@ -559,7 +559,6 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
     s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
     s.entry(kEquipmentLife, 2, amount(figures.equipmentLife));
-    s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
     for (int row = 5; row <= kRepaymentDue; ++row) {
         if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
             row != kLoans)
@@ -570,6 +569,8 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kEquipment, kYear1, QStringLiteral("=N%1").arg(kEquipment));
     s.format(5, 2, kCashTableEnd, kYear3, kMoney);
     s.format(kLoanRate, kFirstMonth, kLoanRate, kYear3, QStringLiteral("0.00"));
+    // Years, not an amount.
+    s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
     // The later years' inputs are the year's amounts: the repayments due and the rate start from the first year's
     // last month, and may be typed over.
     s.unlock(kRepaymentDue, kFirstMonth, kLoanRate, kLastMonth);
