@@ -231,6 +231,14 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_TaxRate"_s)) == 0.3; }, 30000));
         EXPECT_GT(cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, 16), taxes)
             << "the year's taxes follow the rate";
+        // As the page says, the rate is charged on each year's profit: the first year, which loses money though
+        // some of its months make a profit, pays none.
+        const QString page =
+            WXN8_App::PageView::templateItem(program.app.get(), u"workspace"_s, u"behavior.setup_finance"_s).text();
+        EXPECT_TRUE(page.contains(u"each year's profit before tax"_s)) << page.toStdString();
+        EXPECT_LT(cell(program, u"Profit and Loss"_s, u"Net profit"_s, 15), 0);
+        EXPECT_GT(cell(program, u"Profit and Loss"_s, u"Profit before interest and taxes"_s, 14), 0);
+        EXPECT_EQ(cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, 15), 0);
         testsupport::saveScreenshot(*program.window(), u"setup-pages/taxes"_s);
 
         // The company: an established business, under its own name.
