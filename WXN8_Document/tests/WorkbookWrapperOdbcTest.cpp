@@ -46,6 +46,9 @@ TEST(OdbcAccountingBinding, RecalculatesBetweenThePassesAndLetsGoOfTheExchangeAf
         << exchange->ErrorDescription().toStdString();
     exchange->setIncludeIncomeAccounts(true);
     exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
+    // A year the ledger holds (its financial year from April 2024), whatever year the sample plan starts in.
+    exchange->setStartingMonth(4);
+    exchange->setStartingYear(2024);
     ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
     EXPECT_EQ(order, (QStringList{"XMLprocessing", "AfterImport"}));
     EXPECT_EQ(progress.count("33 Processing..."), 2);

@@ -80,6 +80,18 @@ protected:
     double directCost(int m) { return m < 1 ? 0 : at(QStringLiteral("Profit and Loss"), 5, m + 2); }
     double balance(int row, int col) { return at(QStringLiteral("Balance Sheet"), row, col); }
     double openingStock() { return at(QStringLiteral("Start-up"), 13, 2); }
+    /** The row whose label in column A is `label`. */
+    int rowOf(const QString& sheet, const QString& label)
+    {
+        auto& book = live().BookView()->book();
+        const int index = book.sheetIndex(sheet);
+        for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+            if (book.value(index, row, 1).toText() == label)
+                return row;
+        }
+        ADD_FAILURE() << sheet.toStdString() << " has no row " << label.toStdString();
+        return 0;
+    }
     /** Month `m` (1-12) of a row of the cash pilot's first year. */
     double pilot(int row, int m) { return at(QStringLiteral("Cash Pilot"), row, m + 2); }
     void set(const QString& sheet, int row, int col, double value)
@@ -166,7 +178,7 @@ const BalanceCase kBalanceCases[] = {
     {"SeedAsShipped", "default.xlsx", {false, 100, 30, true, 20, false, 0.5}},
     {"GardenAllOnCreditNeverCollectedThisYear",
      "Samples/GreenLaneGardenServices.xlsx",
-     {true, 100, 400, false, 0, false, 0}},
+     {true, 100, 400, true, 0, false, 0}},
     {"GardenEveryAnswerWithFractionalDays",
      "Samples/GreenLaneGardenServices.xlsx",
      {true, 40, 20, true, 50, true, 1.5}},
@@ -253,7 +265,7 @@ TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedul
     ASSERT_TRUE(open()); // the bakery's plan starts in January
     ASSERT_TRUE(master.SetRangeValues(4, QStringLiteral("PS_vat_pp"), 1, 1));
     ASSERT_TRUE(master.SetRangeValues(20, QStringLiteral("PS_SalesTaxRate"), 1, 1));
-    answer({true, 40, 45, false, 0, false, 0});
+    answer({true, 40, 45, true, 0, false, 0});
     const auto check = [&] {
         double owed = 0;
         for (int m = 1; m <= 12; ++m) {
@@ -284,15 +296,55 @@ TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedul
     }
 }
 
+// On the cash basis a sale counts when its money comes in and a cost when it is paid: sales on credit and suppliers'
+// terms leave nothing owed at any month's end, in the saved workbook too, and the balance sheet balances every month
+// and at each year's end. The accrual basis brings what is owed back.
+TEST_F(WorkingCapital, OnTheCashBasisASaleCountsWhenItsMoneyComesInAndNothingIsOwed)
+{
+    ASSERT_TRUE(open());
+    answer({true, 40, 45, false, 30, true, 0.5});
+    const QString cashFlow = QStringLiteral("Cash Flow");
+    const auto check = [&] {
+        const int purchases = rowOf(cashFlow, QStringLiteral("Purchases"));
+        const int receivables = rowOf(cashFlow, QStringLiteral("Receivables at the month's end"));
+        const int payables = rowOf(cashFlow, QStringLiteral("Payables at the month's end"));
+        const int monthCheck = rowOf(cashFlow, QStringLiteral("Assets less liabilities and capital"));
+        ASSERT_GT(sales(1), 0);
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_EQ(cash(kCashSales, m), sales(m)) << m;
+            EXPECT_EQ(cash(kCollections, m), 0) << m;
+            EXPECT_NEAR(cash(kSupplierPayments, m), cash(purchases, m), 1e-6) << m;
+            EXPECT_EQ(cash(receivables, m), 0) << m;
+            EXPECT_EQ(cash(payables, m), 0) << m;
+            EXPECT_NEAR(cash(monthCheck, m), 0, 0.01) << m;
+            EXPECT_EQ(pilot(3, m), 0) << m;
+        }
+        for (int end = kEnd; end <= kEnd + 2; ++end) {
+            EXPECT_EQ(balance(kReceivables, end), 0) << end;
+            EXPECT_EQ(balance(kPayables, end), 0) << end;
+            EXPECT_NEAR(balance(kCheck, end), 0, 0.01) << end;
+        }
+    };
+    check();
+    saveAndReopen();
+    check();
+    ASSERT_TRUE(live().SetRangeValues(true, QStringLiteral("PS_Accrual"), 1, 1));
+    live().Recalc();
+    EXPECT_GT(balance(kReceivables, kEnd), 0);
+    EXPECT_GT(balance(kPayables, kEnd), 0);
+    EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
+}
+
 // The cash pilot's balances (rows 3-5: receivables, inventory on hand, payables) follow the same answers as the
 // cash flow.
 TEST_F(WorkingCapital, TheCashPilotCountsOnlyTheBalancesTheAnswersAskFor)
 {
     ASSERT_TRUE(open());
-    for (const Answers& a : {Answers{}, Answers{true, 40, 45, true, 30, true, 0.5}}) {
+    for (const Answers& a :
+         {Answers{}, Answers{true, 40, 45, true, 30, true, 0.5}, Answers{true, 40, 45, false, 30, true, 0.5}}) {
         answer(a);
         for (int m = 1; m <= 12; ++m) {
-            EXPECT_EQ(pilot(3, m) != 0, a.receivables) << m;
+            EXPECT_EQ(pilot(3, m) != 0, a.receivables && a.accrual) << m;
             EXPECT_EQ(pilot(5, m) != 0, a.accrual) << m;
             if (!a.inventory)
                 EXPECT_EQ(pilot(4, m), openingStock()) << "no stock kept: the opening stock stays; " << m;

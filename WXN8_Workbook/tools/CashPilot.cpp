@@ -376,14 +376,34 @@ std::optional<PlanMonths> planCashMonths(View& view)
     return PlanMonths{view.CurrentSheet(), view.SelStartRow(), view.SelStartCol()};
 }
 
+/** The single cell a formula is made of alone ("=N26", "='Cash Flow'!O26" after `prefix`), if it is one. */
+std::optional<platform::sheet::Area> referencedCell(const QString& formula, const QString& prefix)
+{
+    if (!formula.startsWith(prefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    qsizetype at = prefix.size();
+    platform::sheet::Area area;
+    if (!platform::sheet::parseAreaAt(formula, at, area) || at != formula.size() || !area.isSingleCell())
+        return std::nullopt;
+    return area;
+}
+
 /**
  * The row beside the cash balance that holds a balance by month: the one whose last month the plan's balance sheet
- * takes as the year-end figure of its line with that row help.
+ * takes as the year-end figure of its line with that row help, directly or through the row's year column.
  */
 std::optional<PlanMonths> planBalanceMonths(BookviewMaster& master, const PlanMonths& cash, const QString& help)
 {
     const platform::sheet::Book& book = master.BookView()->book();
     const QString prefix = platform::sheet::quotedSheetName(book.sheetName(cash.sheet)) + u'!';
+    const int lastMonth = cash.firstCol + 11;
+    const auto isLastMonth = [&](const platform::sheet::Area& area) {
+        if (area.col1 == lastMonth)
+            return true;
+        // A year column that only repeats the row's last month.
+        const auto month = referencedCell(book.formula(cash.sheet, area.row1, area.col1), QString());
+        return area.col1 > lastMonth && month && month->row1 == area.row1 && month->col1 == lastMonth;
+    };
     for (const TableDBRangesItemPtr& entry : master.tableRegistry()) {
         const int sheet = book.sheetIndex(entry->WorksheetName);
         if (sheet <= 0 || sheet == cash.sheet || entry->RowHelpCol <= 0)
@@ -392,14 +412,9 @@ std::optional<PlanMonths> planBalanceMonths(BookviewMaster& master, const PlanMo
             if (book.value(sheet, row, entry->RowHelpCol).toText().compare(help, Qt::CaseInsensitive) != 0)
                 continue;
             for (int col = 1; col < entry->RowHelpCol; ++col) {
-                const QString formula = book.formula(sheet, row, col);
-                if (!formula.startsWith(prefix, Qt::CaseInsensitive))
-                    continue;
-                qsizetype at = prefix.size();
-                platform::sheet::Area area;
-                if (platform::sheet::parseAreaAt(formula, at, area) && at == formula.size() && area.isSingleCell() &&
-                    area.col1 == cash.firstCol + 11)
-                    return PlanMonths{cash.sheet, area.row1, cash.firstCol};
+                const auto area = referencedCell(book.formula(sheet, row, col), prefix);
+                if (area && isLastMonth(*area))
+                    return PlanMonths{cash.sheet, area->row1, cash.firstCol};
             }
         }
     }

@@ -559,7 +559,6 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
     s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
     s.entry(kEquipmentLife, 2, amount(figures.equipmentLife));
-    s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
     for (int row = 5; row <= kRepaymentDue; ++row) {
         if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
             row != kLoans)
@@ -570,6 +569,8 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kEquipment, kYear1, QStringLiteral("=N%1").arg(kEquipment));
     s.format(5, 2, kCashTableEnd, kYear3, kMoney);
     s.format(kLoanRate, kFirstMonth, kLoanRate, kYear3, QStringLiteral("0.00"));
+    // Years, not an amount.
+    s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
     // The later years' inputs are the year's amounts: the repayments due and the rate start from the first year's
     // last month, and may be typed over.
     s.unlock(kRepaymentDue, kFirstMonth, kLoanRate, kLastMonth);
@@ -598,7 +599,8 @@ void writeCash(Book& book, const Figures& figures)
     monthChartBlock(
         book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
-    // Working capital: plan setup's answers, each counted only when its question was answered yes.
+    // Working capital: plan setup's answers, each counted only when its question was answered yes. On the cash basis
+    // a sale counts when its money comes in and a cost when it is paid: nobody owes anything at a month's end.
     s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
     s.bold(kCreditShare - 1, 1, kCreditShare - 1, 1);
     const struct
@@ -608,10 +610,13 @@ void writeCash(Book& book, const Figures& figures)
         const char* formula;
         const char* format;
     } answers[] = {
-        {kCreditShare, "Share of sales on credit", "=IF(PS_Receivables,MAX(0,CP_CreditShare_Variable1)/100,0)", "0%"},
+        {kCreditShare,
+         "Share of sales on credit",
+         "=IF(AND(PS_Receivables,PS_Accrual),MAX(0,CP_CreditShare_Variable1)/100,0)",
+         "0%"},
         {kCollection,
          "Months customers take to pay",
-         "=IF(PS_Receivables,MAX(0,CP_CollectionDays_Variable1)/30,0)",
+         "=IF(AND(PS_Receivables,PS_Accrual),MAX(0,CP_CollectionDays_Variable1)/30,0)",
          "0.00"},
         {kPayment, "Months taken to pay suppliers", "=IF(PS_Accrual,MAX(0,CP_PaymentDays_Variable1)/30,0)", "0.00"},
         {kStockMonths,
@@ -841,9 +846,11 @@ void writeCashPilot(Book& book)
     shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
     shared.bold(kSources - 1, 1, kSources - 1, 1);
     shared.bold(kTargets - 1, 1, kTargets - 1, 1);
-    // Each balance counts only as plan setup's answers do in the cash flow: receivables for sales on credit,
-    // stock when stock is kept (otherwise the opening stock stays), payables on the accrual basis.
-    const auto onCredit = [](const QString& amount) { return QStringLiteral("=IF(PS_Receivables,%1,0)").arg(amount); };
+    // Each balance counts only as plan setup's answers do in the cash flow: on the accrual basis alone, receivables
+    // for sales on credit and payables; stock when stock is kept (otherwise the opening stock stays).
+    const auto onCredit = [](const QString& amount) {
+        return QStringLiteral("=IF(AND(PS_Receivables,PS_Accrual),%1,0)").arg(amount);
+    };
     const auto inStock = [](const QString& amount) {
         return QStringLiteral("=IF(PS_Inventory,%1,'Cash Flow'!$B$%2)").arg(amount).arg(kStock);
     };

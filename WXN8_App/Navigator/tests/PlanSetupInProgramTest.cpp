@@ -151,10 +151,17 @@ protected:
     {
         return program.app->Document()->Workbook()->GetRangeValues(name, 1, 1);
     }
-    static double cell(programtest::ProgramInProcess& program, const QString& sheet, int row, int col)
+    /** The amount in a table's column on the row its label names (the months from column C, year 1 in O). */
+    static double cell(programtest::ProgramInProcess& program, const QString& sheet, const QString& label, int col)
     {
         platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
-        return book.value(book.sheetIndex(sheet), row, col).number();
+        const int index = book.sheetIndex(sheet);
+        for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+            if (book.value(index, row, 1).toText() == label)
+                return book.value(index, row, col).number();
+        }
+        ADD_FAILURE() << sheet.toStdString() << " has no row " << label.toStdString();
+        return qQNaN();
     }
 
     shelltest::ShellMachine machine;
@@ -170,10 +177,12 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         ASSERT_TRUE(program.open(plan));
         program.window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
-        const double sales = cell(program, u"Profit and Loss"_s, 4, 4);
+        const double sales = cell(program, u"Profit and Loss"_s, u"Sales"_s, 4);
         ASSERT_GT(sales, 0);
-        ASSERT_EQ(cell(program, u"Cash Flow"_s, 5, 4), sales) << "before the answers, every sale is a cash sale";
-        ASSERT_EQ(cell(program, u"Balance Sheet"_s, 7, 3), cell(program, u"Balance Sheet"_s, 7, 2))
+        ASSERT_EQ(cell(program, u"Cash Flow"_s, u"Cash sales"_s, 4), sales)
+            << "before the answers, every sale is a cash sale";
+        ASSERT_EQ(cell(program, u"Balance Sheet"_s, u"Inventory"_s, 3),
+                  cell(program, u"Balance Sheet"_s, u"Inventory"_s, 2))
             << "no stock is kept";
 
         // What you sell: services, sold on credit, with goods kept in stock.
@@ -185,12 +194,16 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CBool(named(program, u"PS_Receivables"_s)); }, 30000));
         chooseNext(html, u"Inventory"_s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CBool(named(program, u"PS_Inventory"_s)); }, 30000));
-        EXPECT_EQ(cell(program, u"Cash Flow"_s, 5, 4), 0) << "every sale is invoiced until Plan Setup is told more";
-        EXPECT_EQ(cell(program, u"Cash Flow"_s, 6, 4), cell(program, u"Profit and Loss"_s, 4, 3))
+        EXPECT_EQ(cell(program, u"Cash Flow"_s, u"Cash sales"_s, 4), 0)
+            << "every sale is invoiced until Plan Setup is told more";
+        EXPECT_EQ(cell(program, u"Cash Flow"_s, u"Cash from receivables"_s, 4),
+                  cell(program, u"Profit and Loss"_s, u"Sales"_s, 3))
             << "paid 30 days later";
-        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, 7, 3), 0.5 * cell(program, u"Profit and Loss"_s, 5, 14), 0.01)
+        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, u"Inventory"_s, 3),
+                    0.5 * cell(program, u"Profit and Loss"_s, u"Direct cost of sales"_s, 14),
+                    0.01)
             << "half a month of direct costs in stock until Plan Setup is told more";
-        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, 19, 3), 0, 0.01);
+        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, u"Difference (always zero)"_s, 3), 0, 0.01);
         testsupport::saveScreenshot(*program.window(), u"setup-pages/what-you-sell"_s);
 
         // Taxes: sales tax paid over every month, at 20 per cent.
@@ -199,17 +212,33 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_vat_pp"_s)) == 1; }, 30000));
         type(html, u"PS_SalesTaxRate"_s, u"20"_s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_SalesTaxRate"_s)) == 20; }, 30000));
-        const double received = cell(program, u"Cash Flow"_s, 5, 4) + cell(program, u"Cash Flow"_s, 6, 4);
-        EXPECT_NEAR(cell(program, u"Cash Flow"_s, 8, 4), 0.2 * received, 0.01) << "sales tax collected";
-        EXPECT_NEAR(cell(program, u"Cash Flow"_s, 15, 4), cell(program, u"Cash Flow"_s, 8, 3), 0.01)
+        const double received = cell(program, u"Cash Flow"_s, u"Cash sales"_s, 4) +
+                                cell(program, u"Cash Flow"_s, u"Cash from receivables"_s, 4);
+        EXPECT_NEAR(cell(program, u"Cash Flow"_s, u"Sales tax collected"_s, 4), 0.2 * received, 0.01)
+            << "sales tax collected";
+        ASSERT_GT(received, 0);
+        // Every sale is paid for the month after: the tax first collected, in the second month, is paid in the third.
+        EXPECT_NEAR(cell(program, u"Cash Flow"_s, u"Sales tax paid"_s, 5),
+                    cell(program, u"Cash Flow"_s, u"Sales tax collected"_s, 4),
+                    0.01)
             << "last month's tax paid over";
-        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, 19, 3), 0, 0.01);
-        // The rate of tax on profit, kept in the workbook itself.
-        const double taxes = cell(program, u"Profit and Loss"_s, 25, 15);
-        ASSERT_GT(taxes, 0) << "the bakery pays tax on its profitable months";
+        EXPECT_NEAR(cell(program, u"Balance Sheet"_s, u"Difference (always zero)"_s, 3), 0, 0.01);
+        // The rate of tax on profit, kept in the workbook itself (column P: the second year, the bakery's first
+        // with a profit).
+        const double taxes = cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, 16);
+        ASSERT_GT(taxes, 0) << "the bakery pays tax on its profitable second year";
         type(html, u"PS_TaxRate"_s, u"30"_s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_TaxRate"_s)) == 0.3; }, 30000));
-        EXPECT_GT(cell(program, u"Profit and Loss"_s, 25, 15), taxes) << "the year's taxes follow the rate";
+        EXPECT_GT(cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, 16), taxes)
+            << "the year's taxes follow the rate";
+        // As the page says, the rate is charged on each year's profit: the first year, which loses money though
+        // some of its months make a profit, pays none.
+        const QString page =
+            WXN8_App::PageView::templateItem(program.app.get(), u"workspace"_s, u"behavior.setup_finance"_s).text();
+        EXPECT_TRUE(page.contains(u"each year's profit before tax"_s)) << page.toStdString();
+        EXPECT_LT(cell(program, u"Profit and Loss"_s, u"Net profit"_s, 15), 0);
+        EXPECT_GT(cell(program, u"Profit and Loss"_s, u"Profit before interest and taxes"_s, 14), 0);
+        EXPECT_EQ(cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, 15), 0);
         testsupport::saveScreenshot(*program.window(), u"setup-pages/taxes"_s);
 
         // The company: an established business, under its own name.

@@ -737,12 +737,17 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
         }
         EXPECT_GE(payments, 3) << "a payment each quarter";
         EXPECT_NEAR(program.cell(balance, 13, 3), owed, 0.01) << "the tax still owed at the year's end";
-        // The pilot buys no stock, keeping what there was at the start, and owes suppliers nothing on the cash basis.
+        // The pilot buys no stock, keeping what there was at the start. On the cash basis a sale counts when its
+        // money comes in and a cost when it is paid: nothing is owed to suppliers or by customers at a month's end,
+        // and the receivables the business opens with come in in the first month.
         for (int m = 1; m <= 12; ++m) {
             EXPECT_EQ(program.cell(pilot, 4, m + 2), program.cell(balance, 7, 2)) << m;
             EXPECT_EQ(program.cell(pilot, 5, m + 2), 0) << m;
+            EXPECT_EQ(program.cell(pilot, 3, m + 2), 0) << m;
+            EXPECT_EQ(program.cell(cashFlow, 5, m + 2), program.cell(u"Profit and Loss"_s, 4, m + 2)) << m;
         }
-        EXPECT_GT(program.cell(pilot, 3, 3), 0) << "sales on invoice are owed";
+        EXPECT_EQ(program.cell(cashFlow, 6, 3), 8000) << "the opening receivables";
+        EXPECT_EQ(program.cell(balance, 6, 3), 0) << "nothing owed at the year's end";
         // What the user sees: each product's cost of sales, the sales tax rows, no rows from a bookkeeping.
         const auto& book = program.book();
         program.click(kSales);
@@ -1586,7 +1591,8 @@ TEST_F(TableHostInTheProgram, ThePropertiesToolOpensTheTablesDialogWhosePrintOpt
     ASSERT_NE(tool, nullptr);
     QTest::mouseClick(tool, Qt::LeftButton);
     EXPECT_EQ(seen, QStringList{u"Table Properties and Notes"_s});
-    EXPECT_TRUE(program->prompts.asked.contains(u"frmPropsPrinting"_s)) << program->prompts.asked.join(u'|').toStdString();
+    EXPECT_TRUE(program->prompts.asked.contains(u"frmPropsPrinting"_s))
+        << program->prompts.asked.join(u'|').toStdString();
     EXPECT_EQ(program->app->Document()->Plandata()->Data()->Tables()->Item(kSales)->Title(), u"Bakery sales"_s);
 }
 
@@ -1623,7 +1629,7 @@ TEST_P(ImportedSheetInTheProgram, TheNewTableShowsTheSheetsCellsWithoutReopening
         auto* file = shown(static_cast<Wxn8_ImportWizard::GetFileStep*>(nullptr));
         ASSERT_NE(file, nullptr);
         file->Text()->setText(QStringLiteral(WXN8_FIXTURES_DIR "/../../../../platform/sheet/io/tests/fixtures/"
-                                             "libreoffice-made.xlsx"));
+                                                               "libreoffice-made.xlsx"));
         next();
         auto* sheets = shown(static_cast<Wxn8_ImportWizard::ShowXlsStep*>(nullptr));
         ASSERT_NE(sheets, nullptr) << program->prompts.asked.join(u'|').toStdString();
@@ -1637,8 +1643,8 @@ TEST_P(ImportedSheetInTheProgram, TheNewTableShowsTheSheetsCellsWithoutReopening
     });
     program->app->ImportWizard();
     ASSERT_TRUE(ran);
-    const auto table = program->app->Document()->Plandata()->Data()->Tables()->ItemByPropertyValue(u"title"_s,
-                                                                                                   u"Inputs"_s);
+    const auto table =
+        program->app->Document()->Plandata()->Data()->Tables()->ItemByPropertyValue(u"title"_s, u"Inputs"_s);
     ASSERT_NE(table, nullptr);
 
     // The user goes to the new table in the outline.
@@ -1658,13 +1664,15 @@ TEST_P(ImportedSheetInTheProgram, TheNewTableShowsTheSheetsCellsWithoutReopening
         EXPECT_FALSE(grid.ColHidden(col)) << col;
     for (int row = 1; row <= book.lastUsedRow(sheet); ++row)
         EXPECT_FALSE(grid.RowHidden(row)) << row;
-    EXPECT_TRUE(testsupport::saveScreenshot(*program->window(), u"imported-sheet-in-main-window-"_s +
-                                                                     QLatin1StringView(GetParam().name)));
+    EXPECT_TRUE(testsupport::saveScreenshot(*program->window(),
+                                            u"imported-sheet-in-main-window-"_s + QLatin1StringView(GetParam().name)));
 }
 
 const ImportedSheetCase kImportedSheetCases[] = {
     {"FromATopic", u"10000000000000000000000000000100"_s},
     {"FromATable", kSales},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, ImportedSheetInTheProgram, testing::ValuesIn(kImportedSheetCases),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ImportedSheetInTheProgram,
+                         testing::ValuesIn(kImportedSheetCases),
                          testsupport::CaseName{});
