@@ -436,7 +436,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
     if (!untitled.contains(element.toLower()) || titlesTable(element)) {
         int title = tree.child(node, u"title"_s);
         if (title < 0) {
-            const Markup& mark = tree.node(node).mark;
+            const Markup mark = tree.node(node).mark;
             tree.insert(mark.section, mark.first, {Block::of(Paragraph{})}, node);
             tree.add({planMarkup(u"title"_s, mark.section, mark.first, mark.first)});
             node = findAgain();

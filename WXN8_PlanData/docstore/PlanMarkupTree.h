@@ -1,9 +1,13 @@
 #pragma once
 
+#include "WXN8_PlanData/docstore/PlanMarkupIndex.h"
+
 #include "platform/wordproc/WordModel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+
+#include <memory>
 
 namespace platform::wordproc {
 class WordDocument;
@@ -19,28 +23,25 @@ planMarkup(const QString& element, int section, int first, int last, const QStri
  * The plan's markup in a document read as a tree: `plan`, `mainBody` in it, item elements with their `title` and
  * `body` and child items, and `appendix` with its tables. Nodes are in document order, a parent before its
  * children. An `appendix` in a later section of its own (markup does not reach over a section break) still
- * belongs to `plan`, and an item outside `plan` to `mainBody`. A tree is read afresh after every change: the edits
- * change the document's blocks and the nodes' ranges together and write the markup back. A tree of the plan
- * namespace first moves markup of the earlier plan namespace into it.
+ * belongs to `plan`, and an item outside `plan` to `mainBody`. The document lends the markup to an index that the
+ * trees of the document share: an edit changes the document's blocks and the nodes it reaches together, so that a
+ * document built item by item costs what each item changes. Markup changed in the document by other means is
+ * read again. A tree of the plan namespace first moves markup of the earlier plan namespace into it.
  */
 class PlanMarkupTree
 {
 public:
-    struct Node
-    {
-        platform::wordproc::Markup mark;
-        int parent = -1;
-    };
+    using Node = PlanMarkupIndex::Node;
 
     PlanMarkupTree(platform::wordproc::WordDocument& document, const QString& uri);
 
-    int size() const { return int(m_nodes.size()); }
-    const Node& node(int n) const { return m_nodes.at(n); }
-    QString element(int n) const { return m_nodes.at(n).mark.element; }
+    int size() const { return index().size(); }
+    const Node& node(int n) const { return index().node(n); }
+    QString element(int n) const { return index().node(n).mark.element; }
     /** The value of the node's "id" attribute; empty without one. */
-    QString id(int n) const;
-    int parent(int n) const { return n < 0 ? -1 : m_nodes.at(n).parent; }
-    QList<int> children(int n) const;
+    QString id(int n) const { return index().id(n); }
+    int parent(int n) const { return n < 0 ? -1 : index().node(n).parent; }
+    QList<int> children(int n) const { return index().children(n); }
     /** The children that are items, not `title` or `body`. */
     QList<int> itemChildren(int n) const;
     /** The first child of that element name; -1 for none. */
@@ -49,7 +50,7 @@ public:
     int find(const QString& element, const QString& id) const;
     /** The first node of the name; -1 for none. */
     int first(const QString& element) const;
-    QList<int> all(const QString& element) const;
+    QList<int> all(const QString& element) const { return index().withElement(element); }
     bool isInside(int n, int ancestor) const;
     /** The blocks the node covers. */
     QList<platform::wordproc::Block> blocks(int n) const;
@@ -60,20 +61,18 @@ public:
     void replaceContent(int n, const QList<platform::wordproc::Block>& blocks);
     /** Takes the node out with its text; an ancestor over the same blocks keeps one empty paragraph. */
     void remove(int n);
-    /** Adds markup (outer first) and reads the tree again. */
+    /** Adds markup (outer first). */
     void add(const QList<platform::wordproc::Markup>& marks);
     /** Sets the node's "id" attribute. */
     void setId(int n, const QString& id);
 
 private:
-    void read();
-    void store(QList<platform::wordproc::Markup> marks);
-    QList<platform::wordproc::Markup> allMarks() const;
+    /** The index the document lends; taken anew when the document has taken the markup back. */
+    PlanMarkupIndex& index() const;
 
     platform::wordproc::WordDocument* m_document;
     QString m_uri;
-    QList<platform::wordproc::Markup> m_other;
-    QList<Node> m_nodes;
+    mutable std::shared_ptr<PlanMarkupIndex> m_index;
 };
 
 } // namespace WXN8_PlanData

@@ -1,7 +1,10 @@
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QScopeGuard>
+
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -265,6 +268,7 @@ void WordDocument::insertBlocks(int section, int index, const QList<Block>& bloc
 {
     if (section < 0 || section >= m_sections.size() || blocks.isEmpty())
         return;
+    takeMarkupBack();
     QList<Block>& target = m_sections[section].blocks;
     index = qBound(0, index, int(target.size()));
     if (index == target.size()) {
@@ -282,7 +286,7 @@ void WordDocument::insertBlocks(int section, int index, const QList<Block>& bloc
         afterInsert(mark, index, count);
         m_longestSpan = qMax(m_longestSpan, mark.last - mark.first);
     }
-    for (Markup& markup : m_markups) {
+    for (Markup& markup : m_markups.own) {
         if (markup.section == section)
             afterInsert(markup, index, count);
     }
@@ -292,6 +296,7 @@ void WordDocument::removeBlocks(int section, int first, int last)
 {
     if (section < 0 || section >= m_sections.size())
         return;
+    takeMarkupBack();
     QList<Block>& target = m_sections[section].blocks;
     first = qMax(0, first);
     last = qMin(last, int(target.size()) - 1);
@@ -319,22 +324,23 @@ void WordDocument::removeBlocks(int section, int first, int last)
     for (qsizetype i = 0; i < kept.size(); ++i)
         m_order.insert(begin + i, kept.at(i));
     QList<Markup> markups;
-    for (Markup markup : std::as_const(m_markups)) {
+    for (Markup markup : std::as_const(m_markups.own)) {
         if (markup.section != section || afterRemove(markup, first, last))
             markups << markup;
     }
-    m_markups = markups;
+    m_markups.own = markups;
 }
 
 void WordDocument::insertSection(int index, const Section& section)
 {
+    takeMarkupBack();
     index = qBound(0, index, int(m_sections.size()));
     m_sections.insert(index, section);
     for (Bookmark& mark : m_bookmarks) {
         if (mark.section >= index)
             ++mark.section;
     }
-    for (Markup& markup : m_markups) {
+    for (Markup& markup : m_markups.own) {
         if (markup.section >= index)
             ++markup.section;
     }
@@ -344,6 +350,7 @@ void WordDocument::splitSection(int section, int block)
 {
     if (section < 0 || section >= m_sections.size())
         return;
+    takeMarkupBack();
     block = qBound(0, block, int(m_sections.at(section).blocks.size()));
     Section after = m_sections.at(section);
     after.blocks = after.blocks.mid(block);
@@ -364,7 +371,7 @@ void WordDocument::splitSection(int section, int block)
     };
     for (Bookmark& mark : m_bookmarks)
         split(mark);
-    for (Markup& markup : m_markups)
+    for (Markup& markup : m_markups.own)
         split(markup);
 }
 
@@ -502,14 +509,15 @@ QString WordDocument::bookmarkText(const QString& name) const
 
 void WordDocument::addMarkup(const Markup& markup)
 {
+    takeMarkupBack();
     Markup added = markup;
     added.last = qMax(added.first, added.last);
-    m_markups << added;
+    m_markups.own << added;
 }
 
 QList<Markup> WordDocument::markups() const
 {
-    QList<Markup> ordered = m_markups;
+    QList<Markup> ordered = m_markups.all();
     std::stable_sort(ordered.begin(), ordered.end(), [](const Markup& a, const Markup& b) {
         return std::tuple(a.section, a.first, -a.last) < std::tuple(b.section, b.first, -b.last);
     });
@@ -518,9 +526,77 @@ QList<Markup> WordDocument::markups() const
 
 void WordDocument::setMarkups(const QList<Markup>& markups)
 {
-    m_markups.clear();
+    takeMarkupBack();
+    m_markups.own.clear();
     for (const Markup& markup : markups)
         addMarkup(markup);
+}
+
+QList<Markup> WordDocument::lendMarkup(const QString& uri, const std::shared_ptr<MarkupKeeper>& keeper)
+{
+    Q_ASSERT(!m_markups.keeperEditing);
+    m_markups.takeBack();
+    QList<Markup> lent;
+    QList<Markup> own;
+    for (const Markup& markup : std::as_const(m_markups.own))
+        (markup.uri == uri ? lent : own) << markup;
+    m_markups.asLent = m_markups.own;
+    m_markups.own = own;
+    m_markups.keeper = keeper;
+    return lent;
+}
+
+void WordDocument::editForKeeper(const std::function<void(QList<Markup>& own)>& edit)
+{
+    Q_ASSERT(m_markups.keeper && !m_markups.keeperEditing);
+    // Listed as lent no longer: the keeper's markup is about to change.
+    m_markups.asLent.reset();
+    m_markups.keeperEditing = true;
+    const auto done = qScopeGuard([this] { m_markups.keeperEditing = false; });
+    edit(m_markups.own);
+}
+
+void WordDocument::takeMarkupBack()
+{
+    if (!m_markups.keeperEditing)
+        m_markups.takeBack();
+}
+
+WordDocument::MarkupStore::MarkupStore(const MarkupStore& other) : own(other.all()) {}
+
+WordDocument::MarkupStore& WordDocument::MarkupStore::operator=(const MarkupStore& other)
+{
+    if (this == &other)
+        return *this;
+    QList<Markup> markups = other.all();
+    if (const std::shared_ptr<MarkupKeeper> lentTo = std::exchange(keeper, nullptr))
+        lentTo->released();
+    asLent.reset();
+    keeperEditing = false;
+    own = markups;
+    return *this;
+}
+
+WordDocument::MarkupStore::~MarkupStore()
+{
+    if (keeper)
+        keeper->released();
+}
+
+QList<Markup> WordDocument::MarkupStore::all() const
+{
+    if (!keeper)
+        return own;
+    return asLent ? *asLent : own + keeper->keptMarkups();
+}
+
+void WordDocument::MarkupStore::takeBack()
+{
+    if (!keeper)
+        return;
+    own = all();
+    asLent.reset();
+    std::exchange(keeper, nullptr)->released();
 }
 
 double WordDocument::listIndent(int level)

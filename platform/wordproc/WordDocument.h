@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wordproc/MarkupKeeper.h"
 #include "platform/wordproc/WordModel.h"
 
 #include <QtCore/QHash>
@@ -8,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform::wordproc {
@@ -88,6 +90,20 @@ public:
     QList<Markup> markups() const;
     /** Replaces all markup; of two elements over the same blocks the one given first is the outer. */
     void setMarkups(const QList<Markup>& markups);
+    /**
+     * Lends the markup of a namespace to a keeper and returns it, in the order the document held it. From then on
+     * the document lists the keeper's markup after its own, and takes it back before blocks move or markup
+     * changes in any other way than the keeper's own edits. A copy of the document holds all its markup itself.
+     */
+    QList<Markup> lendMarkup(const QString& uri, const std::shared_ptr<MarkupKeeper>& keeper);
+    /** The keeper holding part of the markup; none when the document holds all of it. */
+    std::shared_ptr<MarkupKeeper> markupKeeper() const { return m_markups.keeper; }
+    /**
+     * Runs an edit of the keeper, which changes its markup only in such edits: blocks and bookmarks move and the
+     * document's own markup (handed to the edit, to change as it needs) follows them as usual, while the lent
+     * markup stays lent.
+     */
+    void editForKeeper(const std::function<void(QList<Markup>& own)>& edit);
 
     /** A new list definition; its number for Paragraph::list. */
     int addList(bool ordered);
@@ -111,6 +127,28 @@ private:
     /** The place in m_order of the first bookmark that starts at or after a block of a section. */
     qsizetype orderFrom(int section, int block) const;
     void dropBookmark(qint64 key);
+    /** Takes lent markup back before a change that the keeper does not make itself. */
+    void takeMarkupBack();
+
+    /** The document's markup, part of which a keeper may hold for a while. */
+    struct MarkupStore
+    {
+        MarkupStore() = default;
+        /** A copy holds all the markup itself. */
+        MarkupStore(const MarkupStore& other);
+        MarkupStore& operator=(const MarkupStore& other);
+        ~MarkupStore();
+
+        /** The document's own markup, then the keeper's. */
+        QList<Markup> all() const;
+        void takeBack();
+
+        QList<Markup> own;
+        std::shared_ptr<MarkupKeeper> keeper;
+        /** All markup as it was when lent, while the keeper has changed none of it. */
+        std::optional<QList<Markup>> asLent;
+        bool keeperEditing = false;
+    };
 
     QList<Section> m_sections;
     QList<Style> m_styles;
@@ -123,7 +161,7 @@ private:
     /** No bookmark reaches further than this many blocks past its first one. */
     int m_longestSpan = 0;
     qint64 m_nextBookmark = 0;
-    QList<Markup> m_markups;
+    MarkupStore m_markups;
     QList<ListDefinition> m_lists;
 };
 

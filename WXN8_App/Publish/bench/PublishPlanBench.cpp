@@ -1,6 +1,7 @@
 // The sample plan printed whole to PDF by a publishing job, in process: the plan opened with its workbook, table
 // editor and chart view once, then the job run again and again (item set, print settings, layout, pictures, PDF).
-// The sample with 1,000 to 10,000 topics more, spread under its chapters, exported as a word-processor document.
+// The sample with 1,000 to 10,000 topics more, spread under its chapters, exported as a word-processor document,
+// as a package and as one XML file.
 #include "WXN8_App/Publish/PublishWrapper.h"
 
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -124,6 +125,27 @@ void SamplePlusTopicsToWordDocument(benchmark::State& state)
     state.counters["docxKiB"] = double(QFileInfo(docx).size()) / 1024.0;
 }
 BENCHMARK(SamplePlusTopicsToWordDocument)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void SamplePlusTopicsToWordXml(benchmark::State& state)
+{
+    BoundSample sample;
+    if (!sample.opened) {
+        state.SkipWithError("the sample plan did not open");
+        return;
+    }
+    sample.addTopics(int(state.range(0)));
+    const QString xml = sample.dir.filePath(QStringLiteral("plan.xml"));
+    for (auto _ : state)
+        sample.run(WXN8_App::Publish::pdtWordXML, xml);
+    state.counters["topics"] = double(state.range(0));
+    state.counters["xmlKiB"] = double(QFileInfo(xml).size()) / 1024.0;
+}
+BENCHMARK(SamplePlusTopicsToWordXml)
     ->Arg(1000)
     ->Arg(4000)
     ->Arg(10000)
