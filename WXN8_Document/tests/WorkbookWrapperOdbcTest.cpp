@@ -46,9 +46,6 @@ TEST(OdbcAccountingBinding, RecalculatesBetweenThePassesAndLetsGoOfTheExchangeAf
         << exchange->ErrorDescription().toStdString();
     exchange->setIncludeIncomeAccounts(true);
     exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
-    // The ledger's current financial year: the year before the plan's is not in the books.
-    exchange->setStartingMonth(4);
-    exchange->setStartingYear(2024);
     ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
     EXPECT_EQ(order, (QStringList{"XMLprocessing", "AfterImport"}));
     EXPECT_EQ(progress.count("33 Processing..."), 2);
