@@ -1,10 +1,32 @@
 #pragma once
 
+#include "WXN8_AcctgTables/Subtotals.h"
+
 #include <QtCore/QString>
+
+#include <functional>
 
 namespace WXN8_AcctgTables {
 
-/** The twelve months from `month` of `year` in English words: "July 2025 to June 2026". */
-QString fiscalYearText(qint16 month, qint16 year);
+/** Error number of a run refused because the books hold no figures for years of the past performance table. */
+constexpr qint32 kNoPastFigures = qint32(0x80040104u);
+
+/**
+ * `years` twelve-month periods from `month` of `year` in English words: "July 2025 to June 2026", or "January 2024
+ * to December 2026" for three.
+ */
+QString fiscalYearText(qint16 month, qint16 year, qint16 years = 1);
+
+/**
+ * The years of the past performance table that the books hold no figures for, in words, or "" when the table may
+ * take its years. The years are the three before `month` of `planYear`; `typeTotal` gives the totals by account
+ * type, whose slot 1 is the first year, slot 2 the second and slots 3 to `read` the third (a year without a slot
+ * read is not judged). A year has figures when it has income, cost of sales or expenses. Years before the first one
+ * with figures are a young business's years before its books and may be empty; a later year may not, nor may all.
+ */
+QString pastYearsLacking(qint16 month,
+                         qint16 planYear,
+                         int read,
+                         const std::function<const Subtotals*(const QString& type)>& typeTotal);
 
 } // namespace WXN8_AcctgTables

@@ -204,7 +204,8 @@ bool ODBCAcctgDataExchange::Go()
                                   (income && (holds(m_data->income) || holds(m_data->costOfSales))) ||
                                   (personnel && holds(m_data->employees));
             if (accounts && m_data->amountsRead == 0) {
-                recordFailure(kNoFigures, noFiguresText());
+                recordFailure(kNoFigures,
+                              noFiguresText(WXN8_AcctgTables::fiscalYearText(StartingMonth(), StartingYear())));
                 return false;
             }
         }
@@ -268,8 +269,10 @@ bool ODBCAcctgDataExchange::Go()
                 WXN8_AcctgTables::PlanTables* tables = planTables();
                 if (!tables)
                     com::raise(com::ComError::ObjectVariableNotSet);
-                handToPlan(
-                    WritePastPerformanceTable(tables->tableText(QStringLiteral("20000000000000000000000000000800"))));
+                const QString past =
+                    WritePastPerformanceTable(tables->tableText(QStringLiteral("20000000000000000000000000000800")));
+                requirePastFigures();
+                handToPlan(past);
             }
         }
         if (expenses)
@@ -557,10 +560,25 @@ void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)
     messageHook() = std::move(hook);
 }
 
-QString ODBCAcctgDataExchange::noFiguresText()
+QString ODBCAcctgDataExchange::noFiguresText(const QString& period)
 {
-    return odbcAcctgText(QStringLiteral("NoFigures"))
-        .replace(QStringLiteral("#Period#"), WXN8_AcctgTables::fiscalYearText(StartingMonth(), StartingYear()));
+    return odbcAcctgText(QStringLiteral("NoFigures")).replace(QStringLiteral("#Period#"), period);
+}
+
+void ODBCAcctgDataExchange::requirePastFigures() const
+{
+    // Only a ledger's totals are written into the table.
+    if (m_application != odbcApp_Sage || !m_accountTypeTotals)
+        return;
+    const QString lacking =
+        WXN8_AcctgTables::pastYearsLacking(m_data->planStartingMonth,
+                                           m_data->planStartingYear,
+                                           SagePastPerformance::kPeriods,
+                                           [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
+                                               return m_accountTypeTotals->find(type).get();
+                                           });
+    if (!lacking.isEmpty())
+        com::raise(kNoPastFigures, QString(), noFiguresText(lacking));
 }
 
 void ODBCAcctgDataExchange::recordFailure(qint32 number, const QString& description)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_AcctgTables/FiscalYear.h"
 #include "WXN8_ODBCAcctg/AcctgWXNEnums.h"
 #include "WXN8_ODBCAcctg/cSubtotals.h"
 #include "platform/xml/XmlNode.h"
@@ -192,6 +193,8 @@ public:
     /** ErrorNumber of a Go called while a run is going on. */
     static constexpr qint32 kRunning = qint32(0x80040101u);
     static constexpr qint32 kNoFigures = qint32(0x80040102u);
+    /** ErrorNumber of a run whose books hold no figures for years of the past performance table. */
+    static constexpr qint32 kNoPastFigures = WXN8_AcctgTables::kNoPastFigures;
 
 signals:
     void XMLprocessing(QVariant& oXML);
@@ -201,8 +204,10 @@ signals:
 
 private:
     void recordFailure(qint32 number, const QString& description);
-    /** Says that the books hold no figures for the period the run reads. */
-    QString noFiguresText();
+    /** Says that the books hold no figures for `period` (in words). */
+    static QString noFiguresText(const QString& period);
+    /** Raises when the past performance totals just built lack years the table is to take. */
+    void requirePastFigures() const;
     WXN8_AcctgTables::PlanTables* planTables();
     void handToPlan(const QString& batch);
     void progress(qint16 percent);

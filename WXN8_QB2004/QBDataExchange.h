@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_AcctgTables/FiscalYear.h"
 #include "WXN8_AcctgTables/Subtotals.h"
 
 #include "platform/acctg/RequestProcessor.h"
@@ -68,6 +69,8 @@ public:
     static constexpr qint32 kRunning = qint32(0x80040001u);
     /** The books hold no figures for a period the run was to read. */
     static constexpr qint32 kNoFigures = qint32(0x80040102u);
+    /** The books hold no figures for years of the past performance table. */
+    static constexpr qint32 kNoPastFigures = WXN8_AcctgTables::kNoPastFigures;
 
     explicit QBDataExchange(QObject* parent = nullptr);
     ~QBDataExchange() override;
@@ -214,6 +217,8 @@ private:
     void runAmounts(QString& expenseText, QString& salesText, QString& personnelText);
     /** Raises when the month sums just read hold no figure for a period the run is to fill. */
     void requireFigures();
+    /** Raises when the account-type totals just built lack years the past performance table is to take. */
+    void requirePastFigures();
     void snapshotTables();
     void restoreTables();
 

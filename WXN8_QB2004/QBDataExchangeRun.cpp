@@ -320,6 +320,19 @@ void QBDataExchange::requireFigures()
         refuse(StartingMonth2(), StartingYear2());
 }
 
+void QBDataExchange::requirePastFigures()
+{
+    const bool monthly = m_product == QBWXN_YOV;
+    // Major version 1 reads no income for the last year's single months.
+    const int read = monthly ? (m_major == 1 ? 2 : 14) : 3;
+    const QString lacking = WXN8_AcctgTables::pastYearsLacking(
+        m_wxnMonth, m_wxnYear, read, [this](const QString& type) -> const Subtotals* {
+            return m_typeTotals ? m_typeTotals->find(type) : nullptr;
+        });
+    if (!lacking.isEmpty())
+        com::raise(kNoPastFigures, QString(), errorText(u"no-figures"_s).replace(u"#Period#"_s, lacking));
+}
+
 void QBDataExchange::keepUnreadAmounts()
 {
     m_unread.clear();
@@ -417,6 +430,7 @@ bool QBDataExchange::Go()
                     com::raiseError(com::ComError::ObjectVariableNotSet);
                 const QString past =
                     WritePastPerformanceTable(m_tables->tableText(u"20000000000000000000000000000800"_s));
+                requirePastFigures();
                 handToPlan(past);
                 if (past.contains(u"db_pastperformance_"_s))
                     m_written << u"20000000000000000000000000000800"_s;

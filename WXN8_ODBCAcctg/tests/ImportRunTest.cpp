@@ -407,3 +407,52 @@ TEST_F(PastPerformance, OnlySageDataForTheFirstProductReachTheTable)
     run(odbcApp_Sage, AcctgWXN_YOV);
     EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_shorttermassets", 4).join('|'), before);
 }
+
+namespace {
+
+// Past performance from the catering ledger, which holds April 2022 to March 2025 and keeps the two years before
+// empty, for a plan that starts in the month and year of the case: the three years before it.
+struct PastYearsCase
+{
+    const char* name;
+    qint16 month;
+    qint16 year;
+    const char* lacking; // the years the refusal names; null when the run takes the three
+};
+
+class PastYears : public PastPerformance, public testing::WithParamInterface<PastYearsCase>
+{
+};
+
+} // namespace
+
+TEST_P(PastYears, YearsTheLedgerLacksAfterItsFirstAreNamedAndTheTableKept)
+{
+    const PastYearsCase& c = GetParam();
+    connect(exchange, odbcApp_Sage);
+    options(false, false, false, BalImport_Planned);
+    exchange.setIncludePastPerformance(true);
+    exchange.setWXNStartingMonth(c.month);
+    exchange.setWXNStartingYear(c.year);
+    const QString before = blocksOf(kPastPerformance);
+    const bool taken = exchange.Go();
+    if (!c.lacking) {
+        EXPECT_TRUE(taken) << exchange.ErrorDescription().toStdString();
+        EXPECT_NE(blocksOf(kPastPerformance), before);
+        return;
+    }
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(exchange.ErrorNumber(), ODBCAcctgDataExchange::kNoPastFigures);
+    EXPECT_EQ(exchange.ErrorDescription(), "Your books hold no figures for " + QString::fromLatin1(c.lacking) + ".");
+    EXPECT_EQ(blocksOf(kPastPerformance), before);
+    EXPECT_EQ(finished, 0);
+}
+
+const PastYearsCase kPastYears[] = {
+    // The first two years are before the ledger's first.
+    {"TheYearsBeforeTheLedgerBegins", 4, 2023, nullptr},
+    {"AYearAfterTheLedgerEnds", 1, 2027, "January 2026 to December 2026"},
+    {"YearsAfterTheLedgerEnds", 1, 2029, "January 2026 to December 2028"},
+    {"YearsTheLedgerKeepsEmpty", 1, 2022, "January 2019 to December 2021"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PastYears, testing::ValuesIn(kPastYears), testsupport::CaseName{});

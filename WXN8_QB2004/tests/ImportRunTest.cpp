@@ -221,6 +221,60 @@ TEST_F(ImportRun, PastPerformanceGetsThreeYearsOfTotalsAndBalances)
     EXPECT_TRUE(exchange.tablesWritten().contains(past));
 }
 
+// Past performance alone from the company file (2025 and 2026), of the product and processor version of the case,
+// for a plan that starts in January of the case's year.
+struct PastYearsCase
+{
+    const char* name;
+    qint16 product;
+    QString major;
+    qint16 year;
+    const char* lacking; // the years the refusal names; null when the run takes the table's years
+};
+
+class PastYears : public ImportRun, public ::testing::WithParamInterface<PastYearsCase>
+{
+};
+
+TEST_P(PastYears, YearsTheBooksLackAfterTheirFirstAreNamedAndThePlanKept)
+{
+    const PastYearsCase& c = GetParam();
+    useCompany([&](XmlDocument& company) { company.documentElement().setAttribute("majorVersion", c.major); });
+    exchange.setWXNProduct(c.product);
+    exchange.setWXNStartingYear(c.year);
+    exchange.setIncludePastPerformance(true);
+    exchange.setBalancesImport(QBDataExchange::BalImport_Planned);
+    const QString past = "20000000000000000000000000000800";
+    const auto cells = [&] {
+        XmlDocument item;
+        EXPECT_TRUE(item.loadXML(tables.tableText(past)));
+        return item.documentElement().selectSingleNode("tableblocks").xml();
+    };
+    const QString before = cells();
+    const bool taken = exchange.Go();
+    if (!c.lacking) {
+        EXPECT_TRUE(taken) << exchange.ErrorDescription().toStdString();
+        EXPECT_TRUE(exchange.tablesWritten().contains(past));
+        return;
+    }
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(exchange.ErrorNumber(), QBDataExchange::kNoPastFigures);
+    EXPECT_EQ(exchange.ErrorDescription(), "Your books hold no figures for " + QString::fromLatin1(c.lacking) + ".");
+    EXPECT_EQ(cells(), before);
+    EXPECT_FALSE(events.contains("AfterImport"));
+}
+
+const PastYearsCase kPastYears[] = {
+    {"AYearAfterTheBooksEnd", QBDataExchange::QBWXN_VZT, "3", 2028, "January 2027 to December 2027"},
+    // Two years and the last year's twelve months.
+    {"TheMonthsOfTheLastYear", QBDataExchange::QBWXN_YOV, "3", 2027, nullptr},
+    {"MonthsAfterTheBooksEnd", QBDataExchange::QBWXN_YOV, "3", 2028, "January 2027 to December 2027"},
+    // The first version reads no income for the last year's months: that year is not judged.
+    {"MonthsTheFirstVersionDoesNotRead", QBDataExchange::QBWXN_YOV, "1", 2027, nullptr},
+    {"YearsTheFirstVersionReads", QBDataExchange::QBWXN_VZT, "1", 2030, "January 2027 to December 2029"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PastYears, ::testing::ValuesIn(kPastYears), testsupport::CaseName{});
+
 TEST(ContributionMargin, SelectedExpensesMarkTheTablesAccountsWhateverTheirCase)
 {
     XmlDocument document;

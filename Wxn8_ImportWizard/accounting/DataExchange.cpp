@@ -495,8 +495,8 @@ QString DataExchange::runFailure() const
     const QString said = m_exchange->ErrorDescription();
     // The exchange's own refusals say in words what is wrong; anything else is the data source's or the plan's
     // raw detail, which follows words that say what it stopped.
-    if (number == ODBCAcctgDataExchange::kNoFigures || number == ODBCAcctgDataExchange::kRunning ||
-        number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
+    if (number == ODBCAcctgDataExchange::kNoFigures || number == ODBCAcctgDataExchange::kNoPastFigures ||
+        number == ODBCAcctgDataExchange::kRunning || number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
         return said;
     return text(u"import-complete"_s, u"not-read"_s) + u"\n\n"_s + said;
 }
@@ -532,9 +532,11 @@ bool DataExchange::showImportComplete()
         step->Instruction()->setText(caption);
     } else {
         QString caption = text(page, u"failed"_s) + runFailure();
-        // Each path says where its year comes from, and how to choose another.
+        // Each path says where its years come from, and how to choose others.
         if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoFigures)
             caption += u' ' + text(page, forecast ? u"no-figures-forecast"_s : u"no-figures-past"_s);
+        else if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoPastFigures)
+            caption += u' ' + text(page, u"no-figures-past-performance"_s);
         step->Instruction()->setText(caption);
         m_wizard->setNextEnabled(false);
     }

@@ -710,16 +710,22 @@ bool Quickbooks::runImport()
     QBDataExchange& qb = *m_exchange;
     QString page = u"import-noimport"_s;
     QString reason;
+    QString instruction = u"instruction"_s;
     bool succeeded = true;
     if (!nothingChosen) {
         qb.setBalancesImport(balancesFlags());
         // Read before the run, which closes the session the month comes from.
         const qint16 month = qb.StartingMonth();
         succeeded = qb.Go();
-        if (!succeeded && qb.ErrorNumber() == QBDataExchange::kNoFigures) {
-            // Each path says where its year comes from, and how to choose another.
+        const bool pastYears = qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
+        if (!succeeded && (qb.ErrorNumber() == QBDataExchange::kNoFigures || pastYears)) {
+            // Each path says where its years come from, and how to choose others.
             page = u"import-no-figures"_s;
             reason = qb.ErrorDescription();
+            if (pastYears)
+                instruction = u"instruction-past-performance"_s;
+            else
+                instruction = pastPath() ? u"instruction-past"_s : u"instruction-forecast"_s;
         } else if (!succeeded) {
             page = u"import-failed"_s;
             reason = QString(qb.ErrorDescription() + u"\n\n"_s + errorText(qb.ErrorNumber())).trimmed();
@@ -733,9 +739,6 @@ bool Quickbooks::runImport()
         }
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
-    QString instruction = u"instruction"_s;
-    if (page == u"import-no-figures"_s)
-        instruction = pastPath() ? u"instruction-past"_s : u"instruction-forecast"_s;
     QString caption = replaceMonthFields(text(page, instruction));
     // What the company file holds that is no amount is said, not silently taken as 0.
     const QStringList unread = succeeded ? qb.UnreadAmounts() : QStringList();

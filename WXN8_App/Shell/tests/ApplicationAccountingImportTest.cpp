@@ -430,6 +430,75 @@ const CompanyEmptyYearCase kCompanyEmptyYears[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AccountingEmptyYear, ::testing::ValuesIn(kCompanyEmptyYears), testsupport::CaseName{});
 
+// Past performance alone from the company file (2025 and 2026), for a trading business whose plan starts in the
+// year of the case: the three years before it.
+struct CompanyPastPerformanceCase
+{
+    const char* name;
+    const char* year;
+    const char* lacking; // the years the refusal names; null when the books hold them
+    QStringList rows;    // rows of the saved table after an import
+};
+
+class AccountingPastPerformance : public AccountingImport,
+                                  public ::testing::WithParamInterface<CompanyPastPerformanceCase>
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(u"trading.sbp"_s,
+                              {{u"Startup"_s, u"False"_s}, {u"StartingYear"_s, QString::fromLatin1(GetParam().year)}});
+    }
+    QStringList saved(const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        return savedPastPerformance(file.chopped(4) + u".xlsx"_s);
+    }
+};
+
+TEST_P(AccountingPastPerformance, TakesTheYearsTheBooksHoldOrNamesThoseTheyLackAndChangesNothing)
+{
+    const CompanyPastPerformanceCase& c = GetParam();
+    // Figures the owner typed into each past year's sales and cash.
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    for (int year = 1; year <= 3; ++year) {
+        workbook->SetRangeValues(111 * year, u"db_pastperformance_sales"_s, 1, year + 1);
+        workbook->SetRangeValues(1000 + year, u"db_pastperformance_shorttermassets"_s, 1, year + 1);
+    }
+    const QStringList before = saved(u"before"_s);
+    ASSERT_TRUE(before.contains(u"Sales: 111 222 333"_s)) << before.join(u'\n').toStdString();
+    runImportWizard([&](QDialog& window) {
+        walk(window, kCompany, false, {u"past"_s}, u"past-performance-"_s + QString::fromLatin1(c.name) + u'-');
+    });
+    const QStringList after = saved(u"after"_s);
+    if (!c.lacking) {
+        ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << outcome.toStdString();
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(after.contains(row)) << row.toStdString() << "\n" << after.join(u'\n').toStdString();
+        return;
+    }
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-no-figures"_s) << pages.join(u' ').toStdString();
+    EXPECT_TRUE(outcome.contains(u"Your books hold no figures for "_s + QString::fromLatin1(c.lacking) + u'.'))
+        << outcome.toStdString();
+    EXPECT_TRUE(outcome.contains(u"Past performance is read from the three fiscal years before your plan starts"_s))
+        << outcome.toStdString();
+    EXPECT_FALSE(outcome.contains(u"Error"_s)) << outcome.toStdString();
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(after, before);
+}
+
+const CompanyPastPerformanceCase kCompanyPastPerformance[] = {
+    // The year before the books is the business's before it kept them.
+    {"AYearBeforeTheBooksBegin", "2027", nullptr, {u"Sales: 0 85559.5 93259"_s, u"Cash: 18250.4 18250.4 18250.4"_s}},
+    {"AYearAfterTheBooksEnd", "2028", "January 2027 to December 2027", {}},
+    {"YearsAfterTheBooksEnd", "2030", "January 2027 to December 2029", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AccountingPastPerformance,
+                         ::testing::ValuesIn(kCompanyPastPerformance),
+                         testsupport::CaseName{});
+
 // The bakery sample plan, which has no past performance table.
 class AccountingImportOnTheBakery : public AccountingImport
 {

@@ -335,22 +335,7 @@ std::function<void(const QString&, QWidget*)> pastOf(const QStringList& ticks)
 class OdbcImportOnA2026Plan : public OdbcImport
 {
 protected:
-    QString planFile() override
-    {
-        QFile sample(machine.sampleEdition() + u"/default.xml"_s);
-        if (!sample.open(QIODevice::ReadOnly))
-            return QString();
-        QString text = QString::fromUtf8(sample.readAll());
-        const QString year = u"<setting id=\"StartingYear\">\n\t\t\t<type>3</type><value>2027</value>"_s;
-        if (!text.contains(year))
-            return QString();
-        text.replace(year, QString(year).replace(u"2027"_s, u"2026"_s));
-        const QString plan = machine.path("work") + u"/plan2026.sbp"_s;
-        QFile file(plan);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-            return QString();
-        return plan;
-    }
+    QString planFile() override { return samplePlanWith(u"plan2026.sbp"_s, {{u"StartingYear"_s, u"2026"_s}}); }
 };
 
 TEST_F(OdbcImportOnA2026Plan, ASecondPastImportReadsTheSameYearAndLeavesThePlansStartWhereTheFirstPutIt)
@@ -385,6 +370,96 @@ TEST_F(OdbcImportOnA2026Plan, ASecondPastImportReadsTheSameYearAndLeavesThePlans
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
 }
+
+// The past expenses and past performance from the catering ledger (April 2022 to March 2025), for a trading
+// business whose plan starts in the month and year of the case: the expenses of the year before it, the past
+// performance of the three years before it.
+struct PastPerformanceCase
+{
+    const char* name;
+    const char* month;
+    const char* year;
+    bool lastQuarterOnly; // the ledger keeps the months from January 2025 alone: a business that began then
+    const char* lacking;  // the years the refusal names; null when the ledger holds them
+    QStringList rows;     // rows of the saved table after an import
+};
+
+class OdbcPastPerformance : public OdbcImport, public ::testing::WithParamInterface<PastPerformanceCase>
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(u"trading.sbp"_s,
+                              {{u"Startup"_s, u"False"_s},
+                               {u"StartingMonth"_s, QString::fromLatin1(GetParam().month)},
+                               {u"StartingYear"_s, QString::fromLatin1(GetParam().year)}});
+    }
+    QStringList saved(const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        const QString workbook = file.chopped(4) + u".xlsx"_s;
+        return savedPastPerformance(workbook) + savedRows(workbook, kExpenses);
+    }
+};
+
+TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndChangesNothing)
+{
+    const PastPerformanceCase& c = GetParam();
+    const QString database = sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    if (c.lastQuarterOnly) {
+        QStringList emptied;
+        for (int month = 1; month <= 12; ++month) {
+            emptied << u"Prior_Yr_Mth%1 = NULL"_s.arg(month) << u"Prior_Yr2_Mth%1 = NULL"_s.arg(month);
+            if (month <= 9)
+                emptied << u"Balance_Mth%1 = NULL"_s.arg(month);
+        }
+        ASSERT_TRUE(
+            platform::odbc::testing::executeSql(database, u"UPDATE Nominal_Ledger SET "_s + emptied.join(u", "_s)));
+    }
+    // Figures the owner typed into each past year's sales and cash.
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    for (int year = 1; year <= 3; ++year) {
+        workbook->SetRangeValues(111 * year, u"db_pastperformance_sales"_s, 1, year + 1);
+        workbook->SetRangeValues(1000 + year, u"db_pastperformance_shorttermassets"_s, 1, year + 1);
+    }
+    const QStringList before = saved(u"before"_s);
+    ASSERT_TRUE(before.contains(u"Sales: 111 222 333"_s)) << before.join(u'\n').toStdString();
+    const QStringList pages = walk(
+        kLedger, kCatering, pastOf({u"expense"_s, u"past"_s}), u"past-performance-"_s + QString::fromLatin1(c.name));
+    const QStringList after = saved(u"after"_s);
+    if (!c.lacking) {
+        ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(after.contains(row)) << row.toStdString() << "\n" << after.join(u'\n').toStdString();
+        return;
+    }
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_TRUE(lastCaption.contains(u"Your books hold no figures for "_s + QString::fromLatin1(c.lacking) + u'.'))
+        << lastCaption.toStdString();
+    EXPECT_TRUE(
+        lastCaption.contains(dataexchangetest::pageText(u"import-complete"_s, u"no-figures-past-performance"_s)))
+        << lastCaption.toStdString();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(setting(u"StartingMonth"_s).toString(), QString::fromLatin1(c.month));
+    EXPECT_EQ(setting(u"StartingYear"_s).toString(), QString::fromLatin1(c.year));
+}
+
+const PastPerformanceCase kPastPerformanceCases[] = {
+    {"YearsTheLedgerHolds",
+     "4",
+     "2025",
+     false,
+     nullptr,
+     {u"Sales: 134123.41 141575.6 149027.82"_s, u"Cash: 16205.46 -5.46 18000"_s}},
+    // The expenses of April 2024 to March 2025 are in the ledger, the three calendar years before 2025 are not.
+    {"YearsBeforeTheLedgerBegins", "1", "2025", true, "January 2022 to December 2024", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         OdbcPastPerformance,
+                         ::testing::ValuesIn(kPastPerformanceCases),
+                         testsupport::CaseName{});
 
 // The bakery sample plan, which has no past performance table.
 class OdbcImportOnTheBakery : public OdbcImport

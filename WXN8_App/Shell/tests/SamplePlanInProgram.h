@@ -20,6 +20,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -43,8 +44,11 @@ public:
     QStringList shown;
 };
 
-/** A saved workbook's rows of a block, each as its name and its twelve months. */
-inline QStringList savedRows(const QString& workbook, const QString& range)
+/**
+ * A saved workbook's rows of a block, each as its name and the figures of its `count` columns from `first` on
+ * (counted from the name's column): the twelve months by default.
+ */
+inline QStringList savedRows(const QString& workbook, const QString& range, int first = 2, int count = 12)
 {
     const auto book = platform::sheet::io::WorkbookFile::load(workbook);
     if (!book || !book->hasName(range))
@@ -55,10 +59,20 @@ inline QStringList savedRows(const QString& workbook, const QString& range)
     QStringList rows;
     for (int row = area.row1; row <= area.row2; ++row) {
         QStringList figures;
-        for (int column = area.col1 + 2; column <= area.col1 + 13; ++column)
+        for (int column = area.col1 + first; column < area.col1 + first + count; ++column)
             figures << QString::number(book->value(sheet, row, column).number(), 'g', 12);
         rows << book->value(sheet, row, area.col1).text() + QStringLiteral(": ") + figures.join(u' ');
     }
+    return rows;
+}
+
+/** The past performance table's rows as a saved workbook holds them: each row's name and its three years. */
+inline QStringList savedPastPerformance(const QString& workbook)
+{
+    QStringList rows;
+    for (const char* block :
+         {"sales", "shorttermassets", "longtermassets", "liabilities", "longtermliabilities", "capital"})
+        rows += savedRows(workbook, QStringLiteral("db_pastperformance_") + QLatin1StringView(block), 1, 3);
     return rows;
 }
 
@@ -104,6 +118,29 @@ protected:
     virtual QString planFile() { return machine.copySamplePlan(QStringLiteral("plan.sbp")); }
     /** Whether the plan opens on the bakery sample's figures instead of a new plan's empty ones. */
     virtual bool withBakeryFigures() { return false; }
+    /**
+     * A copy of the edition's plan, named `fileName`, with the values of some of its settings changed ("StartingYear"
+     * to "2026"); empty when the plan holds no such setting.
+     */
+    QString samplePlanWith(const QString& fileName, const QList<std::pair<QString, QString>>& settings)
+    {
+        const QString plan = machine.copySamplePlan(fileName);
+        QFile file(plan);
+        if (plan.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return QString();
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        for (const auto& [name, value] : settings) {
+            const QRegularExpression setting(QStringLiteral("(<setting id=\"") + QRegularExpression::escape(name) +
+                                             QStringLiteral("\">\\s*<type>\\d+</type><value>)[^<]*(</value>)"));
+            if (!text.contains(setting))
+                return QString();
+            text.replace(setting, QStringLiteral("\\1") + value + QStringLiteral("\\2"));
+        }
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            return QString();
+        return plan;
+    }
 
     WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
     QString itemXml(const QString& id)
