@@ -58,6 +58,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -393,6 +394,64 @@ TEST_F(Program, TheRecentPlansAreNamedByTheirFilesAndSameNamedOnesByTheirFolders
     EXPECT_EQ(
         shown,
         QStringList({u"&1 HarbourStreetBakery.sbp (b)"_s, u"&2 HarbourStreetBakery.sbp (a)"_s, u"&3 plan.sbp"_s}));
+}
+
+/** Counts what the screen gets of the main window while a progress runs: its paints, the bar's and the showings of
+ *  the progress area's Cancel window. */
+class ProgressOnScreen : public QObject
+{
+public:
+    explicit ProgressOnScreen(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~ProgressOnScreen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"ProgressCancel"_s)
+            ++cancelShows;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == m_window || m_window->isAncestorOf(widget))) {
+            ++paints;
+            if (qobject_cast<QProgressBar*>(widget))
+                ++barPaints;
+        }
+        return false;
+    }
+    int paints = 0;
+    int barPaints = 0;
+    int cancelShows = 0;
+
+private:
+    QWidget* m_window;
+};
+
+// A progress that ends at once (opening a small plan, starting Plan Setup) changes nothing on screen but its outcome:
+// no greyed window, bar or Cancel window flashes by.
+TEST_F(Program, AProgressThatEndsAtOnceLeavesTheWindowAsItWas)
+{
+    WXN8_App::Actions::IProgress* progress = window->ProgressBar();
+    ASSERT_NE(progress, nullptr);
+    ProgressOnScreen screen(window);
+    progress->Start();
+    progress->setPercentFinished(40);
+    progress->setPercentFinished(90);
+    EXPECT_EQ(screen.paints, 0) << "nothing of the window is drawn while it runs";
+    progress->Finish();
+    EXPECT_EQ(screen.barPaints, 0);
+    EXPECT_EQ(screen.cancelShows, 0);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.paints > 0; }, 30000)) << "drawn as usual once it has ended";
+}
+
+TEST_F(Program, AProgressThatLastsShowsTheWindowBusyWithItsBarAndCancel)
+{
+    WXN8_App::Actions::IProgress* progress = window->ProgressBar();
+    ASSERT_NE(progress, nullptr);
+    ProgressOnScreen screen(window);
+    progress->Start();
+    progress->setPercentFinished(40);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.cancelShows > 0 && screen.barPaints > 0; }, 30000));
+    progress->Finish();
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(Program, TheInstructionsAreDrawnInTheFontTheDesktopOptionsName)
