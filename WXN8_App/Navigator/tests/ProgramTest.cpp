@@ -465,6 +465,40 @@ TEST_F(Program, TheInstructionsAreDrawnInTheFontTheDesktopOptionsName)
     EXPECT_EQ(named, drawn + u", Normal, 10pt"_s);
 }
 
+/** The face the page's first paragraph is drawn in, as the page itself computes it. */
+QString paragraphFont(WXN8_HTMLViewer::HTMLViewerBasic* viewer)
+{
+    const auto doc = viewer->document();
+    const auto paragraph = doc ? doc->object(u"querySelector"_s, {u"p"_s}) : nullptr;
+    const auto view = doc ? doc->object(u"defaultView"_s) : nullptr;
+    if (!paragraph || !view)
+        return {};
+    const auto style = view->object(u"getComputedStyle"_s, {com::fromObject(paragraph)});
+    return style ? com::CStr(style->get(u"fontFamily"_s)) : QString();
+}
+
+// The workspace's own pages ("Your plan at a glance" below the instructions) read in the instructions' face, and
+// follow it when the desktop options change it.
+TEST_F(Program, TheWorkspacesOwnPagesAreDrawnInTheInstructionsFont)
+{
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"myplan"_s, false));
+    auto* pages = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
+    const QString instructions = page->GetInstructions()->GetHTMLView()->DefaultFontName();
+    ASSERT_TRUE(QFontDatabase::hasFamily(instructions)) << instructions.toStdString();
+    QString drawn;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn = paragraphFont(pages)).contains(instructions); }, 30000))
+        << drawn.toStdString() << " is not " << instructions.toStdString();
+
+    const QString other = QFontDatabase::families().value(QFontDatabase::families().indexOf(instructions) == 0 ? 1 : 0);
+    WXN8_App::Options::PropsDesktop options;
+    options.Init(app.get());
+    ASSERT_TRUE(options.applySetting(u"font"_s, other + u":10"_s));
+    options.Save();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn = paragraphFont(pages)).contains(other); }, 30000))
+        << drawn.toStdString() << " is not " << other.toStdString();
+}
+
 TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)
 {
     // A plan made with an older version of the edition's content, held by a caller outside the program.
