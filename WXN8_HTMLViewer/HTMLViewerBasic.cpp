@@ -13,6 +13,7 @@
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlEscape.h"
 #include "platform/html/HtmlObject.h"
+#include "platform/html/SyncWait.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QScopedValueRollback>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +125,18 @@ void HTMLViewerBasic::awaitPage() const
     m_pagePending = false;
     // A page that never completed still shows what it was given.
     const_cast<HTMLViewerBasic*>(this)->showPendingHtml();
+}
+
+bool HTMLViewerBasic::awaitPagesOf(const QWidget* window, int timeoutMs)
+{
+    const QList<HTMLViewerBasic*> viewers = window->findChildren<HTMLViewerBasic*>();
+    return platform::html::SyncWait::waitUntil(
+        [&] {
+            return std::all_of(viewers.begin(), viewers.end(), [window](const HTMLViewerBasic* viewer) {
+                return !viewer->isVisibleTo(window) || viewer->isPageReady();
+            });
+        },
+        timeoutMs);
 }
 
 std::shared_ptr<HtmlObject> HTMLViewerBasic::settledBody() const

@@ -110,6 +110,11 @@ public:
     platform::commandbar::Item* popupItem(const QString& key) const;
     QString defaultPage() const { return m_defaultPage; }
     QString markerImage() const { return m_markerImage; }
+    /** True once the default page is in and shows the text given while it loaded. */
+    bool isPageReady() const { return !m_pagePending && !m_pendingHtml; }
+    /** Waits, at most `timeoutMs`, until every viewer that `window` shows has its page in, so that the window
+     *  does not come up blank; false when the time ran out first. */
+    static bool awaitPagesOf(const QWidget* window, int timeoutMs);
 
 signals:
     void StateChanged();

@@ -221,9 +221,11 @@ void Outline::moveBeside(const QVariant& Item, int step)
 void Outline::Rename(const QVariant& Item)
 {
     QTreeWidgetItem* node = existingNode(Item);
+    // The click may rebuild the tree (the item left saves a new title): the node is found again by its key.
+    const QString key = keyOf(node);
     selectNode(node);
     nodeClick(node);
-    node = m_nodes.value(keyOf(node));
+    node = m_nodes.value(key);
     if (!node)
         return;
     node->setFlags(node->flags() | Qt::ItemIsEditable);

@@ -55,6 +55,11 @@ void Wizard::Init(const std::shared_ptr<WXN8_Document::Document>& Document, QWid
             delete m_form.data();
             throw;
         }
+        // Centred over its owner, as the program's dialogs open, where no window manager places it.
+        if (Parent) {
+            const QRect frame = Parent->window()->frameGeometry();
+            m_form->move(frame.center() - m_form->rect().center());
+        }
     }
     m_form->show();
     m_form->raise();

@@ -111,8 +111,17 @@ void frmMain::createPanes()
     if (m_menuBar) {
         m_menuBar->setObjectName(u"MenuBar"_s);
         connect(m_menuBar, &IMenuBar::Resize, this, &frmMain::layOut);
-        connect(m_menuBar, &IMenuBar::ProgressStarted, this, [this] { setEnabled(false); });
-        connect(m_menuBar, &IMenuBar::ProgressEnded, this, [this] { setEnabled(true); });
+        // The window is left undrawn until the progress shows: a quick one changes nothing on screen but its
+        // outcome, with no greyed window and no bar that flash by.
+        connect(m_menuBar, &IMenuBar::ProgressStarted, this, [this] {
+            setUpdatesEnabled(false);
+            setEnabled(false);
+        });
+        connect(m_menuBar, &IMenuBar::ProgressShown, this, &frmMain::drawAgain);
+        connect(m_menuBar, &IMenuBar::ProgressEnded, this, [this] {
+            setEnabled(true);
+            drawAgain();
+        });
     }
     const auto block = [this](const QString& name) {
         auto* panel = new QWidget(this);
@@ -307,6 +316,15 @@ void frmMain::AutoSave(qint16 Interval)
     if (m_timer)
         m_timer->setInterval(Interval);
     qCInfo(lcShell).noquote() << "Autosave interval" << Interval << "minutes";
+}
+
+void frmMain::drawAgain()
+{
+    if (updatesEnabled())
+        return;
+    setUpdatesEnabled(true);
+    // An update asked for while the window was held can be lost on the way: the window is drawn now.
+    repaint();
 }
 
 Actions::IProgress* frmMain::ProgressBar() const

@@ -115,6 +115,8 @@ private:
     void ApplyLayout();
     void applyInstructionHeight();
     void layOut();
+    /** Lets the window be drawn again after a progress held it, and draws it. */
+    void drawAgain();
     void followNavigatorWidth();
     void SetWindowIcons(const QString& iconFile);
     void RefreshCaption();

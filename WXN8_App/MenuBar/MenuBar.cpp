@@ -47,6 +47,8 @@ namespace {
 constexpr int kMenuStripHeight = 23;
 constexpr int kToolBarHeight = 49;
 constexpr qint64 kProgressRepaintMs = 100;
+// A progress that ends within this time (opening a small plan, say) shows nothing: no Cancel window comes and goes.
+constexpr int kProgressShownAfterMs = 500;
 
 QString& iconFolder()
 {
@@ -91,6 +93,13 @@ MenuBar::MenuBar(QWidget* parent)
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
         if (m_pendingProgress)
             showProgress(*m_pendingProgress);
+    });
+    m_showDelay = new QTimer(this);
+    m_showDelay->setSingleShot(true);
+    m_showDelay->setInterval(kProgressShownAfterMs);
+    connect(m_showDelay, &QTimer::timeout, this, [this] {
+        if (InProgress())
+            revealProgress();
     });
     layOutBars();
 }
@@ -470,15 +479,28 @@ void MenuBar::Start()
     com::Interruption::reset();
     showProgress(0.0);
     menuItem(u"Progress"_s).setVisibility(1);
+    if (m_progressVisible)
+        revealProgress();
+    else
+        m_showDelay->start();
+}
+
+void MenuBar::revealProgress()
+{
+    m_progressVisible = true;
     QProgressBar* shown = m_menuView->progressOf(u"Progress"_s);
     cancelStrip()->showBeside(shown && shown->isVisible() ? static_cast<QWidget*>(shown) : this);
+    emit ProgressShown();
 }
 
 void MenuBar::Finish()
 {
-    emit ProgressEnded();
-    // Filled once hidden: a full bar painted just before it goes would cost a repaint of the window for nothing.
+    m_showDelay->stop();
+    m_progressVisible = false;
+    // Hidden before the window draws itself again, and filled once hidden: a full bar painted just before it goes
+    // would cost a repaint of the window for nothing.
     menuItem(u"Progress"_s).setVisibility(0);
+    emit ProgressEnded();
     showProgress(100.0);
     QCoreApplication::processEvents();
     m_subTaskShare = 0;

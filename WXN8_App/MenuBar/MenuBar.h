@@ -76,7 +76,7 @@ public:
     void setTargets(std::shared_ptr<MenuTargets> targets) { m_targets = std::move(targets); }
     /** The progress value with sub-task fractions. */
     double progressValue() const;
-    /** The Cancel button shown while a progress runs. */
+    /** The Cancel button shown while a progress runs, once it has run for a moment. */
     QWidget* cancelButton() const;
 
     /** The command of a menu-strip item; a click, a shortcut, a tool-bar click and DoAction all end here. A failure
@@ -124,6 +124,8 @@ private:
     /** Puts `value` on the bar now, dropping a value that waited. */
     void showProgress(double value);
     CancelStrip* cancelStrip();
+    /** Shows the Cancel strip beside the bar and raises ProgressShown. */
+    void revealProgress();
 
     // Menu opening.
     QString selectedItemTitle() const;
@@ -157,6 +159,9 @@ private:
     std::optional<double> m_pendingProgress;
     QElapsedTimer m_progressShown;
     QTimer* m_progressTimer = nullptr;
+    /** Runs from Start until the progress is worth showing with its Cancel. */
+    QTimer* m_showDelay = nullptr;
+    bool m_progressVisible = false;
 };
 
 /** The main program's menu bar; DesktopPanes installs this. */

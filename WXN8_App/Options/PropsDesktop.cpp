@@ -5,6 +5,9 @@
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/Options/FontPage.h"
 #include "WXN8_App/PageView/Instructions.h"
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -205,6 +208,11 @@ void PropsDesktop::Save()
                 viewer->setDefaultFontSize(fontSizeText(size) + u"pt"_s);
                 viewer->DoRefresh();
             }
+        }
+        // The workspace's own pages read in the same face.
+        if (PageView::PageView* page = desktop->PageView()) {
+            if (PageView::MiscWrap* pages = page->GetWorkspace() ? page->GetWorkspace()->GetMiscEditor() : nullptr)
+                pages->GetHTMLView()->setDefaultFontName(name);
         }
     }
     setDirty(false);

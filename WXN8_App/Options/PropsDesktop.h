@@ -28,7 +28,8 @@ public:
     void setDirty(bool dirty);
     /** Loads the settings; the application is reached by member name (Desktop, Template). */
     void Init(QObject* application);
-    /** When dirty: writes the settings, sets the main window's autosave and the instructions pane's font. */
+    /** When dirty: writes the settings, sets the main window's autosave and the font of the instructions pane and
+     *  the workspace's own pages. */
     void Save();
     bool applySetting(const QString& name, const QString& value);
 

@@ -2,8 +2,10 @@
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/PageView/EditKeys.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "common/AppGlobal.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -72,6 +74,9 @@ MiscWrap::MiscWrap(QWidget* parent) : QWidget(parent)
 void MiscWrap::Init(Actions::ActionDispatcher* dispatcher)
 {
     m_dispatcher = dispatcher;
+    // The pages read in the instructions' face, a family the system has, not the engine's own serif one.
+    m_view->setDefaultFontName(Library::InstalledFontFamily(
+        common::AppGlobal::GetSetting(true, QString(), QStringLiteral("FontName"), QStringLiteral("Verdana"))));
     m_view->Init(templateLocale(dispatcher ? dispatcher->application() : nullptr));
 }
 

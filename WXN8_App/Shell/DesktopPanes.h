@@ -92,6 +92,8 @@ signals:
     void Resize();
     void ProgressStarted();
     void ProgressEnded();
+    /** A progress has run long enough to be shown; one that ends sooner shows nothing and raises no such event. */
+    void ProgressShown();
 };
 
 /**

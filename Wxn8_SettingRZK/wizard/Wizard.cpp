@@ -4,6 +4,7 @@
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 
 #include "WXN8_Document/Document.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -13,6 +14,13 @@
 namespace Wxn8_SettingRZK {
 
 WXN8_REGISTER_CLASS("Wxn8_SettingRZK.Wizard", Wizard);
+
+namespace {
+
+// A page that takes longer than this shows once it is in, in a window already up.
+constexpr int kFirstPageMs = 5000;
+
+} // namespace
 
 Wizard::Wizard(QObject* parent) : QObject(parent) {}
 
@@ -27,6 +35,8 @@ void Wizard::Init(QObject* Document, const QVariant& Args)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         form->Init(borrowed, com::isEmpty(Args) ? QVariant(0) : Args);
+        // The window comes up with its first page's text in, not blank while the page loads.
+        WXN8_HTMLViewer::HTMLViewerBasic::awaitPagesOf(form.get(), kFirstPageMs);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

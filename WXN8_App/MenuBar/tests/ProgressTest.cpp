@@ -134,13 +134,45 @@ TEST(Progress, QuickStepsKeepEveryValueAndTheBarCatchesUpWithTheLast)
     EXPECT_EQ(shown->value(), 100);
 }
 
-TEST(Progress, CancelIsOfferedWhileRunningAndHonouredUntilTheNextStart)
+/** Records each time a window named "ProgressCancel" shows. */
+class CancelShows : public QObject
+{
+public:
+    CancelShows() { qApp->installEventFilter(this); }
+    ~CancelShows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"ProgressCancel"_s)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST(Progress, AProgressThatEndsAtOnceShowsNothing)
 {
     WXN8_App::MenuBar::MenuBar bar;
+    bar.show();
+    CancelShows shows;
+    QSignalSpy shown(&bar, &WXN8_App::IMenuBar::ProgressShown);
+    bar.Start();
+    bar.setPercentFinished(40);
+    bar.setPercentFinished(90);
+    bar.Finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shows.count, 0) << "no Cancel window comes and goes";
+    EXPECT_EQ(shown.count(), 0);
+}
+
+TEST(Progress, CancelIsOfferedOnceTheProgressHasRunAMomentAndHonouredUntilTheNextStart)
+{
+    WXN8_App::MenuBar::MenuBar bar;
+    QSignalSpy shown(&bar, &WXN8_App::IMenuBar::ProgressShown);
     bar.Start();
     auto* cancel = qobject_cast<QPushButton*>(bar.cancelButton());
     ASSERT_NE(cancel, nullptr);
-    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 30000));
+    EXPECT_EQ(shown.count(), 1);
     EXPECT_FALSE(bar.Canceled());
     cancel->click();
     EXPECT_TRUE(bar.Canceled());
@@ -163,6 +195,7 @@ TEST(Progress, CancelCanBePressedWhileAModalDialogRunsTheTaskAndStopsALongRead)
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
     bar.Start();
     auto* cancel = qobject_cast<QPushButton*>(bar.cancelButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 30000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cancel->window()));
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_TRUE(bar.Canceled()) << "the dialog does not block the press";
@@ -174,7 +207,7 @@ TEST(Progress, CancelCanBePressedWhileAModalDialogRunsTheTaskAndStopsALongRead)
     dialog.hide();
     bar.Start();
     EXPECT_FALSE(com::Interruption::requested());
-    EXPECT_TRUE(bar.cancelButton()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.cancelButton()->isVisible(); }, 30000));
     bar.Finish();
 }
 

@@ -128,7 +128,10 @@ TEST(ComponentImportInTheProgram, CancelInTheProgressAreaStopsTheReadAndLeavesTh
                                                   if (first < 0)
                                                       return;
                                                   shown << first;
-                                                  if (first >= 20 && bar->InProgress() && !bar->Canceled())
+                                                  if (first < 20 || !bar->InProgress() || bar->Canceled())
+                                                      return;
+                                                  // The Cancel shows once the read has run a moment.
+                                                  if (QTest::qWaitFor([] { return cancelButton() != nullptr; }, 30000))
                                                       QTest::mouseClick(cancelButton(), Qt::LeftButton);
                                               });
     program.app->DoImport(component.documentElement());

@@ -107,6 +107,34 @@ TEST_F(PlanSetupInProgram, AnAnswerChangedOnAPageStaysWhenTheSectionBarLeavesIt)
     EXPECT_EQ(setting(program, u"ProductsServices_IsModified"_s), u"true"_s);
 }
 
+// The window comes up with its welcome page's text in, never blank while the page loads.
+TEST_F(PlanSetupInProgram, ItsWindowComesUpWithTheWelcomePageIn)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    QStringList shown;
+    Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
+        for (auto* viewer : dialog.findChildren<WXN8_HTMLViewer::HTMLViewerBasic*>()) {
+            if (!viewer->isVisibleTo(&dialog))
+                continue;
+            // Read as it stands when the window would show, before anything waits for the page.
+            if (!viewer->isPageReady()) {
+                shown << u"(loading)"_s;
+                continue;
+            }
+            const auto body = viewer->browser()->document()->object(u"body"_s);
+            shown << (body ? com::CStr(body->get(u"innerText"_s)) : QString());
+        }
+        dialog.close();
+    });
+    const auto wizard = com::ClassRegistry::create(u"Wxn8_SettingRZK.Wizard"_s);
+    QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
+    com::Dispatch::call(wizard.get(), u"Init"_s, args);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().contains(u"Welcome to Plan Setup"_s)) << shown.first().toStdString();
+}
+
 /** The program on the seed plan with the bakery's figures, its set-up pages answered on the page as a user would. */
 class SetUpPagesInProgram : public testing::Test
 {

@@ -58,6 +58,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -395,6 +396,64 @@ TEST_F(Program, TheRecentPlansAreNamedByTheirFilesAndSameNamedOnesByTheirFolders
         QStringList({u"&1 HarbourStreetBakery.sbp (b)"_s, u"&2 HarbourStreetBakery.sbp (a)"_s, u"&3 plan.sbp"_s}));
 }
 
+/** Counts what the screen gets of the main window while a progress runs: its paints, the bar's and the showings of
+ *  the progress area's Cancel window. */
+class ProgressOnScreen : public QObject
+{
+public:
+    explicit ProgressOnScreen(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~ProgressOnScreen() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"ProgressCancel"_s)
+            ++cancelShows;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == m_window || m_window->isAncestorOf(widget))) {
+            ++paints;
+            if (qobject_cast<QProgressBar*>(widget))
+                ++barPaints;
+        }
+        return false;
+    }
+    int paints = 0;
+    int barPaints = 0;
+    int cancelShows = 0;
+
+private:
+    QWidget* m_window;
+};
+
+// A progress that ends at once (opening a small plan, starting Plan Setup) changes nothing on screen but its outcome:
+// no greyed window, bar or Cancel window flashes by.
+TEST_F(Program, AProgressThatEndsAtOnceLeavesTheWindowAsItWas)
+{
+    WXN8_App::Actions::IProgress* progress = window->ProgressBar();
+    ASSERT_NE(progress, nullptr);
+    ProgressOnScreen screen(window);
+    progress->Start();
+    progress->setPercentFinished(40);
+    progress->setPercentFinished(90);
+    EXPECT_EQ(screen.paints, 0) << "nothing of the window is drawn while it runs";
+    progress->Finish();
+    EXPECT_EQ(screen.barPaints, 0);
+    EXPECT_EQ(screen.cancelShows, 0);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.paints > 0; }, 30000)) << "drawn as usual once it has ended";
+}
+
+TEST_F(Program, AProgressThatLastsShowsTheWindowBusyWithItsBarAndCancel)
+{
+    WXN8_App::Actions::IProgress* progress = window->ProgressBar();
+    ASSERT_NE(progress, nullptr);
+    ProgressOnScreen screen(window);
+    progress->Start();
+    progress->setPercentFinished(40);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.cancelShows > 0 && screen.barPaints > 0; }, 30000));
+    progress->Finish();
+    EXPECT_TRUE(window->isEnabled());
+}
+
 TEST_F(Program, TheInstructionsAreDrawnInTheFontTheDesktopOptionsName)
 {
     const QString drawn = window->PageView()->GetInstructions()->GetHTMLView()->DefaultFontName();
@@ -404,6 +463,40 @@ TEST_F(Program, TheInstructionsAreDrawnInTheFontTheDesktopOptionsName)
     options.Init(app.get());
     const QString named = options.findChild<WXN8_App::Options::FontPage*>()->description();
     EXPECT_EQ(named, drawn + u", Normal, 10pt"_s);
+}
+
+/** The face the page's first paragraph is drawn in, as the page itself computes it. */
+QString paragraphFont(WXN8_HTMLViewer::HTMLViewerBasic* viewer)
+{
+    const auto doc = viewer->document();
+    const auto paragraph = doc ? doc->object(u"querySelector"_s, {u"p"_s}) : nullptr;
+    const auto view = doc ? doc->object(u"defaultView"_s) : nullptr;
+    if (!paragraph || !view)
+        return {};
+    const auto style = view->object(u"getComputedStyle"_s, {com::fromObject(paragraph)});
+    return style ? com::CStr(style->get(u"fontFamily"_s)) : QString();
+}
+
+// The workspace's own pages ("Your plan at a glance" below the instructions) read in the instructions' face, and
+// follow it when the desktop options change it.
+TEST_F(Program, TheWorkspacesOwnPagesAreDrawnInTheInstructionsFont)
+{
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"myplan"_s, false));
+    auto* pages = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
+    const QString instructions = page->GetInstructions()->GetHTMLView()->DefaultFontName();
+    ASSERT_TRUE(QFontDatabase::hasFamily(instructions)) << instructions.toStdString();
+    QString drawn;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn = paragraphFont(pages)).contains(instructions); }, 30000))
+        << drawn.toStdString() << " is not " << instructions.toStdString();
+
+    const QString other = QFontDatabase::families().value(QFontDatabase::families().indexOf(instructions) == 0 ? 1 : 0);
+    WXN8_App::Options::PropsDesktop options;
+    options.Init(app.get());
+    ASSERT_TRUE(options.applySetting(u"font"_s, other + u":10"_s));
+    options.Save();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn = paragraphFont(pages)).contains(other); }, 30000))
+        << drawn.toStdString() << " is not " << other.toStdString();
 }
 
 TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)

@@ -243,6 +243,25 @@ TEST_F(ReviewWithItsPlan, TheReviewClosesWithItsPlanAndAsksNothingOfTheNextOne)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// The review's window is a window of its own: it opens centred over the main window, as the dialogs do.
+TEST_F(ReviewWithItsPlan, OpensCentredOverTheMainWindow)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->setGeometry(140, 100, 1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    platform::xml::XmlDocument action;
+    action.loadXML(u"<a type=\"invoke\">Tools_Review</a>"_s);
+    program.app->DoAction(action.documentElement());
+    WXN8_Review::frmWizard* form = program.app->PlanReview() ? program.app->PlanReview()->form() : nullptr;
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    // Window frames, where the platform draws any, may shift it by their own width.
+    const QPoint offset = form->frameGeometry().center() - program.window()->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 10) << offset.x() << ", " << offset.y();
+    testsupport::saveScreenshot(*program.window(), u"review-over-main-window"_s);
+}
+
 class ReviewOfALoss : public ReviewInTheProgram
 {
 };

@@ -19,6 +19,7 @@
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
@@ -1449,6 +1450,39 @@ TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
     EXPECT_EQ(data->Charts()->Item(salesChart)->Title(), u"Sales by month"_s);
     EXPECT_TRUE(treeTitles().contains(u"Sales by month"_s));
     EXPECT_EQ(shown, (QStringList{u"Table Properties and Notes"_s, u"Chart Properties and Notes"_s}));
+}
+
+// F2 on an item the page does not show yet opens it before its label: leaving the table saves the title typed into
+// its title box, and the outline is built anew meanwhile.
+TEST_F(TableHostInTheProgram, F2OnAnotherItemAfterATitleTypedIntoTheTitleBoxRenamesThatItem)
+{
+    const auto program = start();
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program->window()->Navigator());
+    ASSERT_NE(pane, nullptr);
+    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    program->click(kSales);
+    auto* box = qobject_cast<QComboBox*>(program->editor()->toolBarView()->widgetOf(u"Title"_s));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    box->lineEdit()->setFocus();
+    QApplication::processEvents();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), u"Sales by month"_s);
+
+    // The outline's selection is on Mission while the page still shows the table, as after a click the page did
+    // not follow; the key reaches the tree with the title box still holding the keyboard.
+    const QString mission = u"10000000000000000000000000000120"_s;
+    outline->setSelectedItem(mission);
+    QTest::keyClick(outline->treeView(), Qt::Key_F2);
+
+    EXPECT_EQ(program->window()->PageView()->CurrentID(), mission);
+    auto* label = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(label, nullptr) << "no label is being edited";
+    EXPECT_TRUE(outline->treeView()->isAncestorOf(label));
+    EXPECT_TRUE(label->text().endsWith(u"Mission"_s)) << label->text().toStdString();
+    const auto data = program->app->Document()->Workbook()->PlanDataObject()->Data();
+    EXPECT_EQ(data->Tables()->Item(kSales)->Title(), u"Sales by month"_s);
+    QTest::keyClick(label, Qt::Key_Escape);
 }
 
 TEST_F(TableHostInTheProgram, BuilderModeIsOffUnlessATemplateAuthorSwitchesItOn)
