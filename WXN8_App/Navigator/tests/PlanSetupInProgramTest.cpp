@@ -373,6 +373,7 @@ TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
     QStringList closed;
     QStringList unanswered;
     QStringList listed;
+    QStringList unasked;
     Wxn8_SettingRZK::SetupPage* left = nullptr;
     programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
@@ -390,8 +391,14 @@ TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
                 unanswered << visited.last();
             auto* page = body->page(id);
             left = Wxn8_SettingRZK::questionOf(id).isEmpty() ? nullptr : page;
-            if (auto* summary = qobject_cast<Wxn8_SettingRZK::SummaryPage*>(page))
+            if (auto* summary = qobject_cast<Wxn8_SettingRZK::SummaryPage*>(page)) {
                 listed = summary->lineSteps();
+                // Each answer listed leads back to the page that asks it.
+                for (const QString& line : listed) {
+                    if (line.startsWith(u"step"_s) && !wizard->Steps()->contains(line))
+                        unasked << line;
+                }
+            }
             visited << id;
             wizard->Nav_Next();
         }
@@ -408,6 +415,7 @@ TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
             unlisted << id;
     }
     EXPECT_EQ(unlisted, QStringList()) << listed.join(u' ').toStdString();
+    EXPECT_EQ(unasked, QStringList());
     EXPECT_EQ(said, QStringList()) << visited.join(u' ').toStdString();
     EXPECT_EQ(program.prompts.asked, QStringList());
     EXPECT_EQ(answers(), held);
