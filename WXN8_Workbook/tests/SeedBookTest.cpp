@@ -30,7 +30,7 @@ struct SeedBookFile
 
 const SeedBookFile kSeedBookFiles[] = {
     {"Seed", "default.xlsx", &seedbook::buildSeedBook, ""},
-    {"BakerySample", "Samples/HarbourStreetBakery.xlsx", &seedbook::buildSampleBook, "Harbour Street Bakery"},
+    {"BakerySample", "Samples/HarbourStreetBakery.xlsx", &seedbook::buildSampleBook, "Harbour Street Bakery Ltd"},
     {"GardenSample",
      "Samples/GreenLaneGardenServices.xlsx",
      &seedbook::buildGardenSampleBook,

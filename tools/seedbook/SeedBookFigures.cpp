@@ -29,7 +29,7 @@ Figures neutralFigures()
 Figures bakeryFigures()
 {
     Figures figures;
-    figures.companyName = QStringLiteral("Harbour Street Bakery");
+    figures.companyName = QStringLiteral("Harbour Street Bakery Ltd");
     figures.salesGroups = {QStringLiteral("Loaves and cakes"), QStringLiteral("Catering orders")};
     figures.startup = {800, 150, 600, 900, 1500, 3000, 7200, 20000, 15000};
     figures.cashRequired = 20000;

@@ -14,7 +14,9 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/NavBar.h"
+#include "Wxn8_SettingRZK/pages/InfoPages.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
+#include "Wxn8_SettingRZK/wizard/StepSequence.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
@@ -342,7 +344,8 @@ TEST_P(SampleSetUpPage, ShowsTheSamplesAnswersToWhatItSells)
 INSTANTIATE_TEST_SUITE_P(Samples, SampleSetUpPage, testing::ValuesIn(kSampleCases), testsupport::CaseName{});
 
 // Each sample plan, opened with its own workbook, goes through Plan Setup from its Welcome page to Finish on the
-// answers it holds, and no page meets a setting the sample lacks.
+// answers it holds: every page shows the sample's own answer, none offers "help me decide" as if the question were
+// open, and no page meets a setting the sample lacks.
 class SamplePlanSetup : public PlanSetupInProgram, public testing::WithParamInterface<const char*>
 {
 };
@@ -381,11 +384,69 @@ TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
         return values;
     };
     const QStringList before = figures();
+    // The questions the sample holds: those that apply to it, with their answers.
+    const auto answers = [&] {
+        QStringList values;
+        for (const Wxn8_SettingRZK::StepEntry& step : Wxn8_SettingRZK::stepSequence()) {
+            const QString question = Wxn8_SettingRZK::questionOf(step.id);
+            if (!question.isEmpty() && setting(program, question + u"_IsReady"_s) == u"true"_s)
+                values << question + u'=' + setting(program, question);
+        }
+        values.removeDuplicates();
+        return values;
+    };
+    const QStringList held = answers();
+    ASSERT_GT(held.size(), 10);
     QStringList visited;
-    programtest::answerPlanSetup(program, [&](const QString& id, QWidget*) { visited << id; });
+    QStringList closed;
+    QStringList unanswered;
+    QStringList listed;
+    QStringList unasked;
+    Wxn8_SettingRZK::SetupPage* left = nullptr;
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        auto* wizard = body->wizard();
+        // Every question answered: each section opens from the Welcome page.
+        for (const QString& opens : {u"stepSetServices1"_s, u"stepSetOutlineType1"_s, u"stepSetQuickbooks1"_s,
+                                     u"stepSummaryIntro"_s, u"stepConcludeIntro"_s}) {
+            if (!wizard->Steps()->item(opens)->CanSelect())
+                closed << opens;
+        }
+        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
+            const QString id = wizard->CurrentStep()->ID();
+            // The page Next left handed back the answer it showed; "help me decide" hands back none.
+            if (left && !left->wroteAnswer())
+                unanswered << visited.last();
+            auto* page = body->page(id);
+            left = Wxn8_SettingRZK::questionOf(id).isEmpty() ? nullptr : page;
+            if (auto* summary = qobject_cast<Wxn8_SettingRZK::SummaryPage*>(page)) {
+                listed = summary->lineSteps();
+                // Each answer listed leads back to the page that asks it.
+                for (const QString& line : listed) {
+                    if (line.startsWith(u"step"_s) && !wizard->Steps()->contains(line))
+                        unasked << line;
+                }
+            }
+            visited << id;
+            wizard->Nav_Next();
+        }
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
     EXPECT_GT(visited.size(), 5);
+    EXPECT_EQ(closed, QStringList());
+    EXPECT_EQ(unanswered, QStringList()) << visited.join(u' ').toStdString();
+    // "Your Answers" lists the answer of every question the walk showed.
+    QStringList unlisted;
+    for (const QString& id : visited) {
+        if (!Wxn8_SettingRZK::questionOf(id).isEmpty() && !listed.contains(id))
+            unlisted << id;
+    }
+    EXPECT_EQ(unlisted, QStringList()) << listed.join(u' ').toStdString();
+    EXPECT_EQ(unasked, QStringList());
     EXPECT_EQ(said, QStringList()) << visited.join(u' ').toStdString();
     EXPECT_EQ(program.prompts.asked, QStringList());
+    EXPECT_EQ(answers(), held);
     EXPECT_EQ(figures(), before);
 }
 
