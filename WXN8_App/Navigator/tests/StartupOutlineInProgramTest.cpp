@@ -222,7 +222,7 @@ const WalkCase kWalkCases[] = {
     {"TradingWithoutBooks", nullptr, "2", "False", nullptr, false},
     {"TradingWithBooks", nullptr, "2", "True", nullptr, true},
     {"MissionTakenOut", nullptr, "1", "False", u"10000000000000000000000000000120", false},
-    {"SampleSavedWithoutTheBooksAnswer", "GreenLaneGardenServices", "2", nullptr, nullptr, true},
+    {"TradingSampleWithoutBooks", "GreenLaneGardenServices", "2", nullptr, nullptr, false},
 };
 
 class BackAndNextOverTheTasks : public StartupOutlineInProgram, public testing::WithParamInterface<WalkCase>

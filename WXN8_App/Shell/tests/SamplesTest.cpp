@@ -520,6 +520,8 @@ TEST_P(SampleBusinessInTheProgram, OpensWithTheSectionAndTableOfItsKindOfBusines
     EXPECT_EQ(tableNode->ParentID(), section);
     EXPECT_EQ(nodes->Item(QString::fromLatin1(sample.leftOut)), nullptr);
     EXPECT_EQ(nodes->Item(QString::fromLatin1(sample.leftOutTable)), nullptr);
+    // Neither business keeps its books in an accounting program: the table for their imported expenses stays out.
+    EXPECT_EQ(nodes->Item(u"20000000000000000000000000000600"_s), nullptr);
     EXPECT_TRUE(app->Document()->Plandata()->Data()->Topics()->Item(section)->Text().contains(
         QString::fromLatin1(sample.text)));
     for (const auto& item : outline->QualifiedItems()->items()) {
