@@ -90,6 +90,15 @@ QString itemId(QObject* item)
     return QString();
 }
 
+QString itemTitle(QObject* item)
+{
+    if (auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(item))
+        return topic->Title();
+    if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(item))
+        return page->Title();
+    return QString();
+}
+
 bool toBool(const QString& text, bool fallback)
 {
     if (text.compare(u"true"_s, Qt::CaseInsensitive) == 0)
@@ -349,7 +358,15 @@ void EditTextWrapper::RefreshEditTextCtl(bool Force)
     });
     if (!fetched)
         return;
-    // The outline changed under the editor: what it held is dropped, the item is read again from the plan.
+    if (m_editor->IsDirty()) {
+        // Words typed and not yet stored (an insert or a move from a menu refreshed the outline) go into the item as
+        // the plan now holds it, and stay on screen.
+        m_item = fetched;
+        ignoringErrors([&] { Save(); });
+        ignoringErrors([&] { m_editor->setTitle(itemTitle(fetched.get())); });
+        return;
+    }
+    // The outline changed under the editor: the item is read again from the plan.
     m_item.reset();
     setItem(fetched);
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
 
 using namespace viewertest;
@@ -299,6 +300,36 @@ TEST_F(HTMLViewerBasicTest, EditCommandsChangeTheField)
     EXPECT_TRUE(view.CanRedo());
 }
 
+// The page reports a right click while the program still waits on a call to the page: the popup opens once the
+// wait is over, so that it takes the user's clicks and keys, which a wait holds back.
+TEST_F(HTMLViewerBasicTest, APopupAskedForDuringAWaitOpensAfterItAndTakesTheUsersKeys)
+{
+    view.LoadHTML(QStringLiteral("<p id=\"p\">Some text</p>"));
+    bool shown = false;
+    bool shownInAWait = true;
+    bool closedByEscape = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!view.popupMenu()->isVisible())
+            return;
+        watcher.stop();
+        shown = true;
+        shownInAWait = platform::html::SyncWait::isWaiting();
+        QTest::keyClick(view.popupMenu(), Qt::Key_Escape);
+        closedByEscape = !view.popupMenu()->isVisible();
+        // A popup the keys cannot reach is closed here, so that the test goes on.
+        view.popupMenu()->close();
+    });
+    watcher.start(20);
+    // The click's report comes while the call that made the click waits for its answer.
+    view.browser()->runPageScript(QStringLiteral(
+        "document.getElementById('p').dispatchEvent(new MouseEvent('mouseup', {button: 2, clientX: 20, clientY: 10,"
+        " bubbles: true}))"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 10000));
+    EXPECT_FALSE(shownInAWait);
+    EXPECT_TRUE(closedByEscape);
+}
+
 TEST_F(HTMLViewerBasicTest, RightClickShowsTheProgramsPopupNotTheEngines)
 {
     view.LoadHTML(QStringLiteral("<p id=\"p\">Some text</p>"));
@@ -323,7 +354,8 @@ TEST_F(HTMLViewerBasicTest, RightClickShowsTheProgramsPopupNotTheEngines)
     view.browser()->runPageScript(QStringLiteral(
         "document.getElementById('p').dispatchEvent(new MouseEvent('mouseup', {button: 2, clientX: 20, clientY: 10,"
         " bubbles: true}))"));
-    ASSERT_TRUE(waitFor([&] { return shown; }));
+    // The popup opens once no wait runs: the test waits as the event loop does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 10000));
     EXPECT_FALSE(cut);
     EXPECT_FALSE(copy);
     EXPECT_TRUE(print);

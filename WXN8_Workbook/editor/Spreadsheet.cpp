@@ -223,6 +223,14 @@ void Spreadsheet::Display(const QVariant& key)
     }
     if (m_displaying)
         return;
+    // The grid is disabled while the table is shown, which takes the keys from it: a table shown again where the
+    // user works (a command of the Format menu) gives them back, so that Ctrl+Z still reaches it.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadKeys = focus && (focus == m_grid || m_grid->isAncestorOf(focus));
+    const auto giveKeysBack = [&] {
+        if (hadKeys && !m_grid->hasFocus())
+            m_grid->setFocus(Qt::OtherFocusReason);
+    };
     m_grid->setEnabled(false);
     m_displaying = true;
     m_titleEdited = false;
@@ -239,6 +247,7 @@ void Spreadsheet::Display(const QVariant& key)
     });
     if (id.isEmpty() || !m_definitions.contains(id)) {
         m_grid->setEnabled(true);
+        giveKeysBack();
         m_displaying = false;
         return;
     }
@@ -289,6 +298,7 @@ void Spreadsheet::Display(const QVariant& key)
         });
     }
     m_grid->setEnabled(true);
+    giveKeysBack();
     spreadsheetStep([&] {
         m_grid->setRepaintEnabled(true);
         // A grid not shown yet has no room to scroll in: it starts at the table's first row and column.

@@ -34,6 +34,16 @@ std::vector<QPointer<QObject>>& heldDeletes()
     static std::vector<QPointer<QObject>> held;
     return held;
 }
+struct HeldCall
+{
+    QPointer<QObject> context;
+    std::function<void()> call;
+};
+std::vector<HeldCall>& heldCalls()
+{
+    static std::vector<HeldCall> held;
+    return held;
+}
 
 bool isUserInput(QEvent::Type type)
 {
@@ -87,6 +97,9 @@ public:
         for (QPointer<QObject>& object : heldDeletes())
             m_deletes.push_back(std::move(object));
         heldDeletes().clear();
+        for (HeldCall& call : heldCalls())
+            m_calls.push_back(std::move(call));
+        heldCalls().clear();
         if (!m_posted) {
             m_posted = true;
             QCoreApplication::instance()->installEventFilter(this);
@@ -115,11 +128,15 @@ public:
         mail.swap(m_mail);
         std::vector<QPointer<QObject>> deletes;
         deletes.swap(m_deletes);
+        std::vector<HeldCall> calls;
+        calls.swap(m_calls);
         if (g_waiting > 0) {
             for (HeldInput& input : mail)
                 heldInput().push_back(std::move(input));
             for (QPointer<QObject>& object : deletes)
                 heldDeletes().push_back(std::move(object));
+            for (HeldCall& call : calls)
+                heldCalls().push_back(std::move(call));
             return true;
         }
         for (HeldInput& input : mail) {
@@ -129,12 +146,17 @@ public:
         // Qt drops a second deleteLater() of an object: held objects are deleted here, outside every wait.
         for (const QPointer<QObject>& object : deletes)
             delete object.data();
+        for (const HeldCall& call : calls) {
+            if (call.context)
+                call.call();
+        }
         return true;
     }
 
 private:
     std::vector<HeldInput> m_mail;
     std::vector<QPointer<QObject>> m_deletes;
+    std::vector<HeldCall> m_calls;
     bool m_posted = false;
 };
 
@@ -171,7 +193,7 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
         }
     }
     QCoreApplication::instance()->removeEventFilter(&blocker);
-    if (--g_waiting == 0 && (!heldInput().empty() || !heldDeletes().empty()))
+    if (--g_waiting == 0 && (!heldInput().empty() || !heldDeletes().empty() || !heldCalls().empty()))
         courier().send();
     return ok;
 }
@@ -179,6 +201,15 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
 bool SyncWait::isWaiting()
 {
     return g_waiting > 0;
+}
+
+void SyncWait::whenNoWait(QObject* context, std::function<void()> call)
+{
+    if (g_waiting == 0) {
+        call();
+        return;
+    }
+    heldCalls().push_back({context, std::move(call)});
 }
 
 } // namespace platform::html

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace platform::html {
 
 /**
@@ -19,6 +21,12 @@ public:
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     /** True while any such wait runs. */
     static bool isWaiting();
+    /**
+     * Runs `call` at once when no wait runs, else from the event loop once the last wait has ended, after the input
+     * held meanwhile; not at all when `context` is gone by then. For what answers the user with a window of its own
+     * (a popup menu): opened inside a wait, the wait would hold back every click and key the window needs.
+     */
+    static void whenNoWait(QObject* context, std::function<void()> call);
 };
 
 } // namespace platform::html

@@ -408,7 +408,10 @@ void WebBrowser::bridgeReport(const QString& message)
     const QString kind = rest.section(u' ', 0, 0);
     const QString data = rest.section(u' ', 1);
     if (kind == u"popup") {
-        emit popupRequested(QPoint(data.section(u' ', 0, 0).toInt(), data.section(u' ', 1, 1).toInt()));
+        // The popup waits for the user's clicks and keys, which a wait of the program holds back: it opens once no
+        // wait runs.
+        const QPoint position(data.section(u' ', 0, 0).toInt(), data.section(u' ', 1, 1).toInt());
+        SyncWait::whenNoWait(this, [this, position] { emit popupRequested(position); });
     } else if ((kind == u"script" && !m_showsData) || kind == u"link") {
         const QJsonObject link = QJsonDocument::fromJson(data.toUtf8()).object();
         const QString url = link.value(QStringLiteral("url")).toString();

@@ -152,8 +152,16 @@ WebEditSurface::WebEditSurface(QWidget* parent)
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     // The view asks for the menu from inside the engine's own handling of the click, where no answer of the page
-    // can arrive: handlers that read the page run once the engine has left that call.
-    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEditSurface::showContextMenu, Qt::QueuedConnection);
+    // can arrive: handlers that read the page run once the engine has left that call, and once no wait of the
+    // program runs, since the menu needs the user's input that a wait holds back.
+    connect(
+        m_view,
+        &QWidget::customContextMenuRequested,
+        this,
+        [this](const QPoint& position) {
+            html::SyncWait::whenNoWait(this, [this, position] { showContextMenu(position); });
+        },
+        Qt::QueuedConnection);
     m_view->installEventFilter(this);
     setFocusProxy(m_view);
     auto* layout = new QVBoxLayout(this);

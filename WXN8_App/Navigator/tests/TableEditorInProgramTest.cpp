@@ -5,6 +5,7 @@
 
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
 #include "WXN8_App/PageView/MiscWrap.h"
@@ -1403,6 +1404,42 @@ TEST_F(TableHostInTheProgram, FillRightIsOfferedOnlyWhereItFillsAndThenCopiesThe
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), january);
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 5), january);
     EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
+}
+
+// Format, Column, AutoFit Selection, picked from the menu bar, leaves the keys with the table: Ctrl+Z straight after
+// it puts the column's width back, and Edit offers Undo.
+TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableSoCtrlZUndoesIt)
+{
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
+    const auto program = start();
+    program->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window()));
+    program->click(kSales);
+    program->clickCell(5, 3);
+    auto* grid = program->editor()->Workbook();
+    const auto keysInTable = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    };
+    ASSERT_TRUE(keysInTable()) << "a click on a cell gives the table the keys";
+    const int before = grid->view().ColWidth(3);
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program->window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Format"_s));
+    ASSERT_TRUE(bar->menuStrip().item(u"Format_ColumnAutoFit"_s).isEnabled());
+    bar->OnCommand(&bar->menuStrip().item(u"Format_ColumnAutoFit"_s), true);
+    QApplication::processEvents();
+    ASSERT_NE(grid->view().ColWidth(3), before) << "the bakery's column is wider than its figures";
+
+    EXPECT_TRUE(keysInTable()) << "keys went to "
+                               << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                               : "no widget");
+    bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Edit"_s));
+    EXPECT_TRUE(bar->menuStrip().item(u"Edit_Undo"_s).isEnabled());
+    QTest::keyClick(
+        QApplication::focusWidget() ? QApplication::focusWidget() : program->window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid->view().ColWidth(3), before);
 }
 
 TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)

@@ -15,7 +15,9 @@
 #include "WXN8_EditText/InsertTableDialog.h"
 #include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/StyleDialog.h"
+#include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/OutlineTreeView.h"
+#include "WXN8_Outline/frmInsert.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -42,6 +44,7 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
@@ -64,6 +67,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -1162,6 +1166,67 @@ TEST(TopicEditorInTheProgram, TypingAndTabAfterInsertingATableFillItsCells)
     EXPECT_TRUE(stored.contains(QRegularExpression(u"<TD[^>]*>Mowing</TD>\\s*<TD[^>]*>25.00</TD>"_s)))
         << stored.toStdString();
 }
+
+/** An item of the outline that Insert puts below the topic shown. */
+struct InsertBelowCase
+{
+    const char* name;
+    const char16_t* command;
+};
+
+const InsertBelowCase kInsertBelowCases[] = {
+    {"Table", u"Insert_Table"},
+    {"OrganizationalChart", u"Insert_Orgchart"},
+    {"StrategyPyramid", u"Insert_Pyramid"},
+    {"Topic", u"Insert_Topic"},
+};
+
+class InsertBelowAfterTyping : public testing::TestWithParam<InsertBelowCase>
+{
+};
+
+// The user types in a topic, then inserts a new item from the Insert menu: the words typed stay in the topic, on
+// screen when it is shown again and in the file saved.
+TEST_P(InsertBelowAfterTyping, KeepsTheWordsTypedInTheTopic)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"insertbelow.sbp"_s, {u"<P>Windows cleaned monthly.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    // The outline has the topic selected, as after the click that showed it.
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
+    pane->planOutline()->superOutline()->SelectItem(shown.topic);
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"Windows cleaned monthly."_s);
+    QTest::keyClicks(shown.program->keys(), u" Gutters too."_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"monthly. Gutters too."_s); }, 10000));
+
+    WXN8_Outline::Outline::setInsertDialogRunner([](WXN8_Outline::frmInsert& dialog) {
+        dialog.findChild<QRadioButton*>(u"optChoice0"_s)->click();
+        dialog.findChild<QLineEdit*>(u"txtTitle"_s)->setText(u"Rounds"_s);
+        dialog.accept();
+    });
+    const auto noRunnerAfter = qScopeGuard([] { WXN8_Outline::Outline::setInsertDialogRunner({}); });
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(shown.program->window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const QString command = QString::fromUtf16(GetParam().command);
+    bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Insert"_s));
+    ASSERT_TRUE(bar->menuStrip().item(command).isEnabled()) << command.toStdString();
+    bar->OnCommand(&bar->menuStrip().item(command), true);
+    QApplication::processEvents();
+    ASSERT_NE(shown.program->window()->PageView()->GetWorkspace()->currentId(), shown.topic) << "the new item shows";
+
+    shown.program->click(shown.topic);
+    ASSERT_EQ(editor->CurrentID(), shown.topic);
+    EXPECT_TRUE(editor->Text().contains(u"monthly. Gutters too."_s)) << editor->Text().toStdString();
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QString stored = storedTexts(shown.plan).value(shown.topic);
+    EXPECT_TRUE(stored.contains(u"monthly. Gutters too."_s)) << stored.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         InsertBelowAfterTyping,
+                         testing::ValuesIn(kInsertBelowCases),
+                         testsupport::CaseName{});
 
 // A right click in a table cell after typing there shows the editor's menu for a table: the menu is built once the
 // engine has left its handling of the click, so the page tells where the caret is.

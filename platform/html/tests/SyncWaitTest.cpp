@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtCore/QTimer>
 
 using platform::html::SyncWait;
@@ -53,6 +54,33 @@ TEST(SyncWait, WhatIsLetGoDuringAWaitGoesAfterTheLastWait)
     }
     EXPECT_TRUE(letGo.isNull());
     EXPECT_TRUE(child.isNull());
+}
+
+// What answers the user with a window of its own runs at once outside a wait, and after the last wait otherwise,
+// behind the input held meanwhile; a call whose object is gone by then does not run.
+TEST(SyncWait, ACallForTheUserWaitsForTheLastWaitToEnd)
+{
+    QObject context;
+    QStringList ran;
+    SyncWait::whenNoWait(&context, [&] { ran << QStringLiteral("outside"); });
+    EXPECT_EQ(ran, QStringList{QStringLiteral("outside")});
+
+    auto* gone = new QObject;
+    bool inWait = true;
+    QTimer::singleShot(0, [&] {
+        SyncWait::whenNoWait(&context, [&] {
+            inWait = SyncWait::isWaiting();
+            ran << QStringLiteral("after");
+        });
+        SyncWait::whenNoWait(gone, [&] { ran << QStringLiteral("gone"); });
+        delete gone;
+    });
+    SyncWait::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(ran.size(), 1) << "nothing runs inside the wait";
+    for (int i = 0; i < 100 && ran.size() < 2; ++i)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("outside"), QStringLiteral("after")}));
+    EXPECT_FALSE(inWait);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -193,6 +194,26 @@ TEST_F(KeyboardTest, AContextMenuHandlerCanReadTheSelectionFromThePage)
     ASSERT_TRUE(eventually([&] { return asked; }));
     EXPECT_EQ(failure, QString());
     EXPECT_EQ(selected, "Market size") << "a right click inside the selection keeps it";
+}
+
+// The engine asks for the menu while the program waits on a call to the page: the handlers, which open a menu that
+// needs the user's clicks and keys, run once the wait is over, since a wait holds that input back.
+TEST_F(KeyboardTest, AMenuAskedForDuringAWaitIsHandledAfterIt)
+{
+    load("<P>Click here</P>");
+    auto* view = surface().findChild<QWebEngineView*>();
+    ASSERT_TRUE(view);
+    bool asked = false;
+    bool askedInAWait = true;
+    connections.append(QObject::connect(&surface(), &EditSurface::contextMenu, [&](EditEvent& event) {
+        asked = true;
+        askedInAWait = platform::html::SyncWait::isWaiting();
+        event.returnValue = false;
+    }));
+    QTimer::singleShot(5, view, [view] { emit view->customContextMenuRequested(QPoint(30, 16)); });
+    platform::html::SyncWait::waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(eventually([&] { return asked; }));
+    EXPECT_FALSE(askedInAWait);
 }
 
 // Keys the user types while the surface waits for its page are held and handed on, not lost.
