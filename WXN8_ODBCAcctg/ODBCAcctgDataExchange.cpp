@@ -544,15 +544,20 @@ std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::employeeList() const
 QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML)
 {
     if (m_balancesImport != 0 && m_data->includePastPerformance) {
-        if (m_application == odbcApp_MYOB)
+        if (!readsPastPerformance(m_application))
             return QString();
-        if (m_application == odbcApp_Sage && m_source) {
+        if (m_source) {
             auto* ledger = dynamic_cast<SageSource*>(m_source.get());
             if (auto totals = ledger ? SagePastPerformance::buildTypeTotals(*m_data, *ledger) : nullptr)
                 m_accountTypeTotals = std::move(totals);
         }
     }
     return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get());
+}
+
+bool ODBCAcctgDataExchange::readsPastPerformance(qint32 AccountingApplication)
+{
+    return AccountingApplication == odbcApp_Sage;
 }
 
 void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)
@@ -568,7 +573,7 @@ QString ODBCAcctgDataExchange::noFiguresText(const QString& period)
 void ODBCAcctgDataExchange::requirePastFigures() const
 {
     // Only a ledger's totals are written into the table.
-    if (m_application != odbcApp_Sage || !m_accountTypeTotals)
+    if (!readsPastPerformance(m_application) || !m_accountTypeTotals)
         return;
     const QString lacking =
         WXN8_AcctgTables::pastYearsLacking(m_data->planStartingMonth,

@@ -185,6 +185,8 @@ public:
      */
     QString WritePastPerformanceTable(const QString& TableXML);
     std::shared_ptr<SubtotalsList> accountTypeTotals() const { return m_accountTypeTotals; }
+    /** Whether the books of `AccountingApplication` give the past performance table its years. */
+    static bool readsPastPerformance(qint32 AccountingApplication);
 
     /** Where SubmitCustomRequest's message goes; the program shows it in a message box. */
     using MessageHook = std::function<void(const QString& text)>;

@@ -478,9 +478,12 @@ protected:
 
 TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
 {
-    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    // A business already trading, which would have its past years' totals and balances.
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
     QStringList offered;
-    walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+    walk(kLedger, kCatering, [&](const QString& key, QWidget* page) {
         if (key == u"historical"_s)
             choose(page, u"optionpast"_s);
         if (key == u"past-type"_s) {
@@ -491,15 +494,16 @@ TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
             }
         }
     });
-    EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s}));
 }
 
-TEST_F(OdbcImport, OffersPastPerformanceOnlyWhenThePlanShowsItsTable)
+TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShowsItsTable)
 {
     sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
-    const auto offered = [&] {
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    const auto offered = [&](const QString& option, const QString& source) {
         QStringList choices;
-        walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+        walk(option, source, [&](const QString& key, QWidget* page) {
             if (key == u"historical"_s)
                 choose(page, u"optionpast"_s);
             if (key == u"past-type"_s) {
@@ -513,10 +517,12 @@ TEST_F(OdbcImport, OffersPastPerformanceOnlyWhenThePlanShowsItsTable)
         return choices;
     };
     // A start-up's plan keeps the table but does not show it: it has no past years.
-    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    EXPECT_EQ(offered(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s}));
     plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
     plan().Outline()->RefreshOptimized();
-    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}));
+    EXPECT_EQ(offered(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s, u"past"_s}));
+    // The books with payroll give no past years' totals and balances.
+    EXPECT_EQ(offered(kPayroll, kAlder), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
 }
 
 TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
