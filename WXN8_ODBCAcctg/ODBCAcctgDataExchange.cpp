@@ -164,6 +164,7 @@ bool ODBCAcctgDataExchange::Go()
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_running};
+    m_pastYearsLeft.clear();
 
     const bool expenses = m_data->includeExpenseAccounts;
     const bool income = m_data->includeIncomeAccounts;
@@ -552,7 +553,17 @@ QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML
                 m_accountTypeTotals = std::move(totals);
         }
     }
-    return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get());
+    // Years before the books begin have no figures to give: what the table holds for them stays.
+    int first = 1;
+    m_pastYearsLeft.clear();
+    if (m_accountTypeTotals) {
+        first = WXN8_AcctgTables::firstPastYearHeld(SagePastPerformance::kPeriods,
+                                                    [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
+                                                        return m_accountTypeTotals->find(type).get();
+                                                    });
+        m_pastYearsLeft = WXN8_AcctgTables::pastYearsBefore(m_data->planStartingMonth, m_data->planStartingYear, first);
+    }
+    return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get(), first);
 }
 
 bool ODBCAcctgDataExchange::readsPastPerformance(qint32 AccountingApplication)

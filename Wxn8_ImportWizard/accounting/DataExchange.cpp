@@ -531,6 +531,8 @@ bool DataExchange::showImportComplete()
                 caption +=
                     u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
         }
+        if (const QString left = m_exchange->PastYearsLeft(); !left.isEmpty())
+            caption += u"\n\n"_s + text(page, u"past-years-left"_s).replace(u"#Period#"_s, left);
         step->Instruction()->setText(caption);
     } else {
         QString caption = text(page, u"failed"_s) + runFailure();
