@@ -14,32 +14,43 @@ QString fiscalYearText(qint16 month, qint16 year, qint16 years)
            english.monthName(last.month()) + u' ' + QString::number(last.year());
 }
 
+namespace {
+
+constexpr int kYears = 3;
+
+/** Whether past year `year` has income, cost of sales or expenses; -1 when its slots were not read. */
+int yearHolds(int year, int read, const std::function<const Subtotals*(const QString& type)>& typeTotal)
+{
+    const int lastSlot = year < kYears ? year : read;
+    if (lastSlot < year)
+        return -1;
+    for (const char16_t* type : {u"Income", u"CostOfGoodsSold", u"Expense"}) {
+        const Subtotals* record = typeTotal(QString::fromUtf16(type));
+        for (int slot = year; record && slot <= lastSlot; ++slot) {
+            if (record->SubTotal(qint16(slot)) != 0)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 QString pastYearsLacking(qint16 month,
                          qint16 planYear,
                          int read,
                          const std::function<const Subtotals*(const QString& type)>& typeTotal)
 {
-    constexpr int kYears = 3;
-    const auto holds = [&](int firstSlot, int lastSlot) {
-        for (const char16_t* type : {u"Income", u"CostOfGoodsSold", u"Expense"}) {
-            const Subtotals* record = typeTotal(QString::fromUtf16(type));
-            for (int slot = firstSlot; record && slot <= lastSlot; ++slot) {
-                if (record->SubTotal(qint16(slot)) != 0)
-                    return true;
-            }
-        }
-        return false;
-    };
     int judged = 0;      // the last year judged
     int withFigures = 0; // the first year with figures
     int from = 0;        // the empty years after it, from `from` to `to`
     int to = 0;
     for (int year = 1; year <= kYears; ++year) {
-        const int lastSlot = year < kYears ? year : read;
-        if (lastSlot < year)
+        const int holds = yearHolds(year, read, typeTotal);
+        if (holds < 0)
             break;
         judged = year;
-        if (holds(year, lastSlot)) {
+        if (holds) {
             if (!withFigures)
                 withFigures = year;
         } else if (withFigures) {
@@ -54,6 +65,25 @@ QString pastYearsLacking(qint16 month,
     if (!from)
         return QString();
     return fiscalYearText(month, qint16(planYear - kYears - 1 + from), qint16(to - from + 1));
+}
+
+int firstPastYearHeld(int read, const std::function<const Subtotals*(const QString& type)>& typeTotal)
+{
+    for (int year = 1; year <= kYears; ++year) {
+        const int holds = yearHolds(year, read, typeTotal);
+        if (holds < 0)
+            return 0;
+        if (holds)
+            return year;
+    }
+    return 0;
+}
+
+QString pastYearsBefore(qint16 month, qint16 planYear, int firstHeld)
+{
+    if (firstHeld <= 1 || firstHeld > kYears)
+        return QString();
+    return fiscalYearText(month, qint16(planYear - kYears), qint16(firstHeld - 1));
 }
 
 } // namespace WXN8_AcctgTables

@@ -29,4 +29,13 @@ QString pastYearsLacking(qint16 month,
                          int read,
                          const std::function<const Subtotals*(const QString& type)>& typeTotal);
 
+/**
+ * The first year of the past performance table that holds figures (1 to 3), judged as `pastYearsLacking` judges;
+ * 0 when none does. The years before it are before the books begin: an import leaves their cells as they are.
+ */
+int firstPastYearHeld(int read, const std::function<const Subtotals*(const QString& type)>& typeTotal);
+
+/** The years of the past performance table before year `firstHeld` in words, or "" when there are none. */
+QString pastYearsBefore(qint16 month, qint16 planYear, int firstHeld);
+
 } // namespace WXN8_AcctgTables

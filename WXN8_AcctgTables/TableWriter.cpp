@@ -374,7 +374,7 @@ QString fillPersonnelValues(const QString& batch,
     return QStringLiteral("<tables>") + childrenXml(parsed.document) + QStringLiteral("</tables>");
 }
 
-QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTotals, int periods)
+QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTotals, int periods, int from)
 {
     XmlDocument table;
     if (!table.loadXML(tableXml))
@@ -408,7 +408,7 @@ QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTo
         const QList<XmlNode> rows = BlockRows::elementChildren(block);
         if (line.row >= rows.size())
             continue;
-        for (int p = 1; p <= periods; ++p) {
+        for (int p = qMax(from, 1); p <= periods; ++p) {
             // Each cell stands alone: a missing record leaves it as it was.
             double value = 0;
             bool complete = true;

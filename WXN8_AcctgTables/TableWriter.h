@@ -93,11 +93,12 @@ QString fillPersonnelValues(const QString& batch,
                             const FillOptions& options);
 
 /**
- * Writes periods 1 to `periods` of the account-type sums (records "Income", "Expense", "CostOfGoodsSold", "Bank",
- * "FixedAsset", "Depreciation", "Equity", "RetainedEarnings"...) into cells 1 to `periods` of the past performance
- * table's six blocks. Returns the table item's text, or "" when `tableXml` does not load; a cell whose block, row
- * or record is missing keeps its text.
+ * Writes periods `from` to `periods` of the account-type sums (records "Income", "Expense", "CostOfGoodsSold",
+ * "Bank", "FixedAsset", "Depreciation", "Equity", "RetainedEarnings"...) into the same cells of the past
+ * performance table's six blocks; the cells of earlier periods, years before the books begin, keep their text.
+ * Returns the table item's text, or "" when `tableXml` does not load; a cell whose block, row or record is missing
+ * keeps its text.
  */
-QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTotals, int periods);
+QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTotals, int periods, int from = 1);
 
 } // namespace WXN8_AcctgTables

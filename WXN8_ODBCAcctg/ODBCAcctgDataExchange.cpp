@@ -164,6 +164,7 @@ bool ODBCAcctgDataExchange::Go()
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_running};
+    m_pastYearsLeft.clear();
 
     const bool expenses = m_data->includeExpenseAccounts;
     const bool income = m_data->includeIncomeAccounts;
@@ -544,15 +545,30 @@ std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::employeeList() const
 QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML)
 {
     if (m_balancesImport != 0 && m_data->includePastPerformance) {
-        if (m_application == odbcApp_MYOB)
+        if (!readsPastPerformance(m_application))
             return QString();
-        if (m_application == odbcApp_Sage && m_source) {
+        if (m_source) {
             auto* ledger = dynamic_cast<SageSource*>(m_source.get());
             if (auto totals = ledger ? SagePastPerformance::buildTypeTotals(*m_data, *ledger) : nullptr)
                 m_accountTypeTotals = std::move(totals);
         }
     }
-    return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get());
+    // Years before the books begin have no figures to give: what the table holds for them stays.
+    int first = 1;
+    m_pastYearsLeft.clear();
+    if (m_accountTypeTotals) {
+        first = WXN8_AcctgTables::firstPastYearHeld(SagePastPerformance::kPeriods,
+                                                    [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
+                                                        return m_accountTypeTotals->find(type).get();
+                                                    });
+        m_pastYearsLeft = WXN8_AcctgTables::pastYearsBefore(m_data->planStartingMonth, m_data->planStartingYear, first);
+    }
+    return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get(), first);
+}
+
+bool ODBCAcctgDataExchange::readsPastPerformance(qint32 AccountingApplication)
+{
+    return AccountingApplication == odbcApp_Sage;
 }
 
 void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)
@@ -568,7 +584,7 @@ QString ODBCAcctgDataExchange::noFiguresText(const QString& period)
 void ODBCAcctgDataExchange::requirePastFigures() const
 {
     // Only a ledger's totals are written into the table.
-    if (m_application != odbcApp_Sage || !m_accountTypeTotals)
+    if (!readsPastPerformance(m_application) || !m_accountTypeTotals)
         return;
     const QString lacking =
         WXN8_AcctgTables::pastYearsLacking(m_data->planStartingMonth,

@@ -185,6 +185,10 @@ public:
      */
     QString WritePastPerformanceTable(const QString& TableXML);
     std::shared_ptr<SubtotalsList> accountTypeTotals() const { return m_accountTypeTotals; }
+    /** The past performance years the last run left as they were, before the books begin, in words; "" if none. */
+    QString PastYearsLeft() const { return m_pastYearsLeft; }
+    /** Whether the books of `AccountingApplication` give the past performance table its years. */
+    static bool readsPastPerformance(qint32 AccountingApplication);
 
     /** Where SubmitCustomRequest's message goes; the program shows it in a message box. */
     using MessageHook = std::function<void(const QString& text)>;
@@ -223,6 +227,7 @@ private:
     QString m_userName;
     QString m_password;
     QString m_errorDescription;
+    QString m_pastYearsLeft;
     qint32 m_errorNumber = 0;
     qint32 m_application = 0;
     qint32 m_product = AcctgWXN_VZT;

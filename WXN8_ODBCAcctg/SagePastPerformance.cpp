@@ -170,7 +170,7 @@ std::shared_ptr<SubtotalsList> SagePastPerformance::buildTypeTotals(ExchangeData
     return totals;
 }
 
-QString SagePastPerformance::writeTable(const QString& tableXml, const SubtotalsList* totals)
+QString SagePastPerformance::writeTable(const QString& tableXml, const SubtotalsList* totals, int from)
 {
     platform::xml::XmlDocument document;
     if (!document.loadXML(tableXml))
@@ -219,7 +219,7 @@ QString SagePastPerformance::writeTable(const QString& tableXml, const Subtotals
         const QList<platform::xml::XmlNode> rows = Rows::elementChildren(block);
         if (cell.row >= rows.size())
             continue;
-        for (qint16 p = 1; p <= kPeriods; ++p)
+        for (qint16 p = qint16(qMax(from, 1)); p <= kPeriods; ++p)
             Rows::setCell(rows.at(cell.row), p, Rows::amountText(cell.value(p)));
     }
     return root.xml();

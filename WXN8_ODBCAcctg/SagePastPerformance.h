@@ -27,9 +27,10 @@ public:
      */
     static std::shared_ptr<SubtotalsList> buildTypeTotals(ExchangeData& data, SageSource& source);
 
-    /** The past performance table item with the values of `totals` written into its six blocks; "" when the text
-     *  does not load. A record that is missing leaves its cells as they were. */
-    static QString writeTable(const QString& tableXml, const SubtotalsList* totals);
+    /** The past performance table item with the values of `totals` for years `from` to 3 written into its six
+     *  blocks; "" when the text does not load. A record that is missing, and an earlier year, a year before the
+     *  books begin, leave their cells as they were. */
+    static QString writeTable(const QString& tableXml, const SubtotalsList* totals, int from = 1);
 };
 
 } // namespace WXN8_ODBCAcctg

@@ -184,6 +184,8 @@ public:
     QStringList tablesWritten() const { return m_written; }
     /** The amounts of the last run's periods that were no numbers, as "date, account: text"; they counted as 0. */
     QStringList UnreadAmounts() const { return m_unread; }
+    /** The past performance years the last run left as they were, before the books begin, in words; "" if none. */
+    QString PastYearsLeft() const { return m_pastYearsLeft; }
 
     // Past performance.
     /** The past performance table's item text with its blocks filled; "" when it does not load. */
@@ -257,6 +259,7 @@ private:
     bool m_actual = false;
     bool m_secondYear = false;
     QStringList m_unread;
+    QString m_pastYearsLeft;
     bool m_annualColumns = false;
     std::array<bool, 4> m_annualAvailable{};
     bool m_payrollAvailable = false;

@@ -29,13 +29,31 @@ using namespace detail;
 
 // ---- Past performance ----------------------------------------------------------------------------------------
 
+namespace {
+
+/** The slots of the past performance totals that are read: major version 1 reads no income for the last year's
+ *  single months. */
+int pastSlotsRead(qint16 product, qint16 major)
+{
+    if (product != QBDataExchange::QBWXN_YOV)
+        return 3;
+    return major == 1 ? 2 : 14;
+}
+
+} // namespace
+
 QString QBDataExchange::WritePastPerformanceTable(const QString& tableXml)
 {
     const int periods = m_product == QBWXN_YOV ? 14 : 3;
     if (m_balances != 0 && m_includePast)
         m_typeTotals = BuildAccountTypeTotals();
     static const SubtotalsSet kNone;
-    return WXN8_AcctgTables::writePastPerformance(tableXml, m_typeTotals ? *m_typeTotals : kNone, periods);
+    // Years before the books begin have no figures to give: what the table holds for them stays.
+    const int first = WXN8_AcctgTables::firstPastYearHeld(
+        pastSlotsRead(m_product, m_major),
+        [this](const QString& type) -> const Subtotals* { return m_typeTotals ? m_typeTotals->find(type) : nullptr; });
+    m_pastYearsLeft = WXN8_AcctgTables::pastYearsBefore(m_wxnMonth, m_wxnYear, first);
+    return WXN8_AcctgTables::writePastPerformance(tableXml, m_typeTotals ? *m_typeTotals : kNone, periods, first);
 }
 
 std::unique_ptr<SubtotalsSet> QBDataExchange::BuildAccountTypeTotals()
@@ -322,11 +340,8 @@ void QBDataExchange::requireFigures()
 
 void QBDataExchange::requirePastFigures()
 {
-    const bool monthly = m_product == QBWXN_YOV;
-    // Major version 1 reads no income for the last year's single months.
-    const int read = monthly ? (m_major == 1 ? 2 : 14) : 3;
     const QString lacking = WXN8_AcctgTables::pastYearsLacking(
-        m_wxnMonth, m_wxnYear, read, [this](const QString& type) -> const Subtotals* {
+        m_wxnMonth, m_wxnYear, pastSlotsRead(m_product, m_major), [this](const QString& type) -> const Subtotals* {
             return m_typeTotals ? m_typeTotals->find(type) : nullptr;
         });
     if (!lacking.isEmpty())
@@ -376,6 +391,7 @@ bool QBDataExchange::Go()
     bool sessionChecked = false;
     m_written.clear();
     m_unread.clear();
+    m_pastYearsLeft.clear();
     try {
         snapshotTables();
         for (bool secondPass : {false, true}) {

@@ -418,6 +418,7 @@ struct PastYearsCase
     qint16 month;
     qint16 year;
     const char* lacking; // the years the refusal names; null when the run takes the three
+    const char* left;    // the years before the ledger that the run leaves as they were
 };
 
 class PastYears : public PastPerformance, public testing::WithParamInterface<PastYearsCase>
@@ -438,7 +439,14 @@ TEST_P(PastYears, YearsTheLedgerLacksAfterItsFirstAreNamedAndTheTableKept)
     const bool taken = exchange.Go();
     if (!c.lacking) {
         EXPECT_TRUE(taken) << exchange.ErrorDescription().toStdString();
-        EXPECT_NE(blocksOf(kPastPerformance), before);
+        EXPECT_EQ(exchange.PastYearsLeft(), QString::fromLatin1(c.left));
+        // The years before the ledger keep the fixture's 7s; the year it holds is written.
+        const QList<double> sales = years("db_pastperformance_sales", 0);
+        const QList<double> bank = years("db_pastperformance_shorttermassets", 0);
+        EXPECT_EQ(sales.mid(0, 2), QList<double>({7, 7}));
+        EXPECT_EQ(bank.mid(0, 2), QList<double>({7, 7}));
+        EXPECT_GT(sales.value(2), 0);
+        EXPECT_NE(bank.value(2), 7);
         return;
     }
     EXPECT_FALSE(taken);
@@ -450,9 +458,9 @@ TEST_P(PastYears, YearsTheLedgerLacksAfterItsFirstAreNamedAndTheTableKept)
 
 const PastYearsCase kPastYears[] = {
     // The first two years are before the ledger's first.
-    {"TheYearsBeforeTheLedgerBegins", 4, 2023, nullptr},
-    {"AYearAfterTheLedgerEnds", 1, 2027, "January 2026 to December 2026"},
-    {"YearsAfterTheLedgerEnds", 1, 2029, "January 2026 to December 2028"},
-    {"YearsTheLedgerKeepsEmpty", 1, 2022, "January 2019 to December 2021"},
+    {"TheYearsBeforeTheLedgerBegins", 4, 2023, nullptr, "April 2020 to March 2022"},
+    {"AYearAfterTheLedgerEnds", 1, 2027, "January 2026 to December 2026", nullptr},
+    {"YearsAfterTheLedgerEnds", 1, 2029, "January 2026 to December 2028", nullptr},
+    {"YearsTheLedgerKeepsEmpty", 1, 2022, "January 2019 to December 2021", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PastYears, testing::ValuesIn(kPastYears), testsupport::CaseName{});

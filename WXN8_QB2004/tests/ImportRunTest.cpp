@@ -207,8 +207,10 @@ TEST_F(ImportRun, PastPerformanceGetsThreeYearsOfTotalsAndBalances)
     ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
     const QString past = "20000000000000000000000000000800";
     const QList<QStringList> sales = rows(past, "db_pastperformance_sales");
-    // 2024 has no transactions; 2025 and 2026 have.
-    EXPECT_EQ(sales.at(0).at(1), "0");
+    // 2024 has no transactions, it is before the books begin: its cells stay; 2025 and 2026 have.
+    EXPECT_EQ(sales.at(0).at(1), "1");
+    EXPECT_EQ(rows(past, "db_pastperformance_shorttermassets").at(0).at(1), "1");
+    EXPECT_EQ(exchange.PastYearsLeft(), "January 2024 to December 2024");
     const double income = sales.at(0).at(3).toDouble();
     EXPECT_GT(income, 0);
     EXPECT_LT(sales.at(1).at(3).toDouble(), income);

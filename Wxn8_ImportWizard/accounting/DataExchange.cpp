@@ -408,8 +408,9 @@ bool DataExchange::showPastType()
     step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
     if (m_kind != kSage)
         step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
-    // The past results' totals and balances need the past performance table the plan shows.
-    if (AccountingSteps::planHolds(m_plan, kPastPerformance))
+    // The past results' totals and balances need books that give them and the past performance table the plan
+    // shows.
+    if (ODBCAcctgDataExchange::readsPastPerformance(m_kind) && AccountingSteps::planHolds(m_plan, kPastPerformance))
         step->AddChoice(u"past"_s, text(page, u"past"_s), m_helpBase + 515);
     step->Init();
     showControl();
@@ -465,7 +466,8 @@ bool DataExchange::runImport()
         m_exchange->setIncludeExpenseAccounts(chosen(DEPastType, u"expense"_s));
         if (m_kind != kSage)
             m_exchange->setIncludePersonnel(chosen(DEPastType, u"personnel"_s));
-        m_exchange->setIncludePastPerformance(chosen(DEPastType, u"past"_s));
+        m_exchange->setIncludePastPerformance(ODBCAcctgDataExchange::readsPastPerformance(m_kind) &&
+                                              chosen(DEPastType, u"past"_s));
     }
     const qint16 month = m_exchange->AcctgAppStartingMonth();
     m_exchange->setStartingYear(year);
@@ -529,6 +531,8 @@ bool DataExchange::showImportComplete()
                 caption +=
                     u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
         }
+        if (const QString left = m_exchange->PastYearsLeft(); !left.isEmpty())
+            caption += u"\n\n"_s + text(page, u"past-years-left"_s).replace(u"#Period#"_s, left);
         step->Instruction()->setText(caption);
     } else {
         QString caption = text(page, u"failed"_s) + runFailure();

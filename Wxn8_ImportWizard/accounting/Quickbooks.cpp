@@ -749,6 +749,8 @@ bool Quickbooks::runImport()
             caption +=
                 u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
     }
+    if (const QString left = succeeded ? qb.PastYearsLeft() : QString(); !left.isEmpty())
+        caption += u"\n\n"_s + text(page, u"past-years-left"_s).replace(u"#Period#"_s, left);
     if (!succeeded) {
         caption = caption.arg(reason);
         // The holder shows the plan's tables as the failed run left them: unchanged.

@@ -438,6 +438,7 @@ struct CompanyPastPerformanceCase
     const char* year;
     const char* lacking; // the years the refusal names; null when the books hold them
     QStringList rows;    // rows of the saved table after an import
+    const char* left;    // the years before the books that the last page names as left as they were
 };
 
 class AccountingPastPerformance : public AccountingImport,
@@ -476,6 +477,9 @@ TEST_P(AccountingPastPerformance, TakesTheYearsTheBooksHoldOrNamesThoseTheyLackA
         ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << outcome.toStdString();
         for (const QString& row : c.rows)
             EXPECT_TRUE(after.contains(row)) << row.toStdString() << "\n" << after.join(u'\n').toStdString();
+        const QString left = quickbookstest::pageText(u"import-complete"_s, u"past-years-left"_s)
+                                 .replace(u"#Period#"_s, QString::fromLatin1(c.left));
+        EXPECT_EQ(outcome.contains(left), c.left != nullptr) << outcome.toStdString();
         return;
     }
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-no-figures"_s) << pages.join(u' ').toStdString();
@@ -489,10 +493,14 @@ TEST_P(AccountingPastPerformance, TakesTheYearsTheBooksHoldOrNamesThoseTheyLackA
 }
 
 const CompanyPastPerformanceCase kCompanyPastPerformance[] = {
-    // The year before the books is the business's before it kept them.
-    {"AYearBeforeTheBooksBegin", "2027", nullptr, {u"Sales: 0 85559.5 93259"_s, u"Cash: 18250.4 18250.4 18250.4"_s}},
-    {"AYearAfterTheBooksEnd", "2028", "January 2027 to December 2027", {}},
-    {"YearsAfterTheBooksEnd", "2030", "January 2027 to December 2029", {}},
+    // The year before the books is the business's before it kept them: what the owner typed for it stays.
+    {"AYearBeforeTheBooksBegin",
+     "2027",
+     nullptr,
+     {u"Sales: 111 85559.5 93259"_s, u"Cash: 1001 18250.4 18250.4"_s},
+     "January 2024 to December 2024"},
+    {"AYearAfterTheBooksEnd", "2028", "January 2027 to December 2027", {}, nullptr},
+    {"YearsAfterTheBooksEnd", "2030", "January 2027 to December 2029", {}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases,
                          AccountingPastPerformance,

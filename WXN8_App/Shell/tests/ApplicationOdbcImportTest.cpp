@@ -379,9 +379,10 @@ struct PastPerformanceCase
     const char* name;
     const char* month;
     const char* year;
-    bool lastQuarterOnly; // the ledger keeps the months from January 2025 alone: a business that began then
-    const char* lacking;  // the years the refusal names; null when the ledger holds them
-    QStringList rows;     // rows of the saved table after an import
+    int monthsKept;      // the ledger keeps its last months alone, of the business that began then
+    const char* lacking; // the years the refusal names; null when the ledger holds them
+    QStringList rows;    // rows of the saved table after an import
+    const char* left;    // the years before the ledger that the last page names as left as they were
 };
 
 class OdbcPastPerformance : public OdbcImport, public ::testing::WithParamInterface<PastPerformanceCase>
@@ -407,13 +408,13 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
 {
     const PastPerformanceCase& c = GetParam();
     const QString database = sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
-    if (c.lastQuarterOnly) {
-        QStringList emptied;
-        for (int month = 1; month <= 12; ++month) {
-            emptied << u"Prior_Yr_Mth%1 = NULL"_s.arg(month) << u"Prior_Yr2_Mth%1 = NULL"_s.arg(month);
-            if (month <= 9)
-                emptied << u"Balance_Mth%1 = NULL"_s.arg(month);
-        }
+    // The ledger's 36 months, the oldest first: two years back, the year before and this year.
+    QStringList emptied;
+    for (int month = 1; month <= 36 - c.monthsKept; ++month) {
+        const char* year = month <= 12 ? "Prior_Yr2" : month <= 24 ? "Prior_Yr" : "Balance";
+        emptied << u"%1_Mth%2 = NULL"_s.arg(QLatin1StringView(year)).arg((month - 1) % 12 + 1);
+    }
+    if (!emptied.isEmpty()) {
         ASSERT_TRUE(
             platform::odbc::testing::executeSql(database, u"UPDATE Nominal_Ledger SET "_s + emptied.join(u", "_s)));
     }
@@ -432,6 +433,9 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
         ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
         for (const QString& row : c.rows)
             EXPECT_TRUE(after.contains(row)) << row.toStdString() << "\n" << after.join(u'\n').toStdString();
+        const QString left = dataexchangetest::pageText(u"import-complete"_s, u"past-years-left"_s)
+                                 .replace(u"#Period#"_s, QString::fromLatin1(c.left));
+        EXPECT_EQ(lastCaption.contains(left), c.left != nullptr) << lastCaption.toStdString();
         return;
     }
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
@@ -450,11 +454,20 @@ const PastPerformanceCase kPastPerformanceCases[] = {
     {"YearsTheLedgerHolds",
      "4",
      "2025",
-     false,
+     36,
      nullptr,
-     {u"Sales: 134123.41 141575.6 149027.82"_s, u"Cash: 16205.46 -5.46 18000"_s}},
+     {u"Sales: 134123.41 141575.6 149027.82"_s, u"Cash: 16205.46 -5.46 18000"_s},
+     nullptr},
+    // A business that began in April 2023: what the owner typed for the year before stays.
+    {"AYearBeforeTheLedgerBegins",
+     "4",
+     "2025",
+     24,
+     nullptr,
+     {u"Sales: 111 141575.6 149027.82"_s, u"Cash: 1001 -5.46 18000"_s},
+     "April 2022 to March 2023"},
     // The expenses of April 2024 to March 2025 are in the ledger, the three calendar years before 2025 are not.
-    {"YearsBeforeTheLedgerBegins", "1", "2025", true, "January 2022 to December 2024", {}},
+    {"EveryYearBeforeTheLedgerBegins", "1", "2025", 3, "January 2022 to December 2024", {}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases,
                          OdbcPastPerformance,
@@ -478,9 +491,12 @@ protected:
 
 TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
 {
-    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    // A business already trading, which would have its past years' totals and balances.
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
     QStringList offered;
-    walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+    walk(kLedger, kCatering, [&](const QString& key, QWidget* page) {
         if (key == u"historical"_s)
             choose(page, u"optionpast"_s);
         if (key == u"past-type"_s) {
@@ -491,15 +507,16 @@ TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
             }
         }
     });
-    EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s}));
 }
 
-TEST_F(OdbcImport, OffersPastPerformanceOnlyWhenThePlanShowsItsTable)
+TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShowsItsTable)
 {
     sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
-    const auto offered = [&] {
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    const auto offered = [&](const QString& option, const QString& source) {
         QStringList choices;
-        walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+        walk(option, source, [&](const QString& key, QWidget* page) {
             if (key == u"historical"_s)
                 choose(page, u"optionpast"_s);
             if (key == u"past-type"_s) {
@@ -513,10 +530,12 @@ TEST_F(OdbcImport, OffersPastPerformanceOnlyWhenThePlanShowsItsTable)
         return choices;
     };
     // A start-up's plan keeps the table but does not show it: it has no past years.
-    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    EXPECT_EQ(offered(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s}));
     plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
     plan().Outline()->RefreshOptimized();
-    EXPECT_EQ(offered(), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}));
+    EXPECT_EQ(offered(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s, u"past"_s}));
+    // The books with payroll give no past years' totals and balances.
+    EXPECT_EQ(offered(kPayroll, kAlder), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
 }
 
 TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
