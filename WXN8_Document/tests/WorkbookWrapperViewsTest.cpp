@@ -101,7 +101,8 @@ TEST(WorkbookWrapperViews, TheTitleListHoldsThePlansTablesThatTheWorkbookDefines
     const QStringList titles = e.titleList();
     EXPECT_TRUE(titles.contains(kSales));
     EXPECT_TRUE(titles.contains(kWorkbookWrapperViewsProfit));
-    EXPECT_TRUE(titles.contains(u"20000000000000000000000000000600"_s));
+    EXPECT_FALSE(titles.contains(u"20000000000000000000000000000600"_s))
+        << "the bookkeeping table is listed only for books kept in an accounting program";
     EXPECT_FALSE(titles.contains(kSalesActual)) << "the plan has no actual table";
     EXPECT_EQ(titles.value(0), u"20000000000000000000000000000100"_s);
 
