@@ -88,6 +88,12 @@ void Application::ExportWizard(const QVariant& Plandata)
         if (m_template && m_template->ItemTypeRules())
             rules->Deserialize(m_template->ItemTypeRules()->Serialize());
         rules->setUseNumbering(false);
+        // The report's plan holds all of the plan's data, but only the report's items are its to offer: every
+        // other table and chart would show under the groups of items outside the outline.
+        rules->setAllowOthers(false);
+        rules->setAllowOtherTables(false);
+        rules->setAllowOtherCharts(false);
+        rules->setAllowOtherTopics(false);
         wizard->Rules = rules;
         wizard->OutlineOnly = true;
         wizard->FormatsOnly = true;

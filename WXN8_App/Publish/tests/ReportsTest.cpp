@@ -15,6 +15,8 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
@@ -27,6 +29,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
 using namespace publishtest;
 using namespace Qt::StringLiterals;
@@ -202,6 +205,36 @@ TEST_F(SampleReports, ExportStartsTheWizardOnPdfAndOffersTheWholeReportNotThePla
         [&] { window->exportButton()->click(); });
     EXPECT_EQ(format, u"PDF document"_s);
     EXPECT_EQ(whole, u"Export the entire report"_s);
+}
+
+TEST_F(SampleReports, ExportOffersOnlyTheReportsItemsNoGroupsOfUnplacedItems)
+{
+    // The report plan holds all of the plan's tables and charts, most of them outside its outline.
+    for (const QString& report : {u"summary"_s, u"outlinetables"_s, u"outlinecharts"_s}) {
+        auto window = reports(report);
+        QStringList groups;
+        QStringList offered;
+        publishtest::walkExportWizard(
+            *app,
+            [&](const QString& step, WXN8_Wizard::frmWizard& form) {
+                if (step == u"choices"_s)
+                    return true;
+                if (auto* outline = form.findChild<WXN8_Outline::Outline*>(u"Outline"_s)) {
+                    QTreeWidget* tree = outline->treeView();
+                    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                        groups << tree->topLevelItem(i)->text(0);
+                    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                        offered << (*it)->text(0);
+                }
+                form.reject();
+                return false;
+            },
+            [&] { window->exportButton()->click(); });
+        EXPECT_EQ(groups.size(), 1) << report.toStdString() << ": " << groups.join(u", "_s).toStdString();
+        EXPECT_FALSE(offered.contains(u"Unplaced Tables"_s)) << report.toStdString();
+        EXPECT_FALSE(offered.contains(u"Unplaced Charts"_s)) << report.toStdString();
+        EXPECT_GT(offered.size(), 1) << report.toStdString() << ": the report's items are offered";
+    }
 }
 
 TEST_F(SampleReports, TheReportActionOpensTheWindowOnTheNamedReport)
