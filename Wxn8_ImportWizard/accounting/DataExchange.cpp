@@ -473,6 +473,10 @@ bool DataExchange::runImport()
     m_exchange->setStartingYear(year);
     m_exchange->setStartingMonth(month);
     m_exchange->setStartingMonth2(month);
+    // The plan starts with the year read once the run is done: the past performance table's columns are labelled
+    // with the three years before that start, so its figures are read for those years too.
+    m_exchange->setWXNStartingMonth(month);
+    m_exchange->setWXNStartingYear(year);
     m_exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
     if (!m_exchange->Go())
         return false;

@@ -497,7 +497,7 @@ const CompanyPastPerformanceCase kCompanyPastPerformance[] = {
     {"AYearBeforeTheBooksBegin",
      "2027",
      nullptr,
-     {u"Sales: 111 85559.5 93259"_s, u"Cash: 1001 18250.4 18250.4"_s},
+     {u"Years: 2024 2025 2026"_s, u"Sales: 111 85559.5 93259"_s, u"Cash: 1001 18250.4 18250.4"_s},
      "January 2024 to December 2024"},
     {"AYearAfterTheBooksEnd", "2028", "January 2027 to December 2027", {}, nullptr},
     {"YearsAfterTheBooksEnd", "2030", "January 2027 to December 2029", {}, nullptr},

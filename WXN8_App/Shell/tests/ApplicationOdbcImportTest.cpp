@@ -372,8 +372,9 @@ TEST_F(OdbcImportOnA2026Plan, ASecondPastImportReadsTheSameYearAndLeavesThePlans
 }
 
 // The past expenses and past performance from the catering ledger (April 2022 to March 2025), for a trading
-// business whose plan starts in the month and year of the case: the expenses of the year before it, the past
-// performance of the three years before it.
+// business whose plan starts in the month and year of the case: the expenses of the financial year before it, with
+// which the plan then starts, and the past performance of the three years before that, each column under the label
+// of its own year.
 struct PastPerformanceCase
 {
     const char* name;
@@ -450,24 +451,28 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
     EXPECT_EQ(setting(u"StartingYear"_s).toString(), QString::fromLatin1(c.year));
 }
 
+// The ledger's sales and cash by financial year: April 2022 134123.41 and 16205.46, April 2023 141575.6 and -5.46,
+// April 2024 149027.82 and 18000.
 const PastPerformanceCase kPastPerformanceCases[] = {
-    {"YearsTheLedgerHolds",
+    // The past figures are of April 2024 to March 2025, where the plan then starts; the first of the three years
+    // before is before the ledger begins.
+    {"YearsTheLedgerHoldsBeforeThePastFigures",
      "4",
      "2025",
      36,
      nullptr,
-     {u"Sales: 134123.41 141575.6 149027.82"_s, u"Cash: 16205.46 -5.46 18000"_s},
-     nullptr},
-    // A business that began in April 2023: what the owner typed for the year before stays.
+     {u"Years: 2021 2022 2023"_s, u"Sales: 111 134123.41 141575.6"_s, u"Cash: 1001 16205.46 -5.46"_s},
+     "April 2021 to March 2022"},
+    // A business that began in April 2023: what the owner typed for the years before stays.
     {"AYearBeforeTheLedgerBegins",
      "4",
      "2025",
      24,
      nullptr,
-     {u"Sales: 111 141575.6 149027.82"_s, u"Cash: 1001 -5.46 18000"_s},
-     "April 2022 to March 2023"},
-    // The expenses of April 2024 to March 2025 are in the ledger, the three calendar years before 2025 are not.
-    {"EveryYearBeforeTheLedgerBegins", "1", "2025", 3, "January 2022 to December 2024", {}, nullptr},
+     {u"Years: 2021 2022 2023"_s, u"Sales: 111 222 141575.6"_s, u"Cash: 1001 1002 -5.46"_s},
+     "April 2021 to March 2023"},
+    // The expenses of April 2024 to March 2025 are in the ledger, the three years before them are not.
+    {"EveryYearBeforeTheLedgerBegins", "1", "2025", 3, "April 2021 to March 2024", {}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases,
                          OdbcPastPerformance,

@@ -66,10 +66,16 @@ inline QStringList savedRows(const QString& workbook, const QString& range, int 
     return rows;
 }
 
-/** The past performance table's rows as a saved workbook holds them: each row's name and its three years. */
+/**
+ * The past performance table's rows as a saved workbook holds them: first "Years: " and the years its columns are
+ * labelled with, then each row's name and its three years.
+ */
 inline QStringList savedPastPerformance(const QString& workbook)
 {
-    QStringList rows;
+    // The labels stand in the table's third row, above its figures.
+    QStringList rows{
+        QStringLiteral("Years: ") +
+        savedRows(workbook, QStringLiteral("table_pastperformance"), 1, 3).value(2).section(QStringLiteral(": "), 1)};
     for (const char* block :
          {"sales", "shorttermassets", "longtermassets", "liabilities", "longtermliabilities", "capital"})
         rows += savedRows(workbook, QStringLiteral("db_pastperformance_") + QLatin1StringView(block), 1, 3);
