@@ -62,6 +62,43 @@ QString picture(const QTemporaryDir& dir)
     return path;
 }
 
+/** An editor shown on screen at a size, with a folder of its own for its pictures. */
+struct ShownEditor
+{
+    explicit ShownEditor(QSize size)
+    {
+        editor.setTempPath(pictures.path());
+        editor.resize(size);
+        editor.show();
+    }
+
+    platform::htmledit::WebEditSurface* surface()
+    {
+        return qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    }
+
+    /** The editor's page holding `html`, once its window is active and takes clicks and keys; null where it is not. */
+    platform::htmledit::WebEditSurface* activeWith(const QString& html)
+    {
+        if (!QTest::qWaitForWindowActive(&editor)) {
+            ADD_FAILURE() << "the editor's window is not active";
+            return nullptr;
+        }
+        editor.setText(html);
+        return surface();
+    }
+
+    QTemporaryDir pictures;
+    EditText editor;
+};
+
+/** The user clicks low in the text and goes to its end with Ctrl+End. */
+void goToTheEnd(QWidget* keys)
+{
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+}
+
 TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
 {
     QTemporaryDir pictures;
@@ -120,7 +157,6 @@ TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
 
 TEST(EditTextWebTest, AnInsertedMetafileShowsAsItsDrawing)
 {
-    QTemporaryDir pictures;
     QTemporaryDir source;
     const QString path = source.filePath(QStringLiteral("logo.wmf"));
     {
@@ -130,10 +166,8 @@ TEST(EditTextWebTest, AnInsertedMetafileShowsAsItsDrawing)
         painter.end();
         ASSERT_TRUE(device.save(path));
     }
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(400, 200);
-    editor.show();
+    ShownEditor shown(QSize(400, 200));
+    EditText& editor = shown.editor;
     editor.setText(QStringLiteral("<P>Our logo: </P>"));
     ASSERT_TRUE(editor.InsertImageFile(path));
     EXPECT_TRUE(showsColour(editor, QColor(200, 30, 160)));
@@ -143,14 +177,9 @@ TEST(EditTextWebTest, AnInsertedMetafileShowsAsItsDrawing)
 
 TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(400, 200);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QString());
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ShownEditor shown(QSize(400, 200));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QString());
     ASSERT_NE(web, nullptr);
     // The user clicks into the text, then types.
     QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
@@ -185,15 +214,12 @@ private:
 // the page answers again, and no message speaks of invalid formatting.
 TEST(EditTextWebTest, ATextGivenToAPageThatDoesNotAnswerInTimeKeepsItsFormatting)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
+    ShownEditor shown(QSize(400, 200));
+    EditText& editor = shown.editor;
     QStringList messages;
     editor.setMessageHandler([&](const QString&, const QString& text) { messages << text; });
-    editor.resize(400, 200);
-    editor.show();
     editor.setText(QStringLiteral("<P>Draft</P>"));
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    auto* web = shown.surface();
     ASSERT_NE(web, nullptr);
     ASSERT_GT(web->renderProcessId(), 0);
     {
@@ -209,18 +235,13 @@ TEST(EditTextWebTest, ATextGivenToAPageThatDoesNotAnswerInTimeKeepsItsFormatting
 // to the text straight from the window system.
 TEST(EditTextWebTest, CtrlKAsksForALinkOfTheSelectedWords)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(500, 200);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QStringLiteral("<P>Order from our web shop today.</P>"));
+    ShownEditor shown(QSize(500, 200));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QStringLiteral("<P>Order from our web shop today.</P>"));
+    ASSERT_NE(web, nullptr);
     auto range = editor.Document()->bodyRange();
     ASSERT_TRUE(range->findText(QStringLiteral("web shop")));
     range->select();
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
-    ASSERT_NE(web, nullptr);
     int asked = 0;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
@@ -272,14 +293,9 @@ class UnchangingKey : public testing::TestWithParam<UnchangingKeyCase>
 
 TEST_P(UnchangingKey, LeavesTheTextUnchanged)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(400, 200);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QStringLiteral("<P>Our mission</P>"));
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ShownEditor shown(QSize(400, 200));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QStringLiteral("<P>Our mission</P>"));
     ASSERT_NE(web, nullptr);
     QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
     editor.setIsDirty(false);
@@ -416,12 +432,9 @@ class CaretState : public ::testing::TestWithParam<CaretCase>
 TEST_P(CaretState, TheFormatBarFollowsTheCaretOnTheRealSurface)
 {
     const CaretCase& c = GetParam();
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
+    ShownEditor shown(QSize(700, 300));
+    EditText& editor = shown.editor;
     editor.setDefaultFont(std::make_shared<QFont>(QStringLiteral("Arial"), 12));
-    editor.resize(700, 300);
-    editor.show();
     editor.setText(QString::fromLatin1(kCaretText));
     auto range = editor.Document()->bodyRange();
     ASSERT_TRUE(range->findText(QString::fromLatin1(c.word)));
@@ -447,14 +460,9 @@ INSTANTIATE_TEST_SUITE_P(EditTextWebTest, CaretState, ::testing::ValuesIn(kCaret
 
 TEST(EditTextWebTest, TabIndentsShiftTabOutdentsAndTheFocusStays)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(500, 240);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QStringLiteral("<P>Plan</P>"));
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ShownEditor shown(QSize(500, 240));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QStringLiteral("<P>Plan</P>"));
     ASSERT_NE(web, nullptr);
     QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(20, 10));
     QTest::keyClick(web->editorWidget(), Qt::Key_Tab);
@@ -468,11 +476,8 @@ TEST(EditTextWebTest, TabIndentsShiftTabOutdentsAndTheFocusStays)
 
 TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(600, 240);
-    editor.show();
+    ShownEditor shown(QSize(600, 240));
+    EditText& editor = shown.editor;
     editor.setText(QStringLiteral("<P>Our oven is old.</P>"));
     auto range = editor.Document()->bodyRange();
     ASSERT_TRUE(range->findText(QStringLiteral("oven")));
@@ -484,16 +489,16 @@ TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
     EXPECT_TRUE(format.item(QStringLiteral("Italics")).isChecked());
 
     // The context menu outside a table offers Insert Table; its Undo entry acts on the text.
-    QString shown;
+    QString popupShown;
     editor.setPopupShower([&](platform::commandbar::Item* popup, const QPoint&) {
-        shown = popup->key();
+        popupShown = popup->key();
         main.click(popup->subItems().item(QStringLiteral("PopupUndo")));
     });
     platform::htmledit::EditEvent event;
     event.clientX = 20;
     event.clientY = 10;
     emit editor.surface()->contextMenu(event);
-    EXPECT_EQ(shown, u"POPUP");
+    EXPECT_EQ(popupShown, u"POPUP");
     EXPECT_TRUE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupTable"))->isShown());
     EXPECT_FALSE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupEditTable"))->isShown());
     EXPECT_EQ(editor.Text(), u"<P>Our oven is old.</P>");
@@ -503,18 +508,12 @@ TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
 // what is typed then goes into that bullet.
 TEST(EditTextWebTest, ABulletMadeOnANewLastParagraphTakesWhatIsTypedNext)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(600, 300);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QStringLiteral("<P>First words</P>"));
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ShownEditor shown(QSize(600, 300));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QStringLiteral("<P>First words</P>"));
     ASSERT_NE(web, nullptr);
     QWidget* keys = web->editorWidget();
-    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
-    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    goToTheEnd(keys);
     QTest::keyClick(keys, Qt::Key_Return);
     // The page takes keys on its own time: the new paragraph is there before the click.
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Text().count(u"<P") == 2; }, 30000)) << editor.Text().toStdString();
@@ -536,15 +535,10 @@ QString editTextWebSqueezed(QString html)
 // cell, and the focus stays in the text.
 TEST(EditTextWebTest, FastKeysIntoATableArriveInOrderAndTabMovesToTheNextCell)
 {
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(600, 300);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QStringLiteral("<TABLE border=1><TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>"
-                                  "<TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR></TABLE><P>After</P>"));
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ShownEditor shown(QSize(600, 300));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QStringLiteral("<TABLE border=1><TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>"
+                                                "<TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR></TABLE><P>After</P>"));
     ASSERT_NE(web, nullptr);
     QWidget* keys = web->editorWidget();
     QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(14, 14));
@@ -604,18 +598,12 @@ class TypedFormat : public ::testing::TestWithParam<TypedFormatCase>
 TEST_P(TypedFormat, AFormatKeyWithNothingSelectedFormatsWhatIsTypedNext)
 {
     const TypedFormatCase& c = GetParam();
-    QTemporaryDir pictures;
-    EditText editor;
-    editor.setTempPath(pictures.path());
-    editor.resize(600, 300);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.setText(QStringLiteral("<P>Plan</P>"));
-    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ShownEditor shown(QSize(600, 300));
+    EditText& editor = shown.editor;
+    auto* web = shown.activeWith(QStringLiteral("<P>Plan</P>"));
     ASSERT_NE(web, nullptr);
     QWidget* keys = web->editorWidget();
-    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
-    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    goToTheEnd(keys);
     QTest::keyClicks(keys, QStringLiteral("s"));
     // The page takes keys on its own time: the caret is at the end before the format key.
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Text().startsWith(u"<P>Plans"); }, 30000))

@@ -295,56 +295,46 @@ double lowestCash(const Statements& s, int* month = nullptr)
 
 double beforeTax(const Statements& s, int period, bool year);
 
+/** The figure beside `label` in a column of a sheet. */
+std::function<double(const Statements&)> atCell(const QString& sheet, const char* label, int col)
+{
+    return [=](const Statements& s) { return s.at(sheet, QString::fromLatin1(label), col); };
+}
+
+/** The figure beside `label` in a year's column (1..) of a sheet. */
+std::function<double(const Statements&)> inYear(const QString& sheet, const char* label, int year)
+{
+    return [=](const Statements& s) { return s.year(sheet, QString::fromLatin1(label), year); };
+}
+
+/** The figure beside `label` on the balance sheet at the end of a year (1..). */
+std::function<double(const Statements&)> onBalance(const char* label, int end)
+{
+    return [=](const Statements& s) { return s.balance(QString::fromLatin1(label), end); };
+}
+
 const Quote kQuotes[] = {
-    {"BakeryStartUpCosts",
-     "HarbourStreetBakery",
-     "Start-up Summary",
-     1,
-     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Total requirements"), 2); }},
-    {"BakeryCashAtOpening",
-     "HarbourStreetBakery",
-     "Start-up Summary",
-     1,
-     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Cash at opening"), 2); }},
-    {"BakeryLoan",
-     "HarbourStreetBakery",
-     "Executive Summary",
-     1,
-     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Loan"), 2); }},
-    {"BakeryOwnersMoney",
-     "HarbourStreetBakery",
-     "Executive Summary",
-     1,
-     [](const Statements& s) { return s.at(kStartup, QStringLiteral("Owner investment"), 2); }},
-    {"BakerySales",
-     "HarbourStreetBakery",
-     "Executive Summary",
-     1000,
-     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 1); }},
+    {"BakeryStartUpCosts", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Total requirements", 2)},
+    {"BakeryCashAtOpening", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Cash at opening", 2)},
+    {"BakeryLoan", "HarbourStreetBakery", "Executive Summary", 1, atCell(kStartup, "Loan", 2)},
+    {"BakeryOwnersMoney", "HarbourStreetBakery", "Executive Summary", 1, atCell(kStartup, "Owner investment", 2)},
+    {"BakerySales", "HarbourStreetBakery", "Executive Summary", 1000, inYear(kProfit, "Sales", 1)},
     {"BakeryFirstYearsLoss",
      "HarbourStreetBakery",
      "Executive Summary",
      100,
      [](const Statements& s) { return -s.year(kProfit, QStringLiteral("Net profit"), 1); }},
-    {"BakerySecondYearsSales",
-     "HarbourStreetBakery",
-     "Objectives",
-     1000,
-     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 2); }},
+    {"BakerySecondYearsSales", "HarbourStreetBakery", "Objectives", 1000, inYear(kProfit, "Sales", 2)},
     {"BakeryBreakEven",
      "HarbourStreetBakery",
      "Break-even Analysis",
      100,
-     [](const Statements& s) {
-         return s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
-     }},
+     atCell(QStringLiteral("Break-even"), "Break-even sales per month", 2)},
     {"BakeryMargin",
      "HarbourStreetBakery",
      "Break-even Analysis",
      0.1,
-     [](const Statements& s) {
-         return s.at(QStringLiteral("Break-even"), QStringLiteral("Average gross margin, % of sales"), 2);
-     }},
+     atCell(QStringLiteral("Break-even"), "Average gross margin, % of sales", 2)},
     {"BakerySecondYearsProfit",
      "HarbourStreetBakery",
      "Projected Profit and Loss",
@@ -360,36 +350,24 @@ const Quote kQuotes[] = {
      "Projected Cash Flow",
      100,
      [](const Statements& s) { return lowestCash(s); }},
-    {"BakeryLoanAfterTwoYears",
-     "HarbourStreetBakery",
-     "Projected Balance Sheet",
-     1,
-     [](const Statements& s) { return s.balance(QStringLiteral("Loan"), 2); }},
+    {"BakeryLoanAfterTwoYears", "HarbourStreetBakery", "Projected Balance Sheet", 1, onBalance("Loan", 2)},
     {"BakeryEquipmentAfterTwoYears",
      "HarbourStreetBakery",
      "Projected Balance Sheet",
      1,
-     [](const Statements& s) { return s.balance(QStringLiteral("Equipment, net of depreciation"), 2); }},
-    {"GardenLoan",
-     "GreenLaneGardenServices",
-     "Executive Summary",
-     1,
-     [](const Statements& s) { return s.year(kCash, QStringLiteral("New loans received"), 1); }},
-    {"GardenSales",
-     "GreenLaneGardenServices",
-     "Executive Summary",
-     1000,
-     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Sales"), 1); }},
+     onBalance("Equipment, net of depreciation", 2)},
+    {"GardenLoan", "GreenLaneGardenServices", "Executive Summary", 1, inYear(kCash, "New loans received", 1)},
+    {"GardenSales", "GreenLaneGardenServices", "Executive Summary", 1000, inYear(kProfit, "Sales", 1)},
     {"GardenLastYearsSales",
      "GreenLaneGardenServices",
      "Company History",
      1,
-     [](const Statements& s) { return s.at(QStringLiteral("Past Performance"), QStringLiteral("Sales"), 4); }},
+     atCell(QStringLiteral("Past Performance"), "Sales", 4)},
     {"GardenFirstPastYearsSales",
      "GreenLaneGardenServices",
      "Company History",
      1,
-     [](const Statements& s) { return s.at(QStringLiteral("Past Performance"), QStringLiteral("Sales"), 2); }},
+     atCell(QStringLiteral("Past Performance"), "Sales", 2)},
     {"GardenFirstPastYear",
      "GreenLaneGardenServices",
      "Company History",
@@ -401,19 +379,17 @@ const Quote kQuotes[] = {
      "GreenLaneGardenServices",
      "Break-even Analysis",
      100,
-     [](const Statements& s) {
-         return s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
-     }},
+     atCell(QStringLiteral("Break-even"), "Break-even sales per month", 2)},
     {"GardenFirstYearsOperatingProfit",
      "GreenLaneGardenServices",
      "Projected Profit and Loss",
      100,
-     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Profit before interest and taxes"), 1); }},
+     inYear(kProfit, "Profit before interest and taxes", 1)},
     {"GardenSecondYearsNetProfit",
      "GreenLaneGardenServices",
      "Projected Profit and Loss",
      100,
-     [](const Statements& s) { return s.year(kProfit, QStringLiteral("Net profit"), 2); }},
+     inYear(kProfit, "Net profit", 2)},
     {"GardenLowestCash",
      "GreenLaneGardenServices",
      "Projected Cash Flow",
@@ -423,12 +399,8 @@ const Quote kQuotes[] = {
      "GreenLaneGardenServices",
      "Projected Balance Sheet",
      100,
-     [](const Statements& s) { return s.balance(QStringLiteral("Equipment, net of depreciation"), 2); }},
-    {"GardenLoanAfterTwoYears",
-     "GreenLaneGardenServices",
-     "Projected Balance Sheet",
-     1000,
-     [](const Statements& s) { return s.balance(QStringLiteral("Loan"), 2); }},
+     onBalance("Equipment, net of depreciation", 2)},
+    {"GardenLoanAfterTwoYears", "GreenLaneGardenServices", "Projected Balance Sheet", 1000, onBalance("Loan", 2)},
 };
 
 class SampleText : public testing::TestWithParam<Quote>

@@ -73,6 +73,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -159,6 +160,34 @@ void expectOnePictureNamedByTheText(const platform::xml::XmlNode& topic, const Q
     ASSERT_EQ(blobs.size(), 1) << text.toStdString();
     EXPECT_TRUE(text.contains(blobs.item(0).attribute(u"id"_s))) << "the text names its picture";
     EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), bytes);
+}
+
+/** The bytes of a PNG picture of `size` in one colour; empty when it was not written. */
+QByteArray pngOf(QSize size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? png : QByteArray();
+}
+
+/** Opens the plan, shows its mission topic, puts the caret at the end of its text and pastes `data` there by Edit,
+ *  Paste. */
+void pasteAtTheEndOfTheMission(TopicEditorInProgramProgram& program,
+                               const QString& plan,
+                               std::unique_ptr<QMimeData> data)
+{
+    ASSERT_TRUE(program.openShown(plan));
+    program.click(kTopicEditorInProgramMission);
+    auto* editor = program.editor();
+    ASSERT_NE(editor, nullptr);
+    auto range = editor->Document()->bodyRange();
+    range->collapse(false);
+    range->select();
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    program.command(u"Edit_Paste"_s);
 }
 
 QByteArray bytesOf(const QString& path)
@@ -269,32 +298,19 @@ TEST(TopicEditorInTheProgram, APasteKeepsOnlyWebAndMailLinksAndItsPictureBecomes
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
-    QByteArray png;
-    {
-        QImage image(48, 32, QImage::Format_RGB32);
-        image.fill(kPictureColour);
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(image.save(&buffer, "PNG"));
-    }
+    const QByteArray png = pngOf(QSize(48, 32), kPictureColour);
+    ASSERT_FALSE(png.isEmpty());
     const QString copied = u"<p>Pasted <a href=\"wxn:showitem?id=10000000000000000000000000000100\">item</a> "
                            "<a href=\"file:///etc/passwd\">file</a> <a href=\"https://example.com/bread\">web</a> "
                            "<a href=\"mailto:owner@example.com\">mail</a><img src=\"data:image/png;base64,"_s +
                            QString::fromLatin1(png.toBase64()) + u"\"></p>"_s;
     {
         TopicEditorInProgramProgram program(machine);
-        ASSERT_TRUE(program.openShown(plan));
-        program.click(kTopicEditorInProgramMission);
-        auto* editor = program.editor();
-        ASSERT_NE(editor, nullptr);
-        auto range = editor->Document()->bodyRange();
-        range->collapse(false);
-        range->select();
-        auto* data = new QMimeData;
+        auto data = std::make_unique<QMimeData>();
         data->setHtml(copied);
         data->setText(u"Pasted item file web mail"_s);
-        QGuiApplication::clipboard()->setMimeData(data);
-        program.command(u"Edit_Paste"_s);
+        ASSERT_NO_FATAL_FAILURE(pasteAtTheEndOfTheMission(program, plan, std::move(data)));
+        auto* editor = program.editor();
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Pasted"_s); }, 30000))
             << editor->Text().toStdString();
         EXPECT_TRUE(program.shows(kPictureColour)) << "the pasted picture shows";
@@ -1305,27 +1321,14 @@ QStringList pdfPictureSizes(const QString& pdf)
 // under, and the plan saved once and exported by the program started again carries it.
 TEST_P(PastedPictureInTheProgram, APastedPictureIsSavedUnderItsOwnNameAndExportedAfterOneSave)
 {
-    QByteArray png;
-    {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(QColor(200, 30, 160));
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(image.save(&buffer, "PNG"));
-    }
+    const QByteArray png = pngOf(QSize(4, 4), QColor(200, 30, 160));
+    ASSERT_FALSE(png.isEmpty());
     {
         TopicEditorInProgramProgram program(machine);
-        ASSERT_TRUE(program.openShown(plan));
-        program.click(kTopicEditorInProgramMission);
-        auto* editor = program.editor();
-        ASSERT_NE(editor, nullptr);
-        auto range = editor->Document()->bodyRange();
-        range->collapse(false);
-        range->select();
-        auto* data = new QMimeData;
+        auto data = std::make_unique<QMimeData>();
         data->setData(QString::fromLatin1(GetParam().format), GetParam().content(png));
-        QGuiApplication::clipboard()->setMimeData(data);
-        program.command(u"Edit_Paste"_s);
+        ASSERT_NO_FATAL_FAILURE(pasteAtTheEndOfTheMission(program, plan, std::move(data)));
+        auto* editor = program.editor();
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"<IMG"_s, Qt::CaseInsensitive); }, 30000))
             << editor->Text().toStdString();
         ASSERT_TRUE(program.app->SavePlan(QString(), true));

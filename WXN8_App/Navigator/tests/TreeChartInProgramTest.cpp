@@ -45,6 +45,8 @@ namespace {
 
 const bool kTreeChartInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kOrgChart = u"50000000000000000000000000000100"_s;
+/** The chart's Production department. */
+const QString kProduction = u"5C000000000000000000000000000002"_s;
 
 /** The program, its window sized for the organisation chart editor. */
 struct TreeChartInProgramProgram : programtest::ProgramInProcess
@@ -56,6 +58,14 @@ struct TreeChartInProgramProgram : programtest::ProgramInProcess
         const bool opened = ProgramInProcess::open(plan);
         window()->resize(1100, 760);
         return opened && QTest::qWaitForWindowExposed(window());
+    }
+    /** Opens the plan and shows its organisation chart in the editor; false where either fails. */
+    bool showChart(const QString& plan)
+    {
+        if (!open(plan))
+            return false;
+        click(kOrgChart);
+        return host() != nullptr;
     }
     WXN8_App::PageView::TreeChartWrap* host() const
     {
@@ -107,22 +117,26 @@ QStringList savedBoxes(const QString& plan)
         titles << node.text();
     return titles;
 }
+
+/** A copy of the sample edition's plan in the machine's work folder under `fileName`, the edition registered. */
+QString samplePlan(shelltest::ShellMachine& machine, const QString& fileName)
+{
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    return machine.copySamplePlan(fileName);
+}
 } // namespace
 
 TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfterSavingAndOpeningAgain)
 {
     ASSERT_TRUE(kTreeChartInProgramEnginePrepared);
     shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
+    const QString plan = samplePlan(machine, u"bakery.sbp"_s);
     const QStringList before{u"Managing Director"_s, u"Production"_s, u"Sales and Service"_s};
     const QStringList after{
         u"Managing Director"_s, u"Rosa Vale/ Head Baker"_s, u"Production"_s, u"Sales and Service"_s};
     {
         TreeChartInProgramProgram program(machine);
-        ASSERT_TRUE(program.open(plan));
-        program.click(kOrgChart);
-        ASSERT_NE(program.host(), nullptr);
+        ASSERT_TRUE(program.showChart(plan));
         EXPECT_TRUE(program.host()->isVisible());
         EXPECT_GT(program.editor()->height(), 300) << "the editor fills the workspace";
         EXPECT_EQ(program.labels(), before);
@@ -131,7 +145,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
 
         // A new person placed before the first department, under the owner, then renamed.
         auto* tree = program.editor()->TreeView1();
-        tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+        tree->setCurrentItem(tree->nodeById(kProduction));
         program.nameCommand(u"insert"_s, u"Rosa"_s, u"Baker"_s);
         program.nameCommand(u"rename"_s, u"Rosa Vale"_s, u"Head Baker"_s);
         EXPECT_EQ(program.labels(), after);
@@ -158,8 +172,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     }
 
     TreeChartInProgramProgram again(machine);
-    ASSERT_TRUE(again.open(plan));
-    again.click(kOrgChart);
+    ASSERT_TRUE(again.showChart(plan));
     EXPECT_EQ(again.labels(), after);
     platform::xml::XmlDocument saved;
     ASSERT_TRUE(saved.load(plan));
@@ -175,23 +188,20 @@ TEST(TreeChartInTheProgram, EachEditIsInThePlanAtTheSaveThatFollowsItThoughItsDi
 {
     ASSERT_TRUE(kTreeChartInProgramEnginePrepared);
     shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.copySamplePlan(u"cafe.sbp"_s);
+    const QString plan = samplePlan(machine, u"cafe.sbp"_s);
     TreeChartInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.click(kOrgChart);
-    ASSERT_NE(program.host(), nullptr);
+    ASSERT_TRUE(program.showChart(plan));
     auto* tree = program.editor()->TreeView1();
     QApplication::setActiveWindow(program.window());
     tree->setFocus();
-    tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+    tree->setCurrentItem(tree->nodeById(kProduction));
 
     program.nameCommand(u"insert"_s, u"Cafe team"_s, QString(), true);
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
     EXPECT_EQ(savedBoxes(plan),
               (QStringList{u"Managing Director"_s, u"Cafe team"_s, u"Production"_s, u"Sales and Service"_s}));
 
-    tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+    tree->setCurrentItem(tree->nodeById(kProduction));
     program.nameCommand(u"rename"_s, u"Bakehouse"_s, QString(), true);
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
     EXPECT_EQ(savedBoxes(plan),
@@ -203,16 +213,13 @@ TEST(TreeChartInTheProgram, TheSpellCheckButtonOfTheDescriptionFindsAMisspeltNod
 {
     ASSERT_TRUE(kTreeChartInProgramEnginePrepared);
     shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.copySamplePlan(u"spelling.sbp"_s);
+    const QString plan = samplePlan(machine, u"spelling.sbp"_s);
     TreeChartInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.click(kOrgChart);
-    ASSERT_NE(program.host(), nullptr);
+    ASSERT_TRUE(program.showChart(plan));
 
     // A department's description gets a misspelt word, typed on the description page.
     auto* tree = program.editor()->TreeView1();
-    tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+    tree->setCurrentItem(tree->nodeById(kProduction));
     program.editor()->SSTab1()->setCurrentIndex(1);
     WXN8_EditText::EditText* text = program.editor()->EditText()->editor();
     auto range = text->Document()->bodyRange();

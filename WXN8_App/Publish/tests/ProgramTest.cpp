@@ -1,6 +1,7 @@
 // The publishing job in the running program, offscreen: Print Preview of the whole plan, a PDF of it, the File
 // menu's Print through the print dialog, the outline's Print and the "print" action all reach the publishing object
 // the program installs.
+#include "ProgramExportChecks.h"
 #include "PublishTestSupport.h"
 #include "RtfFileChecks.h"
 
@@ -225,21 +226,10 @@ TEST(RunningProgram, ThePrintDialogExportsTheWholePlanToThePdfFileChosen)
                                             u"export,file:"_s + pdf);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
-    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
-    EXPECT_GT(file.size(), 20000);
+    publishtest::expectExported(pdf, run, "%PDF", 20000);
 }
 
-struct WizardExportCase
-{
-    const char* name;
-    const char* format;
-    const char* file;
-    QByteArray magic;
-};
-
-const WizardExportCase kWizardExports[] = {
+const publishtest::ExportFormatCase kWizardExports[] = {
     {"pdf", "pdf", "wizard-plan.pdf", "%PDF"},
     {"rtf", "rtf", "wizard-plan.rtf", "{\\rtf"},
     {"docx", "doc", "wizard-plan.docx", "PK"},
@@ -248,7 +238,7 @@ const WizardExportCase kWizardExports[] = {
     {"xlsx", "xls", "wizard-plan.xlsx", "PK"},
 };
 
-class ExportCommand : public testing::TestWithParam<WizardExportCase>
+class ExportCommand : public testing::TestWithParam<publishtest::ExportFormatCase>
 {
 };
 
@@ -265,10 +255,7 @@ TEST_P(ExportCommand, WritesTheWholePlanThroughTheWizard)
                                             QString::fromLatin1(GetParam().format) + u'|' + target);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
-    EXPECT_TRUE(file.read(8).startsWith(GetParam().magic));
-    EXPECT_GT(file.size(), 20000);
+    publishtest::expectExported(target, run, GetParam().magic, 20000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCommand, testing::ValuesIn(kWizardExports), testsupport::CaseName{});

@@ -1,8 +1,10 @@
 // A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), exported
 // through File, Export in the running program: every format is written, and the PDF numbers each heading once.
+#include "ProgramExportChecks.h"
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Shell/tests/ShellMachine.h"
+#include "WXN8_App/Shell/tests/WordProcessorPlanSample.h"
 
 #include "testsupport/CaseNames.h"
 
@@ -20,29 +22,18 @@ namespace {
 /** The exported bakery sample opened as a plan in the running program and exported through File, Export. */
 RunResult exportWordProcessorPlan(ShellMachine& machine, const QString& answers)
 {
-    machine.registerSampleEdition();
-    const QString plan = machine.sampleWordProcessorPlan({u"--publish"_s}, u"bakery.docx"_s);
-    EXPECT_FALSE(plan.isEmpty());
-    EXPECT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    const QString plan = bakeryWordProcessorPlan(machine);
     return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
 }
 
-struct WordPlanExportCase
-{
-    const char* name;
-    const char* format;
-    const char* file;
-    QByteArray magic;
-};
-
-const WordPlanExportCase kWordPlanExports[] = {
+const publishtest::ExportFormatCase kWordPlanExports[] = {
     {"WebPage", "htm", "plan.htm", "<"},
     {"WordProcessorDocument", "doc", "plan.docx", "PK"},
     {"Presentation", "ppt", "plan.pptx", "PK"},
     {"Pdf", "pdf", "plan.pdf", "%PDF"},
 };
 
-class WordProcessorPlanExport : public testing::TestWithParam<WordPlanExportCase>
+class WordProcessorPlanExport : public testing::TestWithParam<publishtest::ExportFormatCase>
 {
 };
 
@@ -54,10 +45,7 @@ TEST_P(WordProcessorPlanExport, WritesTheWholePlan)
     const QString target = machine.path("work") + u'/' + QString::fromLatin1(GetParam().file);
     const RunResult run = exportWordProcessorPlan(machine, QString::fromLatin1(GetParam().format) + u'|' + target);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
-    EXPECT_TRUE(file.read(8).startsWith(GetParam().magic));
-    EXPECT_GT(file.size(), 10000);
+    publishtest::expectExported(target, run, GetParam().magic, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats,

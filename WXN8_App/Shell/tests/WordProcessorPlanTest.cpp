@@ -1,6 +1,7 @@
 // A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), opened and
 // saved by the running program.
 #include "ShellMachine.h"
+#include "WordProcessorPlanSample.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
@@ -22,23 +23,13 @@ namespace {
 
 const QString kWordPlanMission = u"10000000000000000000000000000120"_s;
 
-/** The exported bakery sample in the work folder with the sample's workbook beside it. */
-QString exportedWordPlanSample(ShellMachine& machine)
-{
-    machine.registerSampleEdition();
-    const QString plan = machine.sampleWordProcessorPlan({u"--publish"_s}, u"bakery.docx"_s);
-    EXPECT_FALSE(plan.isEmpty());
-    EXPECT_TRUE(machine.copyBakeryWorkbookBeside(plan));
-    return plan;
-}
-
 } // namespace
 
 // Such a plan keeps no settings: the task list's checks of them find nothing and say nothing.
 TEST(WordProcessorPlan, OpensWithoutAMessage)
 {
     ShellMachine machine;
-    const QString plan = exportedWordPlanSample(machine);
+    const QString plan = bakeryWordProcessorPlan(machine);
     const RunResult run = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
@@ -51,7 +42,7 @@ TEST(WordProcessorPlan, OpensWithoutAMessage)
 TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
 {
     ShellMachine machine;
-    const QString plan = exportedWordPlanSample(machine);
+    const QString plan = bakeryWordProcessorPlan(machine);
     {
         platform::wordproc::DocxReader reader;
         std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
@@ -118,7 +109,7 @@ class WordProcessorPlanSaveAs : public testing::TestWithParam<WordPlanSaveAsCase
 TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
 {
     ShellMachine machine;
-    const QString plan = exportedWordPlanSample(machine);
+    const QString plan = bakeryWordProcessorPlan(machine);
     const QString work = machine.path("work") + u'/';
     const RunResult save = machine.run({u"/id=SBP"_s, plan},
                                        u"file:"_s + work + QString::fromLatin1(GetParam().typed),

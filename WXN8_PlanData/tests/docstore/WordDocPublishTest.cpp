@@ -741,14 +741,29 @@ TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
 
 // The headings of a published document carry their numbers: read back as a plan, each topic has its title alone
 // and the number as its outline number, so that an outline or a print numbers it once.
+/** `document` written into `folder` as a word-processor file and opened as `plan`. */
+void openWritten(const WordDocument& document, const QTemporaryDir& folder, WXN8_PlanData::PlanData& plan)
+{
+    const QString path = folder.filePath(QStringLiteral("published.docx"));
+    ASSERT_TRUE(DocxWriter::save(document, path));
+    ASSERT_TRUE(plan.OpenPlan(path));
+}
+
+/** `word` written into `folder` as a plan file of the edition and opened as `converted`. */
+void openConverted(WXN8_PlanData::PlanData& word, const QTemporaryDir& folder, WXN8_PlanData::PlanData& converted)
+{
+    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
+    WXN8_PlanData::WordDocConversion::savePlanFile(
+        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
+    ASSERT_TRUE(converted.OpenPlan(target));
+}
+
 TEST(WordDocPublish, APublishedPlanReadsItsHeadingsAsOutlineNumberAndTitle)
 {
     const PublishedSample sample;
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("published.docx"));
-    ASSERT_TRUE(DocxWriter::save(*sample.published.document, path));
     WXN8_PlanData::PlanData plan;
-    ASSERT_TRUE(plan.OpenPlan(path));
+    ASSERT_NO_FATAL_FAILURE(openWritten(*sample.published.document, folder, plan));
     plan.Outline()->Refresh();
     QStringList read;
     for (const auto& node : plan.Outline()->Nodes()->items()) {
@@ -784,16 +799,10 @@ TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsOutlineAndTexts)
 {
     const PublishedSample sample;
     QTemporaryDir folder;
-    const QString document = folder.filePath(QStringLiteral("published.docx"));
-    ASSERT_TRUE(DocxWriter::save(*sample.published.document, document));
     WXN8_PlanData::PlanData word;
-    ASSERT_TRUE(word.OpenPlan(document));
-    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
-    WXN8_PlanData::WordDocConversion::savePlanFile(
-        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
-
+    ASSERT_NO_FATAL_FAILURE(openWritten(*sample.published.document, folder, word));
     WXN8_PlanData::PlanData converted;
-    ASSERT_TRUE(converted.OpenPlan(target));
+    ASSERT_NO_FATAL_FAILURE(openConverted(word, folder, converted));
     EXPECT_EQ(converted.PlanDataStorage(), QStringLiteral("XML"));
     const QStringList expected = outlineOf(word);
     ASSERT_GE(expected.size(), 30);
@@ -813,16 +822,10 @@ TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsOutlineAndTexts)
 TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsTopicsPictures)
 {
     QTemporaryDir folder;
-    const QString document = folder.filePath(QStringLiteral("published.docx"));
-    ASSERT_TRUE(DocxWriter::save(*exportFixture(), document));
     WXN8_PlanData::PlanData word;
-    ASSERT_TRUE(word.OpenPlan(document));
-    const QString target = folder.filePath(QStringLiteral("converted.sbp"));
-    WXN8_PlanData::WordDocConversion::savePlanFile(
-        word, QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xml"), target);
-
+    ASSERT_NO_FATAL_FAILURE(openWritten(*exportFixture(), folder, word));
     WXN8_PlanData::PlanData converted;
-    ASSERT_TRUE(converted.OpenPlan(target));
+    ASSERT_NO_FATAL_FAILURE(openConverted(word, folder, converted));
     const auto objectives = converted.Data()->Topics()->Item(QStringLiteral("000000000000000000000000000000A3"));
     ASSERT_TRUE(objectives);
     EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<IMG"), Qt::CaseInsensitive))
