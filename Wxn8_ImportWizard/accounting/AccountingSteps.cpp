@@ -48,6 +48,23 @@ QStringList fiscalYears(qint16 firstMonth, qint16 startingYear)
     return entries;
 }
 
+QString
+importNotes(const QStringList& unread, const QString& yearsLeft, const std::function<QString(const QString& id)>& text)
+{
+    QString notes;
+    // The years left come first, so that a long list of unread amounts never hides them.
+    if (!yearsLeft.isEmpty())
+        notes += u"\n\n"_s + text(u"past-years-left"_s).replace(u"#Period#"_s, yearsLeft);
+    // What the books hold that is no number is said, not silently taken as 0.
+    if (!unread.isEmpty()) {
+        constexpr qsizetype shown = 12;
+        notes += u"\n\n"_s + text(u"unread"_s) + u"\n"_s + unread.mid(0, shown).join(u'\n');
+        if (unread.size() > shown)
+            notes += u'\n' + text(u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
+    }
+    return notes;
+}
+
 bool chosen(const UserSet& store, UserSetEnum key, const QString& choice)
 {
     const auto set = choices(store, key);

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace WXN8_PlanData {
@@ -30,6 +31,13 @@ bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name);
 bool planHolds(WXN8_PlanData::PlanData* plan, const QString& id);
 /** The plan setting "StartingYear". */
 qint16 startingYear(WXN8_PlanData::PlanData* plan);
+/**
+ * What the last page of an import adds to its text: the past years left as the owner typed them (`yearsLeft`, empty
+ * when none), then what the books hold that is no number, the first twelve and how many more. `text` gives the
+ * page's texts by id ("past-years-left", "unread", "unread-more").
+ */
+QString
+importNotes(const QStringList& unread, const QString& yearsLeft, const std::function<QString(const QString& id)>& text);
 /** Fills a fiscal-year page and chooses the plan's own year; the page stores the chosen index under `key`. */
 void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,

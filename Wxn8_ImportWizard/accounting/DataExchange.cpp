@@ -526,17 +526,9 @@ bool DataExchange::showImportComplete()
         QString caption = text(page, u"success"_s)
                               .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
                               .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
-        // What the books hold that is no number is said, not silently taken as 0.
-        const QStringList unread = m_exchange->UnreadAmounts();
-        if (!unread.isEmpty()) {
-            constexpr qsizetype shown = 12;
-            caption += u"\n\n"_s + text(page, u"unread"_s) + u"\n"_s + unread.mid(0, shown).join(u'\n');
-            if (unread.size() > shown)
-                caption +=
-                    u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
-        }
-        if (const QString left = m_exchange->PastYearsLeft(); !left.isEmpty())
-            caption += u"\n\n"_s + text(page, u"past-years-left"_s).replace(u"#Period#"_s, left);
+        caption += AccountingSteps::importNotes(m_exchange->UnreadAmounts(),
+                                                m_exchange->PastYearsLeft(),
+                                                [&](const QString& id) { return text(page, id); });
         step->Instruction()->setText(caption);
     } else {
         QString caption = text(page, u"failed"_s) + runFailure();

@@ -740,17 +740,9 @@ bool Quickbooks::runImport()
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
     QString caption = replaceMonthFields(text(page, instruction));
-    // What the company file holds that is no amount is said, not silently taken as 0.
-    const QStringList unread = succeeded ? qb.UnreadAmounts() : QStringList();
-    if (!unread.isEmpty()) {
-        constexpr qsizetype shown = 12;
-        caption += u"\n\n"_s + text(page, u"unread"_s) + u"\n"_s + unread.mid(0, shown).join(u'\n');
-        if (unread.size() > shown)
-            caption +=
-                u'\n' + text(page, u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
-    }
-    if (const QString left = succeeded ? qb.PastYearsLeft() : QString(); !left.isEmpty())
-        caption += u"\n\n"_s + text(page, u"past-years-left"_s).replace(u"#Period#"_s, left);
+    if (succeeded)
+        caption += AccountingSteps::importNotes(
+            qb.UnreadAmounts(), qb.PastYearsLeft(), [&](const QString& id) { return text(page, id); });
     if (!succeeded) {
         caption = caption.arg(reason);
         // The holder shows the plan's tables as the failed run left them: unchanged.
