@@ -118,6 +118,18 @@ protected:
         const auto settings = plan().Data()->PlanSettings();
         return settings->Exists(name) && settings->Item(name)->Value().toBool();
     }
+    // Goes from the kind list to the company file's page, gives it `company` and presses Next.
+    void giveCompanyFile(QDialog& window, const QString& company)
+    {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(6);
+        next(window);
+        for (int i = 0; i < 3 && !shown<Wxn8_ImportWizard::GetFileStep>(window); ++i)
+            next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(company);
+        next(window);
+    }
     // Walks from the kind list to the outcome page with the company file given: the forecast with the growth of
     // sales at 8%, or the past results; `ticks` are the tables ticked where offered. Records the pages and the
     // outcome's text.
@@ -360,14 +372,7 @@ TEST_F(AccountingImport, AnAmountNoBusinessHasIsRefusedWithItsAccountNamedAndThe
     const QString company = companyWithAmounts(dir, {{kRentJanuary, u"1e308"_s}});
     const QString before = tables();
     runImportWizard([&](QDialog& window) {
-        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(6);
-        next(window);
-        for (int i = 0; i < 3 && !shown<Wxn8_ImportWizard::GetFileStep>(window); ++i)
-            next(window);
-        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
-        ASSERT_NE(file, nullptr);
-        file->Text()->setText(company);
-        next(window);
+        giveCompanyFile(window, company);
         snap(window, u"beyond-company"_s);
         EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr) << "the wizard stays on the company page";
     });
@@ -588,14 +593,7 @@ TEST_F(AccountingImport, AnUnreadableFirstFiscalMonthIsNamedAndTheWizardStaysOnT
     });
     const QString before = tables();
     runImportWizard([&](QDialog& window) {
-        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(6);
-        next(window);
-        for (int i = 0; i < 3 && !shown<Wxn8_ImportWizard::GetFileStep>(window); ++i)
-            next(window);
-        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
-        ASSERT_NE(file, nullptr);
-        file->Text()->setText(company);
-        next(window);
+        giveCompanyFile(window, company);
         EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr) << "the wizard stays on the company page";
     });
     ASSERT_EQ(boxes.size(), 1);

@@ -91,6 +91,24 @@ protected:
         Wxn8_Port::PortLibrary::setMessageHook({});
     }
 
+    // The choices of the past figures' page when the wizard goes that way with `option` on `source`.
+    QStringList pastTypeChoices(const QString& option, const QString& source)
+    {
+        QStringList choices;
+        walk(option, source, [&](const QString& key, QWidget* page) {
+            if (key == u"historical"_s)
+                choose(page, u"optionpast"_s);
+            if (key == u"past-type"_s) {
+                auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+                for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
+                    if (step->choice(choice))
+                        choices << choice;
+                }
+            }
+        });
+        return choices;
+    }
+
     // What the workbook shows of a block's first rows: labels, rates and months.
     QString blocks(const QString& range)
     {
@@ -500,47 +518,20 @@ TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
     // A business already trading, which would have its past years' totals and balances.
     plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
     plan().Outline()->RefreshOptimized();
-    QStringList offered;
-    walk(kLedger, kCatering, [&](const QString& key, QWidget* page) {
-        if (key == u"historical"_s)
-            choose(page, u"optionpast"_s);
-        if (key == u"past-type"_s) {
-            auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
-            for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
-                if (step->choice(choice))
-                    offered << choice;
-            }
-        }
-    });
-    EXPECT_EQ(offered, QStringList({u"sales_cos"_s, u"expense"_s}));
+    EXPECT_EQ(pastTypeChoices(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s}));
 }
 
 TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShowsItsTable)
 {
     sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
     sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
-    const auto offered = [&](const QString& option, const QString& source) {
-        QStringList choices;
-        walk(option, source, [&](const QString& key, QWidget* page) {
-            if (key == u"historical"_s)
-                choose(page, u"optionpast"_s);
-            if (key == u"past-type"_s) {
-                auto* step = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
-                for (const QString& choice : {u"sales_cos"_s, u"expense"_s, u"personnel"_s, u"past"_s}) {
-                    if (step->choice(choice))
-                        choices << choice;
-                }
-            }
-        });
-        return choices;
-    };
     // A start-up's plan keeps the table but does not show it: it has no past years.
-    EXPECT_EQ(offered(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s}));
+    EXPECT_EQ(pastTypeChoices(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s}));
     plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
     plan().Outline()->RefreshOptimized();
-    EXPECT_EQ(offered(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s, u"past"_s}));
+    EXPECT_EQ(pastTypeChoices(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s, u"past"_s}));
     // The books with payroll give no past years' totals and balances.
-    EXPECT_EQ(offered(kPayroll, kAlder), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    EXPECT_EQ(pastTypeChoices(kPayroll, kAlder), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
 }
 
 TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
