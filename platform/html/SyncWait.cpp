@@ -77,7 +77,9 @@ public:
             heldDeletes().emplace_back(receiver);
             return true;
         }
-        if (!isUserInput(event->type()) || !event->spontaneous())
+        // A key the window system matched to a shortcut comes as a shortcut event, sent rather than spontaneous:
+        // run inside the wait, its command (a dialog of its own, say) would sit on the wait and its input.
+        if (event->type() != QEvent::Shortcut && (!isUserInput(event->type()) || !event->spontaneous()))
             return false;
         heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
         return true;

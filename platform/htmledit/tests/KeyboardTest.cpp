@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QShortcut>
 #include <QtGui/QWindow>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QLineEdit>
@@ -214,6 +215,30 @@ TEST_F(KeyboardTest, AMenuAskedForDuringAWaitIsHandledAfterIt)
     platform::html::SyncWait::waitUntil([] { return false; }, 200);
     ASSERT_TRUE(eventually([&] { return asked; }));
     EXPECT_FALSE(askedInAWait);
+}
+
+// A shortcut pressed while the surface waits for its page runs its command once the wait is over: run inside it, a
+// command that opens a dialog would leave the wait, and the input it holds back, under the dialog.
+TEST_F(KeyboardTest, AShortcutPressedDuringAWaitRunsAfterIt)
+{
+    load("<P>a</P>");
+    QWindow* window = surface().window()->windowHandle();
+    ASSERT_TRUE(window);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), surface().window());
+    bool ran = false;
+    bool ranInAWait = true;
+    QObject::connect(shortcut, &QShortcut::activated, [&] {
+        ran = true;
+        ranInAWait = platform::html::SyncWait::isWaiting();
+    });
+    QTimer::singleShot(5, [window] {
+        EXPECT_TRUE(platform::html::SyncWait::isWaiting());
+        QTest::keyClick(window, Qt::Key_J, Qt::ControlModifier);
+    });
+    platform::html::SyncWait::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(eventually([&] { return ran; }));
+    EXPECT_FALSE(ranInAWait);
+    delete shortcut;
 }
 
 // Keys the user types while the surface waits for its page are held and handed on, not lost.
