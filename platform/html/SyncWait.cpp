@@ -6,6 +6,9 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <vector>
@@ -62,6 +65,22 @@ bool isUserInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// A shortcut held through a wait runs its command only while no modal window has come up over the window it
+// belongs to meanwhile: run under that window, the command would work on what the window holds open.
+bool shortcutStillApplies(QObject* receiver)
+{
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return true;
+    for (QObject* object = receiver; object; object = object->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return widget->window()->windowHandle() == modal;
+        if (auto* window = qobject_cast<QWindow*>(object))
+            return window == modal;
+    }
+    return false;
 }
 
 // Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
@@ -142,7 +161,8 @@ public:
             return true;
         }
         for (HeldInput& input : mail) {
-            if (input.receiver)
+            if (input.receiver &&
+                (input.event->type() != QEvent::Shortcut || shortcutStillApplies(input.receiver.data())))
                 QCoreApplication::sendEvent(input.receiver, input.event.get());
         }
         // Qt drops a second deleteLater() of an object: held objects are deleted here, outside every wait.

@@ -6,6 +6,7 @@
 #include <QtGui/QShortcut>
 #include <QtGui/QWindow>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -238,6 +239,30 @@ TEST_F(KeyboardTest, AShortcutPressedDuringAWaitRunsAfterIt)
     platform::html::SyncWait::waitUntil([] { return false; }, 100);
     ASSERT_TRUE(eventually([&] { return ran; }));
     EXPECT_FALSE(ranInAWait);
+    delete shortcut;
+}
+
+// A shortcut held through a wait does not run under a modal window that came up meanwhile, where its command would
+// work on what that window holds open.
+TEST_F(KeyboardTest, AShortcutHeldThroughAWaitDoesNotRunUnderAModalWindowThatCameUpMeanwhile)
+{
+    load("<P>a</P>");
+    QWindow* window = surface().window()->windowHandle();
+    ASSERT_TRUE(window);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), surface().window());
+    bool ran = false;
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ran = true; });
+    QDialog modal;
+    modal.setModal(true);
+    QTimer::singleShot(5, [&] {
+        QTest::keyClick(window, Qt::Key_J, Qt::ControlModifier);
+        modal.show();
+    });
+    platform::html::SyncWait::waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(eventually([&] { return !platform::html::SyncWait::isWaiting() && modal.isVisible(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(ran);
+    modal.close();
     delete shortcut;
 }
 
