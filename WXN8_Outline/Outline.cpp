@@ -734,7 +734,9 @@ QString Outline::draggedKey(const QMimeData* data) const
 bool Outline::CanStartDrag(const QVariant& Item) const
 {
     const qint32 type = ItemType(Item);
-    return type != 0 && ruleOf(type)->AllowMove() && !IsParentAppendix(Item);
+    // An outline without rules for the item, as the list of an import's items, moves nothing.
+    const auto rule = type != 0 && m_rules ? m_rules->Item(type) : nullptr;
+    return rule && rule->AllowMove() && !IsParentAppendix(Item);
 }
 
 bool Outline::askAppendixView(const QString& key)

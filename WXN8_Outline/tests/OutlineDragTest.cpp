@@ -73,6 +73,20 @@ TEST(Outline, OnlyMovableItemsOutsideTheAppendixStartADrag)
     EXPECT_FALSE(f.tree.CanStartDrag(QStringLiteral("tables")));
 }
 
+// The list of an import's items is an outline without item rules: a drag across it moves nothing and stops nothing.
+TEST(Outline, WithoutItemRulesAMouseDragStartsNothing)
+{
+    TreeFixture f(nullptr);
+    EXPECT_FALSE(f.tree.CanStartDrag(OutlineDragT12));
+    auto* view = f.tree.treeView();
+    f.tree.show();
+    const QPoint at = view->visualItemRect(f.tree.nodeItem(OutlineDragT12)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(view->viewport(), at + QPoint(80, 60));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(80, 60));
+    EXPECT_TRUE(f.tree.nodeItem(OutlineDragT12)) << "the item stays where it was";
+}
+
 TEST(Outline, TheHostsAnswerDecidesAboutTheAppendix)
 {
     TreeFixture f;
