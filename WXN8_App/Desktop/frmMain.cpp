@@ -64,6 +64,12 @@ void paint(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
+/** Whether `widget` is `pane` or lies inside it. */
+bool within(const QWidget* pane, const QWidget* widget)
+{
+    return pane && widget && (widget == pane || pane->isAncestorOf(widget));
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent)
@@ -79,8 +85,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     m_splitNavigator->raise();
     new KeyboardReturn(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const auto within = [now](const QWidget* pane) { return pane && (now == pane || pane->isAncestorOf(now)); };
-        if (now && (within(m_navigator) || within(m_pageView)))
+        if (within(m_navigator, now) || within(m_pageView, now))
             m_paneFocus = now;
     });
     readPaneSettings();
@@ -201,15 +206,12 @@ Actions::IComponent* frmMain::ActiveComponent() const
     QWidget* focus = focusWidget();
     // The menu bar holds the keyboard only while its menus are walked with keys: the pane the user worked in
     // stays the active one.
-    if (focus && m_menuBar && (focus == m_menuBar || m_menuBar->isAncestorOf(focus)))
+    if (within(m_menuBar, focus))
         focus = m_paneFocus;
-    const auto within = [focus](const QWidget* pane) {
-        return pane && focus && (focus == pane || pane->isAncestorOf(focus));
-    };
-    if (within(m_navigator)) {
+    if (within(m_navigator, focus)) {
         if (Actions::IComponent* component = m_navigator->ActiveComponent())
             return component;
-    } else if (within(m_pageView)) {
+    } else if (within(m_pageView, focus)) {
         if (Actions::IComponent* component = m_pageView->ActiveComponent())
             return component;
     }
