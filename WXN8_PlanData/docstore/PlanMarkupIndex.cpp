@@ -312,8 +312,28 @@ bool PlanMarkupIndex::growInPlace(int section, int at, int count, int into)
 
 void PlanMarkupIndex::replaceContent(int n, const QList<Block>& blocks)
 {
-    if (n < 0 || blocks.isEmpty())
+    if (n >= 0 && !blocks.isEmpty())
+        replaceSpan(n, blocks, true);
+}
+
+void PlanMarkupIndex::remove(int n)
+{
+    if (n < 0)
         return;
+    const Markup& target = m_nodes.at(n).mark;
+    bool keepOne = false;
+    for (int p = m_nodes.at(n).parent; p >= 0; p = m_nodes.at(p).parent) {
+        const Markup& mark = m_nodes.at(p).mark;
+        keepOne = keepOne || (mark.section == target.section && mark.first == target.first && mark.last == target.last);
+    }
+    QList<Block> rest;
+    if (keepOne)
+        rest << Block::of(Paragraph{});
+    replaceSpan(n, rest, false);
+}
+
+void PlanMarkupIndex::replaceSpan(int n, const QList<Block>& blocks, bool keepNode)
+{
     const Markup target = m_nodes.at(n).mark;
     const int delta = int(blocks.size()) - (target.last - target.first + 1);
     const auto moved = [&](Markup& mark) {
@@ -343,7 +363,7 @@ void PlanMarkupIndex::replaceContent(int n, const QList<Block>& blocks)
         if (end < 0) {
             QList<Markup> marks;
             for (int i = 0; i < m_nodes.size(); ++i) {
-                if (i == n || !isInside(i, n)) {
+                if ((keepNode && i == n) || !isInside(i, n)) {
                     Markup mark = m_nodes.at(i).mark;
                     moved(mark);
                     marks << mark;
@@ -352,83 +372,18 @@ void PlanMarkupIndex::replaceContent(int n, const QList<Block>& blocks)
             read(marks);
             return;
         }
-        // The node and what holds it grow or shrink with the content, what follows in the section moves.
+        // The node when it stays, and what holds it, grow or shrink with the content; what follows in the section
+        // moves.
+        const int firstGone = keepNode ? n + 1 : n;
         QList<int> holders;
-        for (int h = n; h >= 0; h = holderOf(h))
+        for (int h = keepNode ? n : holderOf(n); h >= 0; h = holderOf(h))
             holders << h;
         for (int h : std::as_const(holders))
             moved(m_nodes[h].mark);
         for (int i = end; i < m_nodes.size() && m_nodes.at(i).mark.section == target.section; ++i)
             moved(m_nodes[i].mark);
-        eraseRun(n + 1, end);
-        bool inOrder = ordered(n);
-        for (int h : std::as_const(holders))
-            inOrder = inOrder && ordered(h - 1) && ordered(h);
-        if (!inOrder)
-            read(keptMarkups());
-    });
-}
-
-void PlanMarkupIndex::remove(int n)
-{
-    if (n < 0)
-        return;
-    const Markup target = m_nodes.at(n).mark;
-    bool keepOne = false;
-    for (int p = m_nodes.at(n).parent; p >= 0; p = m_nodes.at(p).parent) {
-        const Markup& mark = m_nodes.at(p).mark;
-        keepOne = keepOne || (mark.section == target.section && mark.first == target.first && mark.last == target.last);
-    }
-    QList<Block> rest;
-    if (keepOne)
-        rest << Block::of(Paragraph{});
-    const int delta = int(rest.size()) - (target.last - target.first + 1);
-    const auto kept = [&](Markup& mark) {
-        if (mark.section == target.section) {
-            if (mark.first > target.last) {
-                mark.first += delta;
-                mark.last += delta;
-            } else if (mark.first <= target.first && mark.last >= target.last) {
-                mark.last += delta;
-            }
-        }
-        normalize(mark);
-    };
-    edit([&](QList<Markup>& own) {
-        QList<Markup> others;
-        for (Markup mark : std::as_const(own)) {
-            if (!contains(target, mark)) {
-                kept(mark);
-                others << mark;
-            }
-        }
-        if (!rest.isEmpty())
-            m_document->insertBlocks(target.section, target.last + 1, rest);
-        m_document->removeBlocks(target.section, target.first, target.last);
-        own = others;
-
-        const int end = m_nested ? runEnd(n) : -1;
-        if (end < 0) {
-            QList<Markup> marks;
-            for (int i = 0; i < m_nodes.size(); ++i) {
-                if (!isInside(i, n)) {
-                    Markup mark = m_nodes.at(i).mark;
-                    kept(mark);
-                    marks << mark;
-                }
-            }
-            read(marks);
-            return;
-        }
-        QList<int> holders;
-        for (int h = holderOf(n); h >= 0; h = holderOf(h))
-            holders << h;
-        for (int h : std::as_const(holders))
-            kept(m_nodes[h].mark);
-        for (int i = end; i < m_nodes.size() && m_nodes.at(i).mark.section == target.section; ++i)
-            kept(m_nodes[i].mark);
-        eraseRun(n, end);
-        bool inOrder = ordered(n - 1);
+        eraseRun(firstGone, end);
+        bool inOrder = ordered(firstGone - 1);
         for (int h : std::as_const(holders))
             inOrder = inOrder && ordered(h - 1) && ordered(h);
         if (!inOrder)

@@ -80,6 +80,8 @@ private:
     /** Whether nodes n and n + 1 are in document order (true when either is missing). */
     bool ordered(int n) const;
     bool growInPlace(int section, int at, int count, int into);
+    /** Puts blocks in place of node n's, dropping the markup inside; with `keepNode` n stays over them, else goes. */
+    void replaceSpan(int n, const QList<platform::wordproc::Block>& blocks, bool keepNode);
     bool addInPlace(const platform::wordproc::Markup& mark);
     /** Takes nodes first..end - 1 out, renumbering the ones after them. */
     void eraseRun(int first, int end);

@@ -124,7 +124,7 @@ public:
         if (m_written.isEmpty())
             return true;
         const QString folder = pictureFolderPath();
-        const bool existed = QFileInfo(folder).isDir();
+        m_madeFolder = !QFileInfo(folder).isDir();
         if (!QDir().mkpath(folder))
             return fail(u"The folder "_s + folder + u" could not be made"_s);
         for (const QString& name : std::as_const(m_written)) {
@@ -132,7 +132,7 @@ public:
             if (::rename(QFile::encodeName(m_stage->filePath(name)).constData(),
                          QFile::encodeName(target).constData()) != 0) {
                 fail(target + u": "_s + QString::fromLocal8Bit(std::strerror(errno)));
-                unplace(existed);
+                unplace();
                 return false;
             }
             m_placed.append(target);
@@ -141,16 +141,14 @@ public:
     }
 
     /** Takes the pictures place() moved out again, and their folder when place() made it. */
-    void unplace(bool folderExisted)
+    void unplace()
     {
         for (const QString& placed : std::as_const(m_placed))
             QFile::remove(placed);
         m_placed.clear();
-        if (!folderExisted)
+        if (m_madeFolder)
             QDir().rmdir(pictureFolderPath());
     }
-
-    bool pictureFolderExists() const { return QFileInfo(pictureFolderPath()).isDir(); }
 
 private:
     QString pictureFolderPath() const
@@ -203,6 +201,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_stage;
     QStringList m_written;
     QStringList m_placed;
+    bool m_madeFolder = false;
     QString m_failure;
 };
 
@@ -312,13 +311,12 @@ bool PublishXML::Go(
         page.cancelWriting();
         return fail(u"The page could not be written: "_s + page.failure());
     }
-    const bool folderExisted = pictures.pictureFolderExists();
     if (!pictures.place()) {
         page.cancelWriting();
         return fail(u"A picture could not be written: "_s + pictures.failure());
     }
     if (!page.commitWhole()) {
-        pictures.unplace(folderExisted);
+        pictures.unplace();
         return fail(u"The page could not be written: "_s + page.failure());
     }
     return true;
