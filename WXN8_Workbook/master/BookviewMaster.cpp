@@ -25,13 +25,6 @@ using platform::sheet::io::FileError;
 using platform::sheet::io::WorkbookFile;
 using namespace WorkbookHelper;
 
-namespace {
-
-// The sheet that lists the tables the user added: key, block cell, sheet name.
-const QString kUserTableList = QStringLiteral("userdefinedinfo");
-
-} // namespace
-
 QObject* BookviewMaster::bookViewObject() const
 {
     return m_view.get();
@@ -260,21 +253,6 @@ void BookviewMaster::writeBookFile(const QString& path)
         });
     }
     WorkbookFile::save(model, path);
-}
-
-QList<int> BookviewMaster::userTableSheets() const
-{
-    const Book& book = m_view->book();
-    const int list = book.sheetIndex(kUserTableList);
-    QList<int> sheets;
-    if (list == 0)
-        return sheets;
-    for (int row = 1; row <= book.lastUsedRow(list); ++row) {
-        const int sheet = book.sheetIndex(book.value(list, row, 3).toText());
-        if (sheet > 0 && sheet != list && !sheets.contains(sheet))
-            sheets << sheet;
-    }
-    return sheets;
 }
 
 void BookviewMaster::Save(const QString& workbookPath)

@@ -13,6 +13,7 @@ using namespace WorkbookHelper;
 
 namespace {
 
+// The sheet that lists the tables the user added: key, block cell, sheet name.
 const QString kTableRegistryUserTables = QStringLiteral("userdefinedinfo");
 
 StringCollectionPtr copyOfList(const StringCollectionPtr& list)
@@ -200,6 +201,21 @@ QString BookviewMaster::UserTableIDBySheet(const QString& sheetName)
             return book.value(sheet, row, 1).toText();
     }
     return QString();
+}
+
+QList<int> BookviewMaster::userTableSheets() const
+{
+    const platform::sheet::Book& book = m_view->book();
+    const int list = book.sheetIndex(kTableRegistryUserTables);
+    QList<int> sheets;
+    if (list == 0)
+        return sheets;
+    for (int row = 1; row <= book.lastUsedRow(list); ++row) {
+        const int sheet = book.sheetIndex(book.value(list, row, 3).toText());
+        if (sheet > 0 && sheet != list && !sheets.contains(sheet))
+            sheets << sheet;
+    }
+    return sheets;
 }
 
 QString BookviewMaster::UserTableSheet(const QString& key, const QString& title)

@@ -119,17 +119,16 @@ void WorkbookExportLayout::hideSheetsOutsideThePlan(Book& book,
         if (shownTables.contains(table.id, Qt::CaseInsensitive))
             shownSheets.insert(book.sheetIndex(table.worksheet));
     }
-    int firstShown = 0;
+    bool anyShown = false;
     for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
         if (book.sheetVisibility(sheet) != Book::SheetVisibility::Visible)
             continue;
-        if (shownSheets.contains(sheet)) {
-            firstShown = firstShown == 0 ? sheet : firstShown;
-            continue;
-        }
-        book.setSheetVisibility(sheet, Book::SheetVisibility::Hidden);
+        if (shownSheets.contains(sheet))
+            anyShown = true;
+        else
+            book.setSheetVisibility(sheet, Book::SheetVisibility::Hidden);
     }
-    if (firstShown == 0 && book.sheetCount() > 0)
+    if (!anyShown && book.sheetCount() > 0)
         book.setSheetVisibility(1, Book::SheetVisibility::Visible);
 }
 

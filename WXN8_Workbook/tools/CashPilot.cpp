@@ -282,18 +282,14 @@ void CashPilot::inputChanged(int index)
     const QString text = m_inputs[size_t(index)]->text();
     const QString& name = m_inputNames[size_t(index)];
     cashPilotStep([&] {
-        if (m_isOldMode) {
-            m_bookView->setSelection(name);
-            m_bookView->setNumberRC(
-                m_bookView->SelStartRow(), m_bookView->SelStartCol(), ForecasterScale::LeadingNumber(text));
+        // New mode tries the figure as the plan's own term, which its cash flow reads, and fills the pilot's row.
+        m_bookView->setSelection(m_isOldMode ? name : m_termNames[size_t(index)]);
+        m_bookView->setNumberRC(
+            m_bookView->SelStartRow(), m_bookView->SelStartCol(), ForecasterScale::LeadingNumber(text));
+        if (m_isOldMode)
             m_bookView->book().recalc();
-        } else {
-            // The figure is tried as the plan's own term, which its cash flow reads, and fills the pilot's row.
-            m_bookView->setSelection(m_termNames[size_t(index)]);
-            m_bookView->setNumberRC(
-                m_bookView->SelStartRow(), m_bookView->SelStartCol(), ForecasterScale::LeadingNumber(text));
+        else
             WriteInputToRange(text, name);
-        }
     });
     RefreshChart();
     cashPilotStep([&] { m_grid->Repaint(); });

@@ -90,6 +90,14 @@ QString delayed(int column, int row, int opening, const QString& delay)
     return u'=' + terms.join(u'+');
 }
 
+/** Assets less liabilities and capital, rounded to the cent, from the cash flow's rows of the column `at` gives. */
+QString balanceDifference(const std::function<QString(int row)>& at)
+{
+    return u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
+           at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) +
+           u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)";
+}
+
 } // namespace
 
 /**
@@ -97,7 +105,7 @@ QString delayed(int column, int row, int opening, const QString& delay)
  * first year's expenses grown by the plan's expense growth, depreciation of what was bought and is left to
  * depreciate, interest on the year's average balances and tax on the year's profit before tax.
  */
-void writeProfitYears(Sheet& s, const Figures&)
+void writeProfitYears(Sheet& s)
 {
     const int pbit = kProfitCategories + 4;
     const int otherExpenses = kOtherIncome + 1;
@@ -267,7 +275,7 @@ void writeProfit(Book& book, const Figures& figures)
         });
         s.yearSum(row);
     }
-    writeProfitYears(s, figures);
+    writeProfitYears(s);
     s.format(9, 2, kProfitCategories + 3, 2, QStringLiteral("0"));
     s.format(4, kFirstMonth, kNetProfit, kYear3, kMoney);
     s.format(7, kFirstMonth, 7, kYear3, kPercent);
@@ -387,10 +395,7 @@ void writeCashYears(Sheet& s)
         put(kEquipment,
             u'=' + last(kEquipment) + u'+' + at(kEquipmentBought) + u'-' + profit + at(14) + u'-' +
                 bookkeepingDepreciation(c));
-        put(kBalanceCheck,
-            u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
-                at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" +
-                at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)");
+        put(kBalanceCheck, balanceDifference(at));
     }
     s.text(kCreditSales - 1, kYear1, QStringLiteral("Year 1"));
     s.text(kCreditSales - 1, kYear2, QStringLiteral("Year 2"));
@@ -694,12 +699,7 @@ void writeCash(Book& book, const Figures& figures)
          "Retained earnings at the month's end",
          "='Balance Sheet'!B17",
          u"=%0" + QString::number(kRetainedEnd) + u"+'Profit and Loss'!" + at(kNetProfit) + u'-' + at(kOwnerDrawn)},
-        {kBalanceCheck,
-         "Assets less liabilities and capital",
-         "='Balance Sheet'!B19",
-         u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
-             at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" +
-             at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)"},
+        {kBalanceCheck, "Assets less liabilities and capital", "='Balance Sheet'!B19", balanceDifference(at)},
     };
     for (const auto& line : capital) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
