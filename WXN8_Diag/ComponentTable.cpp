@@ -6,13 +6,13 @@
 #include "common/AppGlobal.h"
 #include "common/RegAPI.h"
 #include "platform/com/ComError.h"
+#include "platform/draw/FontFamilies.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
-#include <QtGui/QFontDatabase>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <dlfcn.h>
@@ -160,7 +160,7 @@ FontComponent::FontComponent(QString name, QString path, QString family)
 
 bool FontComponent::Test()
 {
-    if (!QFontDatabase::families().contains(m_family))
+    if (!platform::draw::installedFamilies().contains(m_family, Qt::CaseInsensitive))
         fail(diagText(u"why_nofont"_s).replace(u"#family#"_s, m_family));
     return true;
 }

@@ -9,13 +9,13 @@
 #include "common/widgets/PropsFont.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/draw/FontFamilies.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
@@ -61,10 +61,10 @@ QString familyShownFor(const QString& family)
 {
     if (family.trimmed().isEmpty())
         return QString();
-    for (const QString& installed : QFontDatabase::families())
+    for (const QString& installed : platform::draw::installedFamilies())
         if (installed.compare(family, Qt::CaseInsensitive) == 0)
             return installed;
-    return QFontInfo(QFont(family)).family();
+    return platform::draw::plainFamily(QFontInfo(QFont(family)).family());
 }
 
 bool isParagraphTag(const QString& tag)
@@ -299,6 +299,8 @@ void EditText::ShowFontDialog()
     }();
     if (!chosen)
         return;
+    // The dialog names a family two foundries share with its foundry; the text knows it without.
+    choice.font.setFamily(platform::draw::plainFamily(choice.font.family()));
     m_dirty = true;
     const QString family =
         !textFamily.isEmpty() && choice.font.family() == shownFamily ? textFamily : choice.font.family();

@@ -8,6 +8,7 @@
 #include "platform/commandbar/widgets/ImageList.h"
 #include "platform/commandbar/widgets/PopupMenu.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/draw/FontFamilies.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditEvent.h"
 #include "platform/htmledit/EditSurface.h"
@@ -15,7 +16,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtGui/QFontDatabase>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -300,7 +300,7 @@ void EditText::SetupToolbars()
             return;
         }
         // Printing draws with the system's fonts: they are the printer's fonts here.
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = platform::draw::installedFamilies();
         if (families.isEmpty()) {
             LoadDefaultFontNames();
             return;

@@ -10,6 +10,7 @@
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/ItemCollection.h"
 #include "platform/commandbar/widgets/PopupMenu.h"
+#include "platform/draw/FontFamilies.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlEscape.h"
 #include "platform/html/HtmlObject.h"
@@ -56,6 +57,15 @@ const PopupItem kPopupItems[] = {
     {nullptr, nullptr, nullptr, nullptr, WebBrowser::Print},
     {u"Print", u"Print", u"print", u"Ctrl+P", WebBrowser::Print},
 };
+
+/** A family name as a CSS string: the family alone, quoted, so that names Qt tags with their foundry, or that hold
+ *  digits, spaces or quotes, still name the face. */
+QString cssFamily(const QString& name)
+{
+    QString family = platform::draw::plainFamily(name);
+    family.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
+    return u'"' + family + u'"';
+}
 
 QString urlOfFile(const QString& path)
 {
@@ -471,7 +481,7 @@ void HTMLViewerBasic::applyDefaultFont()
     const auto sheet = sheets->object(QString(), {0});
     if (!sheet)
         return;
-    sheet->call(QStringLiteral("addRule"), {QStringLiteral("*"), QString(u"Font-Family: "_s + m_fontName + u';')});
+    sheet->call(QStringLiteral("addRule"), {QStringLiteral("*"), QString(u"Font-Family: "_s + cssFamily(m_fontName) + u';')});
     sheet->call(QStringLiteral("addRule"), {QStringLiteral("*"), QString(u"Font-Size: "_s + m_fontSize + u';')});
 }
 

@@ -4,6 +4,7 @@
 #include "WXN8_App/Library/Library.h"
 
 #include "platform/com/ComError.h"
+#include "platform/draw/FontFamilies.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QFontDatabase>
@@ -187,7 +188,7 @@ QString InstalledFontFamily(const QString& family)
 {
     if (family.isEmpty() || QFontDatabase::hasFamily(family))
         return family;
-    return QFontInfo(QFont(family)).family();
+    return platform::draw::plainFamily(QFontInfo(QFont(family)).family());
 }
 
 } // namespace WXN8_App::Library

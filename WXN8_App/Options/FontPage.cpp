@@ -1,5 +1,6 @@
 #include "WXN8_App/Options/FontPage.h"
 
+#include "platform/draw/FontFamilies.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtWidgets/QFontDialog>
@@ -149,6 +150,8 @@ void FontPage::modifyFont()
     QFont font = m_example->font();
     if (!askFont(font, this))
         return;
+    // The dialog names a family two foundries share with its foundry; the plan and its pages know it without.
+    font.setFamily(platform::draw::plainFamily(font.family()));
     m_fontName = font.family();
     m_fontSize = float(font.pointSizeF());
     showFont(font);
@@ -169,9 +172,11 @@ bool FontPage::askFont(QFont& font, QWidget* parent)
 void FontPage::chooseFont(const QFont& font)
 {
     emit DirtyChanged();
-    m_fontName = font.family();
-    m_fontSize = float(font.pointSizeF());
-    showFont(font);
+    QFont chosen = font;
+    chosen.setFamily(platform::draw::plainFamily(font.family()));
+    m_fontName = chosen.family();
+    m_fontSize = float(chosen.pointSizeF());
+    showFont(chosen);
     emit FontChanged();
 }
 

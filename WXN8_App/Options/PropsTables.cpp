@@ -10,9 +10,9 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/com/Variant.h"
+#include "platform/draw/FontFamilies.h"
 #include "platform/sheet/View.h"
 
-#include <QtGui/QFontDatabase>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -249,7 +249,7 @@ void PropsTables::InitCurrencyCombo(qint16 index, const QString& value)
 void PropsTables::FillFontList(const QString& value)
 {
     m_fontList->clear();
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = platform::draw::installedFamilies();
     if (families.isEmpty()) {
         m_fontList->addItems({u"Arial"_s, u"Times New Roman"_s});
         m_fontList->setEditText(u"Arial"_s);

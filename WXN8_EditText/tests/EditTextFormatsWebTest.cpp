@@ -6,6 +6,7 @@
 #include "common/widgets/PropsFont.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/draw/FontFamilies.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -17,7 +18,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -321,7 +321,7 @@ TEST_P(FontPresetCases, TheDialogOpensOnTheTextsFontAndOKWithoutAChangeKeepsIt)
     Editor e;
     const QString face = QString::fromUtf8(GetParam().face);
     // A face this machine lacks shows as the family that draws it here.
-    const QString shown = QFontInfo(QFont(face)).family();
+    const QString shown = platform::draw::plainFamily(QFontInfo(QFont(face)).family());
     e.select(QStringLiteral("<P>Our <FONT face=\"%1\">plan</FONT> works.</P>").arg(face), QStringLiteral("plan"));
     // The format bar follows the selection.
     auto& fontName = e.editor.Toolbars().at(1)->item(QStringLiteral("FontName"));
@@ -333,13 +333,13 @@ TEST_P(FontPresetCases, TheDialogOpensOnTheTextsFontAndOKWithoutAChangeKeepsIt)
     });
     e.editor.DoAction(QStringLiteral("font"));
     EXPECT_EQ(opened, shown);
-    EXPECT_TRUE(QFontDatabase::families().contains(opened)) << "the dialog lists what it opens on";
+    EXPECT_TRUE(platform::draw::installedFamilies().contains(opened)) << "the dialog lists what it opens on";
     EXPECT_TRUE(e.editor.Text().contains(QStringLiteral("face=\"%1\"").arg(face))) << e.editor.Text().toStdString();
 
-    // Another family picked in the dialog goes onto the text.
+    // Another family picked in the dialog goes onto the text, by its own name where the dialog adds the foundry.
     const QString other = QStringLiteral("DejaVu Sans Mono");
     e.editor.setFontChooser([&](common::FontChoice& choice, bool) {
-        choice.font.setFamily(other);
+        choice.font.setFamily(other + QStringLiteral(" [foundry]"));
         return true;
     });
     e.editor.DoAction(QStringLiteral("font"));

@@ -1,6 +1,7 @@
 #include "common/widgets/PropsFont.h"
 
 #include "common/widgets/ResXMLDeserialize.h"
+#include "platform/draw/FontFamilies.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QLocale>
@@ -190,6 +191,8 @@ void PropsFont::ModifyFont()
     emit ModifyFontClick();
     FontChoice choice{m_example->font(), m_colour};
     if (m_chooser && m_chooser(choice, m_allowEffects)) {
+        // The dialog names a family two foundries share with its foundry; the plan knows it without.
+        choice.font.setFamily(platform::draw::plainFamily(choice.font.family()));
         m_example->setFont(choice.font);
         setColour(choice.colour);
         m_dialogName = choice.font.family();

@@ -39,6 +39,7 @@
 #include "Wxn8_WordWizards/RefreshContent.h"
 #include "Wxn8_WordWizards/frmRefreshWizard.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
+#include "platform/draw/FontFamilies.h"
 
 #include "WXN8_Document/DocumentHooks.h"
 #include "platform/com/Dispatch.h"
@@ -490,12 +491,23 @@ TEST_F(Program, TheWorkspacesOwnPagesAreDrawnInTheInstructionsFont)
     EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn = paragraphFont(pages)).contains(instructions); }, 30000))
         << drawn.toStdString() << " is not " << instructions.toStdString();
 
-    const QString other = QFontDatabase::families().value(QFontDatabase::families().indexOf(instructions) == 0 ? 1 : 0);
+    // Another face of this machine, picked with "Modify Font..." as the font dialog names it where two foundries
+    // share the family ("C059 [urw]"): the pages draw the family itself.
+    const QStringList families = platform::draw::installedFamilies();
+    const QString other = families.value(families.indexOf(instructions) == 0 ? 1 : 0);
+    ASSERT_FALSE(other.isEmpty());
+    WXN8_App::Options::FontPage::setChooser([&](QFont& font, QWidget*) {
+        font.setFamily(other + u" [foundry]"_s);
+        return true;
+    });
+    const auto restoreChooser = qScopeGuard([] { WXN8_App::Options::FontPage::setChooser({}); });
     WXN8_App::Options::PropsDesktop options;
     options.Init(app.get());
-    ASSERT_TRUE(options.applySetting(u"font"_s, other + u":10"_s));
+    auto* fontPage = options.findChild<WXN8_App::Options::FontPage*>();
+    QTest::mouseClick(fontPage->findChild<QPushButton*>(u"cmdModifyFont"_s), Qt::LeftButton);
+    EXPECT_EQ(fontPage->description(), other + u", Normal, 10pt"_s);
     options.Save();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (drawn = paragraphFont(pages)).contains(other); }, 30000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QString(drawn = paragraphFont(pages)).remove(u'"') == other; }, 30000))
         << drawn.toStdString() << " is not " << other.toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sheet/grid/FormatCellsDialog.h"
 
+#include "platform/draw/FontFamilies.h"
+
 #include "platform/sheet/grid/GridDialogs.h"
 #include "platform/sheet/grid/GridFormat.h"
 #include "platform/sheet/grid/GridPainter.h"
@@ -8,7 +10,6 @@
 #include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/View.h"
 
-#include <QtGui/QFontDatabase>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -211,7 +212,7 @@ void FormatCellsDialog::buildFontPage()
     m_fontName = new QComboBox;
     m_fontName->setObjectName(QStringLiteral("cboFontName"));
     m_fontName->setEditable(true);
-    m_fontName->addItems(QFontDatabase::families());
+    m_fontName->addItems(platform::draw::installedFamilies());
     const QString name = !m_start.isSet(FormatChange::FontName) ? QString()
         : v.fontName.isEmpty()                                  ? m_view.book().defaultFontName()
                                                                 : v.fontName;
