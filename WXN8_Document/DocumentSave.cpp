@@ -195,8 +195,7 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         });
         const qint64 needed = planBytes + QFileInfo(m_spreadsheetFile).size();
         removeTemps();
-        const QString detail =
-            SaveTemporary::namingTarget(SaveTemporary::namingTarget(cause, planTarget), bookTarget);
+        const QString detail = SaveTemporary::namingTarget(SaveTemporary::namingTarget(cause, planTarget), bookTarget);
         if (!saysDiskFull(detail) && !lacksRoom(Library::GetFolderName(planTarget), needed))
             return fail(detail);
         const QList<QPair<QString, QString>> folder{{u"#folder#"_s, Library::GetFolderName(filename)}};

@@ -1002,7 +1002,7 @@ TEST_P(EndedSave, IsSettledByTheNextStartWhereverItWasWritten)
     }
     const bool completed = c.ended && c.recorded;
     EXPECT_EQ(entriesOf(dir.path()),
-              !c.ended     ? left
+              !c.ended    ? left
               : completed ? QStringList({QStringLiteral("conv.sbp"), QStringLiteral("conv.xlsx")})
                           : QStringList());
     if (completed) {

@@ -391,10 +391,10 @@ TEST_P(CutTemporary, LeavesNoCopyPastTheNextOpen)
 
     machine.extraEnvironment = {{u"LD_PRELOAD"_s, testsupport::built(kKillAtRename)},
                                 {u"WXN8_KILL_AT_RENAME"_s, work + u'/' + QString::fromLatin1(c.killAt)}};
-    const RunResult cut = machine.run({u"/id=SBP"_s, plan},
-                                      QString(),
-                                      c.wordProcessorPlan ? u"<actions><a type=\"invoke\">File_Save</a></actions>"_s
-                                                          : kChangeAndSave);
+    const RunResult cut =
+        machine.run({u"/id=SBP"_s, plan},
+                    QString(),
+                    c.wordProcessorPlan ? u"<actions><a type=\"invoke\">File_Save</a></actions>"_s : kChangeAndSave);
     machine.extraEnvironment.clear();
     ASSERT_EQ(cut.exitCode, -1) << "the program was not killed: " << cut.errors.toStdString();
     // The whole saved file under the temporary's second name, readable by its owner alone.

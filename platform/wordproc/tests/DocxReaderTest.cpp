@@ -144,9 +144,10 @@ TEST_P(MissingHeaderOrFooter, IsLeftOutAndTheRestIsRead)
     const QByteArray relations = R"(<?xml version="1.0"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="h1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/><Relationship Id="f1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer1.xml"/></Relationships>)";
     const bool header = GetParam().headerPresent;
-    const QByteArray part = QByteArray(R"(<?xml version="1.0"?><w:)") + (header ? "hdr" : "ftr") +
-                            R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p><w:r><w:t>Kept</w:t></w:r></w:p></w:)" +
-                            (header ? "hdr" : "ftr") + ">";
+    const QByteArray part =
+        QByteArray(R"(<?xml version="1.0"?><w:)") + (header ? "hdr" : "ftr") +
+        R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p><w:r><w:t>Kept</w:t></w:r></w:p></w:)" +
+        (header ? "hdr" : "ftr") + ">";
     DocxReader reader;
     const std::optional<WordDocument> read =
         reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
