@@ -3,6 +3,7 @@
 #include "WXN8_Document/DocumentHelpers.h"
 #include "WXN8_Document/DocumentTexts.h"
 #include "WXN8_Document/Library.h"
+#include "WXN8_Document/SaveNote.h"
 #include "WXN8_Document/SaveRecord.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -67,6 +69,16 @@ bool lacksRoom(const QString& folder, qint64 needed)
     if (::statvfs(QFile::encodeName(folder).constData(), &fileSystem) != 0)
         return false;
     return qint64(fileSystem.f_bavail) * qint64(fileSystem.f_frsize) < needed;
+}
+
+/** True when a write's cause is the system's word for a full disk or an exhausted quota. */
+bool saysDiskFull(const QString& cause)
+{
+    for (const int full : {ENOSPC, EDQUOT}) {
+        if (cause.contains(QString::fromLocal8Bit(std::strerror(full))))
+            return true;
+    }
+    return false;
 }
 
 /** Cuts `base` (by whole characters) until each name made of it and one of `suffixes` fits a file name. */
@@ -150,6 +162,9 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     }
     for (const QString& file : {planTarget, bookTarget})
         SaveTemporary::removeStale(file);
+    // Until the pair is in place, a note in the user's folder lets the next start settle what a kill leaves here.
+    std::optional<SaveNote> note;
+    note.emplace(planTarget, bookTarget, silent);
     // New files take the mode of the plan's own file, so that a copy of a private plan stays private.
     const std::optional<uint> planMode =
         SaveTemporary::modeOf(m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
@@ -160,20 +175,28 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     // for the next open to finish the save.
     bool bookPlaced = false;
     const auto removeTemps = [&] {
-        if (bookPlaced)
+        if (bookPlaced) {
+            note->keep();
             return;
+        }
         if (!planTemp.isEmpty())
             QFile::remove(planTemp);
         if (!bookTemp.isEmpty())
             QFile::remove(bookTemp);
         SaveRecord::remove(planTarget);
     };
-    // A write that failed for want of room says so and names the plan's folder, never a temporary file.
-    const auto failWrite = [&](const QString& detail) {
+    // A write that failed for want of room says so and names the plan's folder; no message names a temporary file.
+    const auto failWrite = [&](const QString& cause) {
+        // What the pair takes at least: the plan as written or as it stands, and the workbook as last read.
+        qint64 planBytes = planTemp.isEmpty() ? 0 : QFileInfo(planTemp).size();
+        ignoringErrors([&] {
+            planBytes =
+                qMax(planBytes, qint64(m_planData->Document().value<platform::xml::XmlDocument>().toBytes().size()));
+        });
+        const qint64 needed = planBytes + QFileInfo(m_spreadsheetFile).size();
         removeTemps();
-        qint64 needed = QFileInfo(m_spreadsheetFile).size();
-        ignoringErrors([&] { needed += m_planData->Document().value<platform::xml::XmlDocument>().toBytes().size(); });
-        if (!lacksRoom(Library::GetFolderName(planTarget), needed))
+        const QString detail = SaveTemporary::namingTarget(SaveTemporary::namingTarget(cause, planTarget), bookTarget);
+        if (!saysDiskFull(detail) && !lacksRoom(Library::GetFolderName(planTarget), needed))
             return fail(detail);
         const QList<QPair<QString, QString>> folder{{u"#folder#"_s, Library::GetFolderName(filename)}};
         const QString english = u"There is not enough space on the disk to save the plan in #folder#."_s;
@@ -221,6 +244,7 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         }
         bookPlaced = false;
         SaveRecord::remove(planTarget);
+        note.reset();
         m_planData->Data()->setIsDirty(wasDirty);
     } catch (const com::ComError& error) {
         return failWrite(error.description());

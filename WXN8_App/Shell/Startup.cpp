@@ -9,6 +9,7 @@
 #include "WXN8_App/Shell/frmAppManager.h"
 
 #include "WXN8_App/Library/Library.h"
+#include "WXN8_Document/SaveNote.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "common/ResourcesGlobal.h"
 #include "platform/files/PrivateFolder.h"
@@ -31,6 +32,8 @@ void Main(const QStringList& arguments)
     }
     if (commandLine.afterUpdate())
         UpdateManager::clearUpdateFolder();
+    // Saves that earlier runs did not live to end: finished where they can be, their temporaries removed.
+    WXN8_Document::SaveNote::settleEnded();
 
     const QString extension = Library::GetExtension(commandLine.file()).toLower();
     if (extension == u"pdp"_s || extension == u"pdc"_s) {

@@ -1,5 +1,8 @@
 #include "DocumentTestSupport.h"
 
+#include "WXN8_Document/SaveNote.h"
+#include "WXN8_Document/SaveRecord.h"
+
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -929,3 +932,99 @@ TEST_P(CutSave, IsCompletedByTheNextOpenOnlyFromWholeTemporariesOfAnEndedSave)
 INSTANTIATE_TEST_SUITE_P(DocumentFiles, CutSave, ::testing::ValuesIn(kCutSaves), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+/** A save under a new name that a kill cut short; the next start settles it from the save's note. */
+struct EndedSaveCase
+{
+    const char* name;
+    /** The save's process has ended; else it still runs. */
+    bool ended;
+    /** Its record was written and the workbook put in place; else it was cut while it wrote its temporaries. */
+    bool recorded;
+    /** A backup, which the user did not ask for. */
+    bool quiet;
+    const char* told;
+};
+
+const EndedSaveCase kEndedSaves[] = {
+    {"RecordedIsFinishedAndTold", true, true, false, "prompt_savefinished"},
+    {"RecordedBackupIsFinishedQuietly", true, true, true, ""},
+    {"UnrecordedLeavesNothing", true, false, false, ""},
+    {"OfARunningProcessIsLeftAlone", false, true, false, ""},
+};
+
+class EndedSave : public ::testing::TestWithParam<EndedSaveCase>
+{
+};
+
+TEST_P(EndedSave, IsSettledByTheNextStartWhereverItWasWritten)
+{
+    const EndedSaveCase& c = GetParam();
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("conv.sbp"));
+    const QString book = dir.filePath(QStringLiteral("conv.xlsx"));
+    const QByteArray planBytes = readAll(kSamplePlan);
+    const QByteArray bookBytes = readAll(kSeedWorkbook);
+    const QString own = QStringLiteral("-%1-").arg(::getpid());
+    const QString ended = QStringLiteral("-%1-").arg(endedProcess());
+    const auto byItsProcess = [&](const QString& made) {
+        if (!c.ended)
+            return made;
+        const QString renamed = QString(made).replace(own, ended);
+        EXPECT_TRUE(QFile::rename(made, renamed));
+        return renamed;
+    };
+    {
+        WXN8_Document::SaveNote note(plan, book, c.quiet);
+        note.keep();
+    }
+    const QStringList notes = entriesOf(WXN8_Document::SaveNote::folder());
+    ASSERT_EQ(notes.size(), 1);
+    byItsProcess(WXN8_Document::SaveNote::folder() + u'/' + notes.first());
+    const QString planTemporary = byItsProcess(SaveTemporary::create(plan));
+    const QString bookTemporary = byItsProcess(SaveTemporary::create(book));
+    writeAll(planTemporary, planBytes);
+    writeAll(bookTemporary, bookBytes);
+    if (c.recorded) {
+        ASSERT_TRUE(WXN8_Document::SaveRecord::write(
+            plan, {{bookTemporary, book, bookBytes.size()}, {planTemporary, plan, planBytes.size()}}));
+        ASSERT_TRUE(QFile::rename(bookTemporary, book));
+    }
+    const QStringList left = entriesOf(dir.path());
+
+    WXN8_Document::SaveNote::settleEnded();
+
+    const QString told = QString::fromLatin1(c.told);
+    EXPECT_EQ(hooks.ids, told.isEmpty() ? QStringList() : QStringList{told});
+    if (!told.isEmpty()) {
+        EXPECT_TRUE(hooks.texts.first().contains(plan)) << hooks.texts.first().toStdString();
+    }
+    const bool completed = c.ended && c.recorded;
+    EXPECT_EQ(entriesOf(dir.path()),
+              !c.ended    ? left
+              : completed ? QStringList({QStringLiteral("conv.sbp"), QStringLiteral("conv.xlsx")})
+                          : QStringList());
+    if (completed) {
+        EXPECT_EQ(readAll(plan), planBytes);
+        EXPECT_EQ(readAll(book), bookBytes);
+    }
+    EXPECT_EQ(entriesOf(WXN8_Document::SaveNote::folder()).size(), c.ended ? 0 : 1);
+    for (const QString& note : entriesOf(WXN8_Document::SaveNote::folder()))
+        QFile::remove(WXN8_Document::SaveNote::folder() + u'/' + note);
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentFiles, EndedSave, ::testing::ValuesIn(kEndedSaves), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(DocumentFiles, ASaveTakesItsNoteAway)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    ASSERT_TRUE(document.SaveTo(saved.planPath, QString(), false, true));
+    EXPECT_EQ(entriesOf(WXN8_Document::SaveNote::folder()), QStringList());
+    document.ClosePlan();
+}

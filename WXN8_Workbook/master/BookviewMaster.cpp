@@ -263,7 +263,10 @@ void BookviewMaster::Save(const QString& workbookPath)
     try {
         // A temporary file beside the target renamed over it: the old file stays whole until the new one is.
         writeBookFile(target);
-    } catch (const std::exception&) {
+    } catch (const std::exception& first) {
+        // When writing in place fails too, the first failure says why (a full disk, say).
+        const auto* firstFile = dynamic_cast<const FileError*>(&first);
+        const QString firstFailure = firstFile ? firstFile->message() : QString::fromUtf8(first.what());
         try {
             QTemporaryDir dir(common::TempFolder::path() + QStringLiteral("/book-XXXXXX"));
             const QString packed = dir.filePath(QStringLiteral("book.xlsx"));
@@ -277,10 +280,8 @@ void BookviewMaster::Save(const QString& workbookPath)
             if (file.write(bytes) != bytes.size() || !file.flush())
                 throw FileError(FileError::Kind::WriteFailed,
                                 u"The workbook " + target + u" could not be written: " + file.errorString());
-        } catch (const FileError& error) {
-            failure = error.message();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+        } catch (const std::exception&) {
+            failure = firstFailure;
         }
     }
     for (const auto& [sheet, col] : shown)

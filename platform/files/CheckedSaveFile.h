@@ -18,13 +18,18 @@ public:
     bool isWhole();
     /** Puts the file in place when every write was whole and the flush succeeds; otherwise discards it. */
     bool commitWhole();
-    /** Why the file was not written: the first failed write's cause, else the device's error. */
+    /**
+     * Why the file was not written: the system's cause of the first failed step (a full disk whenever it is full),
+     * else the device's error.
+     */
     QString failure() const;
 
 protected:
     qint64 writeData(const char* data, qint64 length) override;
 
 private:
+    void noteFailure(int cause);
+
     QString m_shortWrite;
 };
 

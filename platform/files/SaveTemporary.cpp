@@ -139,7 +139,8 @@ bool SaveTemporary::replace(const QString& temporary,
 
 bool SaveTemporary::isTemporaryOf(const QString& fileName, const QString& target)
 {
-    static const QRegularExpression tail(u"^[0-9]{1,10}-[A-Za-z0-9]{6}$"_s);
+    // With the ".XXXXXX" of the second name a writer replacing the temporary whole links its file under first.
+    static const QRegularExpression tail(u"^[0-9]{1,10}-[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"_s);
     const QString prefix = prefixOf(target);
     return fileName.startsWith(prefix) && tail.match(QStringView(fileName).mid(prefix.size())).hasMatch();
 }
@@ -174,6 +175,22 @@ int SaveTemporary::removeStale(const QString& target)
         }
     }
     return removed;
+}
+
+QString SaveTemporary::namingTarget(const QString& text, const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath() + u'/';
+    const QRegularExpression temporary(QRegularExpression::escape(folder + prefixOf(target)) +
+                                       u"[0-9]{1,10}-(?:[A-Za-z0-9]{6}(?:\\.[A-Za-z0-9]{6})?)?"_s);
+    // Built piece by piece: the target's path is put in as it is, never read as a pattern's replacement.
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : temporary.globalMatch(text)) {
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        out += QFileInfo(target).absoluteFilePath();
+        from = match.capturedEnd();
+    }
+    return out + QStringView(text).mid(from);
 }
 
 std::optional<uint> SaveTemporary::modeOf(const QString& path)

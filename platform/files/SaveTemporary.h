@@ -33,8 +33,13 @@ public:
      * regular file of this user beside `target`.
      */
     static bool isLeftOver(const QString& fileName, const QString& target);
-    /** True when `fileName` is the name of a temporary of `target`. */
+    /**
+     * True when `fileName` is the name of a temporary of `target`, or of the copy that a writer replacing such a
+     * temporary whole links beside it before renaming it over the temporary.
+     */
     static bool isTemporaryOf(const QString& fileName, const QString& target);
+    /** `text` with every path of a temporary of `target` in it (or of its second name) given as `target`. */
+    static QString namingTarget(const QString& text, const QString& target);
     /** The permission bits of `path` (links followed); nothing when it does not exist. */
     static std::optional<uint> modeOf(const QString& path);
 };

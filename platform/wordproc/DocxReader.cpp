@@ -108,6 +108,8 @@ class PackageReader
 public:
     explicit PackageReader(sheet::io::ZipReader& zip) : m_zip(zip) {}
 
+    bool contains(const QString& name) const { return m_zip.contains(name); }
+
     QByteArray part(const QString& name, bool required)
     {
         if (!m_zip.contains(name)) {
@@ -807,7 +809,8 @@ private:
             if ((name == u"headerReference" || name == u"footerReference") &&
                 attributes.value(u"w:type"_s) != u"even" && attributes.value(u"w:type"_s) != u"first") {
                 const Relation target = m_relations.value(attributes.value(u"r:id"_s).toString());
-                if (!target.target.isEmpty() && m_main) {
+                // A header or footer whose part the package lacks is left out, as other broken relations are.
+                if (!target.target.isEmpty() && m_main && m_package.contains(target.target)) {
                     const QByteArray data = m_package.part(target.target, false);
                     QXmlStreamReader part(data);
                     BodyReader reader(m_package, m_document, m_package.relations(target.target), m_listNumbers);

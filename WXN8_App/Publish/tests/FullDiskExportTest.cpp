@@ -20,12 +20,15 @@ struct FullDiskCase
     const char* name;
     const char* format; // the export wizard's answer for the format
     const char* file;
+    /** Room left on the disk: for a picture or two of the plan, not for the whole export. */
+    qint64 room = 16 * 1024;
 };
 
 const FullDiskCase kFullDiskExports[] = {
     {"Pdf", "pdf", "plan.pdf"},
     {"Workbook", "xls", "plan.xlsx"},
     {"WebPage", "htm", "plan.htm"},
+    {"WebPageWithRoomForSomePictures", "htm", "plan.htm", 60 * 1024},
 };
 
 class FullDiskExport : public ::testing::TestWithParam<FullDiskCase>
@@ -38,8 +41,7 @@ TEST_P(FullDiskExport, SaysThatTheDiskIsFullAndLeavesNothingOnIt)
     testsupport::SmallDisk disk(2 * 1024 * 1024);
     if (!disk.isValid())
         GTEST_SKIP() << "a file system cannot be mounted here";
-    // Room for a picture or two of the plan, not for the whole export.
-    ASSERT_TRUE(disk.fill(16 * 1024));
+    ASSERT_TRUE(disk.fill(c.room));
     ShellMachine machine;
     machine.registerSampleEdition();
     const QString plan = machine.path("work") + u"/bakery.sbp"_s;

@@ -1,6 +1,7 @@
 // Damaged, odd and hostile plan files, opened and saved by the program itself as a user would.
 
 #include "ShellMachine.h"
+#include "WordProcessorPlanSample.h"
 
 #include "testsupport/Encodings.h"
 #include "testsupport/FolderWatch.h"
@@ -14,6 +15,9 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDate>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+
+#include <sys/stat.h>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -206,6 +210,37 @@ TEST(PlanFilesEndToEnd, ASaveOntoAFullDiskSaysSoNamesThePlansFolderAndLeavesTheP
     EXPECT_EQ(entriesOf(disk.path()), QStringList({u"filler"_s, u"plan.sbp"_s, u"plan.xlsx"_s}));
 }
 
+// File, Save As of a word-processor plan as a plan file onto a disk with that many kB left: with room for none of the
+// pair, for the plan alone, or for the plan and part of the workbook.
+class SaveAsOntoAFullDisk : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(SaveAsOntoAFullDisk, SaysTheDiskIsFullAndNamesNoTemporary)
+{
+    testsupport::SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.isValid())
+        GTEST_SKIP() << "a file system cannot be mounted here";
+    ShellMachine machine;
+    const QString plan = bakeryWordProcessorPlan(machine);
+    ASSERT_TRUE(disk.fill(GetParam() * 1024));
+
+    const RunResult result = machine.run({u"/id=SBP"_s, plan},
+                                         u"file:"_s + disk.filePath(u"conv.sbp"_s),
+                                         u"<actions><a type=\"invoke\">File_SaveAs</a></actions>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_diskfull"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"not enough space on the disk to save the plan in "_s + disk.path()))
+        << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u".wxn8-"_s)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"Unknown error"_s)) << result.errors.toStdString();
+    EXPECT_EQ(entriesOf(disk.path()), QStringList{u"filler"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd, SaveAsOntoAFullDisk, ::testing::Values(20, 64, 100), [](const auto& info) {
+    return std::to_string(info.param) + "kB";
+});
+
 TEST(PlanFilesEndToEnd, ASaveKilledBetweenTheWorkbookAndThePlanIsCompletedByTheNextOpen)
 {
     ShellMachine machine;
@@ -240,6 +275,146 @@ TEST(PlanFilesEndToEnd, ASaveKilledBetweenTheWorkbookAndThePlanIsCompletedByTheN
     EXPECT_EQ(third.exitCode, 0) << third.errors.toStdString();
     EXPECT_FALSE(third.contains(u"prompt "_s)) << third.errors.toStdString();
 }
+
+namespace {
+
+const QString kKillAtRename = u"testsupport/libwxn8_kill_at_rename.so"_s;
+
+/** The notes of saves in progress that the program keeps in the user's data folder. */
+QStringList saveNotes(const ShellMachine& machine)
+{
+    return entriesOf(machine.path("home") + u"/.local/share/Quendral Software/8.0/Saves"_s);
+}
+
+// File, Save As of a word-processor plan under a plan file's name, killed at one of its last file steps.
+struct CutSaveAsCase
+{
+    const char* name;
+    /** The rename that kills the program, in the work folder; a shell pattern for a temporary's made-up name. */
+    const char* killAt;
+    /** The save had written both files whole: the next start completes it. Else it leaves nothing of the save. */
+    bool completed;
+};
+
+const CutSaveAsCase kCutSavesAs[] = {
+    {"AtThePlansRename", "conv.sbp", true},
+    {"AtTheWorkbooksRename", "conv.xlsx", true},
+    {"WhileTheWorkbooksTemporaryIsWritten", ".conv.xlsx.wxn8-*", false},
+};
+
+class CutSaveAs : public ::testing::TestWithParam<CutSaveAsCase>
+{
+};
+
+} // namespace
+
+TEST_P(CutSaveAs, IsCompletedOrClearedByTheNextStart)
+{
+    const CutSaveAsCase& c = GetParam();
+    ShellMachine machine;
+    const QString plan = bakeryWordProcessorPlan(machine);
+    const QString work = machine.path("work");
+    const QStringList before = entriesOf(work);
+    const QByteArray planBefore = digest(plan);
+
+    machine.extraEnvironment = {{u"LD_PRELOAD"_s, testsupport::built(kKillAtRename)},
+                                {u"WXN8_KILL_AT_RENAME"_s, work + u'/' + QString::fromLatin1(c.killAt)}};
+    const RunResult cut = machine.run({u"/id=SBP"_s, plan},
+                                      u"file:"_s + work + u"/conv.sbp"_s,
+                                      u"<actions><a type=\"invoke\">File_SaveAs</a></actions>"_s);
+    machine.extraEnvironment.clear();
+    ASSERT_EQ(cut.exitCode, -1) << "the program was not killed: " << cut.errors.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(work + u"/conv.sbp"_s));
+
+    // The user starts the program again on the plan they worked on.
+    const RunResult next = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(next.contains(u"prompt prompt_savefinished"_s), c.completed) << next.errors.toStdString();
+    EXPECT_FALSE(next.contains(u"prompt_savenotfinished"_s)) << next.errors.toStdString();
+    EXPECT_EQ(entriesOf(work), c.completed ? before + QStringList({u"conv.sbp"_s, u"conv.xlsx"_s}) : before);
+    EXPECT_EQ(digest(plan), planBefore);
+    EXPECT_EQ(saveNotes(machine), QStringList());
+    if (c.completed) {
+        EXPECT_TRUE(planProbe(work + u"/conv.sbp"_s).contains(u"OpenPlan=True"_s));
+        const RunResult converted = machine.run({u"/id=SBP"_s, work + u"/conv.sbp"_s}, QString(), u"<actions/>"_s);
+        EXPECT_EQ(converted.exitCode, 0) << converted.errors.toStdString();
+        EXPECT_FALSE(converted.contains(u"prompt "_s)) << converted.errors.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd, CutSaveAs, ::testing::ValuesIn(kCutSavesAs), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+namespace {
+
+// A save killed between the second name a writer links its temporary under and the rename over the temporary.
+struct CutTemporaryCase
+{
+    const char* name;
+    /** The plan saved: the bakery as a word-processor plan, else as a plan file. */
+    bool wordProcessorPlan;
+    /** The temporary whose rename kills the program, as a shell pattern in the work folder. */
+    const char* killAt;
+};
+
+const CutTemporaryCase kCutTemporaries[] = {
+    {"WordProcessorPlan", true, ".plan.docx.wxn8-*"},
+    {"PlanFile", false, ".plan.sbp.wxn8-*"},
+    {"Workbook", false, ".plan.xlsx.wxn8-*"},
+};
+
+class CutTemporary : public ::testing::TestWithParam<CutTemporaryCase>
+{
+};
+
+} // namespace
+
+TEST_P(CutTemporary, LeavesNoCopyPastTheNextOpen)
+{
+    const CutTemporaryCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString work = machine.path("work");
+    QString plan = work + u"/plan.sbp"_s;
+    if (c.wordProcessorPlan) {
+        const QString made = bakeryWordProcessorPlan(machine);
+        plan = work + u"/plan.docx"_s;
+        ASSERT_TRUE(QFile::rename(made, plan));
+    } else {
+        ASSERT_TRUE(QFile::copy(bakerySample(machine), plan));
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    const QStringList before = entriesOf(work);
+    const QByteArray planBefore = digest(plan);
+
+    machine.extraEnvironment = {{u"LD_PRELOAD"_s, testsupport::built(kKillAtRename)},
+                                {u"WXN8_KILL_AT_RENAME"_s, work + u'/' + QString::fromLatin1(c.killAt)}};
+    const RunResult cut =
+        machine.run({u"/id=SBP"_s, plan},
+                    QString(),
+                    c.wordProcessorPlan ? u"<actions><a type=\"invoke\">File_Save</a></actions>"_s : kChangeAndSave);
+    machine.extraEnvironment.clear();
+    ASSERT_EQ(cut.exitCode, -1) << "the program was not killed: " << cut.errors.toStdString();
+    // The whole saved file under the temporary's second name, readable by its owner alone.
+    const QStringList copies =
+        entriesOf(work).filter(QRegularExpression::fromWildcard(QString(QString::fromLatin1(c.killAt) + u".??????"_s)));
+    ASSERT_EQ(copies.size(), 1) << entriesOf(work).join(u' ').toStdString();
+    struct stat copy = {};
+    ASSERT_EQ(::stat(QFile::encodeName(work + u'/' + copies.first()).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, 0600u);
+    EXPECT_GT(copy.st_size, 1000);
+
+    const RunResult next = machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions/>"_s);
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(entriesOf(work), before);
+    EXPECT_EQ(digest(plan), planBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd, CutTemporary, ::testing::ValuesIn(kCutTemporaries), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // The bakery's start month and year as a received plan may hold them: each that cannot be read or that lies beyond the
 // dates the workbook heads its months with is repaired on its own, after the user is told.

@@ -8,6 +8,7 @@
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "platform/sheet/io/ZipReader.h"
+#include "platform/sheet/io/ZipWriter.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
@@ -135,3 +136,41 @@ TEST_P(WordProcessorPlanSaveAs, WritesAPlanTheProgramOpensAgain)
 INSTANTIATE_TEST_SUITE_P(Names, WordProcessorPlanSaveAs, testing::ValuesIn(kWordPlanSaveAsCases), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+// A received plan whose header and footer relationships point at parts the package lacks: the plan opens without
+// them, and File, Save writes a document that opens again.
+TEST(WordProcessorPlan, OpensWithoutTheHeaderAndFooterItsPackageLacks)
+{
+    ShellMachine machine;
+    const QString plan = bakeryWordProcessorPlan(machine);
+    {
+        QFile file(plan);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        platform::sheet::io::ZipReader package;
+        ASSERT_TRUE(package.open(file.readAll()));
+        file.close();
+        platform::sheet::io::ZipWriter rewritten;
+        QStringList dropped;
+        for (const QString& entry : package.entries()) {
+            if (entry.startsWith(u"word/header"_s) || entry.startsWith(u"word/footer"_s)) {
+                dropped << entry;
+                continue;
+            }
+            rewritten.add(entry, package.read(entry).value_or(QByteArray()));
+        }
+        ASSERT_FALSE(dropped.filter(u"word/header"_s).isEmpty()) << package.entries().join(u' ').toStdString();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(rewritten.finish());
+    }
+
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt "_s)) << run.errors.toStdString();
+    WXN8_PlanData::PlanData saved;
+    ASSERT_TRUE(saved.OpenPlan(plan));
+    const auto mission = saved.Data()->Topics()->Item(kWordPlanMission);
+    ASSERT_TRUE(mission);
+    EXPECT_TRUE(mission->Text().contains(u"honest bread"_s)) << mission->Text().toStdString();
+}

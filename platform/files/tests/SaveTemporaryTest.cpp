@@ -171,3 +171,49 @@ TEST(SaveTemporary, OnlyTheTemporariesOfEndedProcessesAreRemoved)
     for (const QString& kept : {target, ours, otherDead, foreign, lookalike})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
 }
+
+// A writer that replaces a temporary whole links its file beside it under the temporary's name and a ".XXXXXX" first:
+// a process that ended between that link and the rename left the copy under that second name.
+TEST(SaveTemporary, TheSecondNameOfATemporaryGoesWithTheProcessThatMadeIt)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("plan.docx"));
+    write(target, "plan");
+    const QString ours = SaveTemporary::create(target);
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString endedPid = QString::number(ended.processId());
+    ended.waitForFinished();
+    QString theirs = ours;
+    theirs.replace(QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-'),
+                   QLatin1Char('-') + endedPid + QLatin1Char('-'));
+    const QString theirCopy = theirs + QStringLiteral(".AbCdEf");
+    const QString ourCopy = ours + QStringLiteral(".AbCdEf");
+    for (const QString& copy : {theirCopy, ourCopy})
+        write(copy, "the whole saved plan");
+    const QString longerTail = theirs + QStringLiteral(".AbCdEfG");
+    write(longerTail, "not a copy of a save");
+
+    EXPECT_TRUE(SaveTemporary::isTemporaryOf(QFileInfo(theirCopy).fileName(), target));
+    EXPECT_EQ(SaveTemporary::removeStale(target), 1);
+    EXPECT_FALSE(QFileInfo::exists(theirCopy));
+    for (const QString& kept : {target, ours, ourCopy, longerTail})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+}
+
+TEST(SaveTemporary, ATextNamesTheTargetInsteadOfItsTemporaries)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("plan $1 \\1.xlsx"));
+    const QString temporary = SaveTemporary::create(target);
+    ASSERT_FALSE(temporary.isEmpty());
+    const QString otherTemporary = SaveTemporary::create(dir.filePath(QStringLiteral("other.xlsx")));
+    const QString text = QStringLiteral("The file %1 could not be written: No space left on device. %2: %3")
+                             .arg(temporary, temporary + QStringLiteral(".AbCdEf"), otherTemporary);
+    EXPECT_EQ(SaveTemporary::namingTarget(text, target),
+              QStringLiteral("The file %1 could not be written: No space left on device. %1: %2")
+                  .arg(target, otherTemporary));
+    QFile::remove(temporary);
+    QFile::remove(otherTemporary);
+}

@@ -120,6 +120,53 @@ TEST(DocxReader, MissingPictureOrHeaderPartsLeaveTheRestReadable)
     EXPECT_TRUE(read->sections().first().header.isEmpty());
 }
 
+namespace {
+
+// A section naming a header and a footer, of which the package holds only one.
+struct MissingPartCase
+{
+    const char* name;
+    bool headerPresent;
+};
+
+const MissingPartCase kMissingParts[] = {{"HeaderMissing", false}, {"FooterMissing", true}};
+
+class MissingHeaderOrFooter : public testing::TestWithParam<MissingPartCase>
+{
+};
+
+} // namespace
+
+TEST_P(MissingHeaderOrFooter, IsLeftOutAndTheRestIsRead)
+{
+    const QByteArray document = R"(<?xml version="1.0"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body><w:p><w:r><w:t>Body</w:t></w:r></w:p><w:sectPr><w:headerReference w:type="default" r:id="h1"/><w:footerReference w:type="default" r:id="f1"/></w:sectPr></w:body></w:document>)";
+    const QByteArray relations = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="h1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/><Relationship Id="f1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" Target="footer1.xml"/></Relationships>)";
+    const bool header = GetParam().headerPresent;
+    const QByteArray part =
+        QByteArray(R"(<?xml version="1.0"?><w:)") + (header ? "hdr" : "ftr") +
+        R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p><w:r><w:t>Kept</w:t></w:r></w:p></w:)" +
+        (header ? "hdr" : "ftr") + ">";
+    DocxReader reader;
+    const std::optional<WordDocument> read =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), document},
+                           {QStringLiteral("word/_rels/document.xml.rels"), relations},
+                           {header ? QStringLiteral("word/header1.xml") : QStringLiteral("word/footer1.xml"), part}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->text(), QStringLiteral("Body\n"));
+    const Section& section = read->sections().first();
+    const QList<Paragraph>& kept = header ? section.header : section.footer;
+    const QList<Paragraph>& missing = header ? section.footer : section.header;
+    EXPECT_TRUE(missing.isEmpty());
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(kept.first().runs.size(), 1);
+    EXPECT_EQ(kept.first().runs.first().text, QStringLiteral("Kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MissingHeaderOrFooter, testing::ValuesIn(kMissingParts), testsupport::CaseName{});
+
 // Another writer keeps links as link elements over an outside address, and spacing in twentieths of a point.
 TEST(DocxReader, LinkElementsAndParagraphSpacingOfAnotherWriter)
 {
