@@ -9,6 +9,9 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Wizard/Wizard.h"
+#include "WXN8_Wizard/frmWizard.h"
+#include "WXN8_WizardFramework/Wizard.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -122,6 +125,12 @@ void fillFiscalYears(MenuDropdown& step,
     step.Instruction()->setText(subTitle);
     step.Footer()->setText(footer);
     step.Dropdown()->setCurrentIndex(3);
+}
+
+void importDone(WXN8_Wizard::Wizard& wizard)
+{
+    if (WXN8_Wizard::frmWizard* window = wizard.window())
+        window->framework()->setCloseCaption(WXN8_WizardFramework::Wizard::CloseCaption_Close);
 }
 
 } // namespace Wxn8_ImportWizard::AccountingSteps

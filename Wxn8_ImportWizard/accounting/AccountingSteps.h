@@ -11,6 +11,9 @@
 namespace WXN8_PlanData {
 class PlanData;
 }
+namespace WXN8_Wizard {
+class Wizard;
+}
 
 namespace Wxn8_ImportWizard {
 
@@ -46,6 +49,8 @@ void fillFiscalYears(MenuDropdown& step,
                      qint32 helpId,
                      const QString& subTitle,
                      const QString& footer);
+/** A run has changed the plan: the window offers Close instead of Cancel, which could no longer undo it. */
+void importDone(WXN8_Wizard::Wizard& wizard);
 
 } // namespace AccountingSteps
 

@@ -8,6 +8,8 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
+#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_AcctgTables/TableEdits.h"
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 #include "WXN8_ODBCAcctg/SubtotalsLists.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -31,6 +33,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using WXN8_ODBCAcctg::ODBCAcctgDataExchange;
 
@@ -42,6 +46,8 @@ namespace {
 constexpr qint32 kLoginRefused = qint32(0x80040E4Du);
 constexpr qint16 kSage = 2;
 const QString kPastPerformance = u"20000000000000000000000000000800"_s;
+const QString kSalesForecast = u"20000000000000000000000000000400"_s;
+const QString kSalesForecast2 = u"21000000000000000000000000000400"_s;
 // The plan's other setting that keeps the year a past-figures import made the plan start with.
 const QString kPastFiguresYear = u"PastFiguresYear"_s;
 
@@ -469,6 +475,8 @@ bool DataExchange::runImport()
         m_exchange->setIncludePastPerformance(ODBCAcctgDataExchange::readsPastPerformance(m_kind) &&
                                               chosen(DEPastType, u"past"_s));
     }
+    const qint16 planYear = startingYear();
+    const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), planYear - year);
     const qint16 month = m_exchange->AcctgAppStartingMonth();
     m_exchange->setStartingYear(year);
     m_exchange->setStartingMonth(month);
@@ -478,8 +486,11 @@ bool DataExchange::runImport()
     m_exchange->setWXNStartingMonth(month);
     m_exchange->setWXNStartingYear(year);
     m_exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
-    if (!m_exchange->Go())
+    if (!m_exchange->Go()) {
+        putBack(before);
+        m_pastYearsDroppedFrom = 0;
         return false;
+    }
     const auto settings = m_plan->Data()->PlanSettings();
     settings->Add(u"StartingYear"_s, year);
     settings->Add(u"StartingMonth"_s, month);
@@ -493,6 +504,64 @@ bool DataExchange::runImport()
     if (const auto outline = m_plan->Outline())
         outline->Refresh();
     return true;
+}
+
+QStringList DataExchange::readyTables(bool unitsReplaced, int yearsBack)
+{
+    WXN8_AcctgTables::PlanDataTables tables(m_plan);
+    QStringList before;
+    const auto edit = [&](const QString& id, const std::function<QString(const QString&)>& change) {
+        QString text;
+        try {
+            text = tables.tableText(id);
+        } catch (const com::ComError&) {
+            return; // the plan has no such table
+        }
+        const QString changed = change(text);
+        if (changed.isEmpty())
+            return;
+        before << text;
+        tables.deserialize(changed);
+    };
+    // Switched to amounts, the forecast's sales are the books': the units and prices no longer add to them.
+    if (unitsReplaced) {
+        for (const QString& id : {kSalesForecast, kSalesForecast2})
+            edit(id, WXN8_AcctgTables::TableEdits::withoutUnits);
+    }
+    // The past performance columns are labelled by the plan's first year: the figures move with their years.
+    m_pastYearsDroppedFrom = 0;
+    if (yearsBack != 0) {
+        edit(kPastPerformance, [&](const QString& text) {
+            bool dropped = false;
+            const QString moved = WXN8_AcctgTables::TableEdits::pastYearsMoved(text, yearsBack, &dropped);
+            if (dropped)
+                m_pastYearsDroppedFrom = startingYear();
+            return moved;
+        });
+    }
+    return before;
+}
+
+void DataExchange::putBack(const QStringList& tables)
+{
+    if (!tables.isEmpty())
+        WXN8_AcctgTables::PlanDataTables(m_plan).deserialize(u"<tables>"_s + tables.join(QString()) + u"</tables>"_s);
+}
+
+QString DataExchange::pastYearsNote() const
+{
+    if (m_pastYearsDroppedFrom == 0)
+        return QString();
+    // The years of the columns before the run that are no longer among the three before the plan's new start.
+    const int now = startingYear();
+    QStringList years;
+    for (int year = m_pastYearsDroppedFrom - 3; year < m_pastYearsDroppedFrom; ++year) {
+        if (year < now - 3 || year >= now)
+            years << QString::number(year);
+    }
+    if (years.isEmpty())
+        return QString();
+    return text(u"import-complete"_s, u"past-years-moved"_s).replace(u"#Years#"_s, years.join(u", "_s));
 }
 
 QString DataExchange::runFailure() const
@@ -526,10 +595,13 @@ bool DataExchange::showImportComplete()
         QString caption = text(page, u"success"_s)
                               .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
                               .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
+        if (const QString moved = pastYearsNote(); !moved.isEmpty())
+            caption += u"\n\n"_s + moved;
         caption += AccountingSteps::importNotes(m_exchange->UnreadAmounts(),
                                                 m_exchange->PastYearsLeft(),
                                                 [&](const QString& id) { return text(page, id); });
         step->Instruction()->setText(caption);
+        AccountingSteps::importDone(*m_wizard);
     } else {
         QString caption = text(page, u"failed"_s) + runFailure();
         // Each path says where its years come from, and how to choose others.
@@ -625,7 +697,7 @@ DataExchange::Pass DataExchange::pass()
         if (setting(u"SalesByUnits"_s) && sales && showSalesPrompt())
             return Pass::Shown;
         const bool something = (sales && salesGo()) || chosen(DEPastType, u"expense"_s) ||
-                               (m_kind != kSage && chosen(DEPastType, u"personnel"_s));
+                               (m_kind != kSage && chosen(DEPastType, u"personnel"_s)) || chosen(DEPastType, u"past"_s);
         if (!something) {
             if (showInstruction(u"nothingimport"_s, QString(), true))
                 return Pass::Shown;

@@ -112,6 +112,15 @@ private:
     bool loginNeeded();
     bool connectSource();
     bool runImport();
+    /**
+     * Readies the plan's tables for a run: the sales forecast in amounts alone when the run switches it from units,
+     * the past performance moved with the plan's start when the run moves it `yearsBack` years. Answers the tables
+     * as they were, to put back when the run fails.
+     */
+    QStringList readyTables(bool unitsReplaced, int yearsBack);
+    void putBack(const QStringList& tables);
+    /** The note of the last page when past performance years left the table with the plan's new start; "" if none. */
+    QString pastYearsNote() const;
 
     qint16 m_currentId = 0;
     std::shared_ptr<Wxn8_ImportWizard::UserSet> m_store;
@@ -127,6 +136,8 @@ private:
     qint16 m_previous = 0;
     bool m_shown = false;
     std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> m_exchange;
+    // The plan's first year before the run, when past performance figures left the table with its new start.
+    qint16 m_pastYearsDroppedFrom = 0;
 };
 
 } // namespace Wxn8_ImportWizard

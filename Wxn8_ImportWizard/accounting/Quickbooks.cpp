@@ -210,6 +210,27 @@ bool Quickbooks::planHoldsBooksTable(const QString& id) const
     return false;
 }
 
+bool Quickbooks::salesByUnits() const
+{
+    // Books hold amounts: on a plan that sells by units they would add to the units, so they stay out.
+    return AccountingSteps::planSetting(m_plan, u"SalesByUnits"_s);
+}
+
+bool Quickbooks::salesOffered() const
+{
+    return planHolds(kSales) && !salesByUnits();
+}
+
+QString Quickbooks::footer(const QString& page) const
+{
+    QString footer = text(page, u"footer"_s);
+    if (salesByUnits()) {
+        const bool funding = AccountingSteps::planSetting(m_plan, u"NonProfit"_s);
+        footer += u' ' + text(u"sales-by-units"_s, funding ? u"nonprofit"_s : u"profit"_s);
+    }
+    return footer;
+}
+
 bool Quickbooks::planHoldsExpenses() const
 {
     return planHoldsBooksTable(kExpenses) || planHolds(kRzkExpenses);
@@ -475,7 +496,7 @@ bool Quickbooks::forecastType(bool rzTables)
     step->setUserSet(m_store);
     step->setUserSetID(QBForecastType);
     step->Title()->setText(text(page, u"sub-title"_s));
-    step->Footer()->setText(text(page, u"footer"_s));
+    step->Footer()->setText(footer(page));
     const auto addSales = [&] {
         if (AccountingSteps::planSetting(m_plan, u"NonProfit"_s))
             step->AddChoice(u"sales_forecast"_s, text(page, u"funding_forecast"_s), m_helpBase + 502);
@@ -483,10 +504,11 @@ bool Quickbooks::forecastType(bool rzTables)
             step->AddChoice(u"sales_forecast"_s, text(page, u"sales_forecast"_s), m_helpBase + 501);
     };
     if (rzTables) {
-        addSales();
+        if (!salesByUnits())
+            addSales();
         step->AddChoice(u"expense_forecast"_s, text(page, u"expense_forecast"_s), m_helpBase + 503);
     } else {
-        if (planHolds(kSales))
+        if (salesOffered())
             addSales();
         if (planHoldsExpenses())
             step->AddChoice(u"expense_forecast"_s, text(page, u"expense_forecast"_s), m_helpBase + 503);
@@ -508,9 +530,9 @@ bool Quickbooks::pastType()
     step->setUserSet(m_store);
     step->setUserSetID(QBPastType);
     step->Title()->setText(text(page, u"sub-title"_s));
-    step->Footer()->setText(text(page, u"footer"_s));
+    step->Footer()->setText(footer(page));
     const qint16 major = company().QBMajorVersion();
-    if (planHolds(kSales) && major > 1) {
+    if (salesOffered() && major > 1) {
         if (AccountingSteps::planSetting(m_plan, u"NonProfit"_s))
             step->AddChoice(u"sales_cos"_s, text(page, u"funding_cos"_s), m_helpBase + 512);
         else
@@ -600,7 +622,7 @@ bool Quickbooks::growth()
     step->GrowthCogs()->setText(text(page, u"growth-cogs"_s));
     step->GrowthExpenses()->setText(text(page, u"growth-expenses"_s));
     step->GrowthPersonnel()->setText(text(page, u"growth-personnel"_s));
-    const bool sales = planHolds(kSales);
+    const bool sales = salesOffered();
     step->GrowthSales()->setVisible(sales);
     step->GrowthCogs()->setVisible(sales);
     step->GrowthPersonnel()->setVisible(planHolds(kPersonnel));
@@ -736,6 +758,7 @@ bool Quickbooks::runImport()
             // wrote them.
             writePlanSettings(month);
             page = u"import-complete"_s;
+            AccountingSteps::importDone(*m_wizard);
         }
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));

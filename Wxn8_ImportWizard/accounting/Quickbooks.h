@@ -80,6 +80,11 @@ private:
     bool planHolds(const QString& id) const;
     /** The plan holds the table, or will once a run tells it of the accounting program the table waits for. */
     bool planHoldsBooksTable(const QString& id) const;
+    bool salesByUnits() const;
+    /** The sales choice: a plan that holds the sales forecast, in amounts rather than units. */
+    bool salesOffered() const;
+    /** The page's footer, which says why sales are not offered on a plan that sells by units. */
+    QString footer(const QString& page) const;
     bool planHoldsExpenses() const;
     bool rzEdition() const;
     bool forecastPath() const;

@@ -78,6 +78,16 @@ protected:
     }
     // The import replaces and adds to figures the plan already holds.
     bool withBakeryFigures() override { return true; }
+    // A plan that forecasts its sales in amounts, to which the books' sales come in; one by units keeps its own.
+    QString planFile() override { return samplePlanWith(u"plan.sbp"_s, {{u"SalesByUnits"_s, u"False"_s}}); }
+    // The first year's monthly total sales, as the workbook shows them.
+    QList<double> sales()
+    {
+        QList<double> months;
+        for (int month = 1; month <= 12; ++month)
+            months << app->Document()->Workbook()->GetRangeValues(u"Sales"_s, 1, month).toDouble();
+        return months;
+    }
     // What the workbook shows of the tables an import may write (the plan keeps their blocks in the workbook).
     QString tables()
     {
@@ -170,6 +180,13 @@ protected:
                     if (key == u"past-type"_s && choices && choices->choice(choice))
                         pastOffered << choice;
                 }
+                for (const QString& choice :
+                     {u"sales_forecast"_s, u"expense_forecast"_s, u"personnel_expense_forecast"_s}) {
+                    if (key == u"forecast-type"_s && choices && choices->choice(choice))
+                        forecastOffered << choice;
+                }
+                if (auto* boxes = qobject_cast<Wxn8_ImportWizard::MultiCheckBox*>(page))
+                    typeFooter = boxes->Footer()->text();
                 for (const QString& tick : ticks)
                     choose(tick);
             }
@@ -185,6 +202,12 @@ protected:
                 fiscalNote = qobject_cast<Wxn8_ImportWizard::InstructionStep*>(page)->Instruction()->text();
             if (!shots.isEmpty())
                 snap(window, shots + QString::number(i + 2).rightJustified(2, u'0') + u'-' + key);
+            auto* close = window.findChild<QPushButton*>(u"cmdCancel"_s);
+            closeText = close->text();
+            if (closeOnLastPage && key.startsWith(u"import-"_s)) {
+                close->click();
+                break;
+            }
             next(window);
         }
         EXPECT_FALSE(window.isVisible());
@@ -237,7 +260,11 @@ protected:
     QStringList boxes;
     QString outcome;
     QString fiscalNote;
-    QStringList pastOffered; // the choices of the past results' page
+    QStringList pastOffered;      // the choices of the past results' page
+    QStringList forecastOffered;  // and those of the forecast's
+    QString typeFooter;           // the footer of the last of those pages
+    QString closeText;            // the caption of the button beside Back on the last page shown
+    bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
     // The entry the walk takes on the fiscal-year page: the company's last complete year, the one before the plan's
     // first.
     int fiscalYear = 4;
@@ -308,6 +335,17 @@ const QString kRentFebruary = u"CheckRet[TxnID = 'T00226-1']/ExpenseLineRet"_s;
 QString electricity(const char* bill)
 {
     return u"BillRet[TxnID = '"_s + QLatin1StringView(bill) + u"']/ExpenseLineRet[AccountRef/ListID = '80000032-1']"_s;
+}
+
+TEST_F(AccountingImport, TheLastPageSaysTheImportIsDoneAndOffersCloseWhichKeepsIt)
+{
+    closeOnLastPage = true;
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, true, {u"expense_forecast"_s}, u"close-"_s); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    EXPECT_EQ(closeText, u"Close"_s) << "a Cancel there could undo nothing";
+    EXPECT_TRUE(outcome.contains(u"The import is done: closing this wizard keeps it"_s)) << outcome.toStdString();
+    EXPECT_TRUE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(app->Document()->Workbook()->GetRangeValues(u"db_income_range_cat3"_s, 2, 1).toString(), u"Rent"_s);
 }
 
 TEST_F(AccountingImport, ASecondImportFromOtherBooksLeavesEveryRowItsOwnFigures)
@@ -533,7 +571,28 @@ TEST_F(AccountingImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableF
     plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
     plan().Outline()->RefreshOptimized();
     runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {}, u"bakery-"_s); });
-    EXPECT_EQ(pastOffered, QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
+    // Nor sales, which the bakery forecasts by units.
+    EXPECT_EQ(pastOffered, QStringList({u"expense"_s, u"personnel"_s}));
+}
+
+TEST_F(AccountingImportOnTheBakery, KeepsItsSalesByUnitsAndTheBooksSalesDoNotAddToThem)
+{
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    const QList<double> before = sales();
+    const QString units = tables().section(u'\n', 0, 1);
+    ASSERT_GT(before.value(0), 0) << "the bakery's units times its prices";
+    runImportWizard([&](QDialog& window) {
+        walk(window, kCompany, true, {u"sales_forecast"_s, u"expense_forecast"_s}, u"bakery-units-"_s);
+    });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    EXPECT_EQ(forecastOffered, QStringList({u"expense_forecast"_s, u"personnel_expense_forecast"_s}));
+    EXPECT_TRUE(typeFooter.endsWith(quickbookstest::pageText(u"sales-by-units"_s, u"profit"_s)))
+        << typeFooter.toStdString();
+    EXPECT_EQ(sales(), before);
+    EXPECT_EQ(tables().section(u'\n', 0, 1), units);
+    EXPECT_NE(workbook->GetRangeValues(u"db_sales_values_sales"_s, 2, 1).toString(), u"Bread Sales"_s);
+    EXPECT_EQ(workbook->GetRangeValues(u"db_income_range_cat3"_s, 2, 1).toString(), u"Rent"_s);
+    EXPECT_TRUE(setting(u"SalesByUnits"_s));
 }
 
 TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)
@@ -624,6 +683,7 @@ TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy
              u"failed-"_s);
     });
     EXPECT_EQ(pages.last(), u"import-failed"_s);
+    EXPECT_EQ(closeText, u"Cancel"_s) << "nothing was imported";
     EXPECT_TRUE(outcome.startsWith(u"Nothing in your plan was changed."_s)) << outcome.toStdString();
     EXPECT_TRUE(outcome.contains(u"The connection to the company file was lost."_s));
     EXPECT_FALSE(setting(u"QuickBooks"_s));

@@ -172,6 +172,12 @@ protected:
                     lastCaption = text->Instruction()->text();
                 if (!shots.isEmpty())
                     snap(*window, shots + QString::number(i + 2) + u'-' + key);
+                auto* close = window->findChild<QPushButton*>(u"cmdCancel"_s);
+                closeText = close->text();
+                if (closeOnLastPage && key.startsWith(u"import-"_s)) {
+                    close->click();
+                    break;
+                }
                 nextEnabled = window->findChild<QPushButton*>(u"cmdNext"_s)->isEnabled();
                 if (!nextEnabled)
                     break;
@@ -213,6 +219,8 @@ protected:
     platform::odbc::testing::TestDataSources sources;
     QStringList boxes;
     QString lastCaption;
+    QString closeText;            // the caption of the button beside Back on the last page shown
+    bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
     bool nextEnabled = true;
     bool closed = false;
 };
@@ -232,6 +240,20 @@ TEST_F(OdbcImport, TheChosenSourceFillsThePlansTablesAndStartsThePlanInItsFinanc
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
     EXPECT_TRUE(lastCaption.contains(u"your plan now starts in July 2024"_s)) << lastCaption.toStdString();
     EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool());
+}
+
+TEST_F(OdbcImport, TheLastPageSaysTheImportIsDoneAndOffersCloseWhichKeepsIt)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    closeOnLastPage = true;
+    const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s), u"close-"_s);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    EXPECT_EQ(closeText, u"Close"_s) << "a Cancel there could undo nothing";
+    EXPECT_TRUE(lastCaption.contains(u"The import is done: closing this wizard keeps it"_s))
+        << lastCaption.toStdString();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(blocks(kSales).contains(u"Scones"_s));
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
 }
 
 TEST_F(OdbcImport, ASecondImportFromOtherBooksKeepsEveryRowsOwnFiguresAndTheRowsTheUserTyped)
@@ -314,6 +336,7 @@ TEST_P(OdbcEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
     const QStringList pages = walk(kPayroll, kAlder, answers, u"empty-year-"_s);
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
+    EXPECT_EQ(closeText, u"Cancel"_s) << "nothing was imported";
     EXPECT_TRUE(lastCaption.contains(QString::fromLatin1(GetParam().period))) << lastCaption.toStdString();
     EXPECT_TRUE(lastCaption.contains(QString::fromUtf8(GetParam().said))) << lastCaption.toStdString();
     EXPECT_EQ(blocks(kSales), sales);
@@ -402,6 +425,7 @@ struct PastPerformanceCase
     const char* lacking; // the years the refusal names; null when the ledger holds them
     QStringList rows;    // rows of the saved table after an import
     const char* left;    // the years before the ledger that the last page names as left as they were
+    const char* moved;   // the years whose typed figures the last page names as gone with the plan's new start
 };
 
 class OdbcPastPerformance : public OdbcImport, public ::testing::WithParamInterface<PastPerformanceCase>
@@ -455,6 +479,9 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
         const QString left = dataexchangetest::pageText(u"import-complete"_s, u"past-years-left"_s)
                                  .replace(u"#Period#"_s, QString::fromLatin1(c.left));
         EXPECT_EQ(lastCaption.contains(left), c.left != nullptr) << lastCaption.toStdString();
+        const QString moved = dataexchangetest::pageText(u"import-complete"_s, u"past-years-moved"_s)
+                                  .replace(u"#Years#"_s, QString::fromLatin1(c.moved));
+        EXPECT_EQ(lastCaption.contains(moved), c.moved != nullptr) << lastCaption.toStdString();
         return;
     }
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
@@ -470,32 +497,61 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
 }
 
 // The ledger's sales and cash by financial year: April 2022 134123.41 and 16205.46, April 2023 141575.6 and -5.46,
-// April 2024 149027.82 and 18000.
+// April 2024 149027.82 and 18000. The owner typed 111 and 1001 for 2022, 222 and 1002 for 2023, 333 and 1003 for
+// 2024; with the plan starting a year earlier, each stays under its own year, and 2024's leave the table.
 const PastPerformanceCase kPastPerformanceCases[] = {
     // The past figures are of April 2024 to March 2025, where the plan then starts; the first of the three years
-    // before is before the ledger begins.
+    // before is before the ledger begins, and nothing was typed for it.
     {"YearsTheLedgerHoldsBeforeThePastFigures",
      "4",
      "2025",
      36,
      nullptr,
-     {u"Years: 2021 2022 2023"_s, u"Sales: 111 134123.41 141575.6"_s, u"Cash: 1001 16205.46 -5.46"_s},
-     "April 2021 to March 2022"},
-    // A business that began in April 2023: what the owner typed for the years before stays.
+     {u"Years: 2021 2022 2023"_s, u"Sales: 0 134123.41 141575.6"_s, u"Cash: 0 16205.46 -5.46"_s},
+     "April 2021 to March 2022",
+     "2024"},
+    // A business that began in April 2023: what the owner typed for the years before stays under its year.
     {"AYearBeforeTheLedgerBegins",
      "4",
      "2025",
      24,
      nullptr,
-     {u"Years: 2021 2022 2023"_s, u"Sales: 111 222 141575.6"_s, u"Cash: 1001 1002 -5.46"_s},
-     "April 2021 to March 2023"},
+     {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 141575.6"_s, u"Cash: 0 1001 -5.46"_s},
+     "April 2021 to March 2023",
+     "2024"},
     // The expenses of April 2024 to March 2025 are in the ledger, the three years before them are not.
-    {"EveryYearBeforeTheLedgerBegins", "1", "2025", 3, "April 2021 to March 2024", {}, nullptr},
+    {"EveryYearBeforeTheLedgerBegins", "1", "2025", 3, "April 2021 to March 2024", {}, nullptr, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases,
                          OdbcPastPerformance,
                          ::testing::ValuesIn(kPastPerformanceCases),
                          testsupport::CaseName{});
+
+// A business already trading whose plan starts in April 2025.
+class OdbcImportOnATradingPlan : public OdbcImport
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(
+            u"trading.sbp"_s,
+            {{u"Startup"_s, u"False"_s}, {u"StartingMonth"_s, u"4"_s}, {u"StartingYear"_s, u"2025"_s}});
+    }
+};
+
+TEST_F(OdbcImportOnATradingPlan, PastPerformanceAloneIsImported)
+{
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    const QStringList pages = walk(kLedger, kCatering, pastOf({u"past"_s}), u"past-alone-"_s);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString() << "\n"
+                                                                   << lastCaption.toStdString();
+    const QString file = machine.path("work") + u"/past-alone.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QStringList past = savedPastPerformance(file.chopped(4) + u".xlsx"_s);
+    EXPECT_TRUE(past.contains(u"Years: 2021 2022 2023"_s)) << past.join(u'\n').toStdString();
+    EXPECT_TRUE(past.contains(u"Sales: 0 134123.41 141575.6"_s)) << past.join(u'\n').toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+}
 
 // The bakery sample plan, which has no past performance table.
 class OdbcImportOnTheBakery : public OdbcImport
@@ -520,6 +576,77 @@ TEST_F(OdbcImportOnTheBakery, OffersNoPastPerformanceForThePlanHasNoTableForIt)
     plan().Outline()->RefreshOptimized();
     EXPECT_EQ(pastTypeChoices(kLedger, kCatering), QStringList({u"sales_cos"_s, u"expense"_s}));
 }
+
+// The bakery sells by units; the books hold amounts. The owner either switches the forecast to amounts, whose
+// sales are then the books', or keeps the units, to which the books' sales do not add.
+struct SalesPromptCase
+{
+    const char* name;
+    const char* answer;
+    bool switched;
+};
+
+class OdbcSalesOnTheBakery : public OdbcImportOnTheBakery, public ::testing::WithParamInterface<SalesPromptCase>
+{
+protected:
+    // The first year's monthly total sales, as the workbook shows them.
+    QList<double> sales()
+    {
+        QList<double> months;
+        for (int month = 1; month <= 12; ++month)
+            months << app->Document()->Workbook()->GetRangeValues(u"Sales"_s, 1, month).toDouble();
+        return months;
+    }
+};
+
+TEST_P(OdbcSalesOnTheBakery, AreTheBooksSalesAfterTheSwitchAndTheUnitsAloneWhenTheyStay)
+{
+    const SalesPromptCase& c = GetParam();
+    sources.addSqlite(kBirch, kFixtures + u"books-b.sql"_s);
+    const QString units = blocks(u"db_sales_units"_s);
+    const QList<double> before = sales();
+    ASSERT_GT(before.value(0), 0) << "the bakery's units times its prices";
+    const QStringList pages = walk(kPayroll, kBirch, [&](const QString& key, QWidget* page) {
+        forecast(u"January 2025"_s)(key, page);
+        if (key == u"salesprompt"_s)
+            choose(page, QString::fromLatin1(c.answer));
+    });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    ASSERT_TRUE(pages.contains(u"salesprompt"_s));
+    EXPECT_EQ(setting(u"SalesByUnits"_s).toBool(), !c.switched);
+    // Birch's 2025 sales: Bread Sales 3000 and Cake Sales 4000, each plus ten times the month.
+    QList<double> expected = before;
+    if (c.switched) {
+        for (int month = 1; month <= 12; ++month)
+            expected[month - 1] = 7000 + 20 * month;
+    }
+    EXPECT_EQ(sales(), expected);
+    if (c.switched) {
+        // The products' units, prices and unit costs no longer count.
+        WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+        for (const QString& block : {u"db_sales_units"_s, u"db_sales_prices"_s, u"db_sales_costs"_s}) {
+            for (int row = 1; row <= 2; ++row) {
+                for (int month = 3; month <= 14; ++month)
+                    EXPECT_EQ(workbook->GetRangeValues(block, row, month).toDouble(), 0) << block.toStdString();
+            }
+        }
+    } else {
+        EXPECT_EQ(blocks(u"db_sales_units"_s), units);
+    }
+    // The saved plan keeps them.
+    const QString file = machine.path("work") + u"/bakery-books.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    QStringList figures;
+    for (const double month : expected)
+        figures << QString::number(month, 'g', 12);
+    EXPECT_EQ(savedRows(file.chopped(4) + u".xlsx"_s, u"Sales"_s, 0).value(0).section(u": "_s, 1), figures.join(u' '));
+}
+
+const SalesPromptCase kSalesPrompts[] = {
+    {"SwitchedToAmounts", "salego", true},
+    {"KeptByUnits", "saleend", false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcSalesOnTheBakery, ::testing::ValuesIn(kSalesPrompts), testsupport::CaseName{});
 
 TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShowsItsTable)
 {
