@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace WXN8_PlanData {
 class PlanData;
@@ -186,6 +187,13 @@ public:
     QStringList UnreadAmounts() const { return m_unread; }
     /** The past performance years the last run left as they were, before the books begin, in words; "" if none. */
     QString PastYearsLeft() const { return m_pastYearsLeft; }
+    /**
+     * The fiscal years the company file's transactions fall in, from the first to the last, the latest first: each
+     * named by the year it starts in (in QBStartingMonth), with whether a transaction falls in it; read once a
+     * session. Raises when the processor refuses a request; empty when no session opens or the books hold no
+     * transaction.
+     */
+    QList<WXN8_AcctgTables::BookYear> YearsHeld();
 
     // Past performance.
     /** The past performance table's item text with its blocks filled; "" when it does not load. */
@@ -260,6 +268,9 @@ private:
     bool m_secondYear = false;
     QStringList m_unread;
     QString m_pastYearsLeft;
+    bool m_pastBeforeBooks = false;
+    std::optional<QList<WXN8_AcctgTables::BookYear>> m_yearsHeld;
+    qint16 m_yearsHeldMonth = 0;
     bool m_annualColumns = false;
     std::array<bool, 4> m_annualAvailable{};
     bool m_payrollAvailable = false;

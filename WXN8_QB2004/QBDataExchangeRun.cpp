@@ -49,9 +49,16 @@ QString QBDataExchange::WritePastPerformanceTable(const QString& tableXml)
         m_typeTotals = BuildAccountTypeTotals();
     static const SubtotalsSet kNone;
     // Years before the books begin have no figures to give: what the table holds for them stays.
-    const int first = WXN8_AcctgTables::firstPastYearHeld(
-        pastSlotsRead(m_product, m_major),
-        [this](const QString& type) -> const Subtotals* { return m_typeTotals ? m_typeTotals->find(type) : nullptr; });
+    const auto typeTotal = [this](const QString& type) -> const Subtotals* {
+        return m_typeTotals ? m_typeTotals->find(type) : nullptr;
+    };
+    int first = WXN8_AcctgTables::firstPastYearHeld(pastSlotsRead(m_product, m_major), typeTotal);
+    m_pastBeforeBooks = false;
+    if (first == 0 && m_typeTotals) {
+        const QDate begin = WXN8_AcctgTables::booksBegin(YearsHeld(), m_fiscalMonth);
+        m_pastBeforeBooks = WXN8_AcctgTables::pastYearsBeforeBooks(m_wxnMonth, m_wxnYear, begin);
+        first = WXN8_AcctgTables::firstPastYearHeld(pastSlotsRead(m_product, m_major), typeTotal, m_pastBeforeBooks);
+    }
     m_pastYearsLeft = WXN8_AcctgTables::pastYearsBefore(m_wxnMonth, m_wxnYear, first);
     return WXN8_AcctgTables::writePastPerformance(tableXml, m_typeTotals ? *m_typeTotals : kNone, periods, first);
 }
@@ -341,9 +348,11 @@ void QBDataExchange::requireFigures()
 void QBDataExchange::requirePastFigures()
 {
     const QString lacking = WXN8_AcctgTables::pastYearsLacking(
-        m_wxnMonth, m_wxnYear, pastSlotsRead(m_product, m_major), [this](const QString& type) -> const Subtotals* {
-            return m_typeTotals ? m_typeTotals->find(type) : nullptr;
-        });
+        m_wxnMonth,
+        m_wxnYear,
+        pastSlotsRead(m_product, m_major),
+        [this](const QString& type) -> const Subtotals* { return m_typeTotals ? m_typeTotals->find(type) : nullptr; },
+        m_pastBeforeBooks);
     if (!lacking.isEmpty())
         com::raise(kNoPastFigures, QString(), errorText(u"no-figures"_s).replace(u"#Period#"_s, lacking));
 }
@@ -397,7 +406,8 @@ bool QBDataExchange::Go()
         for (bool secondPass : {false, true}) {
             const QString processing = QB2004Texts::text(u"progress"_s, u"processing"_s);
             progress(17, processing);
-            if (QBCompany().isEmpty()) {
+            // A company file that does not open fails the run with the session's reason, not a later request's.
+            if (QBCompany().isEmpty() || !IsSessionOpen()) {
                 if (sessionChecked)
                     restoreTables();
                 return false;

@@ -899,7 +899,8 @@ struct MisfitCase
 
 TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForecastStaysAsItWas)
 {
-    // Two lines of twelve months, among them a date, a percentage, a number below zero and a fraction.
+    // Two lines of twelve months, among them a date, a percentage, a number below zero, a fraction and a number no
+    // count reaches.
     platform::sheet::Book units;
     units.setSheetName(1, u"Notes"_s);
     const int sheet = units.addSheet(u"Monthly units"_s);
@@ -917,6 +918,7 @@ TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForec
     formatted(2, 4, 0.15, u"0%"_s);
     formatted(3, 5, -3, u"General"_s);
     formatted(3, 6, 2.5, u"0.0"_s);
+    formatted(3, 7, 1e15, u"General"_s);
     const QString file = machine.path("work") + u"/not-units.xlsx"_s;
     platform::sheet::io::WorkbookFile::save(units, file);
 
@@ -943,8 +945,11 @@ TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForec
         EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
     });
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
-    for (const QString& cell :
-         {u"C2: a date"_s, u"D2: a percentage"_s, u"E3: a number below zero"_s, u"F3: a fraction"_s})
+    for (const QString& cell : {u"C2: a date"_s,
+                                u"D2: a percentage"_s,
+                                u"E3: a number below zero"_s,
+                                u"F3: a fraction"_s,
+                                u"G3: a number larger than any count of units"_s})
         EXPECT_TRUE(boxes.first().contains(cell)) << cell.toStdString() << "\n" << boxes.first().toStdString();
     QStringList after;
     for (int col = 3; col <= 14; ++col)
