@@ -213,6 +213,15 @@ bool ODBCAcctgDataExchange::Go()
                 return false;
             }
         }
+        // So are books that lack years of past performance, before the first pass writes rows the workbook takes.
+        if (m_product == AcctgWXN_VZT && m_data->includePastPerformance && readsPastPerformance(m_application) &&
+            plannedBalances()) {
+            WXN8_AcctgTables::PlanTables* tables = planTables();
+            if (!tables)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            WritePastPerformanceTable(tables->tableText(QStringLiteral("20000000000000000000000000000800")));
+            requirePastFigures();
+        }
         for (const bool secondPass : {false, true}) {
             progress(33);
             progress(50);

@@ -224,7 +224,14 @@ private:
     void spreadAccountBalances();
     void progress(qint16 percent, const QString& text);
     void handToPlan(const QString& text);
+    /** Reads the month sums of the run's periods; raises when the books hold no figure for a period to fill. */
+    void readAmounts();
     void runAmounts(QString& expenseText, QString& salesText, QString& personnelText);
+    /**
+     * Reads what the run is to write and raises its refusals (no figures, years of past performance lacking)
+     * before anything is written, without progress: a refused run leaves the workbook as it was, hidden cells too.
+     */
+    void refuseBeforeWriting();
     /** Raises when the month sums just read hold no figure for a period the run is to fill. */
     void requireFigures();
     /** Raises when the account-type totals just built lack years the past performance table is to take. */
@@ -269,6 +276,7 @@ private:
     QStringList m_unread;
     QString m_pastYearsLeft;
     bool m_pastBeforeBooks = false;
+    bool m_silent = false;
     std::optional<QList<WXN8_AcctgTables::BookYear>> m_yearsHeld;
     qint16 m_yearsHeldMonth = 0;
     bool m_annualColumns = false;

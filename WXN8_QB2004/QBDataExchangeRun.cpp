@@ -14,6 +14,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopeGuard>
 
 #include <cmath>
 
@@ -186,6 +187,8 @@ void QBDataExchange::ReadBalanceSheetByType(qint16 period,
 
 void QBDataExchange::progress(qint16 percent, const QString& text)
 {
+    if (m_silent)
+        return;
     emit ProgressBarChange(percent, text);
     // A stop asked for while the host showed the progress ends the run as a failure does: the tables as before.
     com::Interruption::check();
@@ -218,9 +221,8 @@ void QBDataExchange::restoreTables()
     m_snapshot.clear();
 }
 
-void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QString& personnelText)
+void QBDataExchange::readAmounts()
 {
-    namespace T = WXN8_AcctgTables;
     const bool first = m_planned || m_actual;
     if (m_major != 1) {
         QString from1;
@@ -272,6 +274,25 @@ void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QStrin
         ImportIncomeBalances(StartingMonth(), StartingYear());
     }
     requireFigures();
+}
+
+void QBDataExchange::refuseBeforeWriting()
+{
+    m_silent = true;
+    const auto speak = qScopeGuard([this] { m_silent = false; });
+    LoadAccountLists();
+    readAmounts();
+    if ((m_product == QBWXN_VZT || m_product == QBWXN_YOV) && m_includePast && m_tables) {
+        WritePastPerformanceTable(m_tables->tableText(u"20000000000000000000000000000800"_s));
+        requirePastFigures();
+    }
+}
+
+void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QString& personnelText)
+{
+    namespace T = WXN8_AcctgTables;
+    const bool first = m_planned || m_actual;
+    readAmounts();
 
     T::FillOptions options;
     options.balances = m_balances;
@@ -421,6 +442,8 @@ bool QBDataExchange::Go()
                 return false;
             }
             sessionChecked = true;
+            if (!secondPass && m_balances != 0)
+                refuseBeforeWriting();
             progress(50, processing);
             LoadAccountLists();
             progress(67, processing);

@@ -471,6 +471,13 @@ TEST_P(PastYears, YearsTheLedgerLacksAfterItsFirstAreNamedAndTheTableKept)
             EXPECT_GT(sales.value(2), 0);
             EXPECT_NE(bank.value(2), 7);
         }
+        // What the ledger holds that is no number is listed with its year, and only for the years written.
+        const QDate firstWritten = QDate(c.year - 3, c.month, 1).addYears(c.yearsLeft);
+        for (const QString& entry : exchange.UnreadAmounts()) {
+            const QDate month = QDate::fromString(entry.section(": ", 0, 0).section(", ", -1), "MMMM yyyy");
+            ASSERT_TRUE(month.isValid()) << entry.toStdString();
+            EXPECT_GE(month, firstWritten) << entry.toStdString();
+        }
         return;
     }
     EXPECT_FALSE(taken);

@@ -658,7 +658,7 @@ TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy
     platform::xml::XmlDocument company;
     ASSERT_TRUE(company.load(kCompany));
     auto failure = company.createElement(u"ProcessorFailure"_s);
-    failure.setAttribute(u"afterRequests"_s, u"14"_s);
+    failure.setAttribute(u"afterRequests"_s, u"20"_s);
     failure.setAttribute(u"number"_s, u"-2147220470"_s);
     failure.setAttribute(u"description"_s, u"The connection to the company file was lost."_s);
     company.documentElement().appendChild(failure);

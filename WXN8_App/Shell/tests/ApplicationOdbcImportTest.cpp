@@ -464,8 +464,6 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
         const QString left = dataexchangetest::pageText(u"import-complete"_s, u"past-years-left"_s)
                                  .replace(u"#Period#"_s, QString::fromLatin1(c.left));
         EXPECT_EQ(lastCaption.contains(left), c.left != nullptr) << lastCaption.toStdString();
-        // The empty months of the years left are no amounts the run took.
-        EXPECT_FALSE(lastCaption.contains(u"(no number)"_s)) << lastCaption.toStdString();
         return;
     }
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
