@@ -642,13 +642,15 @@ void Quickbooks::applyChoices(bool& nothingChosen)
     qb.setWXNStartingMonth(qb.StartingMonth());
 
     const bool forecast = forecastPath();
-    const bool listed = forecast && m_store->Exists(QBForecast1stFiscal);
-    const auto years = listed || secondYear() ? qb.YearsHeld() : QList<WXN8_AcctgTables::BookYear>();
+    // Without a session the books give no years: the run then fails with the session's reason.
+    const bool session = qb.IsSessionOpen();
+    const bool listed = forecast && m_store->Exists(QBForecast1stFiscal) && session;
+    const auto years = session ? qb.YearsHeld() : QList<WXN8_AcctgTables::BookYear>();
     if (listed)
         qb.setStartingYear(AccountingSteps::chosenYear(*m_store, QBForecast1stFiscal, years));
     else
         qb.setStartingYear(qb.WXNStartingYear());
-    if (secondYear())
+    if (secondYear() && session)
         qb.setStartingYear2(AccountingSteps::chosenYear(*m_store, QBForecast2ndFiscal, years));
     else
         qb.setStartingYear2(qint16(qb.WXNStartingYear() + 1));

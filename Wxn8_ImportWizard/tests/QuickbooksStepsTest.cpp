@@ -586,6 +586,31 @@ TEST_F(QuickbooksSteps, AForecastLeftByBackLendsThePastRunNothing)
     EXPECT_EQ(ran->StartingYear(), 2026) << "the forecast's fiscal year is not the past results'";
 }
 
+TEST_F(QuickbooksSteps, ACompanyFileCutBeforeTheRunIsNamedAsUnreadableAndThePlanKept)
+{
+    QTemporaryDir dir;
+    company = dir.filePath(u"cut.qbxml"_s);
+    ASSERT_TRUE(QFile::copy(kCompany, company));
+    const QString sales = blocks(kQuickbooksStepsSales);
+    const QStringList pages = walk([&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key == u"forecast-type"_s)
+            choose(page, u"sales_forecast"_s);
+        // The file is cut short while the wizard waits on its last question.
+        if (key == u"ready-to-import"_s) {
+            QFile file(company);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(file.size() / 2));
+        }
+    });
+    ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"The company file could not be opened."_s)) << lastCaption.toStdString();
+    EXPECT_FALSE(lastCaption.contains(u"Object variable"_s)) << lastCaption.toStdString();
+    EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
+    EXPECT_FALSE(has(u"QuickBooks"_s));
+}
+
 struct CompanyCase
 {
     const char* name;
