@@ -420,6 +420,24 @@ TEST_F(PastPerformance, EachYearHoldsItsClosingBalancesAndTheTableBalances)
     EXPECT_EQ(exchange.UnreadAmounts(), QStringList()) << "the empty months of 2022 are before the books";
 }
 
+TEST_F(PastPerformance, BalancesAreReadAsBooksWriteThemAndWhatIsNoNumberIsListedForTheYearsItRollsBack)
+{
+    const QString database = sources.addSqlite("Quince Ledger", testsupport::fixture("ledger-three-years.sql"));
+    // The bank's balance as books print it, and a month of 2025 that holds no number.
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database,
+                                                    "UPDATE Nominal_Ledger SET Balance = '32,200.00',"
+                                                    " Balance_Mth5 = 'n/a' WHERE Account_Ref = 1200"));
+    ASSERT_TRUE(exchange.Init(odbcApp_Sage, "Quince Ledger")) << exchange.ErrorDescription().toStdString();
+    options(false, false, false, BalImport_Planned);
+    exchange.setIncludePastPerformance(true);
+    exchange.setWXNStartingMonth(1);
+    exchange.setWXNStartingYear(2025);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    // May 2025's 100 is not taken off: each year closes 100 higher.
+    EXPECT_EQ(years("db_pastperformance_shorttermassets", 0), QList<double>({7, 28700, 31100}));
+    EXPECT_EQ(exchange.UnreadAmounts(), QStringList({"Bank Current Account, May 2025: n/a"}));
+}
+
 TEST_F(PastPerformance, OnlySageDataForTheFirstProductReachTheTable)
 {
     const QString before = rows(kPastPerformance, "db_pastperformance_shorttermassets", 4).join('|');
