@@ -86,9 +86,7 @@ QString pastYearsLacking(qint16 month,
     return fiscalYearText(month, qint16(planYear - kYears - 1 + from), qint16(to - from + 1));
 }
 
-int firstPastYearHeld(int read,
-                      const std::function<const Subtotals*(const QString& type)>& typeTotal,
-                      bool beforeBooks)
+int firstPastYearHeld(int read, const std::function<const Subtotals*(const QString& type)>& typeTotal, bool beforeBooks)
 {
     int judged = 0;
     for (int year = 1; year <= kYears; ++year) {

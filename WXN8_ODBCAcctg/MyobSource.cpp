@@ -86,20 +86,15 @@ void MyobSource::readMonthlySums(qint16 startMonth, qint16 startYear, bool)
         const QString payrollYear = QStringLiteral("PayrollYear");
         const QString dollars = QStringLiteral("Dollars");
         if (openPeriodRows(wages, QStringLiteral("WageDollarHistory"), payrollYear, dollars, startMonth, startYear))
-            readSums(wages,
-                     m_data.employees.get(),
-                     QStringLiteral("CardRecordID"),
-                     payrollYear,
-                     dollars,
-                     startMonth,
-                     true);
+            readSums(
+                wages, m_data.employees.get(), QStringLiteral("CardRecordID"), payrollYear, dollars, startMonth, true);
     }
 }
 
 QList<qint16> MyobSource::yearsKept()
 {
-    const qint16 first = m_data.companyStartMonth >= 1 && m_data.companyStartMonth <= 12 ? m_data.companyStartMonth
-                                                                                        : qint16(1);
+    const qint16 first =
+        m_data.companyStartMonth >= 1 && m_data.companyStartMonth <= 12 ? m_data.companyStartMonth : qint16(1);
     // The financial year that ends in the last month of the current one.
     qint16 from = first == 1 ? m_data.companyFinancialYear : qint16(m_data.companyFinancialYear - 1);
     qint16 to = from;

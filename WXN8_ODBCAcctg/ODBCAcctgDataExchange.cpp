@@ -598,31 +598,30 @@ QList<WXN8_AcctgTables::BookYear> ODBCAcctgDataExchange::YearsHeld()
         return years;
     // Every group is read, and what a run keeps in the data is put back afterwards.
     ExchangeData& data = *m_data;
-    const auto restore = qScopeGuard([&data,
-                                      options = std::array{data.includeExpenseAccounts,
-                                                           data.includeIncomeAccounts,
-                                                           data.includePersonnel},
-                                      lists = std::array{data.expenses, data.income, data.costOfSales, data.employees},
-                                      amounts = data.amountsRead,
-                                      unread = data.unreadAmounts,
-                                      failure = data.readFailure] {
-        data.includeExpenseAccounts = options[0];
-        data.includeIncomeAccounts = options[1];
-        data.includePersonnel = options[2];
-        data.expenses = lists[0];
-        data.income = lists[1];
-        data.costOfSales = lists[2];
-        data.employees = lists[3];
-        data.amountsRead = amounts;
-        data.unreadAmounts = unread;
-        data.readFailure = failure;
-    });
+    const auto restore = qScopeGuard(
+        [&data,
+         options = std::array{data.includeExpenseAccounts, data.includeIncomeAccounts, data.includePersonnel},
+         lists = std::array{data.expenses, data.income, data.costOfSales, data.employees},
+         amounts = data.amountsRead,
+         unread = data.unreadAmounts,
+         failure = data.readFailure] {
+            data.includeExpenseAccounts = options[0];
+            data.includeIncomeAccounts = options[1];
+            data.includePersonnel = options[2];
+            data.expenses = lists[0];
+            data.income = lists[1];
+            data.costOfSales = lists[2];
+            data.employees = lists[3];
+            data.amountsRead = amounts;
+            data.unreadAmounts = unread;
+            data.readFailure = failure;
+        });
     m_data->includeExpenseAccounts = true;
     m_data->includeIncomeAccounts = true;
     m_data->includePersonnel = true;
     m_source->loadAccountLists(true);
-    const qint16 month = m_data->companyStartMonth >= 1 && m_data->companyStartMonth <= 12 ? m_data->companyStartMonth
-                                                                                          : qint16(1);
+    const qint16 month =
+        m_data->companyStartMonth >= 1 && m_data->companyStartMonth <= 12 ? m_data->companyStartMonth : qint16(1);
     const QList<qint16> kept = m_source->yearsKept();
     for (auto year = kept.crbegin(); year != kept.crend(); ++year) {
         m_data->amountsRead = 0;
@@ -662,14 +661,14 @@ void ODBCAcctgDataExchange::requirePastFigures() const
     // Only a ledger's totals are written into the table.
     if (!readsPastPerformance(m_application) || !m_accountTypeTotals)
         return;
-    const QString lacking =
-        WXN8_AcctgTables::pastYearsLacking(m_data->planStartingMonth,
-                                           m_data->planStartingYear,
-                                           SagePastPerformance::kPeriods,
-                                           [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
-                                               return m_accountTypeTotals->find(type).get();
-                                           },
-                                           m_pastBeforeBooks);
+    const QString lacking = WXN8_AcctgTables::pastYearsLacking(
+        m_data->planStartingMonth,
+        m_data->planStartingYear,
+        SagePastPerformance::kPeriods,
+        [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
+            return m_accountTypeTotals->find(type).get();
+        },
+        m_pastBeforeBooks);
     if (!lacking.isEmpty())
         com::raise(kNoPastFigures, QString(), noFiguresText(lacking));
 }

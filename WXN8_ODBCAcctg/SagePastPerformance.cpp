@@ -238,7 +238,7 @@ QString SagePastPerformance::writeTable(const QString& tableXml, const Subtotals
     const Value income = slot(QStringLiteral("Income"));
     const Value costs = slot(QStringLiteral("CostOfGoodsSold"));
     const Value margin = income && costs ? Value([income, costs](qint16 p) { return income(p) - costs(p); }) : Value();
-        const Cell cells[] = {
+    const Cell cells[] = {
         {u"db_pastperformance_sales", 0, income},
         {u"db_pastperformance_sales", 1, margin},
         {u"db_pastperformance_sales", 3, slot(QStringLiteral("Expense"))},

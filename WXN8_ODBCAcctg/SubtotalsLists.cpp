@@ -122,7 +122,8 @@ bool SubtotalsLists::readAmount(
     const Amount read = amountOf(field, where, number);
     if (read != Amount::Number) {
         // What the books hold is listed as they hold it, not silently taken as 0.
-        const QString shown = read == Amount::Empty ? odbcAcctgText(QStringLiteral("NoNumber")) : field.toString().trimmed();
+        const QString shown =
+            read == Amount::Empty ? odbcAcctgText(QStringLiteral("NoNumber")) : field.toString().trimmed();
         data.unreadAmounts << where + QStringLiteral(": ") + shown;
         return false;
     }

@@ -201,7 +201,8 @@ TEST_P(WrittenAmounts, AreReadAsBooksWriteThemWhateverTheColumnTypeAndTheRestLis
     exchange.LoadAccountLists();
     exchange.LoadMonthlySums(1, 2025, false);
     EXPECT_EQ(slotsOf(exchange.expenseList(), "Rent").mid(0, 2), QList<double>({c.read, 700}));
-    EXPECT_EQ(exchange.UnreadAmounts(), c.listed ? QStringList{QString("Rent, January 2025: ") + c.listed} : QStringList());
+    EXPECT_EQ(exchange.UnreadAmounts(),
+              c.listed ? QStringList{QString("Rent, January 2025: ") + c.listed} : QStringList());
 }
 
 namespace {

@@ -47,8 +47,9 @@ QStringList fiscalYears(qint16 firstMonth, const QList<WXN8_AcctgTables::BookYea
     for (const WXN8_AcctgTables::BookYear& year : years) {
         const QString entry =
             first + u' ' + QString::number(year.year) + u" to "_s + last + u' ' + QString::number(year.year + carry);
-        entries << (year.figures ? entry
-                                 : WizardTexts::text(QString(), u"fiscal-year-no-figures"_s).replace(u"#Year#"_s, entry));
+        entries << (year.figures
+                        ? entry
+                        : WizardTexts::text(QString(), u"fiscal-year-no-figures"_s).replace(u"#Year#"_s, entry));
     }
     return entries;
 }

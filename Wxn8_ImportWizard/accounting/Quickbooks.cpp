@@ -561,15 +561,14 @@ bool Quickbooks::fiscalList(const QString& page, UserSetEnum key)
     auto* step = pageAs<MenuDropdown>(enterStep(u"MenuDropdown"_s, text(page, u"title"_s)));
     // The years the company file's transactions fall in, whatever year the plan starts in.
     const auto years = company().YearsHeld();
-    AccountingSteps::fillFiscalYears(
-        *step,
-        m_store,
-        key,
-        AccountingSteps::fiscalYears(company().QBStartingMonth(), years),
-        AccountingSteps::latestWithFigures(years),
-        m_helpBase + 401,
-        text(page, u"sub-title"_s),
-        text(page, u"footer"_s));
+    AccountingSteps::fillFiscalYears(*step,
+                                     m_store,
+                                     key,
+                                     AccountingSteps::fiscalYears(company().QBStartingMonth(), years),
+                                     AccountingSteps::latestWithFigures(years),
+                                     m_helpBase + 401,
+                                     text(page, u"sub-title"_s),
+                                     text(page, u"footer"_s));
     showStep();
     return true;
 }

@@ -32,11 +32,7 @@ TEST_P(FiscalYears, AreTheBooksYearsFromTheFirstMonthWithTheLatestThatHoldsFigur
 }
 
 const FiscalCase kFiscal[] = {
-    {"JulyStart",
-     7,
-     {{2006, true}, {2005, true}},
-     {"July 2006 to June 2007", "July 2005 to June 2006"},
-     0},
+    {"JulyStart", 7, {{2006, true}, {2005, true}}, {"July 2006 to June 2007", "July 2005 to June 2006"}, 0},
     {"CalendarYearsWithAnEmptyOneBetween",
      1,
      {{2026, true}, {2025, false}, {2024, true}},

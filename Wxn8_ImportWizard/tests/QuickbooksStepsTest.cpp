@@ -424,8 +424,9 @@ TEST_F(QuickbooksSteps, ACompanyFileThatNamesNoFiscalYearHasItStartInThePlansFir
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(fiscalNote.contains(u"running from April to March"_s)) << fiscalNote.toStdString();
     EXPECT_FALSE(fiscalNote.contains(u'#'));
-    EXPECT_EQ(years,
-              QStringList({u"April 2026 to March 2027"_s, u"April 2025 to March 2026"_s, u"April 2024 to March 2025"_s}));
+    EXPECT_EQ(
+        years,
+        QStringList({u"April 2026 to March 2027"_s, u"April 2025 to March 2026"_s, u"April 2024 to March 2025"_s}));
     ASSERT_EQ(pages.last(), u"import-complete"_s) << pages.join(u',').toStdString();
     ASSERT_TRUE(ran);
     EXPECT_EQ(ran->StartingMonth(), 4);

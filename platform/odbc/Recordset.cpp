@@ -169,8 +169,9 @@ void Recordset::open(OdbcConnection& connection,
         check(
             SQLDescribeCol(statement.handle, column, name, sizeof name, &nameLength, &type, &size, &digits, &nullable),
             statement);
-        const QString columnName = QString::fromUtf8(
-            reinterpret_cast<const char*>(name), qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof name) - 1));
+        const QString columnName =
+            QString::fromUtf8(reinterpret_cast<const char*>(name),
+                              qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof name) - 1));
         columns.append(columnName);
         // A driver that converts a text in a column of numbers reads "1,234.56" as 1: such columns come as text.
         kinds.push_back(textColumns.contains(columnName, Qt::CaseInsensitive) ? ColumnKind::Text : kindOf(type));

@@ -242,7 +242,7 @@ protected:
     QStringList boxes;
     QString outcome;
     QString fiscalNote;
-    QStringList pastOffered; // the choices of the past results' page
+    QStringList pastOffered;  // the choices of the past results' page
     QStringList yearsOffered; // each fiscal-year list's entries, then the entry chosen first
     // The start of the entry the walk takes on the fiscal-year page; empty for the one chosen first, the company's
     // last year.

@@ -404,7 +404,7 @@ struct PastPerformanceCase
     const char* name;
     const char* month;
     const char* year;
-    int emptyFrom;       // the ledger's months emptied, of its 36 from the oldest: from and to (none when to is 0)
+    int emptyFrom; // the ledger's months emptied, of its 36 from the oldest: from and to (none when to is 0)
     int emptyTo;
     const char* lacking; // the years the refusal names; null when the ledger holds them
     QStringList rows;    // rows of the saved table after an import
@@ -527,8 +527,9 @@ class OdbcLedgerOfThreeYears : public OdbcImport
 protected:
     QString planFile() override
     {
-        return samplePlanWith(u"quince.sbp"_s,
-                              {{u"Startup"_s, u"False"_s}, {u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, u"2026"_s}});
+        return samplePlanWith(
+            u"quince.sbp"_s,
+            {{u"Startup"_s, u"False"_s}, {u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, u"2026"_s}});
     }
 };
 
@@ -654,8 +655,8 @@ TEST_P(OdbcWrittenAmounts, AreReadWhateverTheColumnTypeAndWhatIsNoNumberIsListed
     const auto set = [](const char* amount, int account, int period) {
         return u"UPDATE AccountActivities SET Amount = %1 WHERE AccountID = %2 AND FinancialYear = 2025"
                u" AND Period = %3;"_s.arg(QLatin1StringView(amount))
-            .arg(account)
-            .arg(period);
+                   .arg(account)
+                   .arg(period);
     };
     ASSERT_TRUE(platform::odbc::testing::executeSql(database,
                                                     set("'abc'", 140, 3) + set("NULL", 141, 4) + set("'NaN'", 141, 5) +
@@ -664,9 +665,8 @@ TEST_P(OdbcWrittenAmounts, AreReadWhateverTheColumnTypeAndWhatIsNoNumberIsListed
     const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s), u"unread-"_s);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
     // Only what is no number is listed, with its year and as the books hold it.
-    for (const QString& listed : {u"\nAlpha, March 2025: abc"_s,
-                                  u"\nBeta, April 2025: (no number)"_s,
-                                  u"\nBeta, May 2025: NaN"_s})
+    for (const QString& listed :
+         {u"\nAlpha, March 2025: abc"_s, u"\nBeta, April 2025: (no number)"_s, u"\nBeta, May 2025: NaN"_s})
         EXPECT_TRUE(lastCaption.contains(listed)) << lastCaption.toStdString();
     EXPECT_FALSE(lastCaption.contains(u"Gamma"_s)) << lastCaption.toStdString();
     const QString file = machine.path("work") + u"/unread.sbp"_s;
