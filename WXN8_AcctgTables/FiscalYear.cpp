@@ -36,10 +36,29 @@ int yearHolds(int year, int read, const std::function<const Subtotals*(const QSt
 
 } // namespace
 
+QDate booksBegin(const QList<BookYear>& years, qint16 firstMonth)
+{
+    QDate begin;
+    for (const BookYear& year : years) {
+        const QDate first(year.year, firstMonth >= 1 && firstMonth <= 12 ? firstMonth : 1, 1);
+        if (year.figures && (!begin.isValid() || first < begin))
+            begin = first;
+    }
+    return begin;
+}
+
+bool pastYearsBeforeBooks(qint16 month, qint16 planYear, const QDate& begin)
+{
+    // The third past year ends in the month before the plan's first.
+    const QDate planStart(planYear, month >= 1 && month <= 12 ? month : 1, 1);
+    return begin.isValid() && planStart.isValid() && planStart <= begin;
+}
+
 QString pastYearsLacking(qint16 month,
                          qint16 planYear,
                          int read,
-                         const std::function<const Subtotals*(const QString& type)>& typeTotal)
+                         const std::function<const Subtotals*(const QString& type)>& typeTotal,
+                         bool beforeBooks)
 {
     int judged = 0;      // the last year judged
     int withFigures = 0; // the first year with figures
@@ -58,7 +77,7 @@ QString pastYearsLacking(qint16 month,
             to = year;
         }
     }
-    if (!withFigures && judged) {
+    if (!withFigures && judged && !beforeBooks) {
         from = 1;
         to = judged;
     }
@@ -67,23 +86,25 @@ QString pastYearsLacking(qint16 month,
     return fiscalYearText(month, qint16(planYear - kYears - 1 + from), qint16(to - from + 1));
 }
 
-int firstPastYearHeld(int read, const std::function<const Subtotals*(const QString& type)>& typeTotal)
+int firstPastYearHeld(int read, const std::function<const Subtotals*(const QString& type)>& typeTotal, bool beforeBooks)
 {
+    int judged = 0;
     for (int year = 1; year <= kYears; ++year) {
         const int holds = yearHolds(year, read, typeTotal);
         if (holds < 0)
-            return 0;
+            break;
+        judged = year;
         if (holds)
             return year;
     }
-    return 0;
+    return judged && beforeBooks ? kEveryPastYearBeforeBooks : 0;
 }
 
 QString pastYearsBefore(qint16 month, qint16 planYear, int firstHeld)
 {
-    if (firstHeld <= 1 || firstHeld > kYears)
+    if (firstHeld <= 1)
         return QString();
-    return fiscalYearText(month, qint16(planYear - kYears), qint16(firstHeld - 1));
+    return fiscalYearText(month, qint16(planYear - kYears), qint16(qMin(firstHeld, kYears + 1) - 1));
 }
 
 } // namespace WXN8_AcctgTables

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QtGlobal>
 
 namespace WXN8_ODBCAcctg {
@@ -19,6 +20,11 @@ public:
     virtual void loadAccountLists(bool allGroups) = 0;
     /** Fills the lists' slots with the twelve months from `startMonth` of `startYear`; never raises. */
     virtual void readMonthlySums(qint16 startMonth, qint16 startYear, bool allGroups) = 0;
+    /**
+     * The years whose twelve months from the company's first month the books keep, in order, each named by the year
+     * of its first month; raises when the books cannot be read.
+     */
+    virtual QList<qint16> yearsKept() = 0;
 
 protected:
     ExchangeData& m_data;

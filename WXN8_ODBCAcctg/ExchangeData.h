@@ -37,9 +37,9 @@ struct ExchangeData
     std::shared_ptr<SubtotalsList> employees;
     /** Record names by the data source's identifier, rebuilt from one list before its amounts are read. */
     com::KeyedCollection<QString> accountIndex;
-    /** How many amounts of the asked period the monthly sums found since this was last cleared. */
+    /** How many amounts other than 0 the monthly sums found in the asked period since this was last cleared. */
     int amountsRead = 0;
-    /** The amounts of the asked period that are no numbers, as "account, month: text", left out of the sums. */
+    /** The amounts of the asked period that are no numbers, as "account, month year: text", left out of the sums. */
     QStringList unreadAmounts;
     /** The first query the monthly sums could not run since this was last cleared. */
     std::optional<com::ComError> readFailure;

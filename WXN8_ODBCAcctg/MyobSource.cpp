@@ -11,6 +11,16 @@ namespace WXN8_ODBCAcctg {
 
 using platform::odbc::Recordset;
 
+namespace {
+
+// Years a row may name; a row of another year is a slip in the books.
+constexpr qint16 kFirstYear = 1900;
+constexpr qint16 kLastYear = 9998;
+// The years offered are the latest ones of books that go back further.
+constexpr qint16 kYearsListed = 50;
+
+} // namespace
+
 void MyobSource::readCompany()
 {
     Recordset rows;
@@ -57,48 +67,86 @@ void MyobSource::loadAccountLists(bool)
 void MyobSource::readMonthlySums(qint16 startMonth, qint16 startYear, bool)
 {
     const QString id = QStringLiteral("AccountID");
+    const QString year = QStringLiteral("FinancialYear");
     const QString amount = QStringLiteral("Amount");
     if (m_data.includeExpenseAccounts || m_data.includeIncomeAccounts) {
         Recordset activities;
-        if (openPeriodRows(activities,
-                           QStringLiteral("AccountActivities"),
-                           QStringLiteral("FinancialYear"),
-                           startMonth,
-                           startYear)) {
+        if (openPeriodRows(activities, QStringLiteral("AccountActivities"), year, amount, startMonth, startYear)) {
             if (m_data.includeExpenseAccounts)
-                readSums(activities, m_data.expenses.get(), id, amount, startMonth, false);
+                readSums(activities, m_data.expenses.get(), id, year, amount, startMonth, false);
             if (m_data.includeIncomeAccounts) {
-                readSums(activities, m_data.income.get(), id, amount, startMonth, false);
+                readSums(activities, m_data.income.get(), id, year, amount, startMonth, false);
                 // Cost-of-sales accounts have activities as income accounts do; their rows get them too.
-                readSums(activities, m_data.costOfSales.get(), id, amount, startMonth, false);
+                readSums(activities, m_data.costOfSales.get(), id, year, amount, startMonth, false);
             }
         }
     }
     if (m_data.includePersonnel) {
         Recordset wages;
-        if (openPeriodRows(
-                wages, QStringLiteral("WageDollarHistory"), QStringLiteral("PayrollYear"), startMonth, startYear))
-            readSums(wages,
-                     m_data.employees.get(),
-                     QStringLiteral("CardRecordID"),
-                     QStringLiteral("Dollars"),
-                     startMonth,
-                     true);
+        const QString payrollYear = QStringLiteral("PayrollYear");
+        const QString dollars = QStringLiteral("Dollars");
+        if (openPeriodRows(wages, QStringLiteral("WageDollarHistory"), payrollYear, dollars, startMonth, startYear))
+            readSums(
+                wages, m_data.employees.get(), QStringLiteral("CardRecordID"), payrollYear, dollars, startMonth, true);
     }
 }
 
-bool MyobSource::openPeriodRows(
-    Recordset& rows, const QString& table, const QString& yearColumn, qint16 startMonth, qint16 startYear)
+QList<qint16> MyobSource::yearsKept()
+{
+    const qint16 first =
+        m_data.companyStartMonth >= 1 && m_data.companyStartMonth <= 12 ? m_data.companyStartMonth : qint16(1);
+    // The financial year that ends in the last month of the current one.
+    qint16 from = first == 1 ? m_data.companyFinancialYear : qint16(m_data.companyFinancialYear - 1);
+    qint16 to = from;
+    const std::pair<const char16_t*, const char16_t*> tables[] = {{u"AccountActivities", u"FinancialYear"},
+                                                                  {u"WageDollarHistory", u"PayrollYear"}};
+    for (const auto& [table, yearColumn] : tables) {
+        Recordset rows;
+        try {
+            // The names are fixed here.
+            rows.open(m_data.connection,
+                      u"SELECT DISTINCT " + QString::fromUtf16(yearColumn) + u" AS Y, Period FROM " +
+                          QString::fromUtf16(table));
+        } catch (const com::ComError&) {
+            // Books without wages keep no such table; a source that stopped answering fails the sums read next.
+            continue;
+        }
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            try {
+                const qint16 year = com::CInt(rows.field(QStringLiteral("Y")));
+                const qint16 period = com::CInt(rows.field(QStringLiteral("Period")));
+                if (period < 1 || period > 12 || year < kFirstYear || year > kLastYear)
+                    continue;
+                const qint16 starts = period >= first ? year : qint16(year - 1);
+                from = qMin(from, starts);
+                to = qMax(to, starts);
+            } catch (const com::ComError&) {
+            }
+        }
+    }
+    QList<qint16> years;
+    for (qint16 year = qMax(from, qint16(to - kYearsListed + 1)); year <= to; ++year)
+        years << year;
+    return years;
+}
+
+bool MyobSource::openPeriodRows(Recordset& rows,
+                                const QString& table,
+                                const QString& yearColumn,
+                                const QString& amountColumn,
+                                qint16 startMonth,
+                                qint16 startYear)
 {
     // The table and column names are fixed here; month and year go to the driver as parameters.
     const QString select = u"SELECT * FROM " + table + u" WHERE ";
     try {
         if (startMonth == 1) {
-            rows.open(m_data.connection, select + yearColumn + u" = ?", {qint32(startYear)});
+            rows.open(m_data.connection, select + yearColumn + u" = ?", {qint32(startYear)}, {amountColumn});
         } else {
             rows.open(m_data.connection,
                       select + u'(' + yearColumn + u" = ? and Period >= ?) OR (" + yearColumn + u" = ? and Period < ?)",
-                      {qint32(startYear), qint32(startMonth), qint32(startYear + 1), qint32(startMonth)});
+                      {qint32(startYear), qint32(startMonth), qint32(startYear + 1), qint32(startMonth)},
+                      {amountColumn});
         }
     } catch (const com::ComError& error) {
         if (!m_data.readFailure)
@@ -111,6 +159,7 @@ bool MyobSource::openPeriodRows(
 void MyobSource::readSums(Recordset& rows,
                           SubtotalsList* list,
                           const QString& idColumn,
+                          const QString& yearColumn,
                           const QString& amountColumn,
                           qint16 startMonth,
                           bool addUp)
@@ -137,7 +186,8 @@ void MyobSource::readSums(Recordset& rows,
             if (!record)
                 continue;
             double value = 0;
-            if (!SubtotalsLists::readAmount(m_data, rows.field(amountColumn), record->Description, p, value))
+            const int year = com::CInt(rows.field(yearColumn));
+            if (!SubtotalsLists::readAmount(m_data, rows.field(amountColumn), record->Description, p, year, value))
                 continue;
             const qint16 slot = slotTable[size_t(p - 1)];
             record->setSubTotal(slot, addUp ? record->SubTotal(slot) + value : value);

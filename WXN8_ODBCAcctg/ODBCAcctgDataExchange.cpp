@@ -19,6 +19,9 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopeGuard>
+
+#include <array>
 
 namespace WXN8_ODBCAcctg {
 
@@ -209,6 +212,15 @@ bool ODBCAcctgDataExchange::Go()
                               noFiguresText(WXN8_AcctgTables::fiscalYearText(StartingMonth(), StartingYear())));
                 return false;
             }
+        }
+        // So are books that lack years of past performance, before the first pass writes rows the workbook takes.
+        if (m_product == AcctgWXN_VZT && m_data->includePastPerformance && readsPastPerformance(m_application) &&
+            plannedBalances()) {
+            WXN8_AcctgTables::PlanTables* tables = planTables();
+            if (!tables)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            WritePastPerformanceTable(tables->tableText(QStringLiteral("20000000000000000000000000000800")));
+            requirePastFigures();
         }
         for (const bool secondPass : {false, true}) {
             progress(33);
@@ -544,26 +556,89 @@ std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::employeeList() const
 
 QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML)
 {
+    std::array<QStringList, SagePastPerformance::kPeriods> unread;
     if (m_balancesImport != 0 && m_data->includePastPerformance) {
         if (!readsPastPerformance(m_application))
             return QString();
         if (m_source) {
             auto* ledger = dynamic_cast<SageSource*>(m_source.get());
-            if (auto totals = ledger ? SagePastPerformance::buildTypeTotals(*m_data, *ledger) : nullptr)
+            if (auto totals = ledger ? SagePastPerformance::buildTypeTotals(*m_data, *ledger, &unread) : nullptr)
                 m_accountTypeTotals = std::move(totals);
         }
     }
     // Years before the books begin have no figures to give: what the table holds for them stays.
     int first = 1;
     m_pastYearsLeft.clear();
+    m_pastBeforeBooks = false;
     if (m_accountTypeTotals) {
-        first = WXN8_AcctgTables::firstPastYearHeld(SagePastPerformance::kPeriods,
-                                                    [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
-                                                        return m_accountTypeTotals->find(type).get();
-                                                    });
+        const auto typeTotal = [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
+            return m_accountTypeTotals->find(type).get();
+        };
+        first = WXN8_AcctgTables::firstPastYearHeld(SagePastPerformance::kPeriods, typeTotal);
+        if (first == 0 && pastYearsBeforeBooks()) {
+            m_pastBeforeBooks = true;
+            first = WXN8_AcctgTables::firstPastYearHeld(SagePastPerformance::kPeriods, typeTotal, true);
+        }
         m_pastYearsLeft = WXN8_AcctgTables::pastYearsBefore(m_data->planStartingMonth, m_data->planStartingYear, first);
     }
+    // Only the years written count their amounts that are no numbers.
+    for (int p = qMax(first, 1); p <= SagePastPerformance::kPeriods; ++p) {
+        for (const QString& entry : unread[size_t(p - 1)]) {
+            if (!m_data->unreadAmounts.contains(entry))
+                m_data->unreadAmounts << entry;
+        }
+    }
     return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get(), first);
+}
+
+QList<WXN8_AcctgTables::BookYear> ODBCAcctgDataExchange::YearsHeld()
+{
+    QList<WXN8_AcctgTables::BookYear> years;
+    if (!m_source)
+        return years;
+    // Every group is read, and what a run keeps in the data is put back afterwards.
+    ExchangeData& data = *m_data;
+    const auto restore = qScopeGuard(
+        [&data,
+         options = std::array{data.includeExpenseAccounts, data.includeIncomeAccounts, data.includePersonnel},
+         lists = std::array{data.expenses, data.income, data.costOfSales, data.employees},
+         amounts = data.amountsRead,
+         unread = data.unreadAmounts,
+         failure = data.readFailure] {
+            data.includeExpenseAccounts = options[0];
+            data.includeIncomeAccounts = options[1];
+            data.includePersonnel = options[2];
+            data.expenses = lists[0];
+            data.income = lists[1];
+            data.costOfSales = lists[2];
+            data.employees = lists[3];
+            data.amountsRead = amounts;
+            data.unreadAmounts = unread;
+            data.readFailure = failure;
+        });
+    m_data->includeExpenseAccounts = true;
+    m_data->includeIncomeAccounts = true;
+    m_data->includePersonnel = true;
+    m_source->loadAccountLists(true);
+    const qint16 month =
+        m_data->companyStartMonth >= 1 && m_data->companyStartMonth <= 12 ? m_data->companyStartMonth : qint16(1);
+    const QList<qint16> kept = m_source->yearsKept();
+    for (auto year = kept.crbegin(); year != kept.crend(); ++year) {
+        m_data->amountsRead = 0;
+        m_data->readFailure.reset();
+        m_source->readMonthlySums(month, *year, true);
+        // An amount beyond any books is a figure the run then refuses, naming it.
+        if (m_data->readFailure && m_data->readFailure->number() != SubtotalsLists::kAmountBeyondBooks)
+            throw *m_data->readFailure;
+        years.append({*year, m_data->amountsRead > 0 || m_data->readFailure.has_value()});
+    }
+    return years;
+}
+
+bool ODBCAcctgDataExchange::pastYearsBeforeBooks()
+{
+    const QDate begin = WXN8_AcctgTables::booksBegin(YearsHeld(), m_data->companyStartMonth);
+    return WXN8_AcctgTables::pastYearsBeforeBooks(m_data->planStartingMonth, m_data->planStartingYear, begin);
 }
 
 bool ODBCAcctgDataExchange::readsPastPerformance(qint32 AccountingApplication)
@@ -586,13 +661,14 @@ void ODBCAcctgDataExchange::requirePastFigures() const
     // Only a ledger's totals are written into the table.
     if (!readsPastPerformance(m_application) || !m_accountTypeTotals)
         return;
-    const QString lacking =
-        WXN8_AcctgTables::pastYearsLacking(m_data->planStartingMonth,
-                                           m_data->planStartingYear,
-                                           SagePastPerformance::kPeriods,
-                                           [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
-                                               return m_accountTypeTotals->find(type).get();
-                                           });
+    const QString lacking = WXN8_AcctgTables::pastYearsLacking(
+        m_data->planStartingMonth,
+        m_data->planStartingYear,
+        SagePastPerformance::kPeriods,
+        [this](const QString& type) -> const WXN8_AcctgTables::Subtotals* {
+            return m_accountTypeTotals->find(type).get();
+        },
+        m_pastBeforeBooks);
     if (!lacking.isEmpty())
         com::raise(kNoPastFigures, QString(), noFiguresText(lacking));
 }

@@ -173,8 +173,14 @@ public:
      * cannot run, or an amount beyond any business's books, is kept as the data's read failure.
      */
     void LoadMonthlySums(qint16 StartMonth, qint16 StartYear, bool AllGroups);
-    /** The amounts of the last run's period that were no numbers, as "account, month: text"; they count as 0. */
+    /** The amounts of the last run's periods that were no numbers, as "account, month year: text"; they count as 0. */
     QStringList UnreadAmounts() const;
+    /**
+     * The financial years the connected books keep, the latest first: each named by the year it starts in (in
+     * AcctgAppStartingMonth), with whether it holds figures, that is amounts other than 0 of its income, cost of
+     * sales, expense or wage accounts. Raises when the books cannot be read. The lists of the last build stay.
+     */
+    QList<WXN8_AcctgTables::BookYear> YearsHeld();
     std::shared_ptr<SubtotalsList> expenseList() const;
     std::shared_ptr<SubtotalsList> incomeList() const;
     std::shared_ptr<SubtotalsList> costOfSalesList() const;
@@ -212,6 +218,8 @@ private:
     static QString noFiguresText(const QString& period);
     /** Raises when the past performance totals just built lack years the table is to take. */
     void requirePastFigures() const;
+    /** Whether the three years of the past performance table all come before the books begin. */
+    bool pastYearsBeforeBooks();
     WXN8_AcctgTables::PlanTables* planTables();
     void handToPlan(const QString& batch);
     void progress(qint16 percent);
@@ -228,6 +236,7 @@ private:
     QString m_password;
     QString m_errorDescription;
     QString m_pastYearsLeft;
+    bool m_pastBeforeBooks = false;
     qint32 m_errorNumber = 0;
     qint32 m_application = 0;
     qint32 m_product = AcctgWXN_VZT;

@@ -3,6 +3,7 @@
 #include "WXN8_AcctgTables/BlockRows.h"
 #include "WXN8_ODBCAcctg/AccountingPeriods.h"
 #include "WXN8_ODBCAcctg/ExchangeData.h"
+#include "WXN8_ODBCAcctg/ODBCAcctgTexts.h"
 #include "WXN8_ODBCAcctg/SageSource.h"
 #include "WXN8_ODBCAcctg/SubtotalsLists.h"
 #include "platform/com/ComError.h"
@@ -53,78 +54,108 @@ const char16_t* const kRecordNames[] = {u"Income",
                                         u"CreditCard",
                                         u"OtherCurrentLiability",
                                         u"LongTermLiability",
-                                        u"Equity"};
+                                        u"Equity",
+                                        u"RetainedEarnings"};
 
-/** A ledger value, or nothing when the field cannot be read. */
-bool readValue(const Recordset& rows, const QString& column, double* value)
+/** Months counted from January of year 0, so that months of different years compare. */
+int monthIndex(int month, int year)
 {
-    try {
-        *value = com::CDbl(rows.field(column));
-        return true;
-    } catch (const com::ComError&) {
-        return false;
-    }
+    return year * 12 + month - 1;
 }
 
-/** Slot p of `target`: the range's rows over the twelve months from `month` of `year`, an opening balance
- *  counted once when the window starts the current financial year or closes the one before. */
-void addRangeBalance(const ExchangeData& data,
-                     qint16 month,
-                     qint16 year,
-                     Recordset& rows,
-                     const QString& filter,
-                     qint16 p,
-                     cSubtotals& target,
-                     bool negate)
+/** The month index of each ledger column: row k the financial year k years back, column p - 1 its period p. */
+std::array<std::array<int, 12>, 5> columnMonths(const ExchangeData& data)
+{
+    const int first = data.companyStartMonth >= 1 && data.companyStartMonth <= 12 ? data.companyStartMonth : 1;
+    std::array<std::array<int, 12>, 5> months{};
+    for (int k = 0; k < 5; ++k) {
+        for (int p = 0; p < 12; ++p)
+            months[size_t(k)][size_t(p)] = monthIndex(first, data.companyFinancialYear - k) + p;
+    }
+    return months;
+}
+
+/**
+ * Slots 1 to kPeriods of `target`: what the range's accounts held at the end of each past year, the balance now
+ * less every movement the ledger keeps after that year's last month (`yearEnds`, month indexes). A movement that is
+ * no number counts as none and is listed under each year it was to be taken from.
+ */
+void addClosingBalances(const ExchangeData& data,
+                        const std::array<int, SagePastPerformance::kPeriods>& yearEnds,
+                        Recordset& rows,
+                        const QString& filter,
+                        cSubtotals& target,
+                        bool negate,
+                        std::array<QStringList, SagePastPerformance::kPeriods>& unread)
 {
     rows.setFilter(filter);
     const auto& columns = AccountingPeriods::sageMonthColumns();
-    cSubtotals temporary;
+    const auto months = columnMonths(data);
+    std::array<double, SagePastPerformance::kPeriods> closing{};
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        double opening = 0;
-        readValue(rows, QStringLiteral("Balance"), &opening);
-        for (const QString& column : columns[0]) {
-            double value = 0;
-            if (readValue(rows, column, &value))
-                opening -= value;
-        }
-        qint16 m = 0;
-        qint16 y = 0;
-        for (qint16 i = 1; i <= 12; ++i) {
-            AccountingPeriods::stepMonth(i, m, y, month, year, data.planStartingMonth, data.planStartingYear);
-            const QString column =
-                AccountingPeriods::sageMonthColumn(m, y, data.companyStartMonth, data.companyFinancialYear, columns);
-            if (column.isEmpty())
-                continue;
-            const QString upper = column.toUpper();
-            double value = 0;
-            if (upper == u"PRIOR_YR_MTH12") {
-                for (qint16 k = 1; k < i; ++k)
-                    temporary.setSubTotal(k, 0);
-                temporary.setSubTotal(i, temporary.SubTotal(i) + opening);
-                continue;
+        const QString name = com::CStr(rows.field(QStringLiteral("Name")));
+        // Listed under each year whose balance it was to be taken from.
+        const auto listUnread = [&](const QString& where, const QVariant& field, int years) {
+            for (int p = 0; p < years; ++p)
+                unread[size_t(p)] << where + QStringLiteral(": ") + field.toString().trimmed();
+        };
+        double balance = 0;
+        const QVariant now = rows.field(QStringLiteral("Balance"));
+        const QString nowWhere = name + QStringLiteral(", ") + odbcAcctgText(QStringLiteral("BalanceNow"));
+        if (SubtotalsLists::amountOf(now, nowWhere, balance) == SubtotalsLists::Amount::NotANumber)
+            listUnread(nowWhere, now, SagePastPerformance::kPeriods);
+        std::array<double, SagePastPerformance::kPeriods> later{};
+        for (size_t k = 0; k < columns.size(); ++k) {
+            for (size_t p = 0; p < 12; ++p) {
+                const int month = months[k][p];
+                if (month <= yearEnds[0])
+                    continue;
+                const QVariant field = rows.field(columns[k][p]);
+                const QString where = SubtotalsLists::amountWhere(name, month % 12 + 1, month / 12);
+                double value = 0;
+                const SubtotalsLists::Amount read = SubtotalsLists::amountOf(field, where, value);
+                // The years that end before this month: the years end in order.
+                int years = 0;
+                while (years < SagePastPerformance::kPeriods && month > yearEnds[size_t(years)])
+                    ++years;
+                if (read == SubtotalsLists::Amount::NotANumber)
+                    listUnread(where, field, years);
+                if (read != SubtotalsLists::Amount::Number)
+                    continue;
+                for (int y = 0; y < years; ++y)
+                    later[size_t(y)] += value;
             }
-            if (upper == u"BALANCE_MTH1" && i == 1) {
-                temporary.setSubTotal(1, temporary.SubTotal(1) + opening);
-                opening = 0;
-            }
-            if (readValue(rows, column, &value))
-                temporary.setSubTotal(i, temporary.SubTotal(i) + value);
         }
+        for (size_t y = 0; y < closing.size(); ++y)
+            closing[y] += balance - later[y];
     }
-    target.setSubTotal(p, negate ? -temporary.Total() : temporary.Total());
+    for (qint16 p = 1; p <= SagePastPerformance::kPeriods; ++p)
+        target.setSubTotal(p, negate ? -closing[size_t(p - 1)] : closing[size_t(p - 1)]);
+}
+
+/** Retained earnings: what the books' net worth holds beyond the paid-in capital, so that the table balances. */
+void setRetainedEarnings(const SubtotalsList& totals, qint16 p)
+{
+    const auto value = [&](const char16_t* name) { return totals.find(QString::fromUtf16(name))->SubTotal(p); };
+    const double assets = value(u"Bank") + value(u"Stock") + value(u"AccountsReceivable") + value(u"OtherAsset") +
+                          value(u"FixedAsset") - value(u"Depreciation");
+    const double liabilities = value(u"AccountsPayable") + value(u"CreditCard") + value(u"OtherCurrentLiability") +
+                               value(u"LongTermLiability");
+    totals.find(QStringLiteral("RetainedEarnings"))->setSubTotal(p, assets - liabilities - value(u"Equity"));
 }
 
 } // namespace
 
-std::shared_ptr<SubtotalsList> SagePastPerformance::buildTypeTotals(ExchangeData& data, SageSource& source)
+std::shared_ptr<SubtotalsList>
+SagePastPerformance::buildTypeTotals(ExchangeData& data, SageSource& source, std::array<QStringList, kPeriods>* unread)
 {
     Recordset ledger;
     try {
         ledger.open(data.connection,
                     u"SELECT " + SageSource::monthColumnList() +
                         u" FROM Nominal_Ledger WHERE Account_Ref >= ? and Account_Ref <= ?",
-                    {0, 3299});
+                    {0, 3299},
+                    SageSource::amountColumns());
     } catch (const com::ComError&) {
         return nullptr;
     }
@@ -133,16 +164,24 @@ std::shared_ptr<SubtotalsList> SagePastPerformance::buildTypeTotals(ExchangeData
         const QString text = QString::fromUtf16(name);
         totals->tryAppend(SubtotalsLists::createRecord(text), text);
     }
+    std::array<QStringList, kPeriods> notNumbers;
+    std::array<int, kPeriods> yearEnds{};
+    const qint16 month = data.planStartingMonth >= 1 && data.planStartingMonth <= 12 ? data.planStartingMonth : 1;
     qint16 year = qint16(data.planStartingYear - 4);
     for (qint16 p = 1; p <= kPeriods; ++p) {
-        const qint16 month = data.planStartingMonth;
         ++year;
+        yearEnds[size_t(p - 1)] = monthIndex(month, year) + 11;
         try {
             source.loadAccountLists(true);
         } catch (const com::ComError&) {
         }
         data.readFailure.reset();
+        // The year's amounts that are no numbers are kept apart: a year before the books is left as it was.
+        const QStringList before = data.unreadAmounts;
+        data.unreadAmounts.clear();
         source.readMonthlySums(month, year, true);
+        notNumbers[size_t(p - 1)] = data.unreadAmounts;
+        data.unreadAmounts = before;
         if (data.readFailure)
             throw *data.readFailure;
         const std::pair<const char16_t*, const SubtotalsList*> groups[] = {
@@ -153,20 +192,25 @@ std::shared_ptr<SubtotalsList> SagePastPerformance::buildTypeTotals(ExchangeData
             if (list)
                 SubtotalsLists::totalTheMonthsAndStore(p, *totals->find(QString::fromUtf16(name)), *list);
         }
-        for (const Range& range : kRanges) {
-            try {
-                addRangeBalance(data,
-                                month,
-                                year,
-                                ledger,
-                                QString::fromUtf16(range.filter),
-                                p,
-                                *totals->find(QString::fromUtf16(range.record)),
-                                range.negate);
-            } catch (const com::ComError&) {
-            }
+    }
+    for (const Range& range : kRanges) {
+        try {
+            addClosingBalances(data,
+                               yearEnds,
+                               ledger,
+                               QString::fromUtf16(range.filter),
+                               *totals->find(QString::fromUtf16(range.record)),
+                               range.negate,
+                               notNumbers);
+        } catch (const com::ComError& error) {
+            if (error.number() == SubtotalsLists::kAmountBeyondBooks)
+                throw;
         }
     }
+    for (qint16 p = 1; p <= kPeriods; ++p)
+        setRetainedEarnings(*totals, p);
+    if (unread)
+        *unread = notNumbers;
     return totals;
 }
 
@@ -194,7 +238,6 @@ QString SagePastPerformance::writeTable(const QString& tableXml, const Subtotals
     const Value income = slot(QStringLiteral("Income"));
     const Value costs = slot(QStringLiteral("CostOfGoodsSold"));
     const Value margin = income && costs ? Value([income, costs](qint16 p) { return income(p) - costs(p); }) : Value();
-    // The retained earnings row has no source in the ledger's ranges and keeps its cells.
     const Cell cells[] = {
         {u"db_pastperformance_sales", 0, income},
         {u"db_pastperformance_sales", 1, margin},

@@ -3,7 +3,9 @@
 #include "WXN8_ODBCAcctg/cSubtotals.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <array>
 #include <memory>
 
 namespace WXN8_ODBCAcctg {
@@ -21,11 +23,14 @@ public:
     static constexpr int kPeriods = 3;
 
     /**
-     * The fourteen account-type records, slot p holding past year p (the twelve months from the plan's first month
-     * of the plan's year - 4 + p). Null when the ledger cannot be read; raises when the source stops answering
-     * part-way.
+     * The account-type records, slot p holding past year p (the twelve months from the plan's first month of the
+     * plan's year - 4 + p): the year's income, expenses and cost of sales, and the balances at the year's end, each
+     * rolled back from the balance now through every later month's movements. Retained earnings are what the net
+     * worth holds beyond the paid-in capital. `unread` gets each year's amounts that are no numbers. Null when the
+     * ledger cannot be read; raises when the source stops answering part-way or an amount is beyond any books.
      */
-    static std::shared_ptr<SubtotalsList> buildTypeTotals(ExchangeData& data, SageSource& source);
+    static std::shared_ptr<SubtotalsList>
+    buildTypeTotals(ExchangeData& data, SageSource& source, std::array<QStringList, kPeriods>* unread = nullptr);
 
     /** The past performance table item with the values of `totals` for years `from` to 3 written into its six
      *  blocks; "" when the text does not load. A record that is missing, and an earlier year, a year before the

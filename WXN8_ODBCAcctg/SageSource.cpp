@@ -54,22 +54,25 @@ void SageSource::loadAccountLists(bool allGroups)
 
 QString SageSource::monthColumnList()
 {
-    QStringList names = {QStringLiteral("Account_Ref"),
-                         QStringLiteral("Name"),
-                         QStringLiteral("Account_Type"),
-                         QStringLiteral("Balance")};
+    const QStringList names = {QStringLiteral("Account_Ref"), QStringLiteral("Name"), QStringLiteral("Account_Type")};
+    return (names + amountColumns()).join(QStringLiteral(", "));
+}
+
+QStringList SageSource::amountColumns()
+{
+    QStringList names = {QStringLiteral("Balance")};
     for (const auto& year : AccountingPeriods::sageMonthColumns()) {
         for (const QString& column : year)
             names.append(column);
     }
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
 void SageSource::readMonthlySums(qint16 startMonth, qint16 startYear, bool allGroups)
 {
     Recordset ledger;
     try {
-        ledger.open(m_data.connection, u"SELECT " + monthColumnList() + u" FROM Nominal_Ledger");
+        ledger.open(m_data.connection, u"SELECT " + monthColumnList() + u" FROM Nominal_Ledger", {}, amountColumns());
         if (m_data.includeExpenseAccounts || allGroups) {
             ledger.setFilter(kExpenseRange);
             readSums(ledger, m_data.expenses.get(), startMonth, startYear, Sign::AsKept);
@@ -85,6 +88,14 @@ void SageSource::readMonthlySums(qint16 startMonth, qint16 startYear, bool allGr
         if (!m_data.readFailure)
             m_data.readFailure = error;
     }
+}
+
+QList<qint16> SageSource::yearsKept()
+{
+    QList<qint16> years;
+    for (int back = int(AccountingPeriods::sageMonthColumns().size()) - 1; back >= 0; --back)
+        years << qint16(m_data.companyFinancialYear - back);
+    return years;
 }
 
 void SageSource::readSums(Recordset& rows, SubtotalsList* list, qint16 startMonth, qint16 startYear, Sign sign)
@@ -112,7 +123,7 @@ void SageSource::readSums(Recordset& rows, SubtotalsList* list, qint16 startMont
                 continue;
             try {
                 double value = 0;
-                if (SubtotalsLists::readAmount(m_data, rows.field(column), record->Description, month, value))
+                if (SubtotalsLists::readAmount(m_data, rows.field(column), record->Description, month, year, value))
                     record->setSubTotal(qint16(i), sign == Sign::Negated ? -value : value);
             } catch (const com::ComError& error) {
                 if (error.number() == SubtotalsLists::kAmountBeyondBooks)

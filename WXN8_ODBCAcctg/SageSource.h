@@ -3,6 +3,7 @@
 #include "WXN8_ODBCAcctg/AccountSource.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace platform::odbc {
 class Recordset;
@@ -24,9 +25,13 @@ public:
     void readCompany() override;
     void loadAccountLists(bool allGroups) override;
     void readMonthlySums(qint16 startMonth, qint16 startYear, bool allGroups) override;
+    /** The ledger's five financial years. */
+    QList<qint16> yearsKept() override;
 
     /** The ledger's columns that the monthly sums read, in query order. */
     static QString monthColumnList();
+    /** The ledger's columns of amounts: the balance and the months; read as the text the ledger holds. */
+    static QStringList amountColumns();
 
 private:
     void readSums(platform::odbc::Recordset& rows, SubtotalsList* list, qint16 startMonth, qint16 startYear, Sign sign);

@@ -2,6 +2,7 @@
 
 #include "WXN8_ODBCAcctg/ExchangeData.h"
 #include "WXN8_ODBCAcctg/ODBCAcctgTexts.h"
+#include "platform/acctg/AmountText.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/odbc/Recordset.h"
@@ -72,30 +73,64 @@ void SubtotalsLists::totalTheMonthsAndStore(qint16 bucket, cSubtotals& target, c
     }
 }
 
-bool SubtotalsLists::readAmount(
-    ExchangeData& data, const QVariant& field, const QString& account, int month, double& value)
+QString SubtotalsLists::amountWhere(const QString& account, int month, int year)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QString where = account + QStringLiteral(", ") + english.monthName(month);
+    return account + QStringLiteral(", ") + english.monthName(month) + u' ' + QString::number(year);
+}
+
+SubtotalsLists::Amount SubtotalsLists::amountOf(const QVariant& field, const QString& where, double& value)
+{
+    if (com::isNull(field) || !field.isValid())
+        return Amount::Empty;
     double number = 0;
-    try {
-        // The value is read as the number the books hold, whatever the user's decimal separator.
-        number = com::CDbl(field);
-    } catch (const com::ComError&) {
-        const QString shown = com::isNull(field) || !field.isValid() ? QString() : com::CStr(field).trimmed();
-        data.unreadAmounts << where + QStringLiteral(": ") +
-                                  (shown.isEmpty() ? odbcAcctgText(QStringLiteral("NoNumber")) : shown);
-        return false;
+    QString text;
+    if (field.typeId() == QMetaType::Double || field.typeId() == QMetaType::LongLong ||
+        field.typeId() == QMetaType::Int) {
+        number = field.toDouble();
+        text = QString::number(number, 'g', 17);
+    } else {
+        text = field.toString().trimmed();
+        if (text.isEmpty())
+            return Amount::Empty;
+        if (!platform::acctg::readAmount(text, number)) {
+            // "Infinity" spells an amount beyond any books, not a text; "NaN" is no number at all.
+            bool spelled = false;
+            number = QString(text).remove(u',').toDouble(&spelled);
+            if (!spelled || !std::isinf(number))
+                return Amount::NotANumber;
+        }
     }
     // Sums of such amounts are no figures any longer: the sheet shows errors instead of totals.
+    if (std::isnan(number))
+        return Amount::NotANumber;
     if (!std::isfinite(number) || std::fabs(number) >= kLargestAmount)
         com::raise(kAmountBeyondBooks,
                    QString(),
                    odbcAcctgText(QStringLiteral("AmountBeyondBooks"))
-                       .replace(QStringLiteral("#Amount#"), com::CStr(field).trimmed())
+                       .replace(QStringLiteral("#Amount#"), text)
                        .replace(QStringLiteral("#Where#"), where));
     value = number;
-    ++data.amountsRead;
+    return Amount::Number;
+}
+
+bool SubtotalsLists::readAmount(
+    ExchangeData& data, const QVariant& field, const QString& account, int month, int year, double& value)
+{
+    const QString where = amountWhere(account, month, year);
+    double number = 0;
+    const Amount read = amountOf(field, where, number);
+    if (read != Amount::Number) {
+        // What the books hold is listed as they hold it, not silently taken as 0.
+        const QString shown =
+            read == Amount::Empty ? odbcAcctgText(QStringLiteral("NoNumber")) : field.toString().trimmed();
+        data.unreadAmounts << where + QStringLiteral(": ") + shown;
+        return false;
+    }
+    value = number;
+    // Zeros are no figures: books that hold only zeros for a period hold nothing for it.
+    if (number != 0)
+        ++data.amountsRead;
     return true;
 }
 

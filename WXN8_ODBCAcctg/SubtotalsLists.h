@@ -33,12 +33,22 @@ public:
     static std::shared_ptr<cSubtotals> createRecord(const QString& description);
     /** Replaces `index` with each record's Description under its AccountID; an identifier met again is skipped. */
     static void buildAccountIndex(const SubtotalsList& list, com::KeyedCollection<QString>& index);
+    /** What a field of amounts holds. */
+    enum class Amount { Number, Empty, NotANumber };
     /**
-     * An amount the books hold for `account` in `month` (1 to 12), as a number: true with `value` set. A field that
-     * is no number (a text, or empty) is listed in the data's unread amounts and gives false; an amount beyond any
-     * business's books raises, naming the account.
+     * The amount a field holds, read as books write it ("-5,000.00", "(200.00)") whether the driver gave it as text
+     * or as a number: `value` set for a number. An amount beyond any business's books raises, naming `where`.
      */
-    static bool readAmount(ExchangeData& data, const QVariant& field, const QString& account, int month, double& value);
+    static Amount amountOf(const QVariant& field, const QString& where, double& value);
+    /** Where an amount stands in words: "Rent, January 2024". */
+    static QString amountWhere(const QString& account, int month, int year);
+    /**
+     * An amount the books hold for `account` in `month` (1 to 12) of `year`, as a number: true with `value` set, and
+     * a figure counted when it is not zero. A field that is no number (a text, or empty) is listed in the data's
+     * unread amounts with the text the books hold and gives false; an amount beyond any business's books raises.
+     */
+    static bool
+    readAmount(ExchangeData& data, const QVariant& field, const QString& account, int month, int year, double& value);
     /** Sets slot `bucket` of `target` to the sum of the Totals of `list`. */
     static void totalTheMonthsAndStore(qint16 bucket, cSubtotals& target, const SubtotalsList& list);
 };

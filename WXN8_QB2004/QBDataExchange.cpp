@@ -186,6 +186,7 @@ bool QBDataExchange::EnsureSession()
             com::raiseError(com::ComError::CannotCreateObject);
         m_processor->OpenConnection(QB2004Texts::text(QString(), u"app-id"_s),
                                     QB2004Texts::text(QString(), u"app-name"_s));
+        m_yearsHeld.reset();
         m_ticket = m_processor->BeginSession(m_company, 2);
     } catch (const com::ComError& error) {
         m_processor.reset();
@@ -241,6 +242,7 @@ bool QBDataExchange::EnsureSession()
 
 void QBDataExchange::ReleaseSession()
 {
+    m_yearsHeld.reset();
     m_processor.reset();
     m_ticket.clear();
     m_company.clear();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace WXN8_PlanData {
 class PlanData;
@@ -186,6 +187,13 @@ public:
     QStringList UnreadAmounts() const { return m_unread; }
     /** The past performance years the last run left as they were, before the books begin, in words; "" if none. */
     QString PastYearsLeft() const { return m_pastYearsLeft; }
+    /**
+     * The fiscal years the company file's transactions fall in, from the first to the last, the latest first: each
+     * named by the year it starts in (in QBStartingMonth), with whether a transaction falls in it; read once a
+     * session. Raises when the processor refuses a request; empty when no session opens or the books hold no
+     * transaction.
+     */
+    QList<WXN8_AcctgTables::BookYear> YearsHeld();
 
     // Past performance.
     /** The past performance table's item text with its blocks filled; "" when it does not load. */
@@ -216,7 +224,14 @@ private:
     void spreadAccountBalances();
     void progress(qint16 percent, const QString& text);
     void handToPlan(const QString& text);
+    /** Reads the month sums of the run's periods; raises when the books hold no figure for a period to fill. */
+    void readAmounts();
     void runAmounts(QString& expenseText, QString& salesText, QString& personnelText);
+    /**
+     * Reads what the run is to write and raises its refusals (no figures, years of past performance lacking)
+     * before anything is written, without progress: a refused run leaves the workbook as it was, hidden cells too.
+     */
+    void refuseBeforeWriting();
     /** Raises when the month sums just read hold no figure for a period the run is to fill. */
     void requireFigures();
     /** Raises when the account-type totals just built lack years the past performance table is to take. */
@@ -260,6 +275,10 @@ private:
     bool m_secondYear = false;
     QStringList m_unread;
     QString m_pastYearsLeft;
+    bool m_pastBeforeBooks = false;
+    bool m_silent = false;
+    std::optional<QList<WXN8_AcctgTables::BookYear>> m_yearsHeld;
+    qint16 m_yearsHeldMonth = 0;
     bool m_annualColumns = false;
     std::array<bool, 4> m_annualAvailable{};
     bool m_payrollAvailable = false;

@@ -2,6 +2,8 @@
 
 #include "WXN8_QB2004/QB2004Texts.h"
 
+#include "platform/acctg/RequestProcessor.h"
+
 #include "platform/xml/XmlNodeList.h"
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,9 @@ QString processorErrorText(qint32 number, const QString& description)
 {
     if (description.trimmed().isEmpty())
         return errorText(u"no-answer"_s).arg(number);
+    // The refusal of an amount says in words what to correct; its number tells the user nothing.
+    if (number == platform::acctg::kAmountBeyondBooks)
+        return description;
     return errorText(u"numbered"_s).arg(number).arg(description);
 }
 

@@ -14,6 +14,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +58,47 @@ QStringList rowNames(const XmlNode& reply, bool everyEntry)
 }
 
 } // namespace
+
+// ---- The years the books hold ---------------------------------------------------------------------------------
+
+QList<WXN8_AcctgTables::BookYear> QBDataExchange::YearsHeld()
+{
+    QList<WXN8_AcctgTables::BookYear> years;
+    if (!EnsureSession() && m_errorNumber != kFiscalMonthUnknown)
+        return years;
+    const qint16 first = m_fiscalMonth >= 1 && m_fiscalMonth <= 12 ? m_fiscalMonth : qint16(1);
+    if (m_yearsHeld && m_yearsHeldMonth == first)
+        return *m_yearsHeld;
+    QSet<int> held;
+    const auto take = [&](const QString& text) {
+        const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+        if (date.isValid())
+            held.insert(date.month() >= first ? date.year() : date.year() - 1);
+    };
+    // The transactions of every kind, without a filter of dates, and the paychecks the payroll report lists.
+    for (const qint16 kind : {Invoices, SalesReceipts, Bills, Checks, CreditCardCharges}) {
+        XmlDocument reply;
+        if (!reply.loadXML(QbSerialize(BuildRequest(kind))))
+            continue;
+        for (const XmlNode& date : reply.selectNodes(u"//TxnDate"_s))
+            take(date.text());
+    }
+    if (QBMajorVersion() >= 3) {
+        XmlDocument reply;
+        if (reply.loadXML(QbSerialize(BuildRequest(PayrollReport, u"1900-01-01"_s, u"9999-12-31"_s)))) {
+            for (const XmlNode& date : reply.selectNodes(u"//DataRow/ColData[@colID = '2']"_s))
+                take(date.attribute(u"value"_s));
+        }
+    }
+    if (!held.isEmpty()) {
+        const auto [low, high] = std::minmax_element(held.cbegin(), held.cend());
+        for (int year = *high; year >= *low; --year)
+            years.append({qint16(year), held.contains(year)});
+    }
+    m_yearsHeld = years;
+    m_yearsHeldMonth = first;
+    return years;
+}
 
 // ---- Reply dispatch --------------------------------------------------------------------------------------------
 

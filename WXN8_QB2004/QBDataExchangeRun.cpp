@@ -14,6 +14,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopeGuard>
 
 #include <cmath>
 
@@ -49,9 +50,16 @@ QString QBDataExchange::WritePastPerformanceTable(const QString& tableXml)
         m_typeTotals = BuildAccountTypeTotals();
     static const SubtotalsSet kNone;
     // Years before the books begin have no figures to give: what the table holds for them stays.
-    const int first = WXN8_AcctgTables::firstPastYearHeld(
-        pastSlotsRead(m_product, m_major),
-        [this](const QString& type) -> const Subtotals* { return m_typeTotals ? m_typeTotals->find(type) : nullptr; });
+    const auto typeTotal = [this](const QString& type) -> const Subtotals* {
+        return m_typeTotals ? m_typeTotals->find(type) : nullptr;
+    };
+    int first = WXN8_AcctgTables::firstPastYearHeld(pastSlotsRead(m_product, m_major), typeTotal);
+    m_pastBeforeBooks = false;
+    if (first == 0 && m_typeTotals) {
+        const QDate begin = WXN8_AcctgTables::booksBegin(YearsHeld(), m_fiscalMonth);
+        m_pastBeforeBooks = WXN8_AcctgTables::pastYearsBeforeBooks(m_wxnMonth, m_wxnYear, begin);
+        first = WXN8_AcctgTables::firstPastYearHeld(pastSlotsRead(m_product, m_major), typeTotal, m_pastBeforeBooks);
+    }
     m_pastYearsLeft = WXN8_AcctgTables::pastYearsBefore(m_wxnMonth, m_wxnYear, first);
     return WXN8_AcctgTables::writePastPerformance(tableXml, m_typeTotals ? *m_typeTotals : kNone, periods, first);
 }
@@ -179,6 +187,8 @@ void QBDataExchange::ReadBalanceSheetByType(qint16 period,
 
 void QBDataExchange::progress(qint16 percent, const QString& text)
 {
+    if (m_silent)
+        return;
     emit ProgressBarChange(percent, text);
     // A stop asked for while the host showed the progress ends the run as a failure does: the tables as before.
     com::Interruption::check();
@@ -211,9 +221,8 @@ void QBDataExchange::restoreTables()
     m_snapshot.clear();
 }
 
-void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QString& personnelText)
+void QBDataExchange::readAmounts()
 {
-    namespace T = WXN8_AcctgTables;
     const bool first = m_planned || m_actual;
     if (m_major != 1) {
         QString from1;
@@ -265,6 +274,25 @@ void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QStrin
         ImportIncomeBalances(StartingMonth(), StartingYear());
     }
     requireFigures();
+}
+
+void QBDataExchange::refuseBeforeWriting()
+{
+    m_silent = true;
+    const auto speak = qScopeGuard([this] { m_silent = false; });
+    LoadAccountLists();
+    readAmounts();
+    if ((m_product == QBWXN_VZT || m_product == QBWXN_YOV) && m_includePast && m_tables) {
+        WritePastPerformanceTable(m_tables->tableText(u"20000000000000000000000000000800"_s));
+        requirePastFigures();
+    }
+}
+
+void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QString& personnelText)
+{
+    namespace T = WXN8_AcctgTables;
+    const bool first = m_planned || m_actual;
+    readAmounts();
 
     T::FillOptions options;
     options.balances = m_balances;
@@ -341,9 +369,11 @@ void QBDataExchange::requireFigures()
 void QBDataExchange::requirePastFigures()
 {
     const QString lacking = WXN8_AcctgTables::pastYearsLacking(
-        m_wxnMonth, m_wxnYear, pastSlotsRead(m_product, m_major), [this](const QString& type) -> const Subtotals* {
-            return m_typeTotals ? m_typeTotals->find(type) : nullptr;
-        });
+        m_wxnMonth,
+        m_wxnYear,
+        pastSlotsRead(m_product, m_major),
+        [this](const QString& type) -> const Subtotals* { return m_typeTotals ? m_typeTotals->find(type) : nullptr; },
+        m_pastBeforeBooks);
     if (!lacking.isEmpty())
         com::raise(kNoPastFigures, QString(), errorText(u"no-figures"_s).replace(u"#Period#"_s, lacking));
 }
@@ -397,7 +427,8 @@ bool QBDataExchange::Go()
         for (bool secondPass : {false, true}) {
             const QString processing = QB2004Texts::text(u"progress"_s, u"processing"_s);
             progress(17, processing);
-            if (QBCompany().isEmpty()) {
+            // A company file that does not open fails the run with the session's reason, not a later request's.
+            if (QBCompany().isEmpty() || !IsSessionOpen()) {
                 if (sessionChecked)
                     restoreTables();
                 return false;
@@ -411,6 +442,8 @@ bool QBDataExchange::Go()
                 return false;
             }
             sessionChecked = true;
+            if (!secondPass && m_balances != 0)
+                refuseBeforeWriting();
             progress(50, processing);
             LoadAccountLists();
             progress(67, processing);

@@ -157,11 +157,12 @@ TEST(SeedPlanAccounting, NominalLedgerOverOdbcFillsThePastPerformanceTable)
     ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
     QCoreApplication::processEvents();
 
-    // The same three years as the exchange reads them from the ledger's month columns.
-    EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 2), 16205.46, 1e-6);
+    // The same three years as the exchange reads them from the ledger: each year's balances at its end, rolled back
+    // from the balance now through the later months' movements.
+    EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 2), -17110.92, 1e-6);
     EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 3), -5.46, 1e-6);
     EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 4), 18000, 1e-6);
-    EXPECT_NEAR(plan.past("db_pastperformance_liabilities", 1, 2), 28074.54, 1e-6);
+    EXPECT_NEAR(plan.past("db_pastperformance_liabilities", 1, 2), -29629.08, 1e-6);
     EXPECT_NEAR(plan.past("db_pastperformance_liabilities", 1, 4), 31200, 1e-6);
     EXPECT_NEAR(plan.past("db_pastperformance_longtermassets", 1, 4), 300000, 1e-6);
     for (int col = 2; col <= 4; ++col)
@@ -169,6 +170,11 @@ TEST(SeedPlanAccounting, NominalLedgerOverOdbcFillsThePastPerformanceTable)
     EXPECT_EQ(plan.bound.wrapper.GetRangeValues("table_pastperformance", 3, 2).toInt(), 2022)
         << "the years before the plan's";
     plan.snap(kPast, QStringLiteral("seed-past-performance-odbc"));
+    for (int col = 2; col <= 4; ++col) {
+        EXPECT_EQ(plan.bound.wrapper.GetRangeValues("table_pastperformance", 35, 1).toString(),
+                  "Difference (should be zero)");
+        EXPECT_EQ(plan.bound.wrapper.GetRangeValues("table_pastperformance", 35, col).toDouble(), 0) << col;
+    }
     EXPECT_NEAR(plan.bound.wrapper.GetRangeValues("table_pastperformance", 21, 4).toDouble(),
                 plan.bound.wrapper.GetRangeValues("table_pastperformance", 16, 4).toDouble() +
                     plan.bound.wrapper.GetRangeValues("table_pastperformance", 20, 4).toDouble(),

@@ -374,19 +374,18 @@ protected:
 TEST_F(PastPerformance, SageLedgerRangesGiveThreePastYears)
 {
     run(odbcApp_Sage, AcctgWXN_VZT);
-    // April 2022 to March 2023 sums the months kept three years back; April 2023 to March 2024 closes the year
-    // before the current one, so it counts the opening balance; April 2024 to March 2025 is the current year.
+    // Each year's balances are those at its end, March: the balance now less the movements of every later month,
+    // April 2024 to March 2025 for the second year, April 2023 to March 2025 for the first.
     const QList<double> bank = years("db_pastperformance_shorttermassets", 0);
     ASSERT_EQ(bank.size(), 3);
-    EXPECT_NEAR(bank[0], 16205.46, 1e-6);
+    EXPECT_NEAR(bank[0], -17110.92, 1e-6);
     EXPECT_NEAR(bank[1], -5.46, 1e-6);
     EXPECT_NEAR(bank[2], 18000, 1e-6);
     const QList<double> payable = years("db_pastperformance_liabilities", 0);
-    EXPECT_NEAR(payable[0], 28074.54, 1e-6);
+    EXPECT_NEAR(payable[0], -29629.08, 1e-6);
     EXPECT_NEAR(payable[2], 31200, 1e-6);
     EXPECT_NEAR(years("db_pastperformance_longtermassets", 0).value(2), 300000, 1e-6);
     EXPECT_EQ(years("db_pastperformance_longtermassets", 1), QList<double>({0, 0, 0}));
-    EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_capital", 4).value(1), "Retained Earnings^7^7^7");
     EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_sales", 4).value(2), "Gross Margin %^7^7^7");
 
     const QList<double> sales = years("db_pastperformance_sales", 0);
@@ -397,6 +396,46 @@ TEST_F(PastPerformance, SageLedgerRangesGiveThreePastYears)
         EXPECT_GT(sales[p], 0);
         EXPECT_NEAR(margin[p], sales[p] - totals->find("CostOfGoodsSold")->SubTotal(qint16(p + 1)), 1e-6);
     }
+}
+
+TEST_F(PastPerformance, EachYearHoldsItsClosingBalancesAndTheTableBalances)
+{
+    sources.addSqlite("Quince Ledger", testsupport::fixture("ledger-three-years.sql"));
+    ASSERT_TRUE(exchange.Init(odbcApp_Sage, "Quince Ledger")) << exchange.ErrorDescription().toStdString();
+    options(false, false, false, BalImport_Planned);
+    exchange.setIncludePastPerformance(true);
+    exchange.setWXNStartingMonth(1);
+    exchange.setWXNStartingYear(2025);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    // 2022 is before the books and keeps the plan's 7s; 2023 and 2024 close with the bank and loan rolled back
+    // from now through 2025's movements and 2024's.
+    EXPECT_EQ(exchange.PastYearsLeft(), "January 2022 to December 2022");
+    EXPECT_EQ(years("db_pastperformance_sales", 0), QList<double>({7, 12000, 14400}));
+    EXPECT_EQ(years("db_pastperformance_sales", 3), QList<double>({7, 7200, 10800}));
+    EXPECT_EQ(years("db_pastperformance_shorttermassets", 0), QList<double>({7, 28600, 31000}));
+    EXPECT_EQ(years("db_pastperformance_longtermliabilities", 0), QList<double>({7, 18800, 17600}));
+    EXPECT_EQ(years("db_pastperformance_capital", 0), QList<double>({7, 5000, 5000}));
+    // The profits kept: assets less liabilities and the paid-in capital.
+    EXPECT_EQ(years("db_pastperformance_capital", 1), QList<double>({7, 4800, 8400}));
+    EXPECT_EQ(exchange.UnreadAmounts(), QStringList()) << "the empty months of 2022 are before the books";
+}
+
+TEST_F(PastPerformance, BalancesAreReadAsBooksWriteThemAndWhatIsNoNumberIsListedForTheYearsItRollsBack)
+{
+    const QString database = sources.addSqlite("Quince Ledger", testsupport::fixture("ledger-three-years.sql"));
+    // The bank's balance as books print it, and a month of 2025 that holds no number.
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database,
+                                                    "UPDATE Nominal_Ledger SET Balance = '32,200.00',"
+                                                    " Balance_Mth5 = 'n/a' WHERE Account_Ref = 1200"));
+    ASSERT_TRUE(exchange.Init(odbcApp_Sage, "Quince Ledger")) << exchange.ErrorDescription().toStdString();
+    options(false, false, false, BalImport_Planned);
+    exchange.setIncludePastPerformance(true);
+    exchange.setWXNStartingMonth(1);
+    exchange.setWXNStartingYear(2025);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    // May 2025's 100 is not taken off: each year closes 100 higher.
+    EXPECT_EQ(years("db_pastperformance_shorttermassets", 0), QList<double>({7, 28700, 31100}));
+    EXPECT_EQ(exchange.UnreadAmounts(), QStringList({"Bank Current Account, May 2025: n/a"}));
 }
 
 TEST_F(PastPerformance, OnlySageDataForTheFirstProductReachTheTable)
@@ -419,6 +458,7 @@ struct PastYearsCase
     qint16 year;
     const char* lacking; // the years the refusal names; null when the run takes the three
     const char* left;    // the years before the ledger that the run leaves as they were
+    int yearsLeft;       // how many they are
 };
 
 class PastYears : public PastPerformance, public testing::WithParamInterface<PastYearsCase>
@@ -440,13 +480,22 @@ TEST_P(PastYears, YearsTheLedgerLacksAfterItsFirstAreNamedAndTheTableKept)
     if (!c.lacking) {
         EXPECT_TRUE(taken) << exchange.ErrorDescription().toStdString();
         EXPECT_EQ(exchange.PastYearsLeft(), QString::fromLatin1(c.left));
-        // The years before the ledger keep the fixture's 7s; the year it holds is written.
+        // The years before the ledger keep the fixture's 7s; a year it holds is written.
         const QList<double> sales = years("db_pastperformance_sales", 0);
         const QList<double> bank = years("db_pastperformance_shorttermassets", 0);
-        EXPECT_EQ(sales.mid(0, 2), QList<double>({7, 7}));
-        EXPECT_EQ(bank.mid(0, 2), QList<double>({7, 7}));
-        EXPECT_GT(sales.value(2), 0);
-        EXPECT_NE(bank.value(2), 7);
+        EXPECT_EQ(sales.mid(0, c.yearsLeft), QList<double>(c.yearsLeft, 7));
+        EXPECT_EQ(bank.mid(0, c.yearsLeft), QList<double>(c.yearsLeft, 7));
+        if (c.yearsLeft < 3) {
+            EXPECT_GT(sales.value(2), 0);
+            EXPECT_NE(bank.value(2), 7);
+        }
+        // What the ledger holds that is no number is listed with its year, and only for the years written.
+        const QDate firstWritten = QDate(c.year - 3, c.month, 1).addYears(c.yearsLeft);
+        for (const QString& entry : exchange.UnreadAmounts()) {
+            const QDate month = QDate::fromString(entry.section(": ", 0, 0).section(", ", -1), "MMMM yyyy");
+            ASSERT_TRUE(month.isValid()) << entry.toStdString();
+            EXPECT_GE(month, firstWritten) << entry.toStdString();
+        }
         return;
     }
     EXPECT_FALSE(taken);
@@ -458,9 +507,10 @@ TEST_P(PastYears, YearsTheLedgerLacksAfterItsFirstAreNamedAndTheTableKept)
 
 const PastYearsCase kPastYears[] = {
     // The first two years are before the ledger's first.
-    {"TheYearsBeforeTheLedgerBegins", 4, 2023, nullptr, "April 2020 to March 2022"},
-    {"AYearAfterTheLedgerEnds", 1, 2027, "January 2026 to December 2026", nullptr},
-    {"YearsAfterTheLedgerEnds", 1, 2029, "January 2026 to December 2028", nullptr},
-    {"YearsTheLedgerKeepsEmpty", 1, 2022, "January 2019 to December 2021", nullptr},
+    {"TheYearsBeforeTheLedgerBegins", 4, 2023, nullptr, "April 2020 to March 2022", 2},
+    {"AYearAfterTheLedgerEnds", 1, 2027, "January 2026 to December 2026", nullptr, 0},
+    {"YearsAfterTheLedgerEnds", 1, 2029, "January 2026 to December 2028", nullptr, 0},
+    // The ledger keeps these years empty: all three come before its first figures, of April 2022.
+    {"EveryYearBeforeTheLedgerBegins", 1, 2022, nullptr, "January 2019 to December 2021", 3},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PastYears, testing::ValuesIn(kPastYears), testsupport::CaseName{});

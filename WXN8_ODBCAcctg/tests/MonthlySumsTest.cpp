@@ -161,6 +161,66 @@ TEST_F(MonthlySums, ALedgerThatCannotBeReadLeavesTheRecordsAsTheyWere)
 
 namespace {
 
+// One amount of a calendar-year book's rent, January 2025, as the books hold it in a column of the type given.
+struct WrittenAmountCase
+{
+    const char* name;
+    const char* column; // the amount column's declared type
+    const char* held;   // the SQL literal stored
+    double read;        // the slot's value
+    const char* listed; // what the unread list says of it; null when read
+};
+
+class WrittenAmounts : public MonthlySums, public testing::WithParamInterface<WrittenAmountCase>
+{
+};
+
+} // namespace
+
+TEST_P(WrittenAmounts, AreReadAsBooksWriteThemWhateverTheColumnTypeAndTheRestListedAsHeld)
+{
+    const WrittenAmountCase& c = GetParam();
+    addSource("Written amounts",
+              QString("CREATE TABLE DataFileInformation (CompanyName TEXT, CurrentFinancialYear INTEGER,"
+                      " LastMonthInFinancialYear INTEGER);"
+                      "INSERT INTO DataFileInformation VALUES ('Elm Cafe', 2025, 12);"
+                      "CREATE TABLE Accounts (AccountID INTEGER, AccountName TEXT, ParentAccountID INTEGER,"
+                      " AccountNumber TEXT, AccountClassificationID TEXT, AccountLevel INTEGER, AccountTypeID TEXT,"
+                      " CurrentAccountBalance REAL, LastYearOpeningBalance REAL, ThisYearOpeningBalance REAL);"
+                      "INSERT INTO Accounts VALUES (140, 'Rent', 130, '6-140', 'EXP', 3, 'D', 0, 0, 0);"
+                      "CREATE TABLE Employees (EmployeeID INTEGER, CardRecordID INTEGER, Name TEXT);"
+                      "CREATE TABLE WageDollarHistory (CardRecordID INTEGER, PayrollYear INTEGER, Period INTEGER,"
+                      " Dollars REAL);"
+                      "CREATE TABLE AccountActivities (AccountID INTEGER, FinancialYear INTEGER, Period INTEGER,"
+                      " Amount %1);"
+                      "INSERT INTO AccountActivities VALUES (140, 2025, 1, %2);"
+                      "INSERT INTO AccountActivities VALUES (140, 2025, 2, 700);")
+                  .arg(c.column, c.held));
+    ASSERT_TRUE(exchange.Init(odbcApp_MYOB, "Written amounts"));
+    exchange.setIncludeExpenseAccounts(true);
+    exchange.LoadAccountLists();
+    exchange.LoadMonthlySums(1, 2025, false);
+    EXPECT_EQ(slotsOf(exchange.expenseList(), "Rent").mid(0, 2), QList<double>({c.read, 700}));
+    EXPECT_EQ(exchange.UnreadAmounts(),
+              c.listed ? QStringList{QString("Rent, January 2025: ") + c.listed} : QStringList());
+}
+
+namespace {
+
+const WrittenAmountCase kWrittenAmounts[] = {
+    {"GroupedNegativeInANumberColumn", "REAL", "'-5,000.00'", -5000, nullptr},
+    {"GroupedInANumberColumn", "REAL", "'1,234.56'", 1234.56, nullptr},
+    {"BracketedInANumberColumn", "REAL", "'(200.00)'", -200, nullptr},
+    {"PlainNumberInANumberColumn", "REAL", "812.5", 812.5, nullptr},
+    {"GroupedNegativeInATextColumn", "TEXT", "'-5,000.00'", -5000, nullptr},
+    {"GroupedInATextColumn", "TEXT", "'1,234.56'", 1234.56, nullptr},
+    {"BracketedInATextColumn", "TEXT", "'(200.00)'", -200, nullptr},
+    {"WordsInANumberColumn", "REAL", "'abc'", 0, "abc"},
+    {"NotANumberInATextColumn", "TEXT", "'NaN'", 0, "NaN"},
+    {"NothingInANumberColumn", "REAL", "NULL", 0, "(no number)"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenAmounts, testing::ValuesIn(kWrittenAmounts), testsupport::CaseName{});
+
 struct ReportCase
 {
     const char* name;

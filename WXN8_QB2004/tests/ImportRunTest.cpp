@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
@@ -232,6 +234,7 @@ struct PastYearsCase
     QString major;
     qint16 year;
     const char* lacking; // the years the refusal names; null when the run takes the table's years
+    const char* left;    // the years before the books the run leaves as they were, when it takes none
 };
 
 class PastYears : public ImportRun, public ::testing::WithParamInterface<PastYearsCase>
@@ -257,6 +260,10 @@ TEST_P(PastYears, YearsTheBooksLackAfterTheirFirstAreNamedAndThePlanKept)
     if (!c.lacking) {
         EXPECT_TRUE(taken) << exchange.ErrorDescription().toStdString();
         EXPECT_TRUE(exchange.tablesWritten().contains(past));
+        if (c.left) {
+            EXPECT_EQ(cells(), before);
+            EXPECT_EQ(exchange.PastYearsLeft(), QString::fromLatin1(c.left));
+        }
         return;
     }
     EXPECT_FALSE(taken);
@@ -267,13 +274,15 @@ TEST_P(PastYears, YearsTheBooksLackAfterTheirFirstAreNamedAndThePlanKept)
 }
 
 const PastYearsCase kPastYears[] = {
-    {"AYearAfterTheBooksEnd", QBDataExchange::QBWXN_VZT, "3", 2028, "January 2027 to December 2027"},
+    // The books begin in 2025, after the three years before the plan: they keep what they held.
+    {"EveryYearBeforeTheBooksBegin", QBDataExchange::QBWXN_VZT, "3", 2025, nullptr, "January 2022 to December 2024"},
+    {"AYearAfterTheBooksEnd", QBDataExchange::QBWXN_VZT, "3", 2028, "January 2027 to December 2027", nullptr},
     // Two years and the last year's twelve months.
-    {"TheMonthsOfTheLastYear", QBDataExchange::QBWXN_YOV, "3", 2027, nullptr},
-    {"MonthsAfterTheBooksEnd", QBDataExchange::QBWXN_YOV, "3", 2028, "January 2027 to December 2027"},
+    {"TheMonthsOfTheLastYear", QBDataExchange::QBWXN_YOV, "3", 2027, nullptr, nullptr},
+    {"MonthsAfterTheBooksEnd", QBDataExchange::QBWXN_YOV, "3", 2028, "January 2027 to December 2027", nullptr},
     // The first version reads no income for the last year's months: that year is not judged.
-    {"MonthsTheFirstVersionDoesNotRead", QBDataExchange::QBWXN_YOV, "1", 2027, nullptr},
-    {"YearsTheFirstVersionReads", QBDataExchange::QBWXN_VZT, "1", 2030, "January 2027 to December 2029"},
+    {"MonthsTheFirstVersionDoesNotRead", QBDataExchange::QBWXN_YOV, "1", 2027, nullptr, nullptr},
+    {"YearsTheFirstVersionReads", QBDataExchange::QBWXN_VZT, "1", 2030, "January 2027 to December 2029", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PastYears, ::testing::ValuesIn(kPastYears), testsupport::CaseName{});
 
@@ -402,6 +411,26 @@ const FailureCase kFailures[] = {
     {"InTheSecondPass", 12, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MidRunFailure, ::testing::ValuesIn(kFailures), testsupport::CaseName{});
+
+TEST_F(ImportRun, ACutCompanyFileFailsTheRunWithTheReasonItCannotBeRead)
+{
+    QFile whole(kImportRunBakery);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(dir.filePath("cut.qbxml"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    exchange.setQBCompany(cut.fileName());
+    includeAll();
+    exchange.setBalancesImport(QBDataExchange::BalImport_Planned);
+    const QString before = allTables();
+    EXPECT_FALSE(exchange.Go());
+    EXPECT_EQ(exchange.ErrorNumber(), qint32(0x80040408u)) << exchange.ErrorDescription().toStdString();
+    EXPECT_TRUE(exchange.ErrorDescription().startsWith("The company file could not be opened"))
+        << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(allTables(), before);
+}
 
 TEST_F(ImportRun, AnInterruptionAtAProgressStepInTheSecondPassLeavesThePlanAsItWas)
 {

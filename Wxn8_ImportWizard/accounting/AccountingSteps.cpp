@@ -1,6 +1,7 @@
 #include "Wxn8_ImportWizard/accounting/AccountingSteps.h"
 
 #include "Wxn8_ImportWizard/ImportWizard.h"
+#include "Wxn8_ImportWizard/WizardTexts.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
@@ -40,15 +41,39 @@ QString month(int number)
 
 } // namespace
 
-QStringList fiscalYears(qint16 firstMonth, qint16 startingYear)
+QStringList fiscalYears(qint16 firstMonth, const QList<WXN8_AcctgTables::BookYear>& years)
 {
     const QString first = month(firstMonth);
     const QString last = month(firstMonth + 11);
     const int carry = firstMonth != 1 ? 1 : 0;
     QStringList entries;
-    for (int y = startingYear + 3; y >= startingYear - 3; --y)
-        entries << first + u' ' + QString::number(y) + u" to "_s + last + u' ' + QString::number(y + carry);
+    for (const WXN8_AcctgTables::BookYear& year : years) {
+        const QString entry =
+            first + u' ' + QString::number(year.year) + u" to "_s + last + u' ' + QString::number(year.year + carry);
+        entries << (year.figures
+                        ? entry
+                        : WizardTexts::text(QString(), u"fiscal-year-no-figures"_s).replace(u"#Year#"_s, entry));
+    }
     return entries;
+}
+
+int latestWithFigures(const QList<WXN8_AcctgTables::BookYear>& years)
+{
+    int latest = -1;
+    for (qsizetype i = 0; i < years.size(); ++i) {
+        if (years.at(i).figures && (latest < 0 || years.at(i).year > years.at(latest).year))
+            latest = int(i);
+    }
+    return latest < 0 ? 0 : latest;
+}
+
+qint16 chosenYear(const UserSet& store, UserSetEnum key, const QList<WXN8_AcctgTables::BookYear>& years)
+{
+    const int index = store.item(key).toInt();
+    // The books changed between the page and the run.
+    if (index < 0 || index >= years.size())
+        com::raise(com::ComError::SubscriptOutOfRange);
+    return years.at(index).year;
 }
 
 QString
@@ -113,6 +138,7 @@ void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,
                      UserSetEnum key,
                      const QStringList& entries,
+                     int chosen,
                      qint32 helpId,
                      const QString& subTitle,
                      const QString& footer)
@@ -124,7 +150,7 @@ void fillFiscalYears(MenuDropdown& step,
     step.Dropdown()->setProperty("WhatsThisHelpID", helpId);
     step.Instruction()->setText(subTitle);
     step.Footer()->setText(footer);
-    step.Dropdown()->setCurrentIndex(3);
+    step.Dropdown()->setCurrentIndex(chosen);
 }
 
 void importDone(WXN8_Wizard::Wizard& wizard)

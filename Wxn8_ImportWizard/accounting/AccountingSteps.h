@@ -2,6 +2,8 @@
 
 #include "Wxn8_ImportWizard/UserSet.h"
 
+#include "WXN8_AcctgTables/FiscalYear.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -22,8 +24,15 @@ class MenuDropdown;
 /** What the two accounting imports' step sequences read and fill alike. */
 namespace AccountingSteps {
 
-/** The fiscal-year list's seven entries, three years either side of the plan's first year (index 3). */
-QStringList fiscalYears(qint16 firstMonth, qint16 startingYear);
+/**
+ * The fiscal-year list's entries: one per year the books keep, in the order of `years` (the latest first), each from
+ * `firstMonth` of its year to the month before it; a year without figures says so.
+ */
+QStringList fiscalYears(qint16 firstMonth, const QList<WXN8_AcctgTables::BookYear>& years);
+/** The entry a fiscal-year list starts on: the latest year with figures, or the first entry when none has any. */
+int latestWithFigures(const QList<WXN8_AcctgTables::BookYear>& years);
+/** The year of the list entry stored under `key`; raises 9 when the store holds no entry of `years`. */
+qint16 chosenYear(const UserSet& store, UserSetEnum key, const QList<WXN8_AcctgTables::BookYear>& years);
 /** Whether the choice stored under `key` is chosen or ticked; false when the page or the choice was not there. */
 bool chosen(const UserSet& store, UserSetEnum key, const QString& choice);
 /** Whether the page stored under `key` offered the choice. */
@@ -41,11 +50,12 @@ qint16 startingYear(WXN8_PlanData::PlanData* plan);
  */
 QString
 importNotes(const QStringList& unread, const QString& yearsLeft, const std::function<QString(const QString& id)>& text);
-/** Fills a fiscal-year page and chooses the plan's own year; the page stores the chosen index under `key`. */
+/** Fills a fiscal-year page and chooses entry `chosen`; the page stores the chosen index under `key`. */
 void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,
                      UserSetEnum key,
                      const QStringList& entries,
+                     int chosen,
                      qint32 helpId,
                      const QString& subTitle,
                      const QString& footer);

@@ -334,10 +334,13 @@ bool DataExchange::showFiscalList(const QString& page, UserSetEnum key)
     auto* step = qobject_cast<MenuDropdown*>(enter(u"MenuDropdown"_s));
     if (!step)
         com::raise(com::ComError::TypeMismatch);
+    // The years the books keep, whatever year the plan starts in.
+    const auto years = m_exchange->YearsHeld();
     AccountingSteps::fillFiscalYears(*step,
                                      m_store,
                                      key,
-                                     AccountingSteps::fiscalYears(m_exchange->AcctgAppStartingMonth(), startingYear()),
+                                     AccountingSteps::fiscalYears(m_exchange->AcctgAppStartingMonth(), years),
+                                     AccountingSteps::latestWithFigures(years),
                                      m_helpBase + 401,
                                      text(page, u"sub-title"_s),
                                      text(page, u"footer"_s));
@@ -448,7 +451,8 @@ bool DataExchange::runImport()
     qint16 year = 0;
     bool sales = false;
     if (forecast) {
-        year = qint16(startingYear() + 3 - m_store->item(DEForecast1stFiscal).toInt());
+        const auto years = m_exchange->YearsHeld();
+        year = AccountingSteps::chosenYear(*m_store, DEForecast1stFiscal, years);
         sales = chosen(DEForecastType, u"sales_forecast"_s) && salesGo();
         if (sales)
             m_exchange->setIncludeIncomeAccounts(true);
@@ -456,7 +460,7 @@ bool DataExchange::runImport()
         if (m_kind != kSage)
             m_exchange->setIncludePersonnel(chosen(DEForecastType, u"personnel_expense_forecast"_s));
         if (setting(u"AnnualDetail"_s) && chosen(DEForecast2nd, u"optionyes"_s))
-            m_exchange->setStartingYear2(qint16(startingYear() + 3 - m_store->item(DEForecast2ndFiscal).toInt()));
+            m_exchange->setStartingYear2(AccountingSteps::chosenYear(*m_store, DEForecast2ndFiscal, years));
         const auto rate = [this](UserSetEnum key) {
             return m_store->Exists(key) ? qint16(m_store->item(key).toInt()) : qint16(0);
         };

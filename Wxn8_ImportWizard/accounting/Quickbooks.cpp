@@ -581,14 +581,16 @@ bool Quickbooks::fiscalList(const QString& page, UserSetEnum key)
     if (!isCurrentStep())
         return false;
     auto* step = pageAs<MenuDropdown>(enterStep(u"MenuDropdown"_s, text(page, u"title"_s)));
-    AccountingSteps::fillFiscalYears(
-        *step,
-        m_store,
-        key,
-        AccountingSteps::fiscalYears(company().QBStartingMonth(), AccountingSteps::startingYear(m_plan)),
-        m_helpBase + 401,
-        text(page, u"sub-title"_s),
-        text(page, u"footer"_s));
+    // The years the company file's transactions fall in, whatever year the plan starts in.
+    const auto years = company().YearsHeld();
+    AccountingSteps::fillFiscalYears(*step,
+                                     m_store,
+                                     key,
+                                     AccountingSteps::fiscalYears(company().QBStartingMonth(), years),
+                                     AccountingSteps::latestWithFigures(years),
+                                     m_helpBase + 401,
+                                     text(page, u"sub-title"_s),
+                                     text(page, u"footer"_s));
     showStep();
     return true;
 }
@@ -661,14 +663,16 @@ void Quickbooks::applyChoices(bool& nothingChosen)
     qb.setWXNStartingMonth(qb.StartingMonth());
 
     const bool forecast = forecastPath();
-    const qint16 year = AccountingSteps::startingYear(m_plan);
-    const auto stored = [this](UserSetEnum key) { return qint16(m_store->item(key).toInt()); };
-    if (forecast && m_store->Exists(QBForecast1stFiscal))
-        qb.setStartingYear(qint16(year + 3 - stored(QBForecast1stFiscal)));
+    // Without a session the books give no years: the run then fails with the session's reason.
+    const bool session = qb.IsSessionOpen();
+    const bool listed = forecast && m_store->Exists(QBForecast1stFiscal) && session;
+    const auto years = session ? qb.YearsHeld() : QList<WXN8_AcctgTables::BookYear>();
+    if (listed)
+        qb.setStartingYear(AccountingSteps::chosenYear(*m_store, QBForecast1stFiscal, years));
     else
         qb.setStartingYear(qb.WXNStartingYear());
-    if (secondYear())
-        qb.setStartingYear2(qint16(year + 3 - stored(QBForecast2ndFiscal)));
+    if (secondYear() && session)
+        qb.setStartingYear2(AccountingSteps::chosenYear(*m_store, QBForecast2ndFiscal, years));
     else
         qb.setStartingYear2(qint16(qb.WXNStartingYear() + 1));
     qb.setUseAnnualColumnsUpdate(pastPath());

@@ -9,6 +9,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -80,16 +81,23 @@ void ChoiceSet::set(const QString& key, bool on)
         m_entries[at].second = on;
 }
 
-InstructionStep::InstructionStep(QWidget* parent) : QWidget(parent), m_text(label(this, "Label1"))
+InstructionStep::InstructionStep(QWidget* parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_text(label(this, "Label1"))
 {
-    place(m_text, 0, 120, 4575, 2775);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(m_text);
+    m_text->setAutoFillBackground(false);
+    place(m_scroll, 0, 120, 4575, 2775);
     resize(px(kDesignWidth), px(3600));
 }
 
 void InstructionStep::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_text->setGeometry(m_text->x(), m_text->y(), width(), height());
+    m_scroll->setGeometry(m_scroll->x(), m_scroll->y(), width(), height() - m_scroll->y());
 }
 
 ChoiceStep::ChoiceStep(bool options, QWidget* parent)

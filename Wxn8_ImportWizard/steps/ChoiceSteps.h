@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
 
 namespace Wxn8_ImportWizard {
 
@@ -54,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A text longer than the page scrolls instead of running past its bottom edge.
+    QScrollArea* m_scroll;
     QLabel* m_text;
 };
 

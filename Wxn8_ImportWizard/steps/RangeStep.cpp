@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kShownRows = 200;
 constexpr int kShownColumns = 52;
+// A figure no business's books hold: at this size a figure cannot be kept to the cent, and the grid shows ######.
+constexpr double kLargestFigure = 1e15;
 
 QString cellName(int row, int col)
 {
@@ -58,6 +60,8 @@ QString notAUnitCount(const Book& book, int sheet, int row, int col, double numb
         return u"date"_s;
     if (isPercentFormat(code))
         return u"percent"_s;
+    if (std::fabs(number) >= kLargestFigure)
+        return u"too-large"_s;
     if (number < 0)
         return u"negative"_s;
     if (number != std::floor(number))
@@ -103,8 +107,14 @@ RangeFit RangeFit::check(const Book& book, int sheet, const QString& text, int r
                 return fit;
             }
             any = true;
-            if (!unitCounts)
+            if (!unitCounts) {
+                if (std::fabs(value.number()) >= kLargestFigure) {
+                    fit.refusal = u"range-too-large"_s;
+                    fit.cell = cellName(row, col);
+                    return fit;
+                }
                 continue;
+            }
             const QString why = notAUnitCount(book, sheet, row, col, value.number());
             if (!why.isEmpty())
                 fit.notUnits.append({cellName(row, col), why});

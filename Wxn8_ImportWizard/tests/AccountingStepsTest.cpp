@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace Wxn8_ImportWizard;
+using WXN8_AcctgTables::BookYear;
 
 namespace {
 
@@ -15,27 +16,37 @@ struct FiscalCase
 {
     const char* name;
     qint16 firstMonth;
-    qint16 year;
-    QString fourth;
+    QList<BookYear> years; // the latest first
+    QStringList entries;
+    int chosen; // the entry chosen first
 };
 
 class FiscalYears : public ::testing::TestWithParam<FiscalCase>
 {
 };
 
-TEST_P(FiscalYears, ReadFromTheFirstMonthToTheMonthBeforeIt)
+TEST_P(FiscalYears, AreTheBooksYearsFromTheFirstMonthWithTheLatestThatHoldsFiguresChosen)
 {
-    const QStringList entries = AccountingSteps::fiscalYears(GetParam().firstMonth, GetParam().year);
-    ASSERT_EQ(entries.size(), 7);
-    EXPECT_EQ(entries.at(3), GetParam().fourth);
-    EXPECT_EQ(entries.at(0).left(entries.at(0).indexOf(" to ")).right(4).toInt(), GetParam().year + 3);
-    EXPECT_EQ(entries.at(6).left(entries.at(6).indexOf(" to ")).right(4).toInt(), GetParam().year - 3);
+    EXPECT_EQ(AccountingSteps::fiscalYears(GetParam().firstMonth, GetParam().years), GetParam().entries);
+    EXPECT_EQ(AccountingSteps::latestWithFigures(GetParam().years), GetParam().chosen);
 }
 
 const FiscalCase kFiscal[] = {
-    {"JulyStart", 7, 2006, "July 2006 to June 2007"},
-    {"CalendarYear", 1, 2006, "January 2006 to December 2006"},
-    {"NoFirstMonthKnown", 0, 2006, " 2006 to November 2007"},
+    {"JulyStart", 7, {{2006, true}, {2005, true}}, {"July 2006 to June 2007", "July 2005 to June 2006"}, 0},
+    {"CalendarYearsWithAnEmptyOneBetween",
+     1,
+     {{2026, true}, {2025, false}, {2024, true}},
+     {"January 2026 to December 2026",
+      "January 2025 to December 2025 (no figures in your books)",
+      "January 2024 to December 2024"},
+     0},
+    {"TheLatestYearStillEmpty",
+     4,
+     {{2025, false}, {2024, true}},
+     {"April 2025 to March 2026 (no figures in your books)", "April 2024 to March 2025"},
+     1},
+    {"NoYearWithFigures", 1, {{2025, false}}, {"January 2025 to December 2025 (no figures in your books)"}, 0},
+    {"NoYears", 1, {}, {}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FiscalYears, ::testing::ValuesIn(kFiscal), testsupport::CaseName{});
 

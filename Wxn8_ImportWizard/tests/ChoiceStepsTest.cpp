@@ -12,6 +12,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,30 @@ TEST(InstructionPage, ItsTextFillsTheResizedPageBelowItsTopMargin)
     page.resize(px(6000), px(4000));
     page.show();
     snapPage(page, u"instruction"_s);
-    const QRect text = page.Instruction()->geometry();
-    EXPECT_EQ(text.top(), px(120));
-    EXPECT_EQ(text.size(), QSize(px(6000), px(4000)));
+    QLabel* text = page.Instruction();
+    EXPECT_EQ(text->mapTo(&page, QPoint(0, 0)), QPoint(0, px(120)));
+    EXPECT_EQ(text->width(), px(6000));
+    EXPECT_EQ(text->height(), px(4000) - px(120));
+}
+
+TEST(InstructionPage, ATextLongerThanThePageScrollsDownToItsLastLine)
+{
+    InstructionStep page;
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << u"Rent, month %1: (no number)"_s.arg(i);
+    page.Instruction()->setText(lines.join(u'\n'));
+    page.resize(px(4800), px(3600));
+    page.show();
+    QLabel* text = page.Instruction();
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(text->width(), scroll->viewport()->width()) << "the words wrap at the page's width";
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    bar->setValue(bar->maximum());
+    EXPECT_LE(text->mapTo(&page, QPoint(0, text->height())).y(), page.height()) << "the last line can be read";
+    snapPage(page, u"instruction-long"_s);
 }
 
 TEST(CheckBoxPage, ChoicesStackBelowTheTitleAndTakeThePageWidthLessTheirMargins)

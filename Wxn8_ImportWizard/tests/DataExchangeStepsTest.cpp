@@ -306,9 +306,7 @@ TEST_P(Sequences, FollowTheAnswers)
                 auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
                 list->setCurrentIndex(list->findText(picked));
             }
-            // The year before the plan's: the last the fixture books hold.
-            if (key == u"forecast-1st-fiscal"_s)
-                qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4);
+            // The year preselected is the last the fixture books hold figures for.
             const auto answer = c.answers.find(key);
             if (answer == c.answers.end())
                 return;
@@ -407,7 +405,6 @@ TEST_F(DataExchangeSteps, TheRunFillsTheTablesAndThenTheSettingsAndEveryPageIsSh
                 for (int i = 0; i < list->count(); ++i)
                     fiscalYears << list->itemText(i);
                 fiscalYears << list->currentText();
-                list->setCurrentIndex(5); // July 2024 to June 2025, the books' last year
             }
             if (auto* growth = qobject_cast<GradeBox*>(page)) {
                 for (QLabel* row :
@@ -421,9 +418,9 @@ TEST_F(DataExchangeSteps, TheRunFillsTheTablesAndThenTheSettingsAndEveryPageIsSh
         u"odbc-"_s);
     ASSERT_EQ(pages.last(), u"import-complete"_s) << pages.join(u',').toStdString();
     EXPECT_TRUE(closed);
-    EXPECT_EQ(fiscalYears.value(0), u"July 2029 to June 2030"_s);
-    EXPECT_EQ(fiscalYears.value(6), u"July 2023 to June 2024"_s);
-    EXPECT_EQ(fiscalYears.value(7), u"July 2026 to June 2027"_s) << "the plan's own year is chosen first";
+    // The books' years, not the plan's, with the last of them chosen first.
+    EXPECT_EQ(fiscalYears,
+              QStringList({u"July 2024 to June 2025"_s, u"July 2023 to June 2024"_s, u"July 2024 to June 2025"_s}));
     EXPECT_EQ(growthRows, u"1110"_s);
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 7);
@@ -452,8 +449,6 @@ TEST_F(DataExchangeSteps, ASourceThatStopsAnsweringMidRunLeavesThePlanAsItWasAnd
             choose(page, u"sales_forecast"_s);
             choose(page, u"expense_forecast"_s);
         }
-        if (key == u"forecast-1st-fiscal"_s)
-            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4); // April 2024, a year the books hold
     });
     ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
@@ -539,8 +534,6 @@ TEST_F(DataExchangeSteps, ALedgerOffersNoPersonnelAndANonProfitPlanReadsFunding)
             promptTitle = qobject_cast<MultiRadio*>(page)->Title()->text();
             choose(page, u"salego"_s);
         }
-        if (key == u"forecast-1st-fiscal"_s)
-            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4); // April 2024, a year the books hold
         if (auto* growth = qobject_cast<GradeBox*>(page))
             personnelRow = growth->GrowthPersonnel()->isVisibleTo(growth);
     });
@@ -550,6 +543,67 @@ TEST_F(DataExchangeSteps, ALedgerOffersNoPersonnelAndANonProfitPlanReadsFunding)
     EXPECT_FALSE(personnelRow);
     EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool()) << "the funding was switched to amounts";
 }
+
+// The forecast's year list on a plan of 2030, years after any the books hold.
+struct YearListCase
+{
+    const char* name;
+    int kind;
+    const char* fixture;
+    const char* source;
+    QStringList entries; // the list, the entry chosen first after it
+    int startingYear;    // the plan's first year after the run with that entry
+};
+
+class YearLists : public DataExchangeSteps, public ::testing::WithParamInterface<YearListCase>
+{
+};
+
+TEST_P(YearLists, HoldTheBooksYearsWithTheLatestChosenAndTheEmptyOnesMarked)
+{
+    const YearListCase& c = GetParam();
+    sources.addSqlite(QString::fromLatin1(c.source), kFixtures + QString::fromLatin1(c.fixture));
+    settings(2030, false, false, false);
+    QStringList entries;
+    const QStringList pages = walk(c.kind, [&](const QString& key, QWidget* page) {
+        if (key == u"odbc"_s)
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(0);
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key == u"forecast-type"_s)
+            choose(page, u"expense_forecast"_s);
+        if (key == u"forecast-1st-fiscal"_s) {
+            auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
+            for (int i = 0; i < list->count(); ++i)
+                entries << list->itemText(i);
+            entries << list->currentText();
+        }
+    });
+    EXPECT_EQ(entries, c.entries);
+    ASSERT_EQ(pages.last(), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), c.startingYear);
+}
+
+const YearListCase kYearLists[] = {
+    {"CalendarBooksOfTwoYears",
+     1,
+     "books-a.sql",
+     "Alder Tea Room Books",
+     {u"January 2025 to December 2025"_s, u"January 2024 to December 2024"_s, u"January 2025 to December 2025"_s},
+     2025},
+    {"ALedgerOfFiveYearsTheOldestTwoEmpty",
+     2,
+     "sage-company.sql",
+     "Harbourside Catering Ledger",
+     {u"April 2024 to March 2025"_s,
+      u"April 2023 to March 2024"_s,
+      u"April 2022 to March 2023"_s,
+      u"April 2021 to March 2022 (no figures in your books)"_s,
+      u"April 2020 to March 2021 (no figures in your books)"_s,
+      u"April 2024 to March 2025"_s},
+     2024},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, YearLists, ::testing::ValuesIn(kYearLists), testsupport::CaseName{});
 
 TEST(DataExchangeMonths, NamesFollowTheYearRound)
 {

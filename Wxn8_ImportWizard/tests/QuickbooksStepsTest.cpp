@@ -348,7 +348,6 @@ TEST_F(QuickbooksSteps, TheForecastRunSetsEveryChoiceOnTheExchangeAndFillsTheTab
             for (int i = 0; i < list->count(); ++i)
                 years << list->itemText(i);
             years << list->currentText();
-            list->setCurrentIndex(4);
         }
         if (key == u"ready-to-import"_s) {
             EXPECT_FALSE(has(u"QuickBooks"_s)) << "nothing is written before the run";
@@ -361,8 +360,11 @@ TEST_F(QuickbooksSteps, TheForecastRunSetsEveryChoiceOnTheExchangeAndFillsTheTab
     EXPECT_TRUE(fiscalNote.contains(u"from January to December"_s)) << fiscalNote.toStdString();
     EXPECT_TRUE(fiscalNote.contains(u"start in January as well"_s)) << fiscalNote.toStdString();
     EXPECT_FALSE(fiscalNote.contains(u'#'));
-    EXPECT_EQ(years.value(0), u"January 2030 to December 2030"_s);
-    EXPECT_EQ(years.value(7), u"January 2027 to December 2027"_s) << "the plan's own year comes first";
+    // The years of the books, not the plan's 2027, with the last of them chosen first.
+    EXPECT_EQ(years,
+              QStringList({u"January 2026 to December 2026"_s,
+                           u"January 2025 to December 2025"_s,
+                           u"January 2026 to December 2026"_s}));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(ran->IncludeIncomeAccounts());
     EXPECT_TRUE(ran->IncludeExpenseAccounts());
@@ -413,7 +415,7 @@ TEST_F(QuickbooksSteps, ACompanyFileThatNamesNoFiscalYearHasItStartInThePlansFir
                 auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
                 for (int i = 0; i < list->count(); ++i)
                     years << list->itemText(i);
-                list->setCurrentIndex(4); // April 2026 to March 2027: the books hold its first nine months
+                // The books hold the first nine months of the year chosen first.
             }
         },
         20,
@@ -422,7 +424,9 @@ TEST_F(QuickbooksSteps, ACompanyFileThatNamesNoFiscalYearHasItStartInThePlansFir
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     EXPECT_TRUE(fiscalNote.contains(u"running from April to March"_s)) << fiscalNote.toStdString();
     EXPECT_FALSE(fiscalNote.contains(u'#'));
-    EXPECT_EQ(years.value(3), u"April 2027 to March 2028"_s);
+    EXPECT_EQ(
+        years,
+        QStringList({u"April 2026 to March 2027"_s, u"April 2025 to March 2026"_s, u"April 2024 to March 2025"_s}));
     ASSERT_EQ(pages.last(), u"import-complete"_s) << pages.join(u',').toStdString();
     ASSERT_TRUE(ran);
     EXPECT_EQ(ran->StartingMonth(), 4);
@@ -516,8 +520,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, Balances, ::testing::ValuesIn(kBalances), testsu
 
 TEST_F(QuickbooksSteps, ASecondYearTheBooksLackIsNamedAndTheTablesStayAsTheyWere)
 {
+    // Books of 2024 and 2026: what the fixture company did in 2025 it did in 2024.
+    QTemporaryDir dir;
+    company = changedCompany(dir, [](platform::xml::XmlDocument& books) {
+        for (auto date : books.documentElement().selectNodes(u"//TxnDate[starts-with(., '2025-')]"_s))
+            date.setText(u"2024"_s + date.text().mid(4));
+    });
     settings(1, true);
     const QString sales = blocks(kQuickbooksStepsSales);
+    QStringList years;
     const QStringList pages = walk([&](const QString& key, QWidget* page) {
         if (key == u"historical"_s)
             choose(page, u"optionforecast"_s);
@@ -525,12 +536,20 @@ TEST_F(QuickbooksSteps, ASecondYearTheBooksLackIsNamedAndTheTablesStayAsTheyWere
             choose(page, u"sales_forecast"_s);
         if (key == u"forecast-2nd"_s)
             choose(page, u"optionyes"_s);
-        // The first year from 2026, which the books hold; the second from 2027, which they do not.
-        if (key == u"forecast-1st-fiscal"_s)
-            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4);
+        // The first year from 2026, which the books hold; the second from 2025, which they do not.
+        if (key == u"forecast-2nd-fiscal"_s) {
+            auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
+            for (int i = 0; i < list->count(); ++i)
+                years << list->itemText(i);
+            list->setCurrentIndex(1);
+        }
     });
+    EXPECT_EQ(years,
+              QStringList({u"January 2026 to December 2026"_s,
+                           u"January 2025 to December 2025 (no figures in your books)"_s,
+                           u"January 2024 to December 2024"_s}));
     ASSERT_EQ(pages.last(), u"import-no-figures"_s) << pages.join(u',').toStdString();
-    EXPECT_TRUE(lastCaption.contains(u"no figures for January 2027 to December 2027."_s)) << lastCaption.toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"no figures for January 2025 to December 2025."_s)) << lastCaption.toStdString();
     EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
     EXPECT_FALSE(has(u"QuickBooks"_s));
 }
@@ -555,7 +574,7 @@ TEST_F(QuickbooksSteps, AForecastLeftByBackLendsThePastRunNothing)
             backed = true;
         }
         if (key == u"forecast-1st-fiscal"_s)
-            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(5);
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(1); // 2025
         if (key == u"past-type"_s)
             choose(page, u"personnel"_s);
     });
@@ -566,6 +585,31 @@ TEST_F(QuickbooksSteps, AForecastLeftByBackLendsThePastRunNothing)
     EXPECT_TRUE(ran->UseAnnualColumnsUpdate());
     EXPECT_EQ(ran->GrowthRateIncome(), 0);
     EXPECT_EQ(ran->StartingYear(), 2026) << "the forecast's fiscal year is not the past results'";
+}
+
+TEST_F(QuickbooksSteps, ACompanyFileCutBeforeTheRunIsNamedAsUnreadableAndThePlanKept)
+{
+    QTemporaryDir dir;
+    company = dir.filePath(u"cut.qbxml"_s);
+    ASSERT_TRUE(QFile::copy(kCompany, company));
+    const QString sales = blocks(kQuickbooksStepsSales);
+    const QStringList pages = walk([&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key == u"forecast-type"_s)
+            choose(page, u"sales_forecast"_s);
+        // The file is cut short while the wizard waits on its last question.
+        if (key == u"ready-to-import"_s) {
+            QFile file(company);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(file.size() / 2));
+        }
+    });
+    ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"The company file could not be opened."_s)) << lastCaption.toStdString();
+    EXPECT_FALSE(lastCaption.contains(u"Object variable"_s)) << lastCaption.toStdString();
+    EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
+    EXPECT_FALSE(has(u"QuickBooks"_s));
 }
 
 struct CompanyCase
@@ -721,8 +765,6 @@ TEST_F(QuickbooksSteps, TheExpenseAccountsChosenOnTheListAreTheOnesImported)
                 choose(page, u"optionforecast"_s);
             if (key == u"forecast-type"_s)
                 choose(page, u"expense_forecast"_s);
-            if (key == u"forecast-1st-fiscal"_s)
-                qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(4); // 2026, in the books
             if (auto* list = qobject_cast<MenuListbox*>(page)) {
                 for (int i = 0; i < list->Listbox()->count(); ++i) {
                     QListWidgetItem* account = list->Listbox()->item(i);

@@ -70,6 +70,19 @@ const FitCase kFits[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CellsForABlock, testing::ValuesIn(kFits), testsupport::CaseName{});
 
+TEST(CellsForABlock, ANumberNoBusinessReachesIsRefusedWithItsCellNamedAsFigureAndAsCount)
+{
+    auto book = figures();
+    book->setValue(1, 6, 4, Value::fromNumber(-1e15));
+    const RangeFit figures = RangeFit::check(*book, 1, u"C5:F6"_s, 2, 4);
+    EXPECT_EQ(figures.refusal, u"range-too-large"_s);
+    EXPECT_EQ(figures.cell, u"D6"_s);
+    const RangeFit counts = RangeFit::check(*book, 1, u"C5:F6"_s, 2, 4, true);
+    EXPECT_EQ(counts.refusal, u"range-units"_s);
+    ASSERT_EQ(counts.notUnits.size(), 1);
+    EXPECT_EQ(counts.notUnits.first(), std::make_pair(u"D6"_s, u"too-large"_s));
+}
+
 TEST(CellsForABlock, GiveTheirNumbersRowByRowWithZeroForEmptyCells)
 {
     const auto book = figures();

@@ -23,7 +23,6 @@ constexpr qint32 kBadRequest = qint32(0x80040400u);
 constexpr qint32 kNotConnected = qint32(0x80040410u);
 const QString kSource = QStringLiteral("RequestProcessor");
 
-constexpr qint32 kAmountBeyondBooks = qint32(0x80040420u);
 // At this size an amount can no longer be kept to the cent.
 constexpr double kLargestAmount = 1e15;
 

@@ -10,6 +10,9 @@
 
 namespace platform::acctg {
 
+/** The error of every request while the books hold an amount beyond any business's; its text names the amount. */
+constexpr qint32 kAmountBeyondBooks = qint32(0x80040420u);
+
 /** An amount of the books that is no number: the transaction's date, where it stands, and its text. */
 struct UnreadAmount
 {

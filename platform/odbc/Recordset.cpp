@@ -130,7 +130,10 @@ QVariant readValue(const Statement& statement, SQLUSMALLINT column, ColumnKind k
 
 } // namespace
 
-void Recordset::open(OdbcConnection& connection, const QString& sql, const QVariantList& parameters)
+void Recordset::open(OdbcConnection& connection,
+                     const QString& sql,
+                     const QVariantList& parameters,
+                     const QStringList& textColumns)
 {
     close();
     if (!connection.isOpen())
@@ -166,9 +169,12 @@ void Recordset::open(OdbcConnection& connection, const QString& sql, const QVari
         check(
             SQLDescribeCol(statement.handle, column, name, sizeof name, &nameLength, &type, &size, &digits, &nullable),
             statement);
-        columns.append(QString::fromUtf8(reinterpret_cast<const char*>(name),
-                                         qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof name) - 1)));
-        kinds.push_back(kindOf(type));
+        const QString columnName =
+            QString::fromUtf8(reinterpret_cast<const char*>(name),
+                              qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof name) - 1));
+        columns.append(columnName);
+        // A driver that converts a text in a column of numbers reads "1,234.56" as 1: such columns come as text.
+        kinds.push_back(textColumns.contains(columnName, Qt::CaseInsensitive) ? ColumnKind::Text : kindOf(type));
     }
 
     QList<QVariantList> rows;

@@ -28,8 +28,14 @@ public:
         ObjectClosed = qint32(0x800A0E78u),
     };
 
-    /** Runs `sql` on an open connection with `parameters` bound in order, and reads every row. */
-    void open(OdbcConnection& connection, const QString& sql, const QVariantList& parameters = {});
+    /**
+     * Runs `sql` on an open connection with `parameters` bound in order, and reads every row. The columns named in
+     * `textColumns` are fetched as the text the source holds, whatever type the driver reports for them.
+     */
+    void open(OdbcConnection& connection,
+              const QString& sql,
+              const QVariantList& parameters = {},
+              const QStringList& textColumns = {});
     bool isOpen() const { return m_open; }
     void close();
 

@@ -190,8 +190,13 @@ protected:
                 for (const QString& tick : ticks)
                     choose(tick);
             }
-            if (auto* years = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page))
-                years->Dropdown()->setCurrentIndex(fiscalYear);
+            if (auto* years = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page)) {
+                for (int i = 0; i < years->Dropdown()->count(); ++i)
+                    yearsOffered << years->Dropdown()->itemText(i);
+                yearsOffered << years->Dropdown()->currentText();
+                if (!fiscalYear.isEmpty())
+                    years->Dropdown()->setCurrentIndex(years->Dropdown()->findText(fiscalYear, Qt::MatchStartsWith));
+            }
             if (auto* growth = qobject_cast<Wxn8_ImportWizard::GradeBox*>(page)) {
                 growth->rateBox(0)->setText(u"8"_s);
                 growth->rateBox(0)->editingFinished();
@@ -263,11 +268,12 @@ protected:
     QStringList pastOffered;      // the choices of the past results' page
     QStringList forecastOffered;  // and those of the forecast's
     QString typeFooter;           // the footer of the last of those pages
+    QStringList yearsOffered;     // each fiscal-year list's entries, then the entry chosen first
     QString closeText;            // the caption of the button beside Back on the last page shown
     bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
-    // The entry the walk takes on the fiscal-year page: the company's last complete year, the one before the plan's
-    // first.
-    int fiscalYear = 4;
+    // The start of the entry the walk takes on the fiscal-year page; empty for the one chosen first, the company's
+    // last year.
+    QString fiscalYear;
 };
 
 TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
@@ -416,6 +422,7 @@ TEST_F(AccountingImport, AnAmountNoBusinessHasIsRefusedWithItsAccountNamedAndThe
     });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(u"The amount 1e308 of Rent on 2026-01-01"_s)) << boxes.first().toStdString();
+    EXPECT_FALSE(boxes.first().contains(u"(error"_s)) << "the words say it all: " << boxes.first().toStdString();
     EXPECT_EQ(tables(), before);
 }
 
@@ -426,7 +433,8 @@ struct CompanyEmptyYearCase
     const char* name;
     bool forecast;
     QStringList ticks;
-    const char* said; // where the page says the year comes from, or how to choose another
+    const char* period; // as the refusal names it
+    const char* said;   // where the page says the year comes from, or how to choose another
 };
 
 class AccountingEmptyYear : public AccountingImport, public ::testing::WithParamInterface<CompanyEmptyYearCase>
@@ -445,30 +453,44 @@ TEST_P(AccountingEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
             rows += savedRows(file.chopped(4) + u".xlsx"_s, block);
         return rows;
     };
-    // The company's books end with 2026; the plan, and the forecast entry taken, are of 2027.
+    // The company's books hold 2024 and 2026: what it did in 2025 it did in 2024. The plan is of 2027.
+    platform::xml::XmlDocument books;
+    ASSERT_TRUE(books.load(kCompany));
+    for (auto date : books.documentElement().selectNodes(u"//TxnDate[starts-with(., '2025-')]"_s))
+        date.setText(u"2024"_s + date.text().mid(4));
+    QTemporaryDir dir;
+    const QString company = dir.filePath(u"gap.qbxml"_s);
+    ASSERT_TRUE(books.save(company));
     ASSERT_EQ(plan().Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt(), 2027);
-    fiscalYear = 3;
+    // The year list offers the year between the two the books hold, marked as empty.
+    fiscalYear = u"January 2025 to December 2025 (no figures in your books)"_s;
     const QStringList before = saved(u"before"_s);
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const QStringList bookkeeping = sheetEntries(book, u"Bookkeeping Expenses"_s);
     runImportWizard([&](QDialog& window) {
-        walk(window, kCompany, c.forecast, c.ticks, u"empty-year-"_s + QString::fromLatin1(c.name) + u'-');
+        walk(window, company, c.forecast, c.ticks, u"empty-year-"_s + QString::fromLatin1(c.name) + u'-');
     });
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-no-figures"_s) << pages.join(u' ').toStdString();
-    EXPECT_TRUE(outcome.contains(u"Your books hold no figures for January 2027 to December 2027."_s))
+    EXPECT_TRUE(outcome.contains(u"Your books hold no figures for "_s + QString::fromLatin1(c.period) + u'.'))
         << outcome.toStdString();
     EXPECT_TRUE(outcome.contains(QString::fromUtf8(c.said))) << outcome.toStdString();
     EXPECT_FALSE(outcome.contains(u"Error"_s)) << outcome.toStdString();
     EXPECT_FALSE(setting(u"QuickBooks"_s));
     EXPECT_EQ(saved(u"after"_s), before);
+    // Hidden cells too: the refused run's first pass wrote rows into the sheet, which are taken out again.
+    EXPECT_EQ(sheetEntries(book, u"Bookkeeping Expenses"_s), bookkeeping);
 }
 
 const CompanyEmptyYearCase kCompanyEmptyYears[] = {
-    {"TheForecastOfTheFirstPlanYear",
+    {"TheForecastOfAYearMarkedEmpty",
      true,
      {u"sales_forecast"_s, u"expense_forecast"_s},
+     "January 2025 to December 2025",
      "choose a fiscal year that your books hold"},
     {"ThePastResultsOfThePlansFirstYear",
      false,
      {u"sales_cos"_s, u"expense"_s},
+     "January 2027 to December 2027",
      "Past results are read from the fiscal year your plan starts with"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AccountingEmptyYear, ::testing::ValuesIn(kCompanyEmptyYears), testsupport::CaseName{});
@@ -542,6 +564,12 @@ const CompanyPastPerformanceCase kCompanyPastPerformance[] = {
      nullptr,
      {u"Years: 2024 2025 2026"_s, u"Sales: 111 85559.5 93259"_s, u"Cash: 1001 18250.4 18250.4"_s},
      "January 2024 to December 2024"},
+    // A business that began in 2025: the three years before the plan all come before the books.
+    {"EveryYearBeforeTheBooksBegin",
+     "2025",
+     nullptr,
+     {u"Years: 2022 2023 2024"_s, u"Sales: 111 222 333"_s, u"Cash: 1001 1002 1003"_s},
+     "January 2022 to December 2024"},
     {"AYearAfterTheBooksEnd", "2028", "January 2027 to December 2027", {}, nullptr},
     {"YearsAfterTheBooksEnd", "2030", "January 2027 to December 2029", {}, nullptr},
 };
@@ -549,6 +577,29 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          AccountingPastPerformance,
                          ::testing::ValuesIn(kCompanyPastPerformance),
                          testsupport::CaseName{});
+
+// A plan of 2030, years after any the company file holds.
+class AccountingImportOnA2030Plan : public AccountingImport
+{
+protected:
+    QString planFile() override { return samplePlanWith(u"plan2030.sbp"_s, {{u"StartingYear"_s, u"2030"_s}}); }
+};
+
+TEST_F(AccountingImportOnA2030Plan, TheForecastsYearListIsTheBooksYearsAndTheLatestIsTaken)
+{
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, true, {u"expense_forecast"_s}, u"year-list-"_s); });
+    EXPECT_EQ(yearsOffered,
+              QStringList({u"January 2026 to December 2026"_s,
+                           u"January 2025 to December 2025"_s,
+                           u"January 2026 to December 2026"_s}));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << outcome.toStdString();
+    const QString file = machine.path("work") + u"/plan2030-after.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QStringList rent =
+        savedRows(file.chopped(4) + u".xlsx"_s, u"db_income_range_cat3"_s).filter(QRegularExpression(u"^Rent: "_s));
+    ASSERT_EQ(rent.size(), 1);
+    EXPECT_NE(rent.first(), u"Rent: 0 0 0 0 0 0 0 0 0 0 0 0"_s) << "the 2026 rent came in";
+}
 
 // The bakery sample plan, which has no past performance table.
 class AccountingImportOnTheBakery : public AccountingImport
@@ -666,7 +717,7 @@ TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy
     platform::xml::XmlDocument company;
     ASSERT_TRUE(company.load(kCompany));
     auto failure = company.createElement(u"ProcessorFailure"_s);
-    failure.setAttribute(u"afterRequests"_s, u"14"_s);
+    failure.setAttribute(u"afterRequests"_s, u"20"_s);
     failure.setAttribute(u"number"_s, u"-2147220470"_s);
     failure.setAttribute(u"description"_s, u"The connection to the company file was lost."_s);
     company.documentElement().appendChild(failure);

@@ -600,6 +600,39 @@ TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
 const SheetCase kSheets[] = {{"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}};
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
 
+TEST_F(ImportWizardRun, ASheetWhoseNameNoBookHoldsComesInUnderANameItMayHoldBesideTheOthers)
+{
+    // The file's second sheet is named "<i>Markup</i>": a "/" is no character of a sheet's name.
+    const QString file =
+        QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/sheet-name-markup.xlsx");
+    QStringList offered;
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        QListWidget* list = sheets->findChild<QListWidget*>();
+        for (int row = 0; row < list->count(); ++row) {
+            offered << list->item(row)->text();
+            list->item(row)->setCheckState(Qt::Checked);
+        }
+        snap(window, u"5-sheets-markup"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(offered, QStringList({u"Notes"_s, u"<i>Markup<_i>"_s}));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    for (const QString& title : offered) {
+        EXPECT_NE(plan().Data()->Tables()->ItemByPropertyValue(u"title"_s, title), nullptr) << title.toStdString();
+        const int sheet = book.sheetIndex(title);
+        ASSERT_NE(sheet, 0) << title.toStdString();
+        EXPECT_GT(book.lastUsedRow(sheet), 1) << title.toStdString();
+    }
+}
+
 /** A sheet of three columns and four rows, imported as a table of its own. */
 class ImportedCostsSheet : public ImportWizardRun
 {
@@ -823,15 +856,24 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
 TEST_F(ImportWizardRun, AWorkbookThatCannotBeReadSaysWhyAndLeadsBackToTheFilePage)
 {
     const QString folder = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/");
+    // The first half of a workbook, as a copy cut short leaves it.
+    QFile whole(folder + u"unit-sales.xlsx"_s);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = machine.path("work") + u"/cut-units.xlsx"_s;
+    QFile half(cut);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write(bytes.left(bytes.size() / 2));
+    half.close();
     runImportWizard([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
         next(window);
         auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
         ASSERT_NE(file, nullptr);
-        file->Text()->setText(folder + u"sheet-name-markup.xlsx"_s);
+        file->Text()->setText(cut);
         next(window);
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_TRUE(boxes.first().contains(u"<i>Markup</i>"_s)) << boxes.first().toStdString();
+        EXPECT_TRUE(boxes.first().contains(u"damaged"_s)) << boxes.first().toStdString();
         snap(window, u"2-unreadable-workbook"_s);
         file = shown<Wxn8_ImportWizard::GetFileStep>(window);
         ASSERT_NE(file, nullptr) << "the file page, not an empty sheet page";
@@ -899,7 +941,8 @@ struct MisfitCase
 
 TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForecastStaysAsItWas)
 {
-    // Two lines of twelve months, among them a date, a percentage, a number below zero and a fraction.
+    // Two lines of twelve months, among them a date, a percentage, a number below zero, a fraction and a number no
+    // count reaches.
     platform::sheet::Book units;
     units.setSheetName(1, u"Notes"_s);
     const int sheet = units.addSheet(u"Monthly units"_s);
@@ -917,6 +960,7 @@ TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForec
     formatted(2, 4, 0.15, u"0%"_s);
     formatted(3, 5, -3, u"General"_s);
     formatted(3, 6, 2.5, u"0.0"_s);
+    formatted(3, 7, 1e15, u"General"_s);
     const QString file = machine.path("work") + u"/not-units.xlsx"_s;
     platform::sheet::io::WorkbookFile::save(units, file);
 
@@ -943,8 +987,11 @@ TEST_F(ImportWizardRun, CellsThatHoldNoUnitCountsAreNamedBeforeFinishAndTheForec
         EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
     });
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
-    for (const QString& cell :
-         {u"C2: a date"_s, u"D2: a percentage"_s, u"E3: a number below zero"_s, u"F3: a fraction"_s})
+    for (const QString& cell : {u"C2: a date"_s,
+                                u"D2: a percentage"_s,
+                                u"E3: a number below zero"_s,
+                                u"F3: a fraction"_s,
+                                u"G3: a number larger than any count of units"_s})
         EXPECT_TRUE(boxes.first().contains(cell)) << cell.toStdString() << "\n" << boxes.first().toStdString();
     QStringList after;
     for (int col = 3; col <= 14; ++col)

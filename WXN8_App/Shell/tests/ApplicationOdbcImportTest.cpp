@@ -14,6 +14,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
 #include "Wxn8_Port/PortLibrary.h"
@@ -54,6 +55,7 @@ const QString kSales = u"db_sales_values_sales"_s;
 const QString kExpenses = u"db_income_range_cat3"_s;
 const QString kAlder = u"Alder Tea Room Books"_s;
 const QString kBirch = u"Birch Bakehouse Books"_s;
+const QString kQuince = u"Quince Tea Room Ledger"_s;
 
 // The 2025 figures of the two calendar-year books, those of Alder and then those of Birch: each account's base
 // plus ten times the month.
@@ -314,7 +316,7 @@ using testsupport::PrintTo;
 struct EmptyYearCase
 {
     const char* name;
-    bool forecast;
+    const char* entry;  // the forecast's year list entry taken; null for the past figures
     const char* period; // as the refusal names it
     const char* said;   // where the page says the year comes from, or how to choose another
 };
@@ -325,14 +327,17 @@ class OdbcEmptyYear : public OdbcImport, public ::testing::WithParamInterface<Em
 
 TEST_P(OdbcEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
 {
-    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    // Books of 2023 and 2025: what Alder did in 2024 it did in 2023.
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(
+        database, u"UPDATE AccountActivities SET FinancialYear = 2023 WHERE FinancialYear = 2024"_s));
     const QString sales = blocks(kSales);
     const QString expenses = blocks(kExpenses);
     const int year = setting(u"StartingYear"_s).toInt();
-    ASSERT_EQ(year, 2027) << "the books hold 2024 and 2025 only";
+    ASSERT_EQ(year, 2027) << "the books hold 2023 and 2025 only";
     std::function<void(const QString&, QWidget*)> answers = past;
-    if (GetParam().forecast)
-        answers = forecast(u"January 2027"_s);
+    if (GetParam().entry)
+        answers = forecast(QString::fromLatin1(GetParam().entry));
     const QStringList pages = walk(kPayroll, kAlder, answers, u"empty-year-"_s);
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
@@ -345,12 +350,13 @@ TEST_P(OdbcEmptyYear, IsRefusedWithThePeriodNamedAndThePlanUnchanged)
 }
 
 const EmptyYearCase kEmptyYears[] = {
-    {"TheForecastOfTheFirstPlanYear",
-     true,
-     "January 2027 to December 2027",
+    // The year list offers the year between the two the books hold, marked as empty.
+    {"AForecastOfAYearMarkedEmpty",
+     "January 2024 to December 2024 (no figures in your books)",
+     "January 2024 to December 2024",
      "choose a financial year that your books hold"},
     {"ThePastYearBeforeThePlan",
-     false,
+     nullptr,
      "January 2026 to December 2026",
      "Past figures are read from the financial year before your plan starts."},
 };
@@ -421,7 +427,8 @@ struct PastPerformanceCase
     const char* name;
     const char* month;
     const char* year;
-    int monthsKept;      // the ledger keeps its last months alone, of the business that began then
+    int emptyFrom; // the ledger's months emptied, of its 36 from the oldest: from and to (none when to is 0)
+    int emptyTo;
     const char* lacking; // the years the refusal names; null when the ledger holds them
     QStringList rows;    // rows of the saved table after an import
     const char* left;    // the years before the ledger that the last page names as left as they were
@@ -453,7 +460,7 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
     const QString database = sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
     // The ledger's 36 months, the oldest first: two years back, the year before and this year.
     QStringList emptied;
-    for (int month = 1; month <= 36 - c.monthsKept; ++month) {
+    for (int month = c.emptyFrom; month <= c.emptyTo; ++month) {
         const char* year = month <= 12 ? "Prior_Yr2" : month <= 24 ? "Prior_Yr" : "Balance";
         emptied << u"%1_Mth%2 = NULL"_s.arg(QLatin1StringView(year)).arg((month - 1) % 12 + 1);
     }
@@ -469,6 +476,8 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
     }
     const QStringList before = saved(u"before"_s);
     ASSERT_TRUE(before.contains(u"Sales: 111 222 333"_s)) << before.join(u'\n').toStdString();
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const QStringList bookkeeping = sheetEntries(book, u"Bookkeeping Expenses"_s);
     const QStringList pages = walk(
         kLedger, kCatering, pastOf({u"expense"_s, u"past"_s}), u"past-performance-"_s + QString::fromLatin1(c.name));
     const QStringList after = saved(u"after"_s);
@@ -492,35 +501,51 @@ TEST_P(OdbcPastPerformance, TakesTheYearsTheLedgerHoldsOrNamesThoseItLacksAndCha
         lastCaption.contains(dataexchangetest::pageText(u"import-complete"_s, u"no-figures-past-performance"_s)))
         << lastCaption.toStdString();
     EXPECT_EQ(after, before);
+    // Hidden cells too: the refused run's first pass wrote rows into the sheet, which are taken out again.
+    EXPECT_EQ(sheetEntries(book, u"Bookkeeping Expenses"_s), bookkeeping);
     EXPECT_EQ(setting(u"StartingMonth"_s).toString(), QString::fromLatin1(c.month));
     EXPECT_EQ(setting(u"StartingYear"_s).toString(), QString::fromLatin1(c.year));
 }
 
-// The ledger's sales and cash by financial year: April 2022 134123.41 and 16205.46, April 2023 141575.6 and -5.46,
-// April 2024 149027.82 and 18000. The owner typed 111 and 1001 for 2022, 222 and 1002 for 2023, 333 and 1003 for
-// 2024; with the plan starting a year earlier, each stays under its own year, and 2024's leave the table.
+// The ledger's sales by financial year: April 2022 134123.41, April 2023 141575.6, April 2024 149027.82; its cash at
+// their ends, rolled back from the balance now: -17110.92, -5.46 and 18000. The owner typed 111 and 1001 for 2022,
+// 222 and 1002 for 2023, 333 and 1003 for 2024; with the plan starting a year earlier, each stays under its own year,
+// and 2024's leave the table.
 const PastPerformanceCase kPastPerformanceCases[] = {
     // The past figures are of April 2024 to March 2025, where the plan then starts; the first of the three years
     // before is before the ledger begins, and nothing was typed for it.
     {"YearsTheLedgerHoldsBeforeThePastFigures",
      "4",
      "2025",
-     36,
+     1,
+     0,
      nullptr,
-     {u"Years: 2021 2022 2023"_s, u"Sales: 0 134123.41 141575.6"_s, u"Cash: 0 16205.46 -5.46"_s},
+     {u"Years: 2021 2022 2023"_s, u"Sales: 0 134123.41 141575.6"_s, u"Cash: 0 -17110.92 -5.46"_s},
      "April 2021 to March 2022",
      "2024"},
     // A business that began in April 2023: what the owner typed for the years before stays under its year.
     {"AYearBeforeTheLedgerBegins",
      "4",
      "2025",
-     24,
+     1,
+     12,
      nullptr,
      {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 141575.6"_s, u"Cash: 0 1001 -5.46"_s},
      "April 2021 to March 2023",
      "2024"},
-    // The expenses of April 2024 to March 2025 are in the ledger, the three years before them are not.
-    {"EveryYearBeforeTheLedgerBegins", "1", "2025", 3, "April 2021 to March 2024", {}, nullptr, nullptr},
+    // A business that began in January 2025: the expenses of April 2024 to March 2025 are in the ledger, and the
+    // three years before them all come before it, so they keep what the owner typed for them.
+    {"EveryYearBeforeTheLedgerBegins",
+     "1",
+     "2025",
+     1,
+     33,
+     nullptr,
+     {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 222"_s, u"Cash: 0 1001 1002"_s},
+     "April 2021 to March 2024",
+     "2024"},
+    // A ledger that lacks April 2023 to March 2024, after its first year.
+    {"AYearTheLedgerLacksAfterItBegins", "4", "2025", 13, 24, "April 2023 to March 2024", {}, nullptr, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Cases,
                          OdbcPastPerformance,
@@ -551,6 +576,82 @@ TEST_F(OdbcImportOnATradingPlan, PastPerformanceAloneIsImported)
     EXPECT_TRUE(past.contains(u"Years: 2021 2022 2023"_s)) << past.join(u'\n').toStdString();
     EXPECT_TRUE(past.contains(u"Sales: 0 134123.41 141575.6"_s)) << past.join(u'\n').toStdString();
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+}
+
+// The tea room's ledger of 2023 to 2025 on a trading business's plan of 2026: the past figures are of 2025, with
+// which the plan then starts, and past performance of 2022 to 2024.
+class OdbcLedgerOfThreeYears : public OdbcImport
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(
+            u"quince.sbp"_s,
+            {{u"Startup"_s, u"False"_s}, {u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, u"2026"_s}});
+    }
+};
+
+TEST_F(OdbcLedgerOfThreeYears, PastPerformanceHoldsEachYearsClosingBalancesAndBalances)
+{
+    sources.addSqlite(kQuince, kFixtures + u"ledger-three-years.sql"_s);
+    const QStringList pages = walk(kLedger, kQuince, pastOf({u"expense"_s, u"past"_s}), u"quince-"_s);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_FALSE(lastCaption.contains(u"(no number)"_s)) << "the empty months of 2022 are before the books";
+    const QString file = machine.path("work") + u"/quince.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    const QStringList table = savedPastPerformance(saved);
+    // The bank and the loan at the end of 2023 and of 2024, rolled back from now through the later years'
+    // movements; the profits kept make up the rest of the net worth.
+    for (const QString& row : {u"Years: 2022 2023 2024"_s,
+                               u"Sales: 0 12000 14400"_s,
+                               u"Cash: 0 28600 31000"_s,
+                               u"Long-term liabilities: 0 18800 17600"_s,
+                               u"Paid-in capital: 0 5000 5000"_s,
+                               u"Retained earnings: 0 4800 8400"_s})
+        EXPECT_TRUE(table.contains(row)) << row.toStdString() << "\n" << table.join(u'\n').toStdString();
+    const QStringList difference =
+        savedRows(saved, u"table_pastperformance"_s, 1, 3).filter(u"Difference (should be zero)"_s);
+    ASSERT_EQ(difference.size(), 1);
+    EXPECT_TRUE(difference.first().endsWith(u" 0 0"_s)) << difference.first().toStdString();
+}
+
+// A plan of 2030, years after any the books hold.
+class OdbcImportOnA2030Plan : public OdbcImport
+{
+protected:
+    QString planFile() override { return samplePlanWith(u"plan2030.sbp"_s, {{u"StartingYear"_s, u"2030"_s}}); }
+};
+
+TEST_F(OdbcImportOnA2030Plan, TheForecastsYearListIsTheBooksYearsAndTheLatestIsTaken)
+{
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    QStringList entries;
+    const QStringList pages = walk(
+        kPayroll,
+        kAlder,
+        [&](const QString& key, QWidget* page) {
+            if (key == u"historical"_s)
+                choose(page, u"optionforecast"_s);
+            if (key == u"forecast-type"_s)
+                choose(page, u"expense_forecast"_s);
+            if (key == u"forecast-1st-fiscal"_s) {
+                auto* list = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page)->Dropdown();
+                for (int i = 0; i < list->count(); ++i)
+                    entries << list->itemText(i);
+                entries << list->currentText();
+            }
+        },
+        u"year-list-"_s);
+    EXPECT_EQ(entries,
+              QStringList({u"January 2025 to December 2025"_s,
+                           u"January 2024 to December 2024"_s,
+                           u"January 2025 to December 2025"_s}));
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
+    const QString file = machine.path("work") + u"/plan2030-after.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    EXPECT_TRUE(savedRows(file.chopped(4) + u".xlsx"_s, kExpenses).contains(kExpenseAccounts[0].row()));
 }
 
 // The bakery sample plan, which has no past performance table.
@@ -661,27 +762,51 @@ TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShow
     EXPECT_EQ(pastTypeChoices(kPayroll, kAlder), QStringList({u"sales_cos"_s, u"expense"_s, u"personnel"_s}));
 }
 
-TEST_F(OdbcImport, AmountsThatAreNoNumbersAreListedOnTheLastPageAndTheRestIsImported)
+// Amounts as books write them, in the books' column of amounts declared as numbers or as text.
+class OdbcWrittenAmounts : public OdbcImport, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OdbcWrittenAmounts, AreReadWhateverTheColumnTypeAndWhatIsNoNumberIsListedAsTheBooksHoldIt)
 {
     const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
-    ASSERT_TRUE(platform::odbc::testing::executeSql(
-        database,
-        u"UPDATE AccountActivities SET Amount = 'abc' WHERE AccountID = 140 AND FinancialYear = 2025 AND Period = 3;"
-        u"UPDATE AccountActivities SET Amount = NULL WHERE AccountID = 141 AND FinancialYear = 2025 AND Period = 4;"_s));
+    if (GetParam()) {
+        ASSERT_TRUE(platform::odbc::testing::executeSql(
+            database,
+            u"CREATE TABLE Activities (AccountID INTEGER, FinancialYear INTEGER, Period INTEGER, Amount TEXT);"
+            u"INSERT INTO Activities SELECT AccountID, FinancialYear, Period, CAST(Amount AS TEXT)"
+            u" FROM AccountActivities;"
+            u"DROP TABLE AccountActivities; ALTER TABLE Activities RENAME TO AccountActivities;"_s));
+    }
+    const auto set = [](const char* amount, int account, int period) {
+        return u"UPDATE AccountActivities SET Amount = %1 WHERE AccountID = %2 AND FinancialYear = 2025"
+               u" AND Period = %3;"_s.arg(QLatin1StringView(amount))
+                   .arg(account)
+                   .arg(period);
+    };
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database,
+                                                    set("'abc'", 140, 3) + set("NULL", 141, 4) + set("'NaN'", 141, 5) +
+                                                        set("'-5,000.00'", 142, 1) + set("'(200.00)'", 142, 2) +
+                                                        set("'1,234.56'", 142, 3)));
     const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s), u"unread-"_s);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
-    // The driver gives a text in a column of numbers as no value at all.
-    EXPECT_TRUE(lastCaption.contains(u"\nAlpha, March: (no number)"_s)) << lastCaption.toStdString();
-    EXPECT_TRUE(lastCaption.contains(u"\nBeta, April: (no number)"_s)) << lastCaption.toStdString();
+    // Only what is no number is listed, with its year and as the books hold it.
+    for (const QString& listed :
+         {u"\nAlpha, March 2025: abc"_s, u"\nBeta, April 2025: (no number)"_s, u"\nBeta, May 2025: NaN"_s})
+        EXPECT_TRUE(lastCaption.contains(listed)) << lastCaption.toStdString();
+    EXPECT_FALSE(lastCaption.contains(u"Gamma"_s)) << lastCaption.toStdString();
     const QString file = machine.path("work") + u"/unread.sbp"_s;
     ASSERT_TRUE(app->SavePlan(file, true));
     const QStringList expenses = savedRows(file.chopped(4) + u".xlsx"_s, kExpenses);
-    EXPECT_TRUE(expenses.contains(u"Alpha: 5010 5020 0 5040 5050 5060 5070 5080 5090 5100 5110 5120"_s))
-        << expenses.join(u'\n').toStdString();
-    EXPECT_TRUE(expenses.contains(u"Beta: 6010 6020 6030 0 6050 6060 6070 6080 6090 6100 6110 6120"_s))
-        << expenses.join(u'\n').toStdString();
-    EXPECT_TRUE(expenses.contains(kExpenseAccounts[2].row())) << expenses.join(u'\n').toStdString();
+    for (const QString& row : {u"Alpha: 5010 5020 0 5040 5050 5060 5070 5080 5090 5100 5110 5120"_s,
+                               u"Beta: 6010 6020 6030 0 0 6060 6070 6080 6090 6100 6110 6120"_s,
+                               u"Gamma: -5000 -200 1234.56 7040 7050 7060 7070 7080 7090 7100 7110 7120"_s})
+        EXPECT_TRUE(expenses.contains(row)) << row.toStdString() << "\n" << expenses.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, OdbcWrittenAmounts, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "Text" : "Number");
+});
 
 TEST_F(OdbcImport, AnAmountNoBusinessHasIsRefusedWithItsRowNamedAndThePlanUnchanged)
 {

@@ -82,6 +82,23 @@ inline QStringList savedPastPerformance(const QString& workbook)
     return rows;
 }
 
+/** Every cell of a sheet of the book, as "row,column: entry", those of hidden rows and columns too. */
+inline QStringList sheetEntries(const platform::sheet::Book& book, const QString& sheetName)
+{
+    const int sheet = book.sheetIndex(sheetName);
+    if (sheet == 0)
+        return {QStringLiteral("(no sheet ") + sheetName + u')'};
+    QStringList entries;
+    for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+        for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+            const QString entry = book.entry(sheet, row, col);
+            if (!entry.isEmpty())
+                entries << QString::number(row) + u',' + QString::number(col) + QStringLiteral(": ") + entry;
+        }
+    }
+    return entries;
+}
+
 /** A plan's text without the save ids, which each writing of a table renews. */
 inline QString withoutSaveIds(QString text)
 {

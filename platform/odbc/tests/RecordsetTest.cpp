@@ -21,7 +21,7 @@ class RecordsetTest : public testing::Test
 protected:
     void SetUp() override
     {
-        sources.addSqlite("Shop", testsupport::fixture("shop.sql"));
+        database = sources.addSqlite("Shop", testsupport::fixture("shop.sql"));
         connection.open("Shop", QString(), QString());
     }
 
@@ -34,6 +34,7 @@ protected:
     }
 
     TestDataSources sources;
+    QString database;
     OdbcConnection connection;
 };
 
@@ -58,6 +59,23 @@ TEST_F(RecordsetTest, ReadsEveryRowWithTypedValuesAndNulls)
     EXPECT_TRUE(records.eof());
     EXPECT_EQ(testsupport::errorOf([&] { records.field("Id"); }), Recordset::NoCurrentRecord);
     EXPECT_EQ(testsupport::errorOf([&] { records.moveNext(); }), Recordset::NoCurrentRecord);
+}
+
+TEST_F(RecordsetTest, ColumnsAskedForAsTextKeepTheTextTheSourceHolds)
+{
+    // A text the driver would read as a number ("1,234.56" as 1) in a column declared REAL.
+    ASSERT_TRUE(platform::odbc::testing::executeSql(
+        database, "INSERT INTO Items VALUES (5, '0200', 'Frame', '1,234.56', 'Parts')"));
+    Recordset records;
+    records.open(connection, "SELECT Id, Price FROM Items ORDER BY Id", {}, {"price"});
+    QStringList prices;
+    for (records.moveFirst(); !records.eof(); records.moveNext()) {
+        const QVariant price = records.field("Price");
+        prices << (com::isNull(price) ? QString("(null)") : price.typeName() + QString(" ") + price.toString());
+    }
+    EXPECT_EQ(prices, QStringList({"QString 45.5", "QString 12.25", "(null)", "QString 9.0", "QString 1,234.56"}));
+    records.moveFirst();
+    EXPECT_EQ(records.field("Id").typeId(), QMetaType::LongLong) << "the other columns keep their types";
 }
 
 TEST_F(RecordsetTest, AnUnknownFieldIsAnError)

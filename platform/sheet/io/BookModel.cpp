@@ -201,6 +201,30 @@ WorkbookModel BookModel::fromBook(const Book& book)
 
 namespace {
 
+/** A name sheet `sheet` of `book` may take for `name`: the characters no sheet name holds become "_", and a name
+ *  another sheet has gets a number. */
+QString legalSheetName(const Book& book, int sheet, const QString& name)
+{
+    QString base = name;
+    for (QChar& c : base) {
+        if (QStringView(u"[]*?/\\:").contains(c))
+            c = u'_';
+    }
+    while (base.startsWith(u'\''))
+        base.remove(0, 1);
+    while (base.endsWith(u'\''))
+        base.chop(1);
+    base = base.left(31).trimmed();
+    if (base.isEmpty())
+        base = u"Sheet"_s + QString::number(sheet);
+    QString held = base;
+    for (int n = 2; book.sheetIndex(held) != 0 && book.sheetIndex(held) != sheet; ++n) {
+        const QString number = u" ("_s + QString::number(n) + u')';
+        held = base.left(31 - number.size()) + number;
+    }
+    return held;
+}
+
 // Fills the book; from a model that may be used up, each cell's formula text is let go once it is compiled, so
 // that the book's formulas take the memory the texts held.
 template <typename Model>
@@ -218,8 +242,17 @@ void fillBook(Model& model, Book& book, QStringList* warnings, QStringList* form
         // Temporary names first, so that a file name equal to a default name never collides.
         for (int s = 1; s <= count; ++s)
             book.setSheetName(s, u"io" + QString::number(s) + u"x" + QString::number(count));
-        for (int s = 1; s <= count; ++s)
-            book.setSheetName(s, model.sheets[size_t(s - 1)].name);
+        for (int s = 1; s <= count; ++s) {
+            const QString& name = model.sheets[size_t(s - 1)].name;
+            try {
+                book.setSheetName(s, name);
+            } catch (const SheetError&) {
+                // A name no book may hold costs its sheet that name, not the file its other sheets.
+                const QString held = legalSheetName(book, s, name);
+                book.setSheetName(s, held);
+                warn(u"The sheet named "_s + name + u" is read as "_s + held);
+            }
+        }
     } catch (const SheetError& error) {
         throw FileError(FileError::Kind::Damaged, error.message());
     }

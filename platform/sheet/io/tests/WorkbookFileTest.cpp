@@ -341,6 +341,30 @@ TEST(WorkbookFile, FileThatHidesEverySheetShowsItsFirst)
     EXPECT_EQ(warnings.size(), 1);
 }
 
+TEST(WorkbookFile, ASheetNameNoBookHoldsIsMadeOneAndTheOtherSheetsKeepTheirs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.xlsx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray one = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    file.write(workbookPackage({{"Costs", one},
+                                {"&lt;i&gt;Q1/Q2&lt;/i&gt;", "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>"},
+                                {"'Notes'", one}}));
+    file.close();
+
+    QStringList warnings;
+    const auto book = WorkbookFile::load(path, nullptr, &warnings);
+    ASSERT_EQ(book->sheetCount(), 3);
+    QStringList names;
+    for (int sheet = 1; sheet <= 3; ++sheet)
+        names << book->sheetName(sheet);
+    EXPECT_EQ(names, QStringList({"Costs", "<i>Q1_Q2<_i>", "Notes"}));
+    EXPECT_EQ(book->value(2, 1, 1).number(), 2);
+    EXPECT_TRUE(warnings.contains("The sheet named <i>Q1/Q2</i> is read as <i>Q1_Q2<_i>"))
+        << warnings.join('\n').toStdString();
+}
+
 TEST(WorkbookFile, WhatTheBookCannotHoldIsListedAsLost)
 {
     QTemporaryDir dir;
