@@ -625,6 +625,13 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
         relations << relation;
         types << u"image"_s;
     }
+    QList<Part> customParts;
+    for (qsizetype i = 0; i < document.customXmlParts().size(); ++i) {
+        const QString name = u"item"_s + QString::number(i + 1) + u".xml"_s;
+        relations << std::make_pair(u"rIdCustomXml"_s + QString::number(i + 1), u"../customXml/"_s + name);
+        types << u"customXml"_s;
+        customParts << Part{u"customXml/"_s + name, document.customXmlParts().at(i)};
+    }
 
     QString contentTypes = kHead +
                            u"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -665,7 +672,7 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                   (kHead + u"<w:settings xmlns:w=\""_s + kMain +
                    u"\"><w:defaultTabStop w:val=\"720\"/><w:compat/></w:settings>"_s)
                       .toUtf8()};
-    parts << headerFooterParts << media;
+    parts << headerFooterParts << media << customParts;
     return parts;
 }
 
@@ -693,6 +700,8 @@ QByteArray DocxWriter::flatXml(const WordDocument& document)
         QString type;
         if (part.first.endsWith(u".rels"_s))
             type = u"application/vnd.openxmlformats-package.relationships+xml"_s;
+        else if (part.first.startsWith(u"customXml/"_s))
+            type = u"application/xml"_s;
         else if (xml) {
             const QString base =
                 part.first.section(u'/', -1).section(u'.', 0, 0).remove(QRegularExpression(u"\\d+$"_s));
