@@ -341,20 +341,27 @@ struct PageAnswerCase
 
 const PageAnswerCase kPageAnswerCases[] = {
     {"AStockAnswerAloneBecomesTheStockSwitch",
-     "HasInventory=True;HasInventory_IsModified=True;-Inventory;-Inventory_IsReady;-Inventory_IsModified",
-     "Inventory=True;Inventory_IsReady=True;Inventory_IsModified=True"},
+     "HasInventory=True;HasInventory_IsModified=False;-Inventory;-Inventory_IsReady;-Inventory_IsModified",
+     "Inventory=True;Inventory_IsReady=True;Inventory_IsModified=False"},
     {"PlanSetupsStockAnswerWinsOverThePages",
      "HasInventory=True;HasInventory_IsModified=True;Inventory=False;Inventory_IsModified=True",
      "Inventory=False;Inventory_IsModified=True"},
-    {"ACreditAnswerCountsWhenPlanSetupsWasNeverGiven",
-     "SellsOnCredit=True;SellsOnCredit_IsModified=False;Receivables=False;Receivables_IsModified=False",
-     "Receivables=True;Receivables_IsModified=False"},
+    {"AnUnmarkedStockAnswerLeavesTheSwitchTheTablesWentBy",
+     "HasInventory=True;HasInventory_IsModified=False;Inventory=False;Inventory_IsModified=False",
+     "Inventory=False;Inventory_IsModified=False"},
+    {"AMarkedCreditAnswerCountsWhenPlanSetupsWasNeverGiven",
+     "SellsOnCredit=True;SellsOnCredit_IsModified=True;Receivables=False;Receivables_IsModified=False",
+     "Receivables=True;Receivables_IsModified=True"},
     {"ProductsAndServicesBecomeBoth",
      "SellsProducts=True;SellsServices=True;SellsProducts_IsModified=True;ProductsServices=0;"
      "ProductsServices_IsModified=False",
      "ProductsServices=2;ProductsServices_IsModified=True"},
-    {"ServicesAloneBecomeServices", "SellsProducts=False;SellsServices=True;ProductsServices=0", "ProductsServices=1"},
-    {"ProductsAloneBecomeProducts", "SellsProducts=True;SellsServices=False", "ProductsServices=0"},
+    {"ServicesAloneBecomeServices",
+     "SellsProducts=False;SellsServices=True;-ProductsServices;-ProductsServices_IsReady;-ProductsServices_IsModified",
+     "ProductsServices=1;ProductsServices_IsReady=True;ProductsServices_IsModified=False"},
+    {"ProductsAloneBecomeProducts",
+     "SellsProducts=True;SellsServices=False;SellsServices_IsModified=True;ProductsServices=2",
+     "ProductsServices=0"},
 };
 
 class PageAnswersOfAnOlderPlan : public testing::TestWithParam<PageAnswerCase>

@@ -1,8 +1,11 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Brings a plan of release 8.00.000 to 8.00.001. The workspace page's answers become the ones Plan Setup, the
      outline and the tables read, each when Plan Setup's own was never given: the start-up answer (IsStartup) becomes
-     Startup, what the business sells (SellsProducts, SellsServices) becomes ProductsServices (0 products, 1 services,
-     2 both), sales on credit (SellsOnCredit) becomes Receivables and stock (HasInventory) becomes Inventory.
+     Startup; what the business sells (SellsProducts, SellsServices) becomes ProductsServices (0 products, 1 services,
+     2 both), sales on credit (SellsOnCredit) becomes Receivables and stock (HasInventory) becomes Inventory when the
+     page's answer was marked given or Plan Setup's answer is missing. The page's start-up answer shared its default
+     with Plan Setup's; its other answers did not, and the tables went by Plan Setup's, so an unmarked one beside
+     Plan Setup's leaves Plan Setup's as it stands.
      Company History takes its place after the Start-up Summary in the full outline, with Past Performance under it;
      the Start-up table and Past Performance also stand under the Company chapter of the brief outline. Entries
      already there keep their places, and everything else is copied as it stands; the items themselves come from the
@@ -24,14 +27,20 @@
 		not($settings/setting[@id='Startup_IsModified']/value = 'True' or $settings/setting[@id='Startup_IsModified']/value = '-1')"/>
 	<xsl:variable name="creditAnswer" select="$settings/setting[@id='SellsOnCredit']"/>
 	<xsl:variable name="takeCredit" select="boolean($creditAnswer) and
-		not($settings/setting[@id='Receivables_IsModified']/value = 'True' or $settings/setting[@id='Receivables_IsModified']/value = '-1')"/>
+		not($settings/setting[@id='Receivables_IsModified']/value = 'True' or $settings/setting[@id='Receivables_IsModified']/value = '-1') and
+		($settings/setting[@id='SellsOnCredit_IsModified']/value = 'True' or $settings/setting[@id='SellsOnCredit_IsModified']/value = '-1' or
+		 not($settings/setting[@id='Receivables']))"/>
 	<xsl:variable name="stockAnswer" select="$settings/setting[@id='HasInventory']"/>
 	<xsl:variable name="takeStock" select="boolean($stockAnswer) and
-		not($settings/setting[@id='Inventory_IsModified']/value = 'True' or $settings/setting[@id='Inventory_IsModified']/value = '-1')"/>
+		not($settings/setting[@id='Inventory_IsModified']/value = 'True' or $settings/setting[@id='Inventory_IsModified']/value = '-1') and
+		($settings/setting[@id='HasInventory_IsModified']/value = 'True' or $settings/setting[@id='HasInventory_IsModified']/value = '-1' or
+		 not($settings/setting[@id='Inventory']))"/>
 	<xsl:variable name="products" select="$settings/setting[@id='SellsProducts']/value = 'True' or $settings/setting[@id='SellsProducts']/value = '-1'"/>
 	<xsl:variable name="services" select="$settings/setting[@id='SellsServices']/value = 'True' or $settings/setting[@id='SellsServices']/value = '-1'"/>
 	<xsl:variable name="takeSales" select="($products or $services) and
-		not($settings/setting[@id='ProductsServices_IsModified']/value = 'True' or $settings/setting[@id='ProductsServices_IsModified']/value = '-1')"/>
+		not($settings/setting[@id='ProductsServices_IsModified']/value = 'True' or $settings/setting[@id='ProductsServices_IsModified']/value = '-1') and
+		($settings/setting[@id='SellsProducts_IsModified' or @id='SellsServices_IsModified'][value = 'True' or value = '-1'] or
+		 not($settings/setting[@id='ProductsServices']))"/>
 
 	<xsl:template match="@*|node()">
 		<xsl:copy>
