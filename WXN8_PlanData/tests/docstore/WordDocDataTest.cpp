@@ -668,6 +668,9 @@ TEST(WordDocData, PlanSettingsAndTheWorkbookRideInTheDocumentAndComeBackWithIt)
         store->setCarriedWorkbook(workbook);
         plan.SavePlan(path);
     }
+    // check_docstore_files.sh has LibreOffice save the document again.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty())
+        QFile::copy(path, samples + u"/docstore-settings.docx"_s);
     PlanData again;
     ASSERT_TRUE(again.OpenPlan(path));
     const auto settings = again.Data()->PlanSettings();

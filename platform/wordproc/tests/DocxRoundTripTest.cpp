@@ -294,6 +294,15 @@ TEST(DocxRoundTrip, KeepsCustomXmlPartsInTheirOrder)
     EXPECT_TRUE(zip.read(QStringLiteral("word/_rels/document.xml.rels"))
                     .value_or(QByteArray())
                     .contains("relationships/customXml\" Target=\"../customXml/item1.xml\""));
+    // Each has its properties part, without which word processors drop it when they save.
+    EXPECT_TRUE(zip.read(QStringLiteral("customXml/_rels/item2.xml.rels"))
+                    .value_or(QByteArray())
+                    .contains("relationships/customXmlProps\" Target=\"itemProps2.xml\""));
+    EXPECT_TRUE(zip.read(QStringLiteral("customXml/itemProps2.xml")).value_or(QByteArray()).contains("ds:itemID=\"{"));
+    EXPECT_TRUE(zip.read(QStringLiteral("[Content_Types].xml"))
+                    .value_or(QByteArray())
+                    .contains("/customXml/itemProps1.xml\" ContentType=\"application/vnd.openxmlformats-"
+                              "officedocument.customXmlProperties+xml\""));
     DocxReader reader;
     const std::optional<WordDocument> read = reader.read(DocxWriter::package(document));
     ASSERT_TRUE(read) << reader.error().toStdString();
