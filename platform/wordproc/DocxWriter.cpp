@@ -642,9 +642,9 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                              u"\" xmlns:ds=\"http://schemas.openxmlformats.org/officeDocument/2006/customXml\">"
                              u"<ds:schemaRefs/></ds:datastoreItem>"_s)
                                 .toUtf8()};
-        customParts << Part{u"customXml/_rels/item"_s + number + u".xml.rels"_s,
-                            relationsPart({{u"rId1"_s, u"itemProps"_s + number + u".xml"_s}}, {u"customXmlProps"_s})
-                                .toUtf8()};
+        customParts << Part{
+            u"customXml/_rels/item"_s + number + u".xml.rels"_s,
+            relationsPart({{u"rId1"_s, u"itemProps"_s + number + u".xml"_s}}, {u"customXmlProps"_s}).toUtf8()};
     }
 
     QString contentTypes = kHead +
@@ -667,8 +667,8 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                     u"numbering+xml\"/><Override PartName=\"/word/settings.xml\" ContentType=\""_s + wordml +
                     u"settings+xml\"/>"_s;
     for (qsizetype i = 1; i <= document.customXmlParts().size(); ++i)
-        contentTypes += u"<Override PartName=\"/customXml/itemProps"_s + QString::number(i) + u".xml\" ContentType=\""_s +
-                        kCustomXmlProperties + u"\"/>"_s;
+        contentTypes += u"<Override PartName=\"/customXml/itemProps"_s + QString::number(i) +
+                        u".xml\" ContentType=\""_s + kCustomXmlProperties + u"\"/>"_s;
     for (int s = 1; s <= document.sections().size(); ++s) {
         contentTypes += u"<Override PartName=\"/word/header"_s + QString::number(s) + u".xml\" ContentType=\""_s +
                         wordml + u"header+xml\"/>"_s;
