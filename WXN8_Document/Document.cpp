@@ -30,8 +30,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 using platform::files::SaveTemporary;
 using WXN8_PlanData::PlanData;
@@ -44,9 +42,6 @@ namespace {
 
 // The oldest template format this program opens.
 constexpr double kMinimumTemplateVersion = 2.0;
-// The start years whose months the workbook dates: five plan years must end by the year 9999.
-constexpr qint32 kFirstStartingYear = 1900;
-constexpr qint32 kLastStartingYear = 9994;
 
 /** The major and minor parts of a release text; nullopt for a part that is no number. */
 std::pair<std::optional<int>, std::optional<int>> releaseParts(const QString& text)
@@ -228,6 +223,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
 
     const QString requested = filename;
     QString current = filename;
+    m_seededSettings.clear();
     bool sameEdition = true;
     bool extendedConversion = false;
     // A plan kept in a word-processor document belongs to the running edition and has no conversions.
@@ -380,9 +376,12 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         }
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
+    // A plan kept in a word-processor document without its workbook beside it opens on the workbook it carries.
+    if (wordProcessorPlan && !m_workbookFromMaster)
+        takeCarriedWorkbook();
     // What the reading of the plan had to correct is said before the corrected plan can replace the file.
     QStringList repairs = m_planData->Repairs();
-    const QList<std::pair<QString, qint32>> startDate = startDateRepairs(repairs);
+    const QList<std::pair<QString, QVariant>> settingsRepaired = settingRepairs(repairs);
     if (!repairs.isEmpty() && !m_silent &&
         show(u"prompt_planrepaired"_s,
              u"The plan file #filename# holds errors:#list#Open it anyway?"_s,
@@ -391,7 +390,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
              {{u"#filename#"_s, filename}, {u"#list#"_s, u"\r\n\r\n"_s + repairs.join(u"\r\n"_s) + u"\r\n\r\n"_s}}) !=
             MessageAnswer::Ok)
         return failOpen(QString(), QString(), silent);
-    for (const auto& [setting, value] : startDate) {
+    for (const auto& [setting, value] : settingsRepaired) {
         ignoringErrors([&] {
             // A setting whose value cannot be read is written anew.
             const auto settings = m_planData->Data()->PlanSettings();
@@ -416,6 +415,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         if (damaged && !m_openedReadOnly)
             m_damagedWorkbook = bookTarget;
     }
+    takeWorkbookSettings();
     if (extendedConversion) {
         const QString symbol = GetTemplateCurrencySymbol(*m_template);
         ignoringErrors([&] {
@@ -445,68 +445,6 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     emit EndProgress();
     m_inProgress = false;
     return true;
-}
-
-QList<std::pair<QString, qint32>> Document::startDateRepairs(QStringList& lines) const
-{
-    QList<std::pair<QString, qint32>> repairs;
-    ignoringErrors([&] {
-        const auto document = m_planData->Document().value<platform::xml::XmlDocument>();
-        const auto root = document.documentElement();
-        const auto settings = root.isNull() ? platform::xml::XmlNode() : root.selectSingleNode(u"//plansettings"_s);
-        const auto stored = m_planData->Data()->PlanSettings();
-        // The value as the file holds it: the first setting of that id, as the settings store reads it.
-        const auto written = [&](const QString& id) -> std::optional<QString> {
-            for (auto setting = settings.isNull() ? platform::xml::XmlNode() : settings.firstChild(); !setting.isNull();
-                 setting = setting.nextSibling()) {
-                if (setting.isElement() && setting.nodeName() == u"setting"_s && setting.attribute(u"id"_s) == id)
-                    return setting.selectSingleNode(u"value"_s).text();
-            }
-            return std::nullopt;
-        };
-        // A whole number within the range, of a numeric or text type; a boolean is no date part.
-        const auto within = [&](const QString& id, qint32 lowest, qint32 highest) {
-            bool ok = false;
-            ignoringErrors([&] {
-                const auto item = stored->Exists(id) ? stored->Item(id) : nullptr;
-                const QVariant value = item ? item->Value() : QVariant();
-                if (!value.isValid() || value.metaType().id() == QMetaType::Bool)
-                    return;
-                const double number = com::CDbl(value);
-                ok = number == std::floor(number) && number >= lowest && number <= highest;
-            });
-            return ok;
-        };
-        const auto check = [&](const QString& id,
-                               qint32 lowest,
-                               qint32 highest,
-                               const QString& textId,
-                               const QString& english,
-                               qint32 replacement) {
-            const std::optional<QString> value = written(id);
-            if (!value || within(id, lowest, highest))
-                return;
-            QString shown = value->simplified();
-            if (shown.size() > 40)
-                shown = shown.left(40) + u"..."_s;
-            lines << DocumentTexts::text(
-                textId, english, {{u"#value#"_s, shown}, {u"#replacement#"_s, QString::number(replacement)}});
-            repairs.append({id, replacement});
-        };
-        check(u"StartingMonth"_s,
-              1,
-              12,
-              u"repair_startingmonth"_s,
-              u"The start month \"#value#\" is not a month from 1 to 12; it is set to #replacement#."_s,
-              1);
-        check(u"StartingYear"_s,
-              kFirstStartingYear,
-              kLastStartingYear,
-              u"repair_startingyear"_s,
-              u"The start year \"#value#\" is not a year this program plans; it is set to #replacement#."_s,
-              QDate::currentDate().year());
-    });
-    return repairs;
 }
 
 void Document::writeIdentity()

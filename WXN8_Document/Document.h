@@ -2,7 +2,9 @@
 
 #include "WXN8_Document/DocumentHooks.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QVariant>
 
 #include <memory>
@@ -199,10 +201,18 @@ private:
     bool isTemplateSeed(const QString& filename) const;
     QString seedWorkbook() const;
     /**
-     * The plan's start month and year that cannot be read or lie beyond the months the workbook dates, each with the
-     * value that replaces it; a line for the repair message each.
+     * The plan's start month and year that cannot be read or lie beyond the months the workbook dates, and its yes/no
+     * settings that are neither, each with the value that replaces it; a line for the repair message each.
      */
-    QList<std::pair<QString, qint32>> startDateRepairs(QStringList& lines) const;
+    QList<std::pair<QString, QVariant>> settingRepairs(QStringList& lines) const;
+    /** The values the plan's own workbook holds for plan settings, by setting id; none without such a workbook. */
+    QHash<QString, QVariant> workbookSettingValues(const QStringList& ids) const;
+    /** Gives the settings a conversion took from its seed plan the values the plan's own workbook holds. */
+    void takeWorkbookSettings();
+    /** Opens a plan kept in a word-processor document on the workbook the document carries, when it carries one. */
+    void takeCarriedWorkbook();
+    /** Lets a plan kept in a word-processor document carry the workbook as it stands. */
+    void carryWorkbook();
     void writeIdentity();
     /** True when another holder locks the file `reached` (by default `path`) that a write to `path` reaches. */
     bool lockedByOther(const QString& path, const QString& reached = QString()) const;
@@ -233,6 +243,8 @@ private:
     QString m_damagedWorkbook;
     QString m_lastSaveError;
     std::optional<uint> m_forcedMode;
+    /** The plan settings the conversions of the plan being opened took from their seed plans. */
+    QSet<QString> m_seededSettings;
     std::unique_ptr<WorkbookWrapper> m_workbook;
     QMetaObject::Connection m_outlineProgress;
     std::unique_ptr<WXN8_PlanData::PlanData> m_planData;

@@ -218,11 +218,15 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         emit ProgressUpdated(60);
         planTemp = temporaryBeside(planTarget);
         // A plan kept in a word-processor document becomes a plan file of its edition under another kind of name.
-        if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s && !isWordProcessorName(filename))
+        if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s && !isWordProcessorName(filename)) {
             WXN8_PlanData::WordDocConversion::savePlanFile(
                 *m_planData, m_template->ResourceFile(u"default.xml"_s, true), planTemp);
-        else
+        } else {
+            // A plan kept in a word-processor document carries its workbook as it is saved.
+            if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s)
+                carryWorkbook();
             m_planData->SavePlan(planTemp);
+        }
         emit ProgressUpdated(80);
         bookTemp = temporaryBeside(bookTarget);
         m_workbook->Save(bookTemp);

@@ -9,6 +9,7 @@
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Conversion.h"
@@ -20,6 +21,7 @@
 #include "platform/com/Variant.h"
 #include "platform/files/SaveTemporary.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
 #include "platform/xml/XmlParseError.h"
 #include "platform/xml/XsltTransform.h"
 
@@ -345,6 +347,17 @@ bool Document::Convert(const WXN8_Template::Conversion& conversion,
     if (!plan.OpenPlan(newFilename))
         throw com::ComError(kObjectErrorBase, kSource, u"prompt_erroropeningplan"_s);
     const auto data = plan.Data();
+    // The settings the plan lacks keep the seed's values: a later step may find the plan's own in its workbook.
+    QSet<QString> held;
+    const platform::xml::XmlNodeList written = planXml.documentElement().selectNodes(u"plansettings/setting"_s);
+    for (qsizetype i = 0; i < written.size(); ++i)
+        held.insert(written.item(i).attribute(u"id"_s));
+    QSet<QString> seeded = m_seededSettings & held;
+    for (qint32 i = 1; i <= data->PlanSettings()->Count(); ++i) {
+        if (const auto setting = data->PlanSettings()->ItemByIndex(i); setting && !held.contains(setting->Name()))
+            seeded.insert(setting->Name());
+    }
+    m_seededSettings = seeded;
     data->ParentChild()->RemoveAllRelationships();
     data->PlanSettings()->setUseAutoContentUpdate(false);
     data->setUsePreventDuplicateTitles(false);

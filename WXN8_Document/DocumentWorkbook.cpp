@@ -1,14 +1,18 @@
 // What the user is told of the plan's workbook file: why it cannot be read, what a save leaves out of it, and a
-// circular reference its formulas do not settle.
+// circular reference its formulas do not settle; and the workbook a plan kept in a word-processor document carries.
 #include "WXN8_Document/Document.h"
 
 #include "WXN8_Document/DocumentHelpers.h"
 #include "WXN8_Document/DocumentTexts.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
+#include "WXN8_PlanData/docstore/WordDocData.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QLocale>
+#include <QtCore/QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using platform::sheet::io::FileError;
@@ -86,6 +90,37 @@ bool Document::confirmWorkbookLosses()
               {u"#list#"_s, u"\r\n\r\n"_s + lines.join(u"\r\n\r\n"_s) + u"\r\n\r\n"_s}});
     m_workbookLossesAccepted = answer == MessageAnswer::Ok;
     return m_workbookLossesAccepted;
+}
+
+void Document::takeCarriedWorkbook()
+{
+    QByteArray carried;
+    ignoringErrors([&] {
+        if (auto* store = dynamic_cast<WXN8_PlanData::WordDocData*>(m_planData->Data().get()))
+            carried = store->CarriedWorkbook();
+    });
+    if (carried.isEmpty())
+        return;
+    // A carried workbook that cannot be read is replaced by the starting one as the workbook is opened.
+    QFile file(m_spreadsheetFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(carried) != carried.size()) {
+        file.close();
+        ignoringErrors([&] { copyFile(seedWorkbook(), m_spreadsheetFile); });
+    }
+}
+
+void Document::carryWorkbook()
+{
+    auto* store = dynamic_cast<WXN8_PlanData::WordDocData*>(m_planData->Data().get());
+    if (!store || !m_workbook)
+        return;
+    const QString copy = newTempFile();
+    const auto removeCopy = qScopeGuard([&] { QFile::remove(copy); });
+    m_workbook->Save(copy);
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadOnly))
+        throw com::ComError(75, kSource, file.errorString());
+    store->setCarriedWorkbook(file.readAll());
 }
 
 void Document::reportCircularReference()

@@ -3,11 +3,14 @@
 #include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_PowerPoint/PowerPointExport.h"
+#include "common/TempFolder.h"
 #include "platform/com/Variant.h"
 #include "platform/print/PrintFont.h"
 #include "platform/wordproc/DocxWriter.h"
@@ -20,6 +23,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <cmath>
 
@@ -247,6 +251,20 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     store->Deserialize(WordHeaderFooterXML());
     progress(evenPercent(33 + (i + 2) / total * 67), QString());
     store->Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+    // The document carries the plan's settings and workbook: opened as a plan, it answers as the plan did and its
+    // tables hold the plan's figures.
+    skipping([&] { store->Deserialize(need(need(m_data).PlanSettings()).Serialize()); });
+    skipping([&] {
+        auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get());
+        if (!kept || !m_master)
+            return;
+        const QTemporaryDir folder(common::TempFolder::path() + u"/book-XXXXXX"_s);
+        const QString copy = folder.filePath(u"book.xlsx"_s);
+        m_master->Save(copy);
+        QFile book(copy);
+        if (book.open(QIODevice::ReadOnly))
+            kept->setCarriedWorkbook(book.readAll());
+    });
     progress(100, QString());
     progress(-1, QString());
     QCoreApplication::processEvents();

@@ -15,6 +15,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Conversion.h"
 #include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
@@ -26,6 +27,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
 
@@ -303,6 +305,170 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          testing::ValuesIn(kStartupAnswerCases),
                          testsupport::CaseName{});
 
+/** A plan setting's value as the plan file writes it: True or False for a yes/no answer. */
+QString settingText(const std::shared_ptr<WXN8_PlanData::IcolPlanSettings>& settings, const QString& id)
+{
+    if (!settings->Exists(id))
+        return QStringLiteral("(none)");
+    const QVariant value = settings->Item(id)->Value();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toString();
+}
+
+/** Each "id=value" of `expected` against the settings; the ids that differ, with what they hold. */
+QStringList differences(const std::shared_ptr<WXN8_PlanData::IcolPlanSettings>& settings, const QString& expected)
+{
+    QStringList wrong;
+    for (const QString& pair : expected.split(u';', Qt::SkipEmptyParts)) {
+        const QString id = pair.section(u'=', 0, 0);
+        const QString held = settingText(settings, id);
+        if (held != pair.section(u'=', 1))
+            wrong << id + u'=' + held;
+    }
+    return wrong;
+}
+
+const char* const kPageAnswers[] = {"SellsProducts", "SellsServices", "SellsOnCredit", "HasInventory"};
+
+// The other answers of the release before's workspace page, each read once under the name of Plan Setup's own.
+struct PageAnswerCase
+{
+    const char* name;
+    const char* settings; // id=value pairs written over the seed's settings; "-id" removes one
+    const char* expected; // id=value pairs the converted plan holds
+};
+
+const PageAnswerCase kPageAnswerCases[] = {
+    {"AStockAnswerAloneBecomesTheStockSwitch",
+     "HasInventory=True;HasInventory_IsModified=False;-Inventory;-Inventory_IsReady;-Inventory_IsModified",
+     "Inventory=True;Inventory_IsReady=True;Inventory_IsModified=False"},
+    {"PlanSetupsStockAnswerWinsOverThePages",
+     "HasInventory=True;HasInventory_IsModified=True;Inventory=False;Inventory_IsModified=True",
+     "Inventory=False;Inventory_IsModified=True"},
+    {"AnUnmarkedStockAnswerLeavesTheSwitchTheTablesWentBy",
+     "HasInventory=True;HasInventory_IsModified=False;Inventory=False;Inventory_IsModified=False",
+     "Inventory=False;Inventory_IsModified=False"},
+    {"AMarkedCreditAnswerCountsWhenPlanSetupsWasNeverGiven",
+     "SellsOnCredit=True;SellsOnCredit_IsModified=True;Receivables=False;Receivables_IsModified=False",
+     "Receivables=True;Receivables_IsModified=True"},
+    {"ProductsAndServicesBecomeBoth",
+     "SellsProducts=True;SellsServices=True;SellsProducts_IsModified=True;ProductsServices=0;"
+     "ProductsServices_IsModified=False",
+     "ProductsServices=2;ProductsServices_IsModified=True"},
+    {"ServicesAloneBecomeServices",
+     "SellsProducts=False;SellsServices=True;-ProductsServices;-ProductsServices_IsReady;-ProductsServices_IsModified",
+     "ProductsServices=1;ProductsServices_IsReady=True;ProductsServices_IsModified=False"},
+    {"ProductsAloneBecomeProducts",
+     "SellsProducts=True;SellsServices=False;SellsServices_IsModified=True;ProductsServices=2",
+     "ProductsServices=0"},
+};
+
+class PageAnswersOfAnOlderPlan : public testing::TestWithParam<PageAnswerCase>
+{
+};
+
+TEST_P(PageAnswersOfAnOlderPlan, AreReadOnceUnderTheNamesPlanSetupAndTheTablesRead)
+{
+    const PageAnswerCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Older.sbp"));
+    writeReleaseBefore(path, QString::fromLatin1(c.settings));
+    copyInto(dir, kSeedWorkbook, QStringLiteral("Older.xlsx"));
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    const auto settings = document.Plandata()->Data()->PlanSettings();
+    EXPECT_EQ(differences(settings, QString::fromLatin1(c.expected)), QStringList());
+    for (const char* gone : kPageAnswers) {
+        for (const QString& suffix : {QString(), QStringLiteral("_IsReady"), QStringLiteral("_IsModified")})
+            EXPECT_FALSE(settings->Exists(QString::fromLatin1(gone) + suffix)) << gone << suffix.toStdString();
+    }
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageAnswersOfAnOlderPlan, testing::ValuesIn(kPageAnswerCases), testsupport::CaseName{});
+
+// The two samples as the program's first release saved them, their plan files cut to their settings; the names of
+// their sales groups, the switches of their tables and the names of their expense categories stood in their
+// workbooks only.
+struct FirstReleaseCase
+{
+    const char* name;
+    const char* sample;
+    const char* workbookValues; // "range=value" pairs written into the sample's workbook first
+    const char* expected;       // "id=value" pairs the opened plan holds
+};
+
+const FirstReleaseCase kFirstReleaseCases[] = {
+    {"TheBakery",
+     "HarbourStreetBakery",
+     "",
+     "PlanTitle=Harbour Street Bakery;SalesBreakdown1=Loaves and cakes;SalesBreakdown2=Catering orders;"
+     "SalesBreakdown3=;Startup=True;ProductsServices=0;Inventory=True;Receivables=False;Accrual=True;"
+     "PersonnelbyPeople=False;ExpenseCategories=False;ExpenseCategory1=Sales and marketing;ExpenseCategory4=Other"},
+    {"TheGarden",
+     "GreenLaneGardenServices",
+     "",
+     "SalesBreakdown1=Maintenance contracts;SalesBreakdown2=Clearances and planting;Startup=False;"
+     "ProductsServices=1;Inventory=False;Receivables=False"},
+    {"WhatItsWorkbookHeldBeyondTheEditionsDefaults",
+     "HarbourStreetBakery",
+     "PS_Accrual=FALSE;PS_PersonnelbyPeople=TRUE;PS_ExpenseCategories=TRUE;PS_NetOtherIncome=TRUE;"
+     "PS_ExpenseCategory1=Flour and butter;PS_SalesBreakdown3=Coffee",
+     "Accrual=False;PersonnelbyPeople=True;ExpenseCategories=True;NetOtherIncome=True;"
+     "ExpenseCategory1=Flour and butter;ExpenseCategory2=Operations;SalesBreakdown3=Coffee;"
+     "SalesBreakdown1=Loaves and cakes"},
+};
+
+class FirstReleasePlan : public testing::TestWithParam<FirstReleaseCase>
+{
+};
+
+TEST_P(FirstReleasePlan, KeepsEveryAnswerAndNameItsPlanOrWorkbookHeldThroughASave)
+{
+    const FirstReleaseCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString sample = QString::fromLatin1(c.sample);
+    const QString fixture = testsupport::fixture(QStringLiteral("release800/") + sample);
+    const QString path = copyInto(dir, fixture + QStringLiteral(".sbp"), QStringLiteral("Plan.sbp"));
+    const QString book = copyInto(dir, fixture + QStringLiteral(".xlsx"), QStringLiteral("Plan.xlsx"));
+    if (const QString values = QString::fromLatin1(c.workbookValues); !values.isEmpty()) {
+        WXN8_Workbook::BookviewMaster master;
+        ASSERT_TRUE(master.Init(book));
+        for (const QString& pair : values.split(u';'))
+            ASSERT_TRUE(master.SetRangeValues(pair.section(u'=', 1), pair.section(u'=', 0, 0), 1, 1));
+        master.Save(book);
+    }
+
+    Document document;
+    document.setTemplate(sampleEdition());
+    QSignalSpy log(&document, &Document::LogEntry);
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    ASSERT_EQ(log.count(), 1);
+    EXPECT_EQ(log.first().first().toString(), QStringLiteral("Convert\tSBP8.8.00.000"));
+    const auto settings = document.Plandata()->Data()->PlanSettings();
+    EXPECT_EQ(differences(settings, QString::fromLatin1(c.expected)), QStringList());
+    for (const char* gone : kPageAnswers)
+        EXPECT_FALSE(settings->Exists(QString::fromLatin1(gone))) << gone;
+
+    // Saved, the workbook holds the plan's names; an empty name stays an empty cell, not the number 0.
+    ASSERT_TRUE(document.Save(path));
+    document.ClosePlan();
+    WXN8_Workbook::BookviewMaster saved;
+    ASSERT_TRUE(saved.Init(book));
+    static const QRegularExpression names(QStringLiteral("^(SalesBreakdown|ExpenseCategory)\\d$"));
+    for (const QString& pair : QString::fromLatin1(c.expected).split(u';')) {
+        const QString id = pair.section(u'=', 0, 0);
+        if (names.match(id).hasMatch()) {
+            EXPECT_EQ(saved.GetRangeValues(QStringLiteral("PS_") + id, 1, 1, true), QVariant(pair.section(u'=', 1)))
+                << id.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, FirstReleasePlan, testing::ValuesIn(kFirstReleaseCases), testsupport::CaseName{});
+
 TEST(Conversion, CompanyHistoryThatAnOlderPlanPlacedItselfStaysWhereItIsWithPastPerformanceUnderIt)
 {
     // The release before added Company History as an extra section at the end of the Company chapter.
@@ -369,13 +535,35 @@ INSTANTIATE_TEST_SUITE_P(Edition,
                                          "Samples/GreenLaneGardenServices.sbp"),
                          testsupport::ValueName{});
 
-TEST(Conversion, TheStyleSheetGivesWhatXsltprocGives)
+struct StyleSheetCase
+{
+    const char* name;
+    const char* sheet;
+    const char* plan; // a fixture
+    const char* versionAt;
+    const char* version; // what the plan says of its version after the sheet
+};
+
+const StyleSheetCase kStyleSheetCases[] = {
+    {"Version6", "convert6to7.xsl", "Mill6.sbp", "@ver", "7.00.00"},
+    {"Release800",
+     "convert800to801.xsl",
+     "release800/HarbourStreetBakery.sbp",
+     "othersettings/planinfo/setting[@id='Version']/value",
+     "8.00.001"},
+};
+
+class StyleSheet : public testing::TestWithParam<StyleSheetCase>
+{
+};
+
+TEST_P(StyleSheet, GivesWhatXsltprocGives)
 {
     const QString xsltproc = QStandardPaths::findExecutable(QStringLiteral("xsltproc"));
     if (xsltproc.isEmpty())
         GTEST_SKIP() << "xsltproc is not installed";
-    const QString sheet = kTemplateFolder + QStringLiteral("/Conversion/convert6to7.xsl");
-    const QString plan = testsupport::fixture(QStringLiteral("Mill6.sbp"));
+    const QString sheet = kTemplateFolder + QStringLiteral("/Conversion/") + QString::fromLatin1(GetParam().sheet);
+    const QString plan = testsupport::fixture(QString::fromLatin1(GetParam().plan));
     QProcess process;
     process.start(xsltproc, {QStringLiteral("--nonet"), QStringLiteral("--nowrite"), sheet, plan});
     ASSERT_TRUE(process.waitForFinished(30000));
@@ -388,7 +576,10 @@ TEST(Conversion, TheStyleSheetGivesWhatXsltprocGives)
     ASSERT_TRUE(source.load(plan));
     const platform::xml::XmlDocument ours = transform.transformToDocument(source);
     EXPECT_EQ(ours.documentElement().xml(), expected.documentElement().xml());
-    EXPECT_EQ(ours.documentElement().attribute(QStringLiteral("ver")), QStringLiteral("7.00.00"));
+    EXPECT_EQ(ours.documentElement().selectSingleNode(QString::fromLatin1(GetParam().versionAt)).text(),
+              QString::fromLatin1(GetParam().version));
 }
+
+INSTANTIATE_TEST_SUITE_P(Conversion, StyleSheet, testing::ValuesIn(kStyleSheetCases), testsupport::CaseName{});
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/FolderWatch.h"
 #include "testsupport/SmallDisk.h"
 
@@ -22,6 +23,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -29,6 +31,7 @@
 #include <unistd.h>
 
 using namespace documenttest;
+using namespace Qt::StringLiterals;
 using platform::files::SaveTemporary;
 
 namespace {
@@ -818,6 +821,66 @@ TEST(DocumentFiles, RepeatedIdsAreToldBeforeTheCorrectedPlanCanReplaceTheFile)
               QStringLiteral("Harbour Street Bakery Ltd"));
     document.ClosePlan();
 }
+
+// A yes/no setting of the plan file that is neither is told, as other repairs are, and takes the answer the plan's
+// workbook holds; without one there, No.
+struct YesNoCase
+{
+    const char* name;
+    const char* setting;
+    const char* written;
+    const char* workbookValue; // written into the setting's range of the sample's workbook first; empty: none
+    bool inWorkbook;           // the workbook has a range of the setting's name
+    bool repaired;
+};
+
+const YesNoCase kYesNoCases[] = {
+    {"AMaybeTakesTheWorkbooksYes", "Inventory", "maybe", "", true, true},
+    {"AMaybeTakesTheWorkbooksNo", "Inventory", "maybe", "FALSE", true, false},
+    {"MinusOneTakesTheWorkbooksAnswer", "Receivables", "-1", "TRUE", true, true},
+    {"WithoutAnAnswerInTheWorkbookItIsNo", "Manufacture", "yes", "", false, false},
+};
+
+class YesNoSetting : public testing::TestWithParam<YesNoCase>
+{
+};
+
+TEST_P(YesNoSetting, ThatIsNeitherIsToldAndTakesTheWorkbooksAnswer)
+{
+    const YesNoCase& c = GetParam();
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString setting = QString::fromLatin1(c.setting);
+    QString text = QString::fromUtf8(readAll(kSamplePlan));
+    const QRegularExpression written(u"(<setting id=\""_s + setting + u"\">\\s*<type>11</type><value>)[^<]*"_s);
+    ASSERT_TRUE(text.contains(written));
+    text.replace(written, u"\\1"_s + QString::fromLatin1(c.written));
+    const QString path = dir.filePath(QStringLiteral("plan.sbp"));
+    writeAll(path, text.toUtf8());
+    const QString book = copyInto(dir, kSampleWorkbook, QStringLiteral("plan.xlsx"));
+    if (*c.workbookValue) {
+        WXN8_Workbook::BookviewMaster master;
+        ASSERT_TRUE(master.Init(book));
+        ASSERT_TRUE(master.SetRangeValues(QString::fromLatin1(c.workbookValue), u"PS_"_s + setting, 1, 1));
+        master.Save(book);
+    }
+
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(path));
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_planrepaired")});
+    EXPECT_TRUE(hooks.texts.first().contains(setting)) << hooks.texts.first().toStdString();
+    EXPECT_TRUE(hooks.texts.first().contains(u'"' + QString::fromLatin1(c.written) + u'"'))
+        << hooks.texts.first().toStdString();
+    const QVariant value = document.Plandata()->Data()->PlanSettings()->Item(setting)->Value();
+    EXPECT_EQ(value, QVariant(c.repaired));
+    if (c.inWorkbook) {
+        EXPECT_EQ(document.Workbook()->GetRangeValues(u"PS_"_s + setting, 1, 1).toString() == u"TRUE"_s, c.repaired);
+    }
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentFiles, YesNoSetting, testing::ValuesIn(kYesNoCases), testsupport::CaseName{});
 
 TEST(DocumentFiles, OpeningAPlanRemovesOnlyTheTemporariesThatAnEndedSaveLeftBesideIt)
 {

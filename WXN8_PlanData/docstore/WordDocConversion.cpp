@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -58,6 +59,12 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
                             error.isNull() ? seedPlan : error.selectSingleNode(u"description"_s).text());
     }
     const std::shared_ptr<IData> to = converted.Data();
+
+    // The plan's settings are the document's; the seed's stand for those it lacks.
+    const bool automatic = to->PlanSettings()->UseAutoContentUpdate();
+    to->PlanSettings()->setUseAutoContentUpdate(false);
+    to->PlanSettings()->Deserialize(from->PlanSettings()->Serialize());
+    to->PlanSettings()->setUseAutoContentUpdate(automatic);
 
     // Every item of the document has its row in the outline, whose titles hold no heading numbers.
     outline->Refresh();

@@ -187,9 +187,65 @@ std::shared_ptr<TableSetItem> WordDocData::ActiveTableSet()
 
 std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
 {
-    if (!m_planSettings)
-        m_planSettings = std::make_shared<XMLPlanSettingWXN6>();
+    if (m_planSettings)
+        return m_planSettings;
+    // The plan settings ride in a custom XML part of the document: a plan element without a namespace.
+    const QList<QByteArray> parts = m_document ? m_document->customXmlParts() : QList<QByteArray>();
+    for (qsizetype i = 0; i < parts.size() && m_settingsPartIndex < 0; ++i) {
+        platform::xml::XmlDocument part;
+        if (!part.loadBytes(parts.at(i)))
+            continue;
+        const XmlNode root = part.documentElement();
+        if (!root.isNull() && root.baseName() == u"plandata"_s && root.namespaceURI().isEmpty()) {
+            m_settingsPart = part;
+            m_settingsPartIndex = i;
+        }
+    }
+    if (m_settingsPartIndex < 0) {
+        m_settingsPart = platform::xml::XmlDocument();
+        m_settingsPart.appendChild(m_settingsPart.createElement(u"plandata"_s));
+    }
+    auto settings = std::make_shared<XMLPlanSettingWXN6>();
+    m_planSettings = settings;
+    settings->Init(this, m_settingsPart.documentElement(), m_plan ? m_plan->PlanType() : 0);
     return m_planSettings;
+}
+
+QByteArray WordDocData::CarriedWorkbook()
+{
+    PlanSettings();
+    const XmlNode workbook = m_settingsPart.documentElement().selectSingleNode(u"workbook"_s);
+    return workbook.isNull() ? QByteArray() : QByteArray::fromBase64(workbook.text().toLatin1());
+}
+
+void WordDocData::setCarriedWorkbook(const QByteArray& workbook)
+{
+    PlanSettings();
+    XmlNode root = m_settingsPart.documentElement();
+    XmlNode element = root.selectSingleNode(u"workbook"_s);
+    if (element.isNull())
+        element = root.appendChild(m_settingsPart.createElement(u"workbook"_s));
+    element.setText(QString::fromLatin1(workbook.toBase64()));
+    KeepPlanPart();
+}
+
+void WordDocData::KeepPlanPart()
+{
+    const XmlNode root = m_settingsPart.documentElement();
+    if (!m_document || !m_planSettings || root.isNull())
+        return;
+    // A document that never carried the part gets one only once there is something to carry.
+    if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull())
+        return;
+    QList<QByteArray> parts = m_document->customXmlParts();
+    const QByteArray bytes = m_settingsPart.toBytes();
+    if (m_settingsPartIndex >= 0 && m_settingsPartIndex < parts.size()) {
+        parts[m_settingsPartIndex] = bytes;
+    } else {
+        m_settingsPartIndex = parts.size();
+        parts << bytes;
+    }
+    m_document->setCustomXmlParts(parts);
 }
 
 std::shared_ptr<IParentChild> WordDocData::ParentChild()
@@ -608,6 +664,7 @@ void WordDocData::DeserializePlanNode(XmlNode& Node)
         const QVariant element = QVariant::fromValue(Node);
         if (name == u"plansettings"_s) {
             PlanSettings()->Deserialize(element);
+            KeepPlanPart();
         } else if (name == u"othersettings"_s) {
             if (!m_otherSettings)
                 com::raise(com::ComError::ObjectVariableNotSet);

@@ -5,6 +5,9 @@
 #include "WXN8_PlanData/interfaces/IData2.h"
 #include "WXN8_PlanData/interfaces/IPlanProgressBar.h"
 
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+
 #include <QtCore/QObject>
 
 #include <memory>
@@ -14,10 +17,6 @@ namespace platform::wordproc {
 class WordDocument;
 struct Paragraph;
 } // namespace platform::wordproc
-
-namespace platform::xml {
-class XmlNode;
-} // namespace platform::xml
 
 namespace WXN8_PlanData {
 
@@ -79,7 +78,10 @@ public:
     void setTables(const std::shared_ptr<IcolTables>& value) override { m_tables = value; }
     std::shared_ptr<IcolCharts> Charts() override;
     void setCharts(const std::shared_ptr<IcolCharts>& value) override { m_charts = value; }
-    /** Created on first read and bound to nothing: plan settings are not kept in the document. */
+    /**
+     * Created on first read over the plan settings the document carries in a custom XML part of its own (a
+     * `plandata` element holding `plansettings` and the plan's `workbook`), or over none when it carries no such part.
+     */
     std::shared_ptr<IcolPlanSettings> PlanSettings() override;
     void setPlanSettings(const std::shared_ptr<IcolPlanSettings>&) override {}
     std::shared_ptr<IcolOtherSettings> OtherSettings() override { return m_otherSettings; }
@@ -130,6 +132,14 @@ public:
     // IPlanProgressBar
     void ProgressBarChange(qint16 PercentComplete, qint32 IncrementNumber, const QString& Description) override;
 
+    /**
+     * The plan's workbook file that the document carries in the same part, as the export put it there; empty when it
+     * carries none.
+     */
+    QByteArray CarriedWorkbook();
+    void setCarriedWorkbook(const QByteArray& workbook);
+    /** Puts the plan settings and the carried workbook into the document's custom XML part, before it is written. */
+    void KeepPlanPart();
     /** Ends the document with a page break. */
     void AppendPageBreak();
     /** Ends the document with a section break that starts a new page. */
@@ -212,6 +222,9 @@ private:
     std::shared_ptr<IcolReminders> m_reminders;
     std::shared_ptr<IcolBlobs> m_blobs;
     std::shared_ptr<IcolPlanSettings> m_planSettings;
+    /** The custom XML part the plan settings are bound to, and its place among the document's parts (-1: new). */
+    platform::xml::XmlDocument m_settingsPart;
+    qsizetype m_settingsPartIndex = -1;
     std::shared_ptr<IcolOtherPlanElements> m_legalPage;
     std::shared_ptr<IcolOtherPlanElements> m_appendix;
     std::shared_ptr<IcolOtherPlanElements> m_toc;

@@ -151,7 +151,10 @@ void BookviewMaster::writeContent(int row, int col, const QVariant& value)
         return;
     }
     const QString text = value.toString();
-    if (text.isEmpty() || IsNumericText(text))
+    // An empty text leaves the cell empty, as writing it into the grid does; only an empty value counts as 0.
+    if (text.isEmpty() && value.typeId() == QMetaType::QString)
+        m_view->setTextRC(row, col, text);
+    else if (text.isEmpty() || IsNumericText(text))
         m_view->setNumberRC(row, col, NumericValue(text));
     else if (text == u"TRUE")
         m_view->setLogicalRC(row, col, true);

@@ -212,6 +212,7 @@ const WriteCase kWrites[] = {
     {"Number", 3.25, "3.25"},
     {"NumericText", QStringLiteral("42"), "42"},
     {"EmptyIsZero", QVariant(), "0"},
+    {"EmptyTextLeavesTheCellEmpty", QString(), ""},
     {"Text", QStringLiteral("hello"), "hello"},
 };
 

@@ -8,6 +8,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -1013,6 +1014,27 @@ std::optional<WordDocument> DocxReader::read(const QByteArray& package)
         QXmlStreamReader xml(documentData);
         BodyReader body(reader, document, relations, lists);
         body.readDocument(xml);
+        // Custom XML parts in the order of their relationships' ids, each as it stands: their readers check them.
+        QStringList customIds;
+        for (auto it = relations.begin(); it != relations.end(); ++it) {
+            if (it.value().type == u"customXml"_s && !it.value().external && !it.value().target.isEmpty())
+                customIds << it.key();
+        }
+        std::sort(customIds.begin(), customIds.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        QList<QByteArray> customParts;
+        QStringList customTargets;
+        for (const QString& id : customIds) {
+            const QString target = relations.value(id).target;
+            if (customTargets.contains(target))
+                continue;
+            customTargets << target;
+            const QByteArray data = reader.part(target, false);
+            if (!data.isEmpty())
+                customParts << data;
+        }
+        document.setCustomXmlParts(customParts);
         return document;
     } catch (const Failure& failure) {
         m_error = failure.message;

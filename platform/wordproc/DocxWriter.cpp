@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QUuid>
 
 #include <cmath>
 
@@ -21,6 +22,9 @@ const QString kHead = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"ye
 const QString kMain = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main"_s;
 const QString kRelations = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s;
 const QString kRelationTypes = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"_s;
+const QString kCustomXmlProperties = u"application/vnd.openxmlformats-officedocument.customXmlProperties+xml"_s;
+// The ids of custom XML parts are made from their numbers in this namespace, so that a document writes the same.
+const QUuid kCustomXmlIds(0x5f0c61a2, 0x7c1e, 0x4b8e, 0x9a, 0x40, 0x3d, 0x2b, 0x6e, 0x11, 0x84, 0xc7);
 const QString kPartNamespaces = u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
                                 " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
                                 " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
@@ -625,6 +629,23 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
         relations << relation;
         types << u"image"_s;
     }
+    // Each custom XML part has its properties part, without which word processors drop it when they save.
+    QList<Part> customParts;
+    for (qsizetype i = 0; i < document.customXmlParts().size(); ++i) {
+        const QString number = QString::number(i + 1);
+        relations << std::make_pair(u"rIdCustomXml"_s + number, u"../customXml/item"_s + number + u".xml"_s);
+        types << u"customXml"_s;
+        customParts << Part{u"customXml/item"_s + number + u".xml"_s, document.customXmlParts().at(i)};
+        const QString itemId = QUuid::createUuidV5(kCustomXmlIds, number).toString(QUuid::WithBraces).toUpper();
+        customParts << Part{u"customXml/itemProps"_s + number + u".xml"_s,
+                            (kHead + u"<ds:datastoreItem ds:itemID=\""_s + itemId +
+                             u"\" xmlns:ds=\"http://schemas.openxmlformats.org/officeDocument/2006/customXml\">"
+                             u"<ds:schemaRefs/></ds:datastoreItem>"_s)
+                                .toUtf8()};
+        customParts << Part{
+            u"customXml/_rels/item"_s + number + u".xml.rels"_s,
+            relationsPart({{u"rId1"_s, u"itemProps"_s + number + u".xml"_s}}, {u"customXmlProps"_s}).toUtf8()};
+    }
 
     QString contentTypes = kHead +
                            u"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -645,6 +666,9 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                     u"styles+xml\"/><Override PartName=\"/word/numbering.xml\" ContentType=\""_s + wordml +
                     u"numbering+xml\"/><Override PartName=\"/word/settings.xml\" ContentType=\""_s + wordml +
                     u"settings+xml\"/>"_s;
+    for (qsizetype i = 1; i <= document.customXmlParts().size(); ++i)
+        contentTypes += u"<Override PartName=\"/customXml/itemProps"_s + QString::number(i) +
+                        u".xml\" ContentType=\""_s + kCustomXmlProperties + u"\"/>"_s;
     for (int s = 1; s <= document.sections().size(); ++s) {
         contentTypes += u"<Override PartName=\"/word/header"_s + QString::number(s) + u".xml\" ContentType=\""_s +
                         wordml + u"header+xml\"/>"_s;
@@ -665,7 +689,7 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                   (kHead + u"<w:settings xmlns:w=\""_s + kMain +
                    u"\"><w:defaultTabStop w:val=\"720\"/><w:compat/></w:settings>"_s)
                       .toUtf8()};
-    parts << headerFooterParts << media;
+    parts << headerFooterParts << media << customParts;
     return parts;
 }
 
@@ -693,6 +717,10 @@ QByteArray DocxWriter::flatXml(const WordDocument& document)
         QString type;
         if (part.first.endsWith(u".rels"_s))
             type = u"application/vnd.openxmlformats-package.relationships+xml"_s;
+        else if (part.first.startsWith(u"customXml/itemProps"_s))
+            type = kCustomXmlProperties;
+        else if (part.first.startsWith(u"customXml/"_s))
+            type = u"application/xml"_s;
         else if (xml) {
             const QString base =
                 part.first.section(u'/', -1).section(u'.', 0, 0).remove(QRegularExpression(u"\\d+$"_s));

@@ -3,6 +3,7 @@
 #include "platform/wordproc/MarkupKeeper.h"
 #include "platform/wordproc/WordModel.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -123,6 +124,13 @@ public:
     /** The whole body's text, paragraphs ended by "\n", table cells by "\t". */
     QString text() const;
 
+    /**
+     * The package's custom XML data parts, in order: XML that the document carries for the programs that use it,
+     * never shown. Each is kept as its bytes.
+     */
+    const QList<QByteArray>& customXmlParts() const { return m_customXml; }
+    void setCustomXmlParts(const QList<QByteArray>& parts) { m_customXml = parts; }
+
 private:
     /** The place in m_order of the first bookmark that starts at or after a block of a section. */
     qsizetype orderFrom(int section, int block) const;
@@ -163,6 +171,7 @@ private:
     qint64 m_nextBookmark = 0;
     MarkupStore m_markups;
     QList<ListDefinition> m_lists;
+    QList<QByteArray> m_customXml;
 };
 
 /** The standard styles of a new document. */

@@ -111,10 +111,11 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
               u"<P>We bake bread for Harbour Street every morning.</P>"_s);
 }
 
+// The outline's root bears the plan's title, which the document carries with the plan's other settings.
 const FormCase kForms[] = {
     {"Bookmarks",
      false,
-     {u"Business Plan"_s,
+     {u"Harbour Street Bakery"_s,
       u"Cover Page"_s,
       u"Legal Page"_s,
       u"1.0 Executive Summary"_s,
@@ -124,7 +125,7 @@ const FormCase kForms[] = {
     // Markup rows carry no outline numbers; the contents page has an element of its own.
     {"Markup",
      true,
-     {u"Business Plan"_s,
+     {u"Harbour Street Bakery"_s,
       u"Cover Page"_s,
       u"Legal Page"_s,
       u"Table of Contents"_s,

@@ -7,6 +7,8 @@
 #include "testsupport/FolderWatch.h"
 #include "testsupport/SmallDisk.h"
 
+#include "platform/sheet/Book.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -468,6 +470,101 @@ TEST_P(StartDate, ThatCannotBeReadIsRepairedAfterTheUserIsToldAndNoOtherSettingC
 INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd, StartDate, ::testing::ValuesIn(kStartDates), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+namespace {
+
+/** A cell's text as the workbook file holds it; "(empty)" for a cell without a value. */
+QString workbookCell(const QString& book, const QString& sheet, int row, int col)
+{
+    try {
+        const auto read = platform::sheet::io::WorkbookFile::load(book);
+        const platform::sheet::Value value = read->value(read->sheetIndex(sheet), row, col);
+        return value.isEmpty() ? u"(empty)"_s : value.toText();
+    } catch (const std::exception&) {
+        return u"(unread)"_s;
+    }
+}
+
+// Logistics!B14, B15 and B26: the names of the three sales groups.
+constexpr int kSalesGroup1Row = 14;
+constexpr int kSalesGroup2Row = 15;
+constexpr int kSalesGroup3Row = 26;
+
+struct FirstReleaseSample
+{
+    const char* name;
+    const char* group1;
+    const char* group2;
+    const char* stock; // the stock switch as its plan answered it
+};
+
+const FirstReleaseSample kFirstReleaseSamples[] = {
+    {"HarbourStreetBakery", "Loaves and cakes", "Catering orders", "11\tTrue"},
+    {"GreenLaneGardenServices", "Maintenance contracts", "Clearances and planting", "11\tFalse"},
+};
+
+class FirstReleasePlan : public ::testing::TestWithParam<FirstReleaseSample>
+{
+};
+
+} // namespace
+
+// A sample as the program's first release saved it (its plan cut to its settings), opened and saved by the program:
+// the plan takes the names and answers its plan and workbook held, and the workbook keeps the names.
+TEST_P(FirstReleasePlan, OpensAndSavesWithTheNamesAndAnswersItHeld)
+{
+    const FirstReleaseSample& c = GetParam();
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString fixtures = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_Document/tests/fixtures/release800/");
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    const QString book = machine.path("work") + u"/plan.xlsx"_s;
+    writeFile(plan, planFileBytes(fixtures + QString::fromLatin1(c.name) + u".sbp"_s));
+    writeFile(book, planFileBytes(fixtures + QString::fromLatin1(c.name) + u".xlsx"_s));
+
+    const RunResult result =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(planSetting(plan, u"SalesBreakdown1"_s), u"8\t"_s + QString::fromUtf8(c.group1));
+    EXPECT_EQ(planSetting(plan, u"SalesBreakdown2"_s), u"8\t"_s + QString::fromUtf8(c.group2));
+    EXPECT_EQ(planSetting(plan, u"Inventory"_s), QString::fromLatin1(c.stock));
+    EXPECT_EQ(planSetting(plan, u"HasInventory"_s), QString());
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup1Row, 2), QString::fromUtf8(c.group1));
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup2Row, 2), QString::fromUtf8(c.group2));
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup3Row, 2), u"(empty)"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd,
+                         FirstReleasePlan,
+                         ::testing::ValuesIn(kFirstReleaseSamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sample's stock answer as a received plan may hold it, neither yes nor no: the user is told, and the plan keeps
+// the answer its workbook holds, with the figures that follow from it.
+TEST(PlanFilesEndToEnd, AYesNoSettingThatIsNeitherIsRepairedToTheWorkbooksAnswer)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    QByteArray text = planFileBytes(bakerySample(machine));
+    const QByteArray stock = "<setting id=\"Inventory\">\n\t\t\t<type>11</type><value>True</value>";
+    ASSERT_TRUE(text.contains(stock));
+    text.replace(stock, "<setting id=\"Inventory\">\n\t\t\t<type>11</type><value>maybe</value>");
+    writeFile(plan, text);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    const QString book = machine.path("work") + u"/plan.xlsx"_s;
+
+    const RunResult result = machine.run({u"/id=SBP"_s, plan}, u"ok"_s, kChangeAndSave);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_planrepaired"_s)) << result.errors.toStdString();
+    EXPECT_EQ(planSetting(plan, u"Inventory"_s), u"11\tTrue"_s);
+    EXPECT_EQ(planSetting(plan, u"PlanTitle"_s), u"8\tHarbour Bakery Ltd"_s);
+    // Year 1's closing cash, with the stock the bakery keeps.
+    EXPECT_EQ(workbookCell(book, u"Cash Flow"_s, 26, 15).left(5), u"25045"_s);
+    // Saved, the workbook keeps the sales groups' names and the empty third one as an empty cell.
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup1Row, 2), u"Loaves and cakes"_s);
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup3Row, 2), u"(empty)"_s);
+}
 
 // A received plan whose topic "Objectives" has an order no 16-bit number holds: the topic stays in the outline and
 // in what is published of it, after its siblings.

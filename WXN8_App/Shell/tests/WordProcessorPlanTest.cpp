@@ -4,9 +4,13 @@
 #include "WordProcessorPlanSample.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "platform/sheet/io/ZipReader.h"
 #include "platform/sheet/io/ZipWriter.h"
 #include "platform/wordproc/DocxReader.h"
@@ -26,7 +30,7 @@ const QString kWordPlanMission = u"10000000000000000000000000000120"_s;
 
 } // namespace
 
-// Such a plan keeps no settings: the task list's checks of them find nothing and say nothing.
+// The task list's checks of the plan's settings find them in the document and say nothing.
 TEST(WordProcessorPlan, OpensWithoutAMessage)
 {
     ShellMachine machine;
@@ -173,4 +177,48 @@ TEST(WordProcessorPlan, OpensWithoutTheHeaderAndFooterItsPackageLacks)
     const auto mission = saved.Data()->Topics()->Item(kWordPlanMission);
     ASSERT_TRUE(mission);
     EXPECT_TRUE(mission->Text().contains(u"honest bread"_s)) << mission->Text().toStdString();
+}
+
+// The sample exported as a word-processor document through File, Export and opened on its own, without its workbook:
+// it opens with every plan setting it was exported with, and File, Save As a plan file writes a plan with those
+// settings and a workbook with the plan's figures.
+TEST(WordProcessorPlan, AnExportedPlanKeepsItsSettingsAndFiguresThroughSaveAsAPlanFile)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString work = machine.path("work") + u'/';
+    const QString sample = work + u"bakery.sbp"_s;
+    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, sample));
+    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(sample));
+    const QString exported = work + u"exported.docx"_s;
+    const RunResult exporting = machine.run(
+        {u"/id=SBP"_s, sample}, u"doc|"_s + exported, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(exporting.exitCode, 0) << exporting.errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(exported)) << exporting.errors.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(work + u"exported.xlsx"_s));
+
+    const RunResult saving = machine.run({u"/id=SBP"_s, exported},
+                                         u"file:"_s + work + u"converted.sbp"_s,
+                                         u"<actions><a type=\"invoke\">File_SaveAs</a></actions>"_s);
+    ASSERT_EQ(saving.exitCode, 0) << saving.errors.toStdString();
+    EXPECT_FALSE(saving.contains(u"went on after error"_s)) << saving.errors.toStdString();
+    EXPECT_FALSE(saving.contains(u"DoAction error"_s)) << saving.errors.toStdString();
+
+    WXN8_PlanData::PlanData converted;
+    ASSERT_TRUE(converted.OpenPlan(work + u"converted.sbp"_s));
+    const auto settings = converted.Data()->PlanSettings();
+    for (const auto& [id, value] : {std::pair{u"PlanTitle"_s, u"Harbour Street Bakery"_s},
+                                    std::pair{u"CompanyName"_s, u"Harbour Street Bakery Ltd"_s},
+                                    std::pair{u"SalesBreakdown1"_s, u"Loaves and cakes"_s},
+                                    std::pair{u"StartingYear"_s, u"2027"_s},
+                                    std::pair{u"Manufacture"_s, u"true"_s}}) {
+        ASSERT_TRUE(settings->Exists(id)) << id.toStdString();
+        EXPECT_EQ(settings->Item(id)->Value().toString(), value) << id.toStdString();
+    }
+    const auto book = platform::sheet::io::WorkbookFile::load(work + u"converted.xlsx"_s);
+    ASSERT_TRUE(book);
+    const int sales = book->sheetIndex(u"Sales Forecast"_s);
+    EXPECT_EQ(book->value(sales, 5, 1).toText(), u"Loaves and cakes"_s);
+    EXPECT_EQ(book->value(sales, 5, 3).number(), 900) << "the first month's units of the sample";
 }

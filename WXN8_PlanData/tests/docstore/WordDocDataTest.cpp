@@ -9,6 +9,7 @@
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolReminders.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTaskStatuses.h"
@@ -19,10 +20,14 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/WordDocument.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -177,7 +182,8 @@ TEST(WordDocData, AContainerLoadsEachChildInOrderWithProgressPerChildNode)
     ASSERT_EQ(fixture.store.Topics()->Count(), 2);
     EXPECT_EQ(fixture.store.Topics()->ItemByIndex(2)->Title(), u"Market"_s);
     EXPECT_EQ(fixture.store.Tables()->Count(), 1);
-    EXPECT_EQ(fixture.store.PlanSettings()->Count(), 0);
+    ASSERT_EQ(fixture.store.PlanSettings()->Count(), 1);
+    EXPECT_EQ(fixture.store.PlanSettings()->Item(u"PlanTitle"_s)->Value(), QVariant(u"A"_s));
     EXPECT_TRUE(fixture.store.IsDirty());
     // Each loaded topic is added, then saved.
     EXPECT_EQ(fixture.actions.mid(0, 4), (QStringList{u"add"_s, u"save"_s, u"add"_s, u"save"_s}));
@@ -638,6 +644,71 @@ TEST(WordDocTreecharts, TheKeyPrefixOfTheInitTextChoosesPyramidsOrOrgCharts)
     }
     WordDocTreecharts broken;
     EXPECT_THROW(broken.Init(&fixture.store, fixture.document, 103, u"<init/>"_s), com::ComError);
+}
+
+// A plan kept in a document carries its plan settings and its workbook in a part of the document of its own: a plan
+// opened from the written file answers with them, and the document's other parts stay as they were.
+TEST(WordDocData, PlanSettingsAndTheWorkbookRideInTheDocumentAndComeBackWithIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"kept.docx"_s);
+    const QByteArray other("<notes xmlns=\"urn:example\">kept</notes>");
+    const QByteArray workbook("PK\x03\x04 workbook bytes \x00\xff", 24);
+    {
+        PlanData plan;
+        auto document = std::make_shared<WordDocument>();
+        document->setCustomXmlParts({other});
+        plan.setDocument(QVariant::fromValue(document));
+        auto* store = dynamic_cast<WordDocData*>(plan.Data().get());
+        ASSERT_NE(store, nullptr);
+        store->Deserialize(u"<plansettings><setting id=\"PlanTitle\"><type>8</type><value>Harbour &amp; Co</value>"
+                           "</setting><setting id=\"Inventory\"><type>11</type><value>True</value></setting>"
+                           "</plansettings>"_s);
+        ASSERT_NE(store->PlanSettings()->Add(u"StartingMonth"_s, 4), nullptr);
+        store->setCarriedWorkbook(workbook);
+        plan.SavePlan(path);
+    }
+    // check_docstore_files.sh has LibreOffice save the document again.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty())
+        QFile::copy(path, samples + u"/docstore-settings.docx"_s);
+    PlanData again;
+    ASSERT_TRUE(again.OpenPlan(path));
+    const auto settings = again.Data()->PlanSettings();
+    ASSERT_EQ(settings->Count(), 3);
+    EXPECT_EQ(settings->Item(u"PlanTitle"_s)->Value(), QVariant(u"Harbour & Co"_s));
+    EXPECT_EQ(settings->Item(u"Inventory"_s)->Value(), QVariant(true));
+    EXPECT_EQ(settings->Item(u"StartingMonth"_s)->Value().toInt(), 4);
+    EXPECT_EQ(dynamic_cast<WordDocData*>(again.Data().get())->CarriedWorkbook(), workbook);
+
+    // A change made after opening is written into the same part, beside the other one.
+    settings->Add(u"StartingMonth"_s, 7);
+    again.SavePlan(path);
+    platform::wordproc::DocxReader reader;
+    const std::optional<WordDocument> read = reader.load(path);
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    ASSERT_EQ(read->customXmlParts().size(), 2);
+    EXPECT_EQ(read->customXmlParts().first(), other);
+    PlanData third;
+    ASSERT_TRUE(third.OpenPlan(path));
+    EXPECT_EQ(third.Data()->PlanSettings()->Item(u"StartingMonth"_s)->Value().toInt(), 7);
+}
+
+// A document that carries no settings, as one written elsewhere, takes new settings; until it holds some it gains
+// no part.
+TEST(WordDocData, ADocumentWithoutSettingsTakesNewOnesAndGainsAPartOnlyWithThem)
+{
+    StoreFixture fixture;
+    fixture.store.KeepPlanPart();
+    EXPECT_TRUE(fixture.document->customXmlParts().isEmpty());
+    EXPECT_TRUE(fixture.store.CarriedWorkbook().isEmpty());
+    EXPECT_EQ(fixture.store.PlanSettings()->Count(), 0);
+
+    const auto added = fixture.store.PlanSettings()->Add(u"StartingYear"_s, 2027);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(fixture.store.PlanSettings()->Item(u"StartingYear"_s)->Value().toInt(), 2027);
+    fixture.store.KeepPlanPart();
+    ASSERT_EQ(fixture.document->customXmlParts().size(), 1);
+    EXPECT_TRUE(fixture.document->customXmlParts().first().contains("<setting id=\"StartingYear\">"));
 }
 
 TEST(WordDocEmptyCollections, OtherSettingsAreReadAndNoneIsKept)

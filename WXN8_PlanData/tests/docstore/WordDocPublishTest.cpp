@@ -7,9 +7,11 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolBlobs.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -816,6 +818,33 @@ TEST(WordDocPublish, APublishedPlanBecomesAPlanFileWithItsOutlineAndTexts)
     const auto cover = converted.Data()->CoverPage()->ItemByIndex(1);
     ASSERT_TRUE(cover);
     EXPECT_TRUE(cover->Value().contains(QStringLiteral("Business Plan"))) << cover->Value().toStdString();
+}
+
+// The document's plan settings become the plan file's; the seed plan's stand for the settings the document lacks.
+TEST(WordDocPublish, APlanFileWrittenFromADocumentTakesTheDocumentsPlanSettings)
+{
+    QTemporaryDir folder;
+    auto document = std::make_shared<WordDocument>();
+    {
+        WXN8_PlanData::PlanData built;
+        built.setDocument(QVariant::fromValue(document));
+        built.Data()->Deserialize(QStringLiteral(
+            "<plandata><plansettings><setting id=\"PlanTitle\"><type>8</type><value>Rise &amp; Shine</value></setting>"
+            "<setting id=\"SalesBreakdown1\"><type>8</type><value>Loaves and cakes</value></setting>"
+            "<setting id=\"Inventory\"><type>11</type><value>True</value></setting></plansettings>"
+            "<topics><topicitem id=\"10000000000000000000000000000120\"><title>Mission</title>"
+            "<text><![CDATA[<P>Bread.</P>]]></text></topicitem></topics></plandata>"));
+    }
+    WXN8_PlanData::PlanData word;
+    ASSERT_NO_FATAL_FAILURE(openWritten(*document, folder, word));
+    WXN8_PlanData::PlanData converted;
+    ASSERT_NO_FATAL_FAILURE(openConverted(word, folder, converted));
+    const auto settings = converted.Data()->PlanSettings();
+    EXPECT_EQ(settings->Item(QStringLiteral("PlanTitle"))->Value(), QVariant(QStringLiteral("Rise & Shine")));
+    EXPECT_EQ(settings->Item(QStringLiteral("SalesBreakdown1"))->Value(), QVariant(QStringLiteral("Loaves and cakes")));
+    EXPECT_EQ(settings->Item(QStringLiteral("Inventory"))->Value(), QVariant(true));
+    EXPECT_EQ(settings->Item(QStringLiteral("SalesBreakdown2"))->Value(), QVariant(QStringLiteral("Sales group 2")))
+        << "the seed's";
 }
 
 // A topic's picture travels with its text into the plan file.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Has LibreOffice open plans kept in a word-processor document, in bookmark form and in markup form, and save
 # them again as .docx: the items must read in outline order, every item, title and body bookmark must still be
-# there, and the script tells which markup elements LibreOffice keeps. Usage: check_docstore_files.sh BUILD_DIR.
+# there, and so must the part that holds the plan's settings; the script tells which markup elements LibreOffice
+# keeps. Usage: check_docstore_files.sh BUILD_DIR.
 # Needs LibreOffice (writer), poppler-utils, xmllint and python3; CI does not run it.
 set -eu
 build=${1:?build folder}
@@ -10,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen WXN8_WORDPROC_SAMPLES="$work"
 
 "$build/WXN8_PlanData/tests/WXN8_PlanData_tests" \
-    --gtest_filter='WordDocTopics.TopicsLoadedFromPlanXmlSurviveASavedAndReopenedDocument:MarkupRelationships.RowsSurviveAFileOnDisk' \
+    --gtest_filter='WordDocTopics.TopicsLoadedFromPlanXmlSurviveASavedAndReopenedDocument:MarkupRelationships.RowsSurviveAFileOnDisk:WordDocData.PlanSettingsAndTheWorkbookRideInTheDocumentAndComeBackWithIt' \
     >/dev/null
 
 fail() {
@@ -82,3 +83,10 @@ for element in plan mainBody topic title body chart appendix appdxTable; do
 done
 grep -q '1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B' "$work/markup-again.xml" && kept="$kept ids"
 echo "docstore files: LibreOffice keeps the markup plan's text in order; markup elements kept:${kept:- none}"
+
+# The plan's settings ride in a custom XML part of their own, which a word processor keeps when it saves.
+soffice --headless --convert-to docx --outdir "$work/again" "$work/docstore-settings.docx" >/dev/null 2>&1 ||
+    fail "LibreOffice could not save docstore-settings.docx again"
+unzip -p "$work/again/docstore-settings.docx" 'customXml/item*.xml' | grep -q '<setting id="PlanTitle">' ||
+    fail "LibreOffice dropped the plan's settings"
+echo "docstore files: LibreOffice keeps the plan's settings"

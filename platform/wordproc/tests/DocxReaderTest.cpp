@@ -167,6 +167,24 @@ TEST_P(MissingHeaderOrFooter, IsLeftOutAndTheRestIsRead)
 
 INSTANTIATE_TEST_SUITE_P(Table, MissingHeaderOrFooter, testing::ValuesIn(kMissingParts), testsupport::CaseName{});
 
+// Another writer's custom XML parts are read in the order of their relationships; one named but missing, or named
+// outside the package, is left out.
+TEST(DocxReader, CustomXmlPartsOfAnotherWriterAreReadAndMissingOnesLeftOut)
+{
+    const QByteArray relations = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId10" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml" Target="../customXml/item2.xml"/><Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml" Target="../customXml/item1.xml"/><Relationship Id="rId11" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml" Target="../customXml/gone.xml"/><Relationship Id="rId12" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml" Target="../../outside.xml"/></Relationships>)";
+    DocxReader reader;
+    const std::optional<WordDocument> read =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), QByteArray(kDocument)},
+                           {QStringLiteral("word/_rels/document.xml.rels"), relations},
+                           {QStringLiteral("customXml/item1.xml"), QByteArray("<first/>")},
+                           {QStringLiteral("customXml/item2.xml"), QByteArray("<second/>")}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->customXmlParts(), (QList<QByteArray>{QByteArray("<first/>"), QByteArray("<second/>")}));
+    EXPECT_EQ(read->text(), QStringLiteral("Hello\n"));
+}
+
 // Another writer keeps links as link elements over an outside address, and spacing in twentieths of a point.
 TEST(DocxReader, LinkElementsAndParagraphSpacingOfAnotherWriter)
 {

@@ -280,6 +280,40 @@ TEST(DocxRoundTrip, PackageHoldsTheStandardParts)
         EXPECT_TRUE(styles.contains(name)) << name;
 }
 
+// Custom XML parts travel with the document, in their order, as parts of the package and of the flat form.
+TEST(DocxRoundTrip, KeepsCustomXmlPartsInTheirOrder)
+{
+    WordDocument document = sampleDocument();
+    const QList<QByteArray> parts{QByteArray("<plandata><plansettings/></plandata>"),
+                                  QByteArray("<notes xmlns=\"urn:example\">A &amp; B</notes>")};
+    document.setCustomXmlParts(parts);
+
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(DocxWriter::package(document)));
+    EXPECT_EQ(zip.read(QStringLiteral("customXml/item2.xml")).value_or(QByteArray()), parts.at(1));
+    EXPECT_TRUE(zip.read(QStringLiteral("word/_rels/document.xml.rels"))
+                    .value_or(QByteArray())
+                    .contains("relationships/customXml\" Target=\"../customXml/item1.xml\""));
+    // Each has its properties part, without which word processors drop it when they save.
+    EXPECT_TRUE(zip.read(QStringLiteral("customXml/_rels/item2.xml.rels"))
+                    .value_or(QByteArray())
+                    .contains("relationships/customXmlProps\" Target=\"itemProps2.xml\""));
+    EXPECT_TRUE(zip.read(QStringLiteral("customXml/itemProps2.xml")).value_or(QByteArray()).contains("ds:itemID=\"{"));
+    EXPECT_TRUE(zip.read(QStringLiteral("[Content_Types].xml"))
+                    .value_or(QByteArray())
+                    .contains("/customXml/itemProps1.xml\" ContentType=\"application/vnd.openxmlformats-"
+                              "officedocument.customXmlProperties+xml\""));
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(DocxWriter::package(document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->customXmlParts(), parts);
+    EXPECT_EQ(read->text(), document.text()) << "the parts are no part of the text";
+
+    const QByteArray flat = DocxWriter::flatXml(document);
+    EXPECT_TRUE(flat.contains("pkg:name=\"/customXml/item1.xml\" pkg:contentType=\"application/xml\""));
+    EXPECT_TRUE(DocxReader().read(DocxWriter::package(sampleDocument()))->customXmlParts().isEmpty());
+}
+
 TEST(DocxRoundTrip, KeepsTheDocumentsOwnMarkupNested)
 {
     DocxReader reader;

@@ -3,14 +3,15 @@
 // form of the TEMPLATE document it starts from. The plan's items go in child by child; its current outline goes
 // first, row by row in outline order, so that each item takes its place under its parent.
 // plantool todoc --publish [--markup] PLAN DOCUMENT: the document built from the plan's publish outline by the store
-// of a plan bound to it, item by item as the export hands it over, then the headers and footers and the contents, in
-// either form.
+// of a plan bound to it, item by item as the export hands it over, then the headers and footers, the contents and the
+// plan's settings, in either form.
 #include "PlanToolCommand.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -126,6 +127,7 @@ int toDocFromPublishXml(PlanData& plan, bool markup, const QString& target)
         store.Deserialize(QString(u"<planoutline>"_s + item.xml() + u"</planoutline>"_s));
     store.Deserialize(headerFooterFragment(plan.Execute(u"PlanTitle"_s).toString()));
     store.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+    store.Deserialize(plan.Data()->PlanSettings()->Serialize());
     QString error;
     if (!platform::wordproc::DocxWriter::save(*document, target, &error)) {
         QTextStream(stderr) << "cannot write " << target << ": " << error << '\n';
