@@ -9,8 +9,10 @@
 #include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/TreeChartEditor.h"
+#include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -370,6 +372,9 @@ void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
         itemSet = NodeListFromCollection(itemSet);
     }
     PrepareItemSet(itemSet);
+    if (UseCharts || UseTables || docType == pdtImageJPG || docType == pdtImageGIF || docType == pdtImageBMP ||
+        docType == pdtImageWMF)
+        skipping([&] { tellMissingWorkbook(); });
     if (m_job.TOCOnly && docType != pdtHTML) {
         if (!ItemSet::nodeList(itemSet)) {
             itemSet = com::fromObject(need(m_outline).Nodes());
@@ -611,6 +616,24 @@ void PublishWrapper::copyDefaultTableStyle()
             com::CStr(need(engine).Execute(u"serializetablestyleitem"_s, QVariantList{m_job.DefaultTableStyle}));
         setMasterTableStyle(m_job.DefaultTableStyleXML);
     });
+}
+
+void PublishWrapper::tellMissingWorkbook()
+{
+    if (m_job.MissingWorkbookTold || !WorkBookWrapperObject())
+        return;
+    const auto* application = qobject_cast<WXN8_App::Application*>(m_application.data());
+    const std::shared_ptr<WXN8_Document::Document> document = application ? application->Document() : nullptr;
+    if (!document || document->Workbook() != WorkBookWrapperObject())
+        return;
+    const QString missing = document->MissingWorkbook();
+    if (missing.isEmpty())
+        return;
+    m_job.MissingWorkbookTold = true;
+    qCWarning(lcPublishJob) << "The plan's workbook was missing when it was opened:" << missing;
+    ShellPrompts::current().Message(u"publish_workbookmissing"_s,
+                                    text(u"workbookmissing"_s).replace(u"#filename#"_s, missing),
+                                    ShellPrompts::Icon::Information);
 }
 
 void PublishWrapper::unavailable(const QString& what)

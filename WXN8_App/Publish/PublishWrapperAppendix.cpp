@@ -17,6 +17,8 @@
 #include "platform/print/PrintFont.h"
 #include "platform/sheet/View.h"
 
+#include <utility>
+
 // The appendix: its tables prepared in the appendix column set and printed in a landscape section of their own,
 // and the cover and legal pages printed last.
 
@@ -237,6 +239,7 @@ void PublishWrapper::PrintCoverAndLegalPages()
     IPrintExport& engine = need(m_printExport);
     if (!ids.isEmpty() && m_job.ContentPrinted)
         engine.NewPage();
+    bool first = true;
     for (const QString& id : ids) {
         const auto node = need(need(m_outline).Nodes()).Item(id);
         if (!node)
@@ -251,6 +254,9 @@ void PublishWrapper::PrintCoverAndLegalPages()
         engine.ApplyPrintSettings();
         if (com::CLng(engine.CurrentY()) != com::CLng(settings.MarginTop))
             engine.NewPage();
+        // The engine puts these pages in front of the document when it ends, with or without contents.
+        if (std::exchange(first, false))
+            engine.Execute(u"frontpages"_s, true);
         engine.PrintHTML(need(page).Value());
     }
     m_job.CoverAndLegalPages.reset();
