@@ -31,6 +31,7 @@
 #include "platform/com/Variant.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QDialog>
@@ -340,17 +341,42 @@ void PublishWrapper::Go(const QVariant& ItemsToPrint,
                         const QVariant& IncludeOutlineNumber,
                         const QVariant& Silent)
 {
+    StepFailures failures;
+    const QDateTime started = QDateTime::currentDateTime();
+    QString target;
     try {
         m_job.Silent = given(Silent) && com::CBool(Silent);
         m_job.IncludeOutlineNumberGiven = given(IncludeOutlineNumber);
         if (m_job.IncludeOutlineNumberGiven)
             m_job.IncludeOutlineNumber = com::CBool(IncludeOutlineNumber);
         m_job.NestedOutline = true;
-        runGo(ItemsToPrint, com::CLng(DocType), given(ExportFile) ? com::CStr(ExportFile) : QString());
+        target = given(ExportFile) ? com::CStr(ExportFile) : QString();
+        runGo(ItemsToPrint, com::CLng(DocType), target);
     } catch (const std::exception& error) {
         bindPrintExport(false);
         failed(u"The publishing job failed:"_s, QString::fromUtf8(error.what()));
+        return;
     }
+    // A cancelled job ends quietly, and an export that wrote no file has told why; a document made without parts it
+    // was asked for says which.
+    const QFileInfo written(target);
+    if (!m_job.Cancelled && (target.isEmpty() || (written.exists() && written.lastModified() >= started.addSecs(-1))))
+        tellFailedSteps(failures.lines());
+}
+
+void PublishWrapper::tellFailedSteps(QStringList lines)
+{
+    if (lines.isEmpty())
+        return;
+    qCWarning(lcPublishJob).noquote() << "The document lacks parts that failed:" << lines.join(u"; "_s);
+    constexpr qsizetype kMostLines = 12;
+    if (lines.size() > kMostLines) {
+        lines = lines.mid(0, kMostLines);
+        lines << u"..."_s;
+    }
+    ShellPrompts::current().Message(u"publish_stepsfailed"_s,
+                                    text(u"stepsfailed"_s).replace(u"#steps#"_s, lines.join(u"\r\n"_s)),
+                                    ShellPrompts::Icon::Critical);
 }
 
 void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)

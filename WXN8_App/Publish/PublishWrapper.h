@@ -261,6 +261,8 @@ private:
     /** Tells the user once per job that the plan's tables and charts come from the starting workbook, its own
      *  workbook having been missing when the plan was opened. */
     void tellMissingWorkbook();
+    /** Tells the user once which parts of the job failed (item and reason each), when any did. */
+    void tellFailedSteps(QStringList lines);
     QString text(const QString& id) const;
     void progress(qint16 percent, const QString& description);
     /** Stores a setting read for the first time with its default, leaving the plan as changed as it was. */

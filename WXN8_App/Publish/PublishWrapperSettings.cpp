@@ -164,6 +164,8 @@ QString PublishWrapper::ExpandHeaderFields(const QString& text)
 
 void PublishWrapper::ApplyPrintSettings()
 {
+    StepFailures::setItem(text(u"pagesetup"_s));
+    const auto settingsRead = qScopeGuard([] { StepFailures::setItem(QString()); });
     QString title = u"My Plan Title"_s;
     if (!skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); }))
         title = u"My Plan Title"_s;
