@@ -109,7 +109,8 @@ int picturesIn(const QString& pdf)
 } // namespace
 
 // The word-processor plan as the user makes it (File, Export, then opened) prints to PDF what its web page shows:
-// the cover page first, every table under its title, every chart and the organisation chart as a picture.
+// the cover page first, every table under its title, every chart and the organisation chart as a picture, and the
+// appendix.
 TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
 {
     ShellMachine machine;
@@ -142,6 +143,10 @@ TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
     for (const QString& title : std::as_const(tables))
         EXPECT_TRUE(text.contains(u"Table:  "_s + title) || text.contains(u"Table: "_s + title)) << title.toStdString();
     EXPECT_TRUE(text.contains(u"The undersigned reader acknowledges"_s)) << "the legal page";
+    // The appendix, whose tables the document names under their appendix, as the web page shows it.
+    ASSERT_TRUE(html.contains(u"planitem appendix"_s));
+    for (const QString& title : {u"Sales Forecast"_s, u"Cash Flow"_s})
+        EXPECT_TRUE(QRegularExpression(u"Appendix Table:\\s+"_s + title).match(text).hasMatch()) << title.toStdString();
     EXPECT_EQ(picturesIn(pdf), pagePictures) << "each chart and the organisation chart";
 }
 
