@@ -349,6 +349,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
                       : current == requested && !isTemplateSeed(filename)   ? WorkbookState::Missing
                                                                             : WorkbookState::Read;
     m_workbookSource = m_masterSpreadsheet;
+    m_missingWorkbook.clear();
     copyFile(m_workbookFromMaster ? m_masterSpreadsheet : seedWorkbook(), m_spreadsheetFile);
     if (m_openedReadOnly) {
         m_masterDatabase.clear();
@@ -416,6 +417,10 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
             m_damagedWorkbook = bookTarget;
     }
     takeWorkbookSettings();
+    // A plan that was kept with a workbook names the one it lacks; a word-processor plan's tables were published
+    // from one.
+    if (m_workbookState == WorkbookState::Missing && (wordProcessorPlan || hasSaveStamps()))
+        m_missingWorkbook = m_workbookSource;
     if (extendedConversion) {
         const QString symbol = GetTemplateCurrencySymbol(*m_template);
         ignoringErrors([&] {

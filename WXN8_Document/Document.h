@@ -59,6 +59,11 @@ public:
     void setDefaultCurrency(const QString& value) { m_defaultCurrency = value; }
     /** True when another holder keeps the user's plan file locked: the plan opened without its own files. */
     bool OpenedReadOnly() const { return m_openedReadOnly; }
+    /**
+     * The workbook file of its own that the plan was opened without, because it was not found: the starting
+     * workbook stands in for it until the plan is saved. Empty when the plan has its own or never had one.
+     */
+    QString MissingWorkbook() const { return m_missingWorkbook; }
 
     Q_INVOKABLE void Init(const QString& localeID, const QString& helpfile);
     /** Opens the plan; false after telling the user why (nothing is told when `silent`). */
@@ -240,6 +245,7 @@ private:
     bool m_workbookLossesAccepted = false;
     WorkbookState m_workbookState = WorkbookState::Read;
     QString m_workbookSource;
+    QString m_missingWorkbook;
     QString m_damagedWorkbook;
     QString m_lastSaveError;
     std::optional<uint> m_forcedMode;

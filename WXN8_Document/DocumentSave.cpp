@@ -338,6 +338,8 @@ bool Document::Save(const QString& target)
     m_masterDatabase = filename;
     m_masterSpreadsheet = spread;
     m_openedReadOnly = false;
+    // The plan has a workbook of its own from now on.
+    m_missingWorkbook.clear();
     setIsDirty(false);
     return true;
 }

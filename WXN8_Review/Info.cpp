@@ -39,7 +39,7 @@ void Info::Init(const XmlNode& ReviewXML)
     const QString text =
         replacePlaceholders(filteredText(m_document, ReviewXML.selectSingleNode(u"text"_s)),
                             [this](const QString& id) { return pageText(qualifiedTitle(m_document, id)); });
-    const platform::xml::XmlDocument page = pageDocument(text);
+    const platform::xml::XmlDocument page = pageDocument(text, m_title);
     m_viewer->ShowHTML(page.documentElement());
 }
 

@@ -81,10 +81,14 @@ QString pageText(const QString& value)
     return value.toHtmlEscaped();
 }
 
-platform::xml::XmlDocument pageDocument(const QString& text)
+platform::xml::XmlDocument pageDocument(const QString& text, const QString& heading)
 {
+    const QString printed = heading.isEmpty() ? QString()
+                                              : u"<style>@media screen { .printheading { display: none; } }</style>"
+                                                u"<h2 class=\"printheading\">"_s +
+                                                    heading.toHtmlEscaped() + u"</h2>"_s;
     platform::xml::XmlDocument page;
-    page.loadXML(u"<html><html><![CDATA["_s + text + u"]]></html></html>"_s);
+    page.loadXML(u"<html><html><![CDATA["_s + printed + text + u"]]></html></html>"_s);
     return page;
 }
 

@@ -32,7 +32,10 @@ QString qualifiedTitle(const std::shared_ptr<WXN8_Document::Document>& document,
 /** A title or a value placed in a page: shown as text, never markup; it brings no "#" of its own. */
 QString pageText(const QString& value);
 
-/** The page's HTML as the viewer takes it: the text as character data of an inner "html" element. */
-platform::xml::XmlDocument pageDocument(const QString& text);
+/**
+ * The page's HTML as the viewer takes it: the text as character data of an inner "html" element. The heading, which
+ * the window shows above the page, heads the page when it is printed.
+ */
+platform::xml::XmlDocument pageDocument(const QString& text, const QString& heading);
 
 } // namespace WXN8_Review

@@ -123,7 +123,7 @@ void Test::RunTest()
         const QString text = replacePlaceholders(filteredText(m_document, textElement), [this](const QString& name) {
             return pageText(placeholderValue(name));
         });
-        page = pageDocument(text);
+        page = pageDocument(text, m_lblTitle->text());
     });
     m_viewer->ShowHTML(page.documentElement());
 }

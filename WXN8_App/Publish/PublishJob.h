@@ -95,6 +95,8 @@ struct PublishJob
     std::optional<QStringList> CoverAndLegalPages;
     /** Picture files the job wrote; removed when it ends. */
     QStringList TemporaryFiles;
+    /** The user was told that the plan's own workbook is missing. */
+    bool MissingWorkbookTold = false;
 };
 
 } // namespace WXN8_App::Publish

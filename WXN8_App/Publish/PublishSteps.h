@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WXN8_App/Publish/StepFailures.h"
+
 #include "platform/com/ComError.h"
 
 #include <QtCore/QLoggingCategory>
@@ -10,7 +12,7 @@ namespace WXN8_App::Publish {
 
 Q_DECLARE_LOGGING_CATEGORY(lcPublishJob)
 
-/** Runs one step of a job whose failure is skipped (and logged); false when it failed. */
+/** Runs one step of a job whose failure is skipped, logged and recorded for the user; false when it failed. */
 template <class Step> bool skipping(Step&& step)
 {
     try {
@@ -18,6 +20,7 @@ template <class Step> bool skipping(Step&& step)
         return true;
     } catch (const std::exception& error) {
         qCDebug(lcPublishJob) << "A publishing step was skipped:" << error.what();
+        StepFailures::record(QString::fromUtf8(error.what()));
         return false;
     }
 }

@@ -9,8 +9,10 @@
 #include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/TreeChartEditor.h"
+#include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -29,6 +31,7 @@
 #include "platform/com/Variant.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QDialog>
@@ -338,17 +341,42 @@ void PublishWrapper::Go(const QVariant& ItemsToPrint,
                         const QVariant& IncludeOutlineNumber,
                         const QVariant& Silent)
 {
+    StepFailures failures;
+    const QDateTime started = QDateTime::currentDateTime();
+    QString target;
     try {
         m_job.Silent = given(Silent) && com::CBool(Silent);
         m_job.IncludeOutlineNumberGiven = given(IncludeOutlineNumber);
         if (m_job.IncludeOutlineNumberGiven)
             m_job.IncludeOutlineNumber = com::CBool(IncludeOutlineNumber);
         m_job.NestedOutline = true;
-        runGo(ItemsToPrint, com::CLng(DocType), given(ExportFile) ? com::CStr(ExportFile) : QString());
+        target = given(ExportFile) ? com::CStr(ExportFile) : QString();
+        runGo(ItemsToPrint, com::CLng(DocType), target);
     } catch (const std::exception& error) {
         bindPrintExport(false);
         failed(u"The publishing job failed:"_s, QString::fromUtf8(error.what()));
+        return;
     }
+    // A cancelled job ends quietly, and an export that wrote no file has told why; a document made without parts it
+    // was asked for says which.
+    const QFileInfo written(target);
+    if (!m_job.Cancelled && (target.isEmpty() || (written.exists() && written.lastModified() >= started.addSecs(-1))))
+        tellFailedSteps(failures.lines());
+}
+
+void PublishWrapper::tellFailedSteps(QStringList lines)
+{
+    if (lines.isEmpty())
+        return;
+    qCWarning(lcPublishJob).noquote() << "The document lacks parts that failed:" << lines.join(u"; "_s);
+    constexpr qsizetype kMostLines = 12;
+    if (lines.size() > kMostLines) {
+        lines = lines.mid(0, kMostLines);
+        lines << u"..."_s;
+    }
+    ShellPrompts::current().Message(u"publish_stepsfailed"_s,
+                                    text(u"stepsfailed"_s).replace(u"#steps#"_s, lines.join(u"\r\n"_s)),
+                                    ShellPrompts::Icon::Critical);
 }
 
 void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
@@ -370,6 +398,9 @@ void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
         itemSet = NodeListFromCollection(itemSet);
     }
     PrepareItemSet(itemSet);
+    if (UseCharts || UseTables || docType == pdtImageJPG || docType == pdtImageGIF || docType == pdtImageBMP ||
+        docType == pdtImageWMF)
+        skipping([&] { tellMissingWorkbook(); });
     if (m_job.TOCOnly && docType != pdtHTML) {
         if (!ItemSet::nodeList(itemSet)) {
             itemSet = com::fromObject(need(m_outline).Nodes());
@@ -611,6 +642,24 @@ void PublishWrapper::copyDefaultTableStyle()
             com::CStr(need(engine).Execute(u"serializetablestyleitem"_s, QVariantList{m_job.DefaultTableStyle}));
         setMasterTableStyle(m_job.DefaultTableStyleXML);
     });
+}
+
+void PublishWrapper::tellMissingWorkbook()
+{
+    if (m_job.MissingWorkbookTold || !WorkBookWrapperObject())
+        return;
+    const auto* application = qobject_cast<WXN8_App::Application*>(m_application.data());
+    const std::shared_ptr<WXN8_Document::Document> document = application ? application->Document() : nullptr;
+    if (!document || document->Workbook() != WorkBookWrapperObject())
+        return;
+    const QString missing = document->MissingWorkbook();
+    if (missing.isEmpty())
+        return;
+    m_job.MissingWorkbookTold = true;
+    qCWarning(lcPublishJob) << "The plan's workbook was missing when it was opened:" << missing;
+    ShellPrompts::current().Message(u"publish_workbookmissing"_s,
+                                    text(u"workbookmissing"_s).replace(u"#filename#"_s, missing),
+                                    ShellPrompts::Icon::Information);
 }
 
 void PublishWrapper::unavailable(const QString& what)

@@ -122,7 +122,8 @@ public:
     void setOwnerform(QWidget* form) { m_ownerform = form; }
     QString Transform() const { return m_transform; }
     void setTransform(const QString& transform) { m_transform = transform; }
-    /** A grouped setting of the plan; a missing or empty one is stored with the default first. */
+    /** A grouped setting of the plan; a missing or empty one is stored with the default first. A plan that keeps
+     *  no such setting gives the default. */
     Q_INVOKABLE QVariant GetValue(const QString& key, const QVariant& DefaultValue, qint32 lPref = 104);
     QString PrinterDevice() const { return m_printerDevice; }
     void setPrinterDevice(const QString& device) { m_printerDevice = device; }
@@ -257,6 +258,11 @@ private:
     QString writeFailure(const QString& file, const QString& reason) const;
     /** A target whose export is not part of the program yet: logged and shown once. */
     void unavailable(const QString& what);
+    /** Tells the user once per job that the plan's tables and charts come from the starting workbook, its own
+     *  workbook having been missing when the plan was opened. */
+    void tellMissingWorkbook();
+    /** Tells the user once which parts of the job failed (item and reason each), when any did. */
+    void tellFailedSteps(QStringList lines);
     QString text(const QString& id) const;
     void progress(qint16 percent, const QString& description);
     /** Stores a setting read for the first time with its default, leaving the plan as changed as it was. */

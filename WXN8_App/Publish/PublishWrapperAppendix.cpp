@@ -17,6 +17,8 @@
 #include "platform/print/PrintFont.h"
 #include "platform/sheet/View.h"
 
+#include <utility>
+
 // The appendix: its tables prepared in the appendix column set and printed in a landscape section of their own,
 // and the cover and legal pages printed last.
 
@@ -70,14 +72,19 @@ void PublishWrapper::PreprocessTableAppendixes(bool bExportFormat)
         const qsizetype n = ids.size();
         qsizetype done = 0;
         for (const QString& id : ids) {
-            const QString title = need(need(need(m_outline).QualifiedItems()).Item(id)).Title();
+            // An appendix entry of a word-processor plan is named "appendix.table": its table is the last part.
+            const QString tableId = id.section(u'.', -1);
+            auto item = need(need(m_outline).QualifiedItems()).Item(id);
+            if (!item)
+                item = m_outline->QualifiedItems()->Item(tableId);
+            const QString title = need(item).Title();
             ++done;
             if (!IsAppendixTablePrepared(id)) {
                 auto* view = qobject_cast<platform::sheet::View*>(
-                    need(spreadsheet()).Execute(u"initforpublishing"_s, id).value<QObject*>());
+                    need(spreadsheet()).Execute(u"initforpublishing"_s, tableId).value<QObject*>());
                 WXN8_Workbook::BookviewMaster& master = need(m_master);
                 master.Execute(u"AddAppendixYearColumns"_s, QVariantList{m_job.IncludeYears});
-                const auto table = need(need(m_data).Tables()).Item(id);
+                const auto table = need(need(m_data).Tables()).Item(tableId);
                 QString styleId = m_job.DefaultTableStyle;
                 QString styleXML = m_job.DefaultTableStyleXML;
                 if (need(table).PublishStyle() != 0) {
@@ -95,7 +102,7 @@ void PublishWrapper::PreprocessTableAppendixes(bool bExportFormat)
                 const qint32 options =
                     (bExportFormat ? 20 : 24) + (m_job.IncludeQuarters ? 256 : 0) + (styleId == u"1000"_s ? 1024 : 0);
                 const QVariant content =
-                    master.PublishGetTable(need(view), id, options, m_docTablePrintSettings.get(), 0);
+                    master.PublishGetTable(need(view), tableId, options, m_docTablePrintSettings.get(), 0);
                 const bool text = content.typeId() == QMetaType::QString;
                 const bool add = com::isObject(content)
                                      ? false
@@ -112,6 +119,7 @@ void PublishWrapper::PreprocessTableAppendixes(bool bExportFormat)
         }
     } catch (const std::exception& error) {
         qCWarning(lcPublishJob) << "The appendix tables were prepared in part:" << error.what();
+        StepFailures::record(QString::fromUtf8(error.what()));
     }
 }
 
@@ -183,6 +191,7 @@ void PublishWrapper::PrintAppendixTables()
             });
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const AppendixTable& entry = entries.at(i);
+            StepFailures::setItem(entry.title);
             skipping([&] {
                 if (i == 0) {
                     engine.StartTag(u"Appendix|Appendix|0"_s, true, 0, 0, 0, 0);
@@ -209,6 +218,7 @@ void PublishWrapper::PrintAppendixTables()
             if (i + 1 < entries.size())
                 skipping([&] { engine.NewPage(); });
         }
+        StepFailures::setItem(QString());
     }
     skipping([&] { engine.setOrientation(saved); });
     skipping([&] {
@@ -237,10 +247,12 @@ void PublishWrapper::PrintCoverAndLegalPages()
     IPrintExport& engine = need(m_printExport);
     if (!ids.isEmpty() && m_job.ContentPrinted)
         engine.NewPage();
+    bool first = true;
     for (const QString& id : ids) {
         const auto node = need(need(m_outline).Nodes()).Item(id);
         if (!node)
             continue;
+        StepFailures::setItem(node->Title());
         if (m_job.WholeOutline && !((node->NodeType() == WXN8_PlanData::nodeLegalPage && UseLegalPage) ||
                                     (node->NodeType() == WXN8_PlanData::nodeCoverPage && UseCoverPage)))
             continue;
@@ -251,8 +263,12 @@ void PublishWrapper::PrintCoverAndLegalPages()
         engine.ApplyPrintSettings();
         if (com::CLng(engine.CurrentY()) != com::CLng(settings.MarginTop))
             engine.NewPage();
+        // The engine puts these pages in front of the document when it ends, with or without contents.
+        if (std::exchange(first, false))
+            engine.Execute(u"frontpages"_s, true);
         engine.PrintHTML(need(page).Value());
     }
+    StepFailures::setItem(QString());
     m_job.CoverAndLegalPages.reset();
 }
 

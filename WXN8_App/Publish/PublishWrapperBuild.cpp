@@ -107,6 +107,8 @@ void PublishWrapper::PrintOutlineItems(const QVariantList& items)
         if (m_job.Cancelled)
             return;
         const QVariant& element = items.at(i - 1);
+        if (const WXN8_PlanData::OutlineNodeItem* node = ItemSet::node(element))
+            StepFailures::setItem(node->Title());
         try {
             if (WXN8_PlanData::OutlineNodeItem* node = ItemSet::node(element)) {
                 // The appendix and its own children print in the appendix section, from its lists.
@@ -126,7 +128,9 @@ void PublishWrapper::PrintOutlineItems(const QVariantList& items)
             }
         } catch (const std::exception& error) {
             qCWarning(lcPublishJob) << "An item was not printed:" << error.what();
+            StepFailures::record(QString::fromUtf8(error.what()));
         }
+        StepFailures::setItem(QString());
         if (i == n) {
             progress(100, kBuilding);
             progress(-1, kBuilding);
@@ -210,7 +214,12 @@ bool PublishWrapper::IsExportFileLocked(const QString& path, const QString& capt
 
 void PublishWrapper::PrepareItemBlobs(qint32 nodeType, const QString& id)
 {
-    skipping([&] { need(need(m_data).Blobs()).GetAllBlobs(WXN8_PlanData::NodeTypeEnum(nodeType), id); });
+    skipping([&] {
+        // A store without a picture collection (a word-processor plan keeps its pictures in its text) has none to
+        // prepare.
+        if (const auto blobs = need(m_data).Blobs())
+            blobs->GetAllBlobs(WXN8_PlanData::NodeTypeEnum(nodeType), id);
+    });
 }
 
 void PublishWrapper::PrintTableFitToPage(qint32 docType)

@@ -324,7 +324,9 @@ void PublishWrapper::ExportPublishXML()
         if (UseAppendix && m_master)
             m_master->Execute(u"addappendixyearcolumns"_s, {m_job.IncludeYears ? QVariant(true) : QVariant(QString())});
     });
-    skipping([&] { m_job.ExportFolder = need(ChartControl()).TempPath(); });
+    // Chart pictures of the publish XML go to the chart view's folder; without a chart view there are none.
+    if (ChartControl())
+        m_job.ExportFolder = ChartControl()->TempPath();
     qint32 options = sxmlNestOutline;
     if (m_job.ConvertToWord) {
         options += m_job.DefaultTableStyle == u"1000"_s ? qint32(sxmlWysiwig) : qint32(sxmlExcludeTableFormatting);

@@ -70,7 +70,8 @@ QVariant PublishWrapper::GetValue(const QString& key, const QVariant& DefaultVal
     skipping([&] { setting = need(settings).Item(group, key); });
     if (!setting || isEmptyText(setting->Value()))
         setting = addDefault(lPref, key, DefaultValue);
-    return setting ? setting->Value() : QVariant();
+    // A plan that keeps no such settings (a word-processor plan) prints with the defaults.
+    return setting ? setting->Value() : DefaultValue;
 }
 
 QVariant PublishWrapper::GetTopicValue(const QString& key, const QVariant& DefaultValue)
@@ -81,7 +82,7 @@ QVariant PublishWrapper::GetTopicValue(const QString& key, const QVariant& Defau
     skipping([&] { setting = need(settings).Item(WXN8_PlanData::prefTopics, key); });
     if (!setting)
         setting = addDefault(WXN8_PlanData::prefTopics, key, DefaultValue);
-    return setting ? setting->Value() : QVariant();
+    return setting ? setting->Value() : DefaultValue;
 }
 
 std::shared_ptr<WXN8_PlanData::ValueItem>
@@ -163,6 +164,8 @@ QString PublishWrapper::ExpandHeaderFields(const QString& text)
 
 void PublishWrapper::ApplyPrintSettings()
 {
+    StepFailures::setItem(text(u"pagesetup"_s));
+    const auto settingsRead = qScopeGuard([] { StepFailures::setItem(QString()); });
     QString title = u"My Plan Title"_s;
     if (!skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); }))
         title = u"My Plan Title"_s;

@@ -150,11 +150,13 @@ QString PublishWrapper::publishXML(qint32 SerializeOptions, const QVariant& Item
 {
     using namespace WXN8_PlanData;
     QString title;
+    StepFailures::setItem(text(u"plantitle"_s));
     skipping([&] {
-        // A plan kept in a word-processor document has no settings: the missing title skips this step only.
+        // A plan without the setting lacks its title in the document: this step alone is skipped.
         ValueItem& setting = need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s));
         title = valueText(setting.Serialize(0, 1, QString()), com::CStr(setting.Value()));
     });
+    StepFailures::setItem(QString());
 
     QVariant styles;
     skipping([&] {
@@ -190,10 +192,8 @@ QString PublishWrapper::publishXML(qint32 SerializeOptions, const QVariant& Item
         if (m_master && styles.isValid())
             m_master->Execute(u"setserializedtablestyleitemcollection"_s, {styles});
     });
-    skipping([&] {
-        if (m_job.ExportFolder.isEmpty())
-            m_job.ExportFolder = need(ChartControl()).TempPath();
-    });
+    if (m_job.ExportFolder.isEmpty() && ChartControl())
+        m_job.ExportFolder = ChartControl()->TempPath();
 
     // The node list and the plan answer chart and table requests while the outline is written.
     std::shared_ptr<OutlineNodes> nodes;

@@ -382,6 +382,10 @@ TEST(DocumentFiles, TheMissingWorkbookOfASavedPlanIsSaidAndTheUserChooses)
     Document document;
     EXPECT_TRUE(saved.reopen(document));
     EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbookmissing")});
+    // Until a save writes one, the plan names the workbook it lacks (its publishing says so again).
+    EXPECT_EQ(document.MissingWorkbook(), saved.bookPath);
+    ASSERT_TRUE(document.Save(saved.planPath));
+    EXPECT_EQ(document.MissingWorkbook(), QString());
     document.ClosePlan();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtPdf/QPdfDocument>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineSettings>
@@ -327,7 +328,7 @@ TEST(WebBrowserPrint, ThePrintCommandPrintsThePageWhenTheEngineHasIt)
     ASSERT_TRUE(browser.waitWhileBusy());
     bool finished = false;
     bool printed = false;
-    QObject::connect(browser.view(), &QWebEngineView::printFinished, [&](bool success) {
+    QObject::connect(&browser, &WebBrowser::printFinished, [&](bool success) {
         finished = true;
         printed = success;
     });
@@ -338,6 +339,10 @@ TEST(WebBrowserPrint, ThePrintCommandPrintsThePageWhenTheEngineHasIt)
     ASSERT_TRUE(waitFor([&] { return finished; }, 60000));
     EXPECT_TRUE(printed);
     EXPECT_TRUE(isWholePdf(path));
+    // The file keeps the page's text, not pictures of its pages.
+    QPdfDocument printedPdf;
+    ASSERT_EQ(printedPdf.load(path), QPdfDocument::Error::None);
+    EXPECT_TRUE(printedPdf.getAllText(0).text().contains(QStringLiteral("Business plan")));
 
     // A second print works as the first.
     QFile::remove(path);

@@ -47,6 +47,8 @@ struct PrintJobState
     qint16 TOCEntryCount = 0;
     qint16 TOCFirstPage = 0;
     qint16 TOCLastPage = 0;
+    /** The first of the pages printed last that go in front of the document (cover and legal pages); 0: none. */
+    qint16 FrontFirstPage = 0;
 
     // Layout state of tables, pictures and text wrap.
     bool InPlanTable = false;

@@ -622,6 +622,19 @@ void VSPrintExport::EndDoc()
     tellUnprintedPictures();
     if (!m_printer || !m_printer->isPreview())
         return;
+    if (m_state.TOCFirstPage == 0 && m_state.FrontFirstPage > 1 && !m_state.RangeBuild) {
+        // Without contents the cover and legal pages still open the document.
+        messageLoop();
+        if (!m_printer)
+            return;
+        try {
+            const qint16 count = qint16(m_printer->pageCount());
+            if (m_state.FrontFirstPage <= count)
+                m_printer->movePages(m_state.FrontFirstPage, count);
+        } catch (const com::ComError& error) {
+            showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
+        }
+    }
     if (m_state.TOCFirstPage > 0 && !m_state.RangeBuild) {
         messageLoop();
         // The preview may have been closed meanwhile: then there is nothing left to order.

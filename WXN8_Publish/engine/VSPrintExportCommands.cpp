@@ -68,6 +68,8 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
                 m_state.SkipNextNewPage = true;
             }
         });
+    } else if (key == u"frontpages"_s) {
+        vsPrintExportCommandsStep([&] { m_state.FrontFirstPage = qint16(printer().currentPage()); });
     } else if (key == u"checkfortablepagebreak"_s) {
         vsPrintExportCommandsStep([&] { CheckTablePageBreak(com::CInt(Args)); });
     } else if (key == u"setcopies"_s) {

@@ -13,6 +13,8 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
+#include <QtCore/QTemporaryDir>
+#include <QtPdf/QPdfDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 
@@ -22,6 +24,17 @@ using platform::xml::XmlNode;
 namespace {
 
 using testsupport::PrintTo;
+
+/** The first page's text as the viewer prints it; empty when it could not be printed. */
+QString printedText(WXN8_HTMLViewer::HTMLViewer* viewer)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    QPdfDocument pdf;
+    if (!viewer->view()->browser()->printToPdf(path) || pdf.load(path) != QPdfDocument::Error::None)
+        return QString();
+    return pdf.getAllText(0).text().simplified();
+}
 
 /** A test review about `ids` whose outcome is `expression`. */
 QString testReview(const QStringList& ids,
@@ -128,6 +141,14 @@ TEST_P(TestOutcome, ShowsThePictureHeadingAndTextOfItsSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Expressions, TestOutcome, testing::ValuesIn(kOutcomes), testsupport::CaseName{});
+
+// The heading stands above the page in the window; the printed page carries it above its text.
+TEST_F(TestPage, PrintsItsHeadingAboveItsText)
+{
+    const auto page = run(testReview({kSales}, QStringLiteral("1=2")));
+    ASSERT_EQ(shownText(page->viewer()), QStringLiteral("Look again")) << "the window shows the heading once";
+    EXPECT_EQ(printedText(page->viewer()), QStringLiteral("Worth a look: Sales check Look again"));
+}
 
 // The heading states what its side found: the side's own title when the review gives one, else the page title.
 struct FindingCase
@@ -240,6 +261,19 @@ TEST_F(InfoPage, ShowsItsTitleAndTextWithItemTitles)
     EXPECT_EQ(page.Title(), QStringLiteral("Before you start"));
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Before you start"));
     EXPECT_EQ(shownText(page.viewer()), QStringLiteral("Open Sales Forecast first."));
+}
+
+TEST_F(InfoPage, PrintsItsHeadingAboveItsText)
+{
+    WXN8_Review::Info page;
+    page.setDocument(document);
+    page.Init(element(QStringLiteral("<review type=\"info\"><title>Before &amp; after</title><text><![CDATA[<p>Open "
+                                     "#%1# first.</p>]]></text></review>")
+                          .arg(kSales)));
+    page.resize(520, 260);
+    page.show();
+    ASSERT_EQ(shownText(page.viewer()), QStringLiteral("Open Sales Forecast first."));
+    EXPECT_EQ(printedText(page.viewer()), QStringLiteral("Before & after Open Sales Forecast first."));
 }
 
 TEST_F(InfoPage, ShowsAnItemTitleWithMarkupAsWritten)

@@ -139,10 +139,21 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_page->scripts().insert(bridge);
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
-    connect(m_view, &QWebEngineView::printFinished, this, [this] {
-        delete m_printer;
-        m_printer = nullptr;
+    connect(m_view, &QWebEngineView::printFinished, this, [this](bool success) {
+        if (m_printer && !m_printingToFile)
+            endPrint(success);
     });
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool success) {
+        if (m_printer && m_printingToFile)
+            endPrint(success);
+    });
+}
+
+void WebBrowser::endPrint(bool success)
+{
+    delete m_printer;
+    m_printer = nullptr;
+    emit printFinished(success);
 }
 
 WebBrowser::~WebBrowser()
@@ -156,10 +167,14 @@ WebBrowser::~WebBrowser()
     m_page->setUrlRequestInterceptor(nullptr);
     m_page->setParent(m_view);
     m_view->setParent(nullptr);
-    connect(m_view, &QWebEngineView::printFinished, m_view, [view = m_view, printer] {
+    const auto release = [view = m_view, printer] {
         view->deleteLater();
         delete printer;
-    });
+    };
+    if (m_printingToFile)
+        connect(m_page, &QWebEnginePage::pdfPrintingFinished, m_view, release);
+    else
+        connect(m_view, &QWebEngineView::printFinished, m_view, release);
 }
 
 void WebBrowser::setShowsData(bool showsData)
@@ -268,7 +283,13 @@ void WebBrowser::execCommand(Command command)
             break;
         // The view prints later, from a thread of its own: the printer lives until the view says it has finished.
         m_printer = printer.release();
-        m_view->print(m_printer);
+        // A PDF file is written by the engine itself and keeps the page's text; a printer gets pictures of pages.
+        m_printingToFile =
+            m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty();
+        if (m_printingToFile)
+            m_page->printToPdf(m_printer->outputFileName(), m_printer->pageLayout(), m_printer->pageRanges());
+        else
+            m_view->print(m_printer);
         break;
     }
     }
@@ -281,7 +302,9 @@ bool WebBrowser::printToPdf(const QString& path)
     bool finished = false;
     bool ok = false;
     const auto connection = connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
-                                    [&](const QString&, bool success) {
+                                    [&](const QString& file, bool success) {
+                                        if (file != path)
+                                            return;
                                         finished = true;
                                         ok = success;
                                     });

@@ -77,7 +77,10 @@ public:
     bool isCommandEnabled(Command command);
     /** Every command's enabled state, asked of the page at once. */
     QHash<int, bool> commandStates();
-    /** Print asks for a printer and returns: the page reaches the printer once the engine has made it. */
+    /**
+     * Print asks for a printer and returns: the page reaches the printer once the engine has made it. A PDF file is
+     * written by the engine itself, so that it keeps the page's text.
+     */
     void execCommand(Command command);
     /** Writes the page as PDF; false when that failed. */
     bool printToPdf(const QString& path);
@@ -108,6 +111,8 @@ signals:
     void documentComplete(const QString& url);
     /** The right mouse button went up at `position` (view coordinates); the engine's own menu never shows. */
     void popupRequested(const QPoint& position);
+    /** The print the Print command started has ended. */
+    void printFinished(bool success);
 
 private:
     friend class WebPage;
@@ -117,6 +122,7 @@ private:
     void bridgeReport(const QString& message);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     void completeLoad(const QString& url);
+    void endPrint(bool success);
     QWidget* createWindow();
     QVariant evaluate(const QString& script, bool pageWorld, int timeoutMs = 5000);
     QVariant fromBridge(const QVariant& reply);
@@ -126,6 +132,8 @@ private:
     QWebEngineUrlRequestInterceptor* m_dataGuard = nullptr;
     // The printer of the print under way, owned here until the view has finished with it.
     QPrinter* m_printer = nullptr;
+    // That print writes a PDF file through the page rather than the view.
+    bool m_printingToFile = false;
     DataIslands m_islands;
     QString m_token;
     QString m_currentUrl;

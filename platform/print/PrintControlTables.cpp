@@ -217,6 +217,101 @@ QList<TablePart> fitTable(const TableModel& table, const QList<qint32>& widths, 
     return parts;
 }
 
+/** The cells of a table laid out in its columns, and the height of each row. */
+struct CellLayout
+{
+    std::vector<std::vector<CellBox>> boxes;
+    QList<qint32> heights;
+};
+
+CellLayout layoutCells(const TableModel& table,
+                       const QList<qint32>& widths,
+                       const FontSpec& baseFont,
+                       double typeScale,
+                       quint32 textColor)
+{
+    const qint32 rows = table.rowCount();
+    const qint32 columns = table.columnCount();
+    FontSpec rowFont = baseFont;
+    rowFont.size *= typeScale;
+    QList<qint32> offsets{0};
+    for (qint32 width : widths)
+        offsets << offsets.last() + width;
+
+    // Cells, with the places that spans cover.
+    std::vector<std::vector<bool>> covered(size_t(rows), std::vector<bool>(size_t(columns), false));
+    std::vector<std::vector<CellBox>> boxes(static_cast<size_t>(rows));
+    QList<qint32> heights(rows, 0);
+    const qint32 baseHeight = TextMetrics::of(rowFont).lineHeight() + 2 * kCellPaddingY;
+    for (qint32 r = 1; r <= rows; ++r) {
+        heights[r - 1] = baseHeight;
+        for (qint32 c = 1; c <= columns; ++c) {
+            if (covered[size_t(r - 1)][size_t(c - 1)])
+                continue;
+            const TableCellData& cell = table.cell(r, c);
+            const qint32 span = qBound(1, cell.columnSpan, columns - c + 1);
+            const qint32 rowSpan = qBound(1, cell.rowSpan, rows - r + 1);
+            for (qint32 rr = r; rr < r + rowSpan; ++rr) {
+                for (qint32 cc = c; cc < c + span; ++cc)
+                    covered[size_t(rr - 1)][size_t(cc - 1)] = true;
+            }
+            CellBox box;
+            box.row = r;
+            box.column = c;
+            box.rowSpan = rowSpan;
+            box.offset = offsets.at(c - 1);
+            box.width = offsets.at(c - 1 + span) - offsets.at(c - 1);
+            box.font = cellFont(cell, baseFont);
+            box.color = cell.foreColor.value_or(textColor);
+            box.align = cell.align.value_or(cell.formatAlign);
+            box.backColor = cell.backColor;
+            box.borderTop = cell.borderTop;
+            box.borderBottom = cell.borderBottom;
+            box.borderLeft = cell.borderLeft;
+            box.borderRight = cell.borderRight;
+            const TextMetrics& metrics = TextMetrics::of(box.font);
+            const qint32 inner = qMax(1, box.width - 2 * kCellPaddingX);
+            box.lines = cell.clip ? clippedLines(metrics, cell.text, inner) : metrics.wrap(cell.text, inner, false);
+            box.textHeight = qint32(box.lines.size()) * metrics.lineHeight();
+            if (rowSpan == 1)
+                heights[r - 1] = qMax(heights[r - 1], box.textHeight + 2 * kCellPaddingY);
+            boxes[size_t(r - 1)].push_back(box);
+        }
+    }
+    // A cell spanning rows that needs more room than they give grows the last of them.
+    for (qint32 r = 1; r <= rows; ++r) {
+        for (const CellBox& box : boxes[size_t(r - 1)]) {
+            if (box.rowSpan == 1)
+                continue;
+            qint32 sum = 0;
+            for (qint32 rr = r; rr < r + box.rowSpan; ++rr)
+                sum += heights[rr - 1];
+            const qint32 need = box.textHeight + 2 * kCellPaddingY;
+            if (need > sum)
+                heights[r + box.rowSpan - 2] += need - sum;
+        }
+    }
+    return {std::move(boxes), heights};
+}
+
+/**
+ * The height of the rows a group of columns keeps together: all of them when they fit on a page, else its first
+ * rows (its title and a few of its figures).
+ */
+qint32 keptHeight(const QList<qint32>& heights, qint32 pageRoom)
+{
+    constexpr qsizetype kKeptRows = 6;
+    qint64 total = 0;
+    for (qint32 height : heights)
+        total += height;
+    if (total <= pageRoom)
+        return qint32(total);
+    qint32 first = 0;
+    for (qsizetype r = 0; r < qMin(kKeptRows, heights.size()); ++r)
+        first += heights.at(r);
+    return first;
+}
+
 } // namespace
 
 void PrintControl::startTable()
@@ -318,80 +413,38 @@ void PrintControl::layoutTable(const TableModel& table)
     }
     const QList<TablePart> parts = fitTable(table, widths, baseFont, qMax(1, room));
     for (qsizetype k = 0; k < parts.size(); ++k) {
-        // Column groups stand one under the other, a blank line apart.
-        if (k > 0)
-            m_y += TextMetrics::of(baseFont).lineHeight();
-        placeTable(parts.at(k).table, parts.at(k).widths, parts.at(k).typeScale);
+        const TablePart& part = parts.at(k);
+        // Column groups stand one under the other, a blank line apart. A later group keeps its title rows with its
+        // rows: it starts a page when what it keeps together does not fit below the one before.
+        if (k > 0) {
+            const qint32 gap = TextMetrics::of(baseFont).lineHeight();
+            const qint32 kept = keptHeight(
+                layoutCells(part.table, part.widths, baseFont, part.typeScale, m_textColor).heights,
+                bodyBottom() - m_marginTop);
+            if (m_y + gap + kept > bodyBottom() && m_y > m_marginTop) {
+                closePage();
+                openPage(false);
+            } else {
+                m_y += gap;
+            }
+        }
+        placeTable(part.table, part.widths, part.typeScale);
     }
 }
 
 void PrintControl::placeTable(const TableModel& table, const QList<qint32>& widths, double typeScale)
 {
     const qint32 rows = table.rowCount();
-    const qint32 columns = table.columnCount();
     const FontSpec baseFont = m_font->spec();
-    FontSpec rowFont = baseFont;
-    rowFont.size *= typeScale;
     const quint32 pen = m_penColor;
     qint32 left = m_marginLeft + m_indentLeft;
-    QList<qint32> offsets{0};
+    qint32 tableWidth = 0;
     for (qint32 width : std::as_const(widths))
-        offsets << offsets.last() + width;
-    const qint32 tableWidth = offsets.last();
+        tableWidth += width;
 
-    // Cells, with the places that spans cover.
-    std::vector<std::vector<bool>> covered(size_t(rows), std::vector<bool>(size_t(columns), false));
-    std::vector<std::vector<CellBox>> boxes(static_cast<size_t>(rows));
-    QList<qint32> heights(rows, 0);
-    const qint32 baseHeight = TextMetrics::of(rowFont).lineHeight() + 2 * kCellPaddingY;
-    for (qint32 r = 1; r <= rows; ++r) {
-        heights[r - 1] = baseHeight;
-        for (qint32 c = 1; c <= columns; ++c) {
-            if (covered[size_t(r - 1)][size_t(c - 1)])
-                continue;
-            const TableCellData& cell = table.cell(r, c);
-            const qint32 span = qBound(1, cell.columnSpan, columns - c + 1);
-            const qint32 rowSpan = qBound(1, cell.rowSpan, rows - r + 1);
-            for (qint32 rr = r; rr < r + rowSpan; ++rr) {
-                for (qint32 cc = c; cc < c + span; ++cc)
-                    covered[size_t(rr - 1)][size_t(cc - 1)] = true;
-            }
-            CellBox box;
-            box.row = r;
-            box.column = c;
-            box.rowSpan = rowSpan;
-            box.offset = offsets.at(c - 1);
-            box.width = offsets.at(c - 1 + span) - offsets.at(c - 1);
-            box.font = cellFont(cell, baseFont);
-            box.color = cell.foreColor.value_or(m_textColor);
-            box.align = cell.align.value_or(cell.formatAlign);
-            box.backColor = cell.backColor;
-            box.borderTop = cell.borderTop;
-            box.borderBottom = cell.borderBottom;
-            box.borderLeft = cell.borderLeft;
-            box.borderRight = cell.borderRight;
-            const TextMetrics& metrics = TextMetrics::of(box.font);
-            const qint32 inner = qMax(1, box.width - 2 * kCellPaddingX);
-            box.lines = cell.clip ? clippedLines(metrics, cell.text, inner) : metrics.wrap(cell.text, inner, false);
-            box.textHeight = qint32(box.lines.size()) * metrics.lineHeight();
-            if (rowSpan == 1)
-                heights[r - 1] = qMax(heights[r - 1], box.textHeight + 2 * kCellPaddingY);
-            boxes[size_t(r - 1)].push_back(box);
-        }
-    }
-    // A cell spanning rows that needs more room than they give grows the last of them.
-    for (qint32 r = 1; r <= rows; ++r) {
-        for (const CellBox& box : boxes[size_t(r - 1)]) {
-            if (box.rowSpan == 1)
-                continue;
-            qint32 sum = 0;
-            for (qint32 rr = r; rr < r + box.rowSpan; ++rr)
-                sum += heights[rr - 1];
-            const qint32 need = box.textHeight + 2 * kCellPaddingY;
-            if (need > sum)
-                heights[r + box.rowSpan - 2] += need - sum;
-        }
-    }
+    const CellLayout cells = layoutCells(table, widths, baseFont, typeScale, m_textColor);
+    const std::vector<std::vector<CellBox>>& boxes = cells.boxes;
+    const QList<qint32>& heights = cells.heights;
 
     const qint32 outer = m_tableBorderWidth;
     const qint32 inner = m_tableInnerBorderWidth;

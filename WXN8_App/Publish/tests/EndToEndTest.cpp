@@ -2,6 +2,8 @@
 // laid out, the PDF written (kept in the build folder for check_plan_pdf.sh), and the preview shown.
 #include "PublishTestSupport.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
@@ -246,6 +248,27 @@ TEST_F(SamplePlanPdf, PrintsTheAppendixTablesOnLandscapePagesWithTheirLeads)
     EXPECT_EQ(leads, (QStringList{u"Sales Forecast"_s, u"Personnel"_s, u"Profit and Loss"_s, u"Cash Flow"_s}))
         << "one table a page, in outline order";
     EXPECT_FALSE(run->pages.at(3).isLandscape());
+}
+
+// A step that cannot run (here every table and chart: no table editor or chart view is bound to the workbook) is
+// told once the job ends, naming each item it left out; the rest of the plan is still written.
+TEST(PlanPdfWithoutTableEditor, SaysWhichItemsItCouldNotPrint)
+{
+    WXN8_App::appResources().setLibraryFolder(testsupport::built(u"WXN8_App"_s));
+    RecordedPrompts prompts;
+    OpenedPlan plan;
+    WXN8_Document::WorkbookWrapper workbook;
+    ASSERT_TRUE(workbook.InitBookviewMaster(copyInto(plan.dir, plan.workbookSource, u"plan.xlsx"_s), &plan.plan));
+    const QString file = plan.dir.filePath(u"unbound.pdf"_s);
+    PublishWrapper job;
+    job.Init(&workbook, nullptr, &plan.plan, nullptr);
+    job.Go(com::fromObject(plan.plan.Outline()->Nodes()), pdtPDF, file, com::Missing(), true);
+
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_EQ(prompts.messages, QStringList{u"publish_stepsfailed"_s});
+    for (const QString& item : {u"Start-up: "_s, u"Profit and Loss: "_s, u"Highlights: "_s})
+        EXPECT_TRUE(prompts.texts.first().contains(item)) << prompts.texts.first().toStdString();
+    EXPECT_FALSE(prompts.texts.first().contains(u"Executive Summary"_s)) << "the topics printed";
 }
 
 TEST(PlanPreview, ShowsTheWholePlanInThePreviewWindow)

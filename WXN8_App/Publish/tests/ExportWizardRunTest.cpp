@@ -72,9 +72,13 @@ protected:
             [this](const QString& text, const QString&) { prompts.messages << text; });
         app = publishtest::programOnSamplePlan(machine);
         ASSERT_TRUE(app);
+        // Tables and charts are published through the views the program's pages bind.
+        views = std::make_unique<publishtest::ProgramViews>(*app);
+        ASSERT_TRUE(views->bound);
     }
     void TearDown() override
     {
+        views.reset();
         app.reset();
         WXN8_App::IPublisher::install(nullptr);
         WXN8_Publish::PublishLibrary::setMessageHook({});
@@ -84,6 +88,7 @@ protected:
     shelltest::ShellMachine machine;
     ExportRunPrompts prompts;
     std::unique_ptr<WXN8_App::Application> app;
+    std::unique_ptr<publishtest::ProgramViews> views;
 };
 
 TEST_P(ExportWizardRun, AFailedWriteKeepsTheWizardOpenWithItsChoicesAndSaysWhy)

@@ -9,6 +9,7 @@
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
+#include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -55,7 +56,11 @@ class RecordedPrompts : public WXN8_App::ShellPrompts
 public:
     RecordedPrompts() { m_previous = install(this); }
     ~RecordedPrompts() override { install(m_previous); }
-    void Message(const QString& id, const QString&, Icon) override { messages << id; }
+    void Message(const QString& id, const QString& text, Icon) override
+    {
+        messages << id;
+        texts << text;
+    }
     void ShowDialog(const QString& id, QDialog& dialog) override
     {
         messages << id;
@@ -67,6 +72,8 @@ public:
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
 
     QStringList messages;
+    /** The text of each message, in the same order. */
+    QStringList texts;
 
 private:
     ShellPrompts* m_previous = nullptr;
@@ -209,6 +216,27 @@ inline void copySamplePlan(const QString& edition, const QString& plan)
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
 }
+
+/** A table editor and a chart view bound to the open plan's workbook of a program, as its page views bind them. */
+struct ProgramViews
+{
+    explicit ProgramViews(WXN8_App::Application& app)
+    {
+        WXN8_Document::WorkbookWrapper* workbook = app.Document() ? app.Document()->Workbook() : nullptr;
+        if (!workbook)
+            return;
+        editor.resize(800, 400);
+        workbook->InitSpreadsheet(&editor);
+        chart.setTempPath(charts.path() + u'/');
+        workbook->InitChart(&chart);
+        bound = true;
+    }
+
+    QTemporaryDir charts;
+    WXN8_Workbook::Spreadsheet editor;
+    WXN8_Workbook::Chart chart;
+    bool bound = false;
+};
 
 /**
  * The program with its publishing object, started on the sample edition with a copy of the sample plan open (in the

@@ -1,5 +1,6 @@
 // A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), exported
-// through File, Export in the running program: every format is written, and the PDF numbers each heading once.
+// through File, Export in the running program: every format is written, the PDF numbers each heading once and
+// carries what the web page does, and a plan opened without its workbook says so.
 #include "ProgramExportChecks.h"
 #include "PublishTestSupport.h"
 
@@ -8,9 +9,12 @@
 
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtPdf/QPdfDocument>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +23,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/** A word-processor plan opened in the running program and exported through File, Export. */
+RunResult exportWordProcessorPlan(ShellMachine& machine, const QString& answers, const QString& plan)
+{
+    return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+}
+
 /** The exported bakery sample opened as a plan in the running program and exported through File, Export. */
 RunResult exportWordProcessorPlan(ShellMachine& machine, const QString& answers)
 {
-    const QString plan = bakeryWordProcessorPlan(machine);
-    return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    return exportWordProcessorPlan(machine, answers, bakeryWordProcessorPlan(machine));
 }
 
 const publishtest::ExportFormatCase kWordPlanExports[] = {
@@ -72,3 +81,116 @@ TEST(WordProcessorPlanPdf, NumbersEachHeadingOnce)
         EXPECT_FALSE(text.contains(number + u' ' + heading)) << heading.toStdString();
     }
 }
+
+namespace {
+
+/** The bakery sample exported by the running program's File, Export as a word-processor document. */
+QString exportedWordProcessorPlan(ShellMachine& machine)
+{
+    machine.registerSampleEdition();
+    const QString sample = machine.path("work") + u"/bakery.sbp"_s;
+    publishtest::copySamplePlan(machine.sampleEdition(), sample);
+    const QString plan = machine.path("work") + u"/exported.docx"_s;
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, sample}, u"doc|"_s + plan, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    EXPECT_TRUE(QFile::exists(plan)) << run.errors.toStdString();
+    return plan;
+}
+
+/** How many pictures a PDF file holds: the writer keeps each picture's dictionary readable. */
+int picturesIn(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(u"/Subtype\\s*/Image"_s)));
+}
+
+} // namespace
+
+// The word-processor plan as the user makes it (File, Export, then opened) prints to PDF what its web page shows:
+// the cover page first, every table under its title, every chart and the organisation chart as a picture, and the
+// appendix.
+TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    const QString page = machine.path("work") + u"/plan.htm"_s;
+    const QString pdf = machine.path("work") + u"/plan.pdf"_s;
+    for (const QString& answer : QStringList{u"htm|"_s + page, u"pdf|"_s + pdf}) {
+        const RunResult run = exportWordProcessorPlan(machine, answer, plan);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    }
+
+    QFile htmlFile(page);
+    ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(htmlFile.readAll());
+    QStringList tables;
+    for (const auto& match : QRegularExpression(u"<div class=\"planitem table\">\\s*<h\\d class=\"header1\">([^<]+)<"_s)
+                                 .globalMatch(html))
+        tables << match.captured(1);
+    ASSERT_GE(tables.size(), 5) << html.left(2000).toStdString();
+    const int pagePictures = int(QDir(machine.path("work") + u"/plan_files"_s).entryList(QDir::Files).size());
+    ASSERT_GE(pagePictures, 4);
+
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    EXPECT_TRUE(document.getAllText(0).text().contains(u"Business Plan"_s)) << "the cover page opens the document";
+    QString text;
+    for (int p = 0; p < document.pageCount(); ++p)
+        text += document.getAllText(p).text() + u'\n';
+    for (const QString& title : std::as_const(tables))
+        EXPECT_TRUE(text.contains(u"Table:  "_s + title) || text.contains(u"Table: "_s + title)) << title.toStdString();
+    EXPECT_TRUE(text.contains(u"The undersigned reader acknowledges"_s)) << "the legal page";
+    // The appendix, whose tables the document names under their appendix, as the web page shows it.
+    ASSERT_TRUE(html.contains(u"planitem appendix"_s));
+    for (const QString& title : {u"Sales Forecast"_s, u"Cash Flow"_s})
+        EXPECT_TRUE(QRegularExpression(u"Appendix Table:\\s+"_s + title).match(text).hasMatch()) << title.toStdString();
+    EXPECT_EQ(picturesIn(pdf), pagePictures) << "each chart and the organisation chart";
+}
+
+namespace {
+
+struct WorkbookCase
+{
+    const char* name;
+    bool workbookBeside;
+    bool told;
+};
+
+class WordProcessorPlanWorkbook : public testing::TestWithParam<WorkbookCase>
+{
+};
+
+const WorkbookCase kWorkbookCases[] = {
+    {"Missing", false, true},
+    {"Beside", true, false},
+};
+
+} // namespace
+
+// Without its workbook the plan opens on the starting workbook: its PDF still has its charts, and the user is told
+// why they hold no figures.
+TEST_P(WordProcessorPlanWorkbook, APdfSaysWhenTheWorkbookIsMissing)
+{
+    ShellMachine machine;
+    const QString plan = bakeryWordProcessorPlan(machine);
+    if (!GetParam().workbookBeside) {
+        ASSERT_TRUE(QFile::remove(plan.left(plan.lastIndexOf(u'.')) + u".xlsx"_s));
+    }
+    const QString pdf = machine.path("work") + u"/told.pdf"_s;
+    const RunResult run = exportWordProcessorPlan(machine, u"pdf|"_s + pdf + u",ok"_s, plan);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    publishtest::expectExported(pdf, run, "%PDF", 10000);
+    EXPECT_EQ(run.contains(u"prompt publish_workbookmissing"_s), GetParam().told) << run.errors.toStdString();
+    if (GetParam().told) {
+        EXPECT_TRUE(run.contains(u"bakery.xlsx, was not found"_s)) << run.errors.toStdString();
+    }
+    EXPECT_GE(picturesIn(pdf), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         WordProcessorPlanWorkbook,
+                         testing::ValuesIn(kWorkbookCases),
+                         testsupport::CaseName{});

@@ -311,6 +311,78 @@ TEST(PrintTables, RowsBreakOverPagesAndThePageEventMovesTheTable)
     EXPECT_EQ(first.size() + second.size(), 80u); // no row lost or split
 }
 
+namespace {
+
+struct ColumnGroupCase
+{
+    const char* name;
+    int rows;
+    /** The rows each group keeps on the page of its title: all when they fit on a page. */
+    int keptRows;
+};
+
+class PrintColumnGroupsOverPages : public testing::TestWithParam<ColumnGroupCase>
+{
+};
+
+} // namespace
+
+// A table split into groups of columns, started at many heights: no later group leaves its title row at the foot
+// of a page while its rows go on over the next.
+TEST_P(PrintColumnGroupsOverPages, EachGroupKeepsItsTitleWithItsRows)
+{
+    const ColumnGroupCase& c = GetParam();
+    for (qint32 start = 1440; start <= 14000; start += 250) {
+        PrintControl control;
+        control.startDoc();
+        control.setCurrentY(start);
+        control.startTable();
+        QStringList format{QStringLiteral("<1600")};
+        QStringList title{QStringLiteral("Projected Cash Flow")};
+        for (int k = 1; k <= 30; ++k) {
+            format << QStringLiteral(">500");
+            title << QString();
+        }
+        control.addTable(format.join(u'|'), QString(), title.join(u'|'));
+        for (int row = 1; row <= c.rows; ++row) {
+            QStringList values{QStringLiteral("Row %1").arg(row)};
+            for (int k = 1; k <= 30; ++k)
+                values << QStringLiteral("$%1,%2").arg(k).arg(100 + row);
+            control.addTable(format.join(u'|'), QString(), values.join(u'|'));
+        }
+        control.endTable();
+        control.endDoc();
+
+        // The page of each group's title and of its last kept row, group by group.
+        QList<int> titlePages;
+        QList<int> keptPages;
+        for (int page = 1; page <= control.pageCount(); ++page) {
+            for (const PageItem& item : textsOn(control, page)) {
+                if (item.text == QStringLiteral("Projected Cash Flow"))
+                    titlePages << page;
+                else if (item.text == QStringLiteral("Row %1").arg(c.keptRows))
+                    keptPages << page;
+            }
+        }
+        ASSERT_EQ(titlePages.size(), 3) << "from " << start;
+        ASSERT_EQ(keptPages.size(), 3) << "from " << start;
+        // The first group follows wherever its caller placed the table.
+        EXPECT_EQ(keptPages.mid(1), titlePages.mid(1)) << "from " << start;
+    }
+}
+
+const ColumnGroupCase kColumnGroups[] = {
+    {"GroupsShorterThanAPageStayWhole", 20, 20},
+    {"GroupsLongerThanAPageKeepTheirFirstRows", 70, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         PrintColumnGroupsOverPages,
+                         testing::ValuesIn(kColumnGroups),
+                         [](const testing::TestParamInfo<ColumnGroupCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(PrintTables, TableSizedByCellSettingsAlone)
 {
     PrintControl control;
