@@ -378,8 +378,9 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
     // A plan kept in a word-processor document without its workbook beside it opens on the workbook it carries.
-    if (wordProcessorPlan && !m_workbookFromMaster)
-        takeCarriedWorkbook();
+    // Its figures are the plan's own then: nothing is missing.
+    if (wordProcessorPlan && !m_workbookFromMaster && takeCarriedWorkbook())
+        m_workbookState = WorkbookState::Read;
     // What the reading of the plan had to correct is said before the corrected plan can replace the file.
     QStringList repairs = m_planData->Repairs();
     const QList<std::pair<QString, QVariant>> settingsRepaired = settingRepairs(repairs);

@@ -215,7 +215,7 @@ private:
     /** Gives the settings a conversion took from its seed plan the values the plan's own workbook holds. */
     void takeWorkbookSettings();
     /** Opens a plan kept in a word-processor document on the workbook the document carries, when it carries one. */
-    void takeCarriedWorkbook();
+    bool takeCarriedWorkbook();
     /** Lets a plan kept in a word-processor document carry the workbook as it stands. */
     void carryWorkbook();
     void writeIdentity();

@@ -92,7 +92,7 @@ bool Document::confirmWorkbookLosses()
     return m_workbookLossesAccepted;
 }
 
-void Document::takeCarriedWorkbook()
+bool Document::takeCarriedWorkbook()
 {
     QByteArray carried;
     ignoringErrors([&] {
@@ -100,13 +100,15 @@ void Document::takeCarriedWorkbook()
             carried = store->CarriedWorkbook();
     });
     if (carried.isEmpty())
-        return;
+        return false;
     // A carried workbook that cannot be read is replaced by the starting one as the workbook is opened.
     QFile file(m_spreadsheetFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(carried) != carried.size()) {
         file.close();
         ignoringErrors([&] { copyFile(seedWorkbook(), m_spreadsheetFile); });
+        return false;
     }
+    return true;
 }
 
 void Document::carryWorkbook()

@@ -157,6 +157,7 @@ struct WorkbookCase
     const char* name;
     bool workbookBeside;
     bool told;
+    bool exportedByTheProgram = false; // the program's export carries the plan's workbook in the document
 };
 
 class WordProcessorPlanWorkbook : public testing::TestWithParam<WorkbookCase>
@@ -166,18 +167,21 @@ class WordProcessorPlanWorkbook : public testing::TestWithParam<WorkbookCase>
 const WorkbookCase kWorkbookCases[] = {
     {"Missing", false, true},
     {"Beside", true, false},
+    {"CarriedInTheDocument", false, false, true},
 };
 
 } // namespace
 
 // Without its workbook the plan opens on the starting workbook: its PDF still has its charts, and the user is told
-// why they hold no figures.
+// why they hold no figures. A document the program exported carries its workbook: nothing is missing then.
 TEST_P(WordProcessorPlanWorkbook, APdfSaysWhenTheWorkbookIsMissing)
 {
     ShellMachine machine;
-    const QString plan = bakeryWordProcessorPlan(machine);
-    if (!GetParam().workbookBeside) {
-        ASSERT_TRUE(QFile::remove(plan.left(plan.lastIndexOf(u'.')) + u".xlsx"_s));
+    const QString plan =
+        GetParam().exportedByTheProgram ? exportedWordProcessorPlan(machine) : bakeryWordProcessorPlan(machine);
+    const QString beside = plan.left(plan.lastIndexOf(u'.')) + u".xlsx"_s;
+    if (!GetParam().workbookBeside && QFileInfo::exists(beside)) {
+        ASSERT_TRUE(QFile::remove(beside));
     }
     const QString pdf = machine.path("work") + u"/told.pdf"_s;
     const RunResult run = exportWordProcessorPlan(machine, u"pdf|"_s + pdf + u",ok"_s, plan);
