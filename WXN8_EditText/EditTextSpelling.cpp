@@ -28,7 +28,10 @@ QString localeFile(const QString& locale, bool thesaurus)
 /** Whether the word stands in a link whose address holds it: "https" and "www" of an address shown as the text. */
 bool isPartOfLinkAddress(const platform::htmledit::TextRange& range, const QString& word)
 {
-    for (auto element = range.parentElement(); element; element = element->parentElement()) {
+    // The word's start is inside its element; its end may already lie in the text after a link it ends.
+    const auto start = range.duplicate();
+    start->collapse(true);
+    for (auto element = start->parentElement(); element; element = element->parentElement()) {
         const QString tag = element->tagName();
         if (tag.compare(u"A", Qt::CaseInsensitive) == 0)
             return element->attribute(QStringLiteral("href")).contains(word, Qt::CaseInsensitive);

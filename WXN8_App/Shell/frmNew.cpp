@@ -2,7 +2,7 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/Helper.h"
-#include "WXN8_App/Library/LibraryWidgets.h"
+#include "WXN8_App/Helper/RecentFileNames.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/Twips.h"
 
@@ -163,10 +163,13 @@ void frmNew::Init(bool DefaultNew)
     bool narrow = !common::AppGlobal::GetSetting(true, u"MRU"_s, u"6"_s, QString()).isEmpty();
     const int width = m_lstExisting->width() - 8 - (narrow ? 16 : 0);
     const QStringList recent = m_application ? m_application->GetMRUList() : QStringList();
-    for (const QString& path : recent) {
-        auto* row = new QTreeWidgetItem(m_lstExisting, {Library::CompactPath(path, width, this)});
-        row->setData(0, Qt::UserRole, path);
-        row->setToolTip(0, path);
+    // Named as the File menu names them; the whole path shows as the row's tip.
+    const QStringList names = recentFileNames(recent);
+    for (qsizetype n = 0; n < recent.size(); ++n) {
+        const QString name = fontMetrics().elidedText(names[n], Qt::ElideMiddle, width);
+        auto* row = new QTreeWidgetItem(m_lstExisting, {name});
+        row->setData(0, Qt::UserRole, recent[n]);
+        row->setToolTip(0, recent[n]);
     }
 
     if (!recent.isEmpty() && !DefaultNew) {

@@ -195,7 +195,10 @@ TEST(SpellingTest, TheAddressOfALinkIsNotChecked)
     s.editor.setText(QStringLiteral("<P>Order at <A href=\"https://www.harbourbakry.example/order\">"
                                     "https://www.harbourbakry.example/order</A> or write to "
                                     "<A href=\"mailto:ordrs@harbourbakry.example\">ordrs@harbourbakry.example</A>. "
-                                    "<A href=\"https://www.example.com/\">Our bakry shop</A>.</P>"));
+                                    "<A href=\"https://www.example.com/\">Our bakry shop</A>. Or see "
+                                    "<A href=\"https://www.harbourbakery.co.uk/\">www.harbourbakery.co.uk</A> and "
+                                    "<A href=\"https://www.harbourbakery.co.uk/menu\">www.harbourbakery.co.uk/menu</A>"
+                                    "</P>"));
     s.editor.setIsDirty(false);
     s.editor.DoAction(QStringLiteral("spellcheck"));
     EXPECT_EQ(s.messages, QStringList{QStringLiteral("Spellcheck: The spelling check is complete")});

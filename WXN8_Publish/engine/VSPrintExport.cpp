@@ -34,6 +34,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 
 #include <cmath>
 
@@ -78,6 +80,15 @@ void showModally(QDialog& window, QWidget* owner)
             window.windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
     window.exec();
+}
+
+/** The program window a preview opens over: the owner's, else the active one, past any dialog in front of it. */
+QWidget* windowUnder(QWidget* owner)
+{
+    QWidget* under = owner ? owner->window() : QApplication::activeWindow();
+    while (qobject_cast<QDialog*>(under) && under->parentWidget())
+        under = under->parentWidget()->window();
+    return qobject_cast<QDialog*>(under) ? nullptr : under;
 }
 
 } // namespace
@@ -728,8 +739,12 @@ void VSPrintExport::ShowModal()
         return;
     }
     step([&] {
-        if (m_previewWindow && m_host)
-            showModally(*m_previewWindow, m_ownerForm);
+        if (!m_previewWindow || !m_host)
+            return;
+        // The preview covers the window it opens over, so that no part of the page it previews shows around it.
+        if (QWidget* under = windowUnder(m_ownerForm); under && under->isVisible())
+            m_previewWindow->setGeometry(under->geometry());
+        showModally(*m_previewWindow, m_ownerForm);
     });
 }
 

@@ -153,6 +153,39 @@ TEST(PreviewWindow, BuildsOnFirstActivationAndContentsLinesGoToTheirHeadings)
               QStringLiteral("Next page"));
 }
 
+// The preview covers the program's window, the one it is given or the active one, whatever the desktop lets the user
+// resize.
+TEST(PreviewWindow, CoversTheProgramWindowItOpensOver)
+{
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owner given" : "active window");
+        QWidget program;
+        program.setGeometry(40, 30, 1000, 720);
+        program.show();
+        program.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&program));
+        VSPrintExport engine;
+        if (owned)
+            engine.setOwnerForm(&program);
+        startKept(engine);
+        QObject::connect(&engine, &VSPrintExport::BuildDocument, [&] {
+            engine.PrintParagraph(QStringLiteral("Page"));
+            engine.EndDoc();
+        });
+        QRect shown;
+        whenRunning([&] {
+            WXN8_Publish::frmPrintExport* window = engine.previewWindow();
+            if (!window->isVisible())
+                return false;
+            shown = window->geometry();
+            window->closeButton()->click();
+            return true;
+        });
+        engine.ShowModal();
+        EXPECT_EQ(shown, program.geometry());
+    }
+}
+
 TEST(PreviewWindow, ClosingItDuringTheBuildStopsTheBuildOnce)
 {
     VSPrintExport engine;

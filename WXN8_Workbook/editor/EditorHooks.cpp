@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+
 #include "common/widgets/PlainMessageBox.h"
 #include "platform/sheet/grid/GridWidget.h"
 
@@ -69,10 +71,18 @@ std::optional<QString> inputBox(const EditorMessage& message, const QString& def
 
 void printGrid(platform::sheet::grid::GridWidget& grid, bool preview)
 {
-    if (preview)
-        grid.FilePrintPreview();
-    else
+    if (!preview) {
         grid.FilePrint(false);
+        return;
+    }
+    QDialog* dialog = grid.createPrintPreview();
+    // The preview covers the table pane it opens from: the table editor the grid sits in.
+    const QWidget* pane = &grid;
+    while (pane->parentWidget() && !qobject_cast<const Spreadsheet*>(pane))
+        pane = pane->parentWidget();
+    if (pane->isVisible())
+        dialog->setGeometry(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+    dialog->exec();
 }
 
 void runDialog(QDialog& dialog)

@@ -147,6 +147,9 @@ bool Spreadsheet::Init(BookviewMaster* master)
             setBookviewMaster(master);
         if (!m_master || !m_masterBook)
             return false;
+        // A control bound again after Dispose takes its locale's texts and messages again.
+        if (!m_messages)
+            spreadsheetStep([&] { applyLocaleResources(); });
         m_grid->hide();
         m_gridView->AttachBook(m_masterBook->BookHandle());
         m_grid->Repaint();

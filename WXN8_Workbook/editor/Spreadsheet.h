@@ -369,6 +369,9 @@ private:
     /** The whole row as a private copy: row insertion never goes through the user's clipboard. */
     platform::sheet::Clip copyRow(qint32 row) const;
 
+    /** Applies the file of the control's locale: its texts and messages. */
+    void applyLocaleResources();
+
     // Cell editing
     void connectGrid();
     void gridClick(int row, int col);

@@ -381,25 +381,32 @@ void Spreadsheet::SortMilestones(const QString& key)
 
 void Spreadsheet::SSShowFormula()
 {
+    QString id = u"ss_formuladetails"_s;
     QString shown;
     QString title = u"Spreadsheet Formula Details"_s;
     try {
         QString formula = m_gridView->FormulaRC(m_gridView->ActiveRow(), m_gridView->ActiveCol());
-        if (formula.size() > kFormulaLineLength) {
-            qsizetype at = formula.indexOf(u'/', kFormulaLineLength - 1);
-            if (at < 0)
-                at = formula.indexOf(u'*', kFormulaLineLength - 1);
-            if (at >= 0)
-                formula.insert(at + 1, u'\n');
+        if (formula.isEmpty()) {
+            // A cell without a formula says so instead of showing a lone "=".
+            id = u"ss_noformula"_s;
+            LookupMessage(id, title, shown);
+        } else {
+            if (formula.size() > kFormulaLineLength) {
+                qsizetype at = formula.indexOf(u'/', kFormulaLineLength - 1);
+                if (at < 0)
+                    at = formula.indexOf(u'*', kFormulaLineLength - 1);
+                if (at >= 0)
+                    formula.insert(at + 1, u'\n');
+            }
+            shown = u'=' + formula;
+            QString prompt;
+            LookupMessage(id, title, prompt);
         }
-        shown = u'=' + formula;
-        QString prompt;
-        LookupMessage(u"ss_formuladetails"_s, title, prompt);
     } catch (const std::exception&) {
         title = u"Spreadsheet Formula Details"_s;
     }
     EditorMessage message;
-    message.id = u"ss_formuladetails"_s;
+    message.id = id;
     message.title = title;
     message.prompt = shown;
     message.icon = EditorMessage::Icon::Information;

@@ -58,8 +58,13 @@ void Spreadsheet::setLocaleID(const QString& locale)
     if (locale.isEmpty() || locale == m_localeID)
         return;
     m_localeID = locale;
+    applyLocaleResources();
+}
+
+void Spreadsheet::applyLocaleResources()
+{
     try {
-        const QString path = localeResourceFile(locale);
+        const QString path = localeResourceFile(m_localeID);
         if (path.isEmpty())
             return;
         platform::xml::XmlDocument document;

@@ -323,6 +323,8 @@ View* Spreadsheet::PrepareTableForPublishing(const QString& tableID)
     View* view = tableView(tableID);
     if (!definition || !view)
         return view;
+    // The view changes how the table shows, not what it holds: the book stays as changed as it was.
+    const bool modified = view->book().isModified();
     spreadsheetViewsStep([&] {
         if (definition->RangeNames && !definition->RangeNames->isEmpty())
             m_master->Execute(u"setprintrange"_s, {tableID, definition->RangeNames->item(1)});
@@ -331,6 +333,7 @@ View* Spreadsheet::PrepareTableForPublishing(const QString& tableID)
     spreadsheetViewsStep([&] { ApplyShownColumns(*definition, *view); });
     spreadsheetViewsStep([&] { ApplyMonthlyView(*definition, *view, wbViewFullColumns); });
     spreadsheetViewsStep([&] { ApplyHiddenRowsAndColumns(*definition, *view); });
+    view->book().setModified(modified);
     return view;
 }
 

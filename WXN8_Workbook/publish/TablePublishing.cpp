@@ -107,6 +107,8 @@ XmlNode BookviewMaster::PublishTableXML(View& bookView, qint32 publishOptions)
 QVariant BookviewMaster::PublishGetTable(
     View& bookView, const QString& key, qint32 publishOptions, const QObject* defaultTableFont, qint32 targetPageWidth)
 {
+    // Rows hidden for the call are shown again: reading the table leaves the book as changed as it was.
+    const bool modified = bookView.book().isModified();
     QList<int> hiddenRows;
     QVariant result;
     TableDBRangesItemPtr entry;
@@ -260,6 +262,7 @@ QVariant BookviewMaster::PublishGetTable(
     }
     for (int row : hiddenRows)
         step([&] { bookView.setRowHidden(row, false); });
+    bookView.book().setModified(modified);
     return result;
 }
 

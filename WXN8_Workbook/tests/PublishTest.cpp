@@ -204,6 +204,25 @@ TEST(PublishGetTable, StartUpCostsAsPrintRowsWithHiddenRangesAndScaledWidths)
     EXPECT_EQ(seed.master.PublishGetTable(view, kStartup, options, nullptr, 0), QVariant(QString()));
 }
 
+// Rows hidden for the call and shown again are no change to the workbook: it is as changed as it was.
+TEST(PublishGetTable, LeavesTheWorkbookAsChangedAsItWas)
+{
+    SampleMaster seed;
+    ASSERT_TRUE(seed.ok);
+    platform::sheet::View view(seed.view().sharedBook());
+    view.setCurrentSheet(seed.sheet(QStringLiteral("Start-up")));
+    seed.master.tableRegistry().item(kStartup)->colPublishHideRanges->add(QStringLiteral("db_startup_assets"));
+    for (const bool changed : {false, true}) {
+        for (const qint32 options : {BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableAnnual,
+                                     BookviewMaster::PubTableHTML | BookviewMaster::PubTableMonthly,
+                                     qint32(BookviewMaster::pubTableXML)}) {
+            seed.book().setModified(changed);
+            seed.master.PublishGetTable(view, kStartup, options, nullptr, 0);
+            EXPECT_EQ(seed.book().isModified(), changed) << options;
+        }
+    }
+}
+
 TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
 {
     SampleMaster seed;

@@ -505,4 +505,22 @@ TEST(ShowFormula, F3InTheGridShowsTheActiveCellsFormula)
     EXPECT_EQ(e.messages.shown[0].prompt, u"=IF(B4<=0,\"Cannot be reached\",B5/B4*100)"_s);
 }
 
+// A cell that holds a number or nothing has no formula to show: the box says so.
+TEST(ShowFormula, F3OnACellWithoutAFormulaSaysItHoldsNone)
+{
+    SeedEditor e;
+    e.editor.Display(kBreakEven);
+    e.show();
+    e.gridView().SetSelection(20, 2, 20, 2);
+    e.gridView().setNumberRC(20, 2, 12.5);
+    QTest::keyClick(e.grid(), Qt::Key_F3);
+    e.gridView().ClearRange(20, 2, 20, 2);
+    QTest::keyClick(e.grid(), Qt::Key_F3);
+    ASSERT_EQ(e.messages.shown.size(), 2);
+    for (const auto& shown : e.messages.shown) {
+        EXPECT_EQ(shown.title, u"Spreadsheet Formula Details"_s);
+        EXPECT_EQ(shown.prompt, u"The selected cell holds no formula."_s);
+    }
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 
 #include <gtest/gtest.h>
 
@@ -194,3 +197,27 @@ TEST(FitToPage, TheSalesTablePrintsOnOnePdfPage)
     ASSERT_TRUE(log.printed);
     EXPECT_EQ(pdfPages(log.pdf), 1);
 }
+
+namespace {
+
+// The table's own print preview covers the table pane it opens from.
+TEST(FitToPage, ThePreviewCoversTheTablePane)
+{
+    SeedEditor e;
+    e.editor.Display(kSales);
+    e.show();
+    QRect shown;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        shown = preview->geometry();
+        preview->reject();
+    });
+    user.start(20);
+    e.editor.DoAction(u"print_fittopagepreview"_s);
+    EXPECT_EQ(shown, QRect(e.editor.mapToGlobal(QPoint(0, 0)), e.editor.size()));
+}
+
+} // namespace

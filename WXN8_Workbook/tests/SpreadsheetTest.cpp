@@ -493,4 +493,19 @@ TEST(Spreadsheet, AfterDisposeNothingIsShown)
     EXPECT_FALSE(e.editor.LookupMessage(u"err_protectedcells"_s, title, prompt));
 }
 
+// The table pane keeps its control from plan to plan: bound to the next plan's workbook, its messages are there again.
+TEST(Spreadsheet, BoundAgainAfterDisposeItTellsItsMessagesAgain)
+{
+    SampleMaster next;
+    ASSERT_TRUE(next.ok);
+    SeedEditor e;
+    e.editor.Dispose();
+    ASSERT_TRUE(e.editor.Init(&next.master));
+    QString title, prompt;
+    EXPECT_TRUE(e.editor.LookupMessage(u"err_protectedcells"_s, title, prompt));
+    EXPECT_EQ(title, u"Table command not allowed"_s);
+    EXPECT_TRUE(e.editor.LookupMessage(u"ss_noformula"_s, title, prompt));
+    EXPECT_EQ(prompt, u"The selected cell holds no formula."_s);
+}
+
 } // namespace

@@ -147,6 +147,25 @@ TEST(MonthlyViews, PublishingShowsEveryMonthWhateverTheChosenView)
     EXPECT_EQ(e.editor.columnView(), wbViewYearsOnly) << "the chosen view stays for the next table shown";
 }
 
+// Publishing reads the tables: the one shown stays as changed as it was, so an export leaves nothing to save.
+TEST(MonthlyViews, PublishingLeavesTheShownTableAsChangedAsItWas)
+{
+    SeedEditor e;
+    e.editor.Display(kSales);
+    chooseView(e.editor, u"Years Only"_s);
+    auto& registry = e.seed.master.tableRegistry();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        e.editor.setIsDirty(changed);
+        registry.item(kSales)->IsDirty = false;
+        for (const QString& table : {kSales, kPersonnel})
+            e.editor.Execute(u"initforpublishing"_s, table);
+        EXPECT_EQ(e.editor.IsDirty(), changed);
+        e.editor.setIsDirty(false);
+        EXPECT_EQ(registry.item(kSales)->IsDirty, changed) << "the table is saved with the plan only when changed";
+    }
+}
+
 struct SpreadsheetViewsStripCase
 {
     const char* name;

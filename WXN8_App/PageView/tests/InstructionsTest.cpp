@@ -124,7 +124,7 @@ TEST_F(InstructionsTest, ShowsTheSampleEditionsInstructionsAndItsToolLinksRunThe
         ->object(QStringLiteral("querySelector"), {QStringLiteral("a[href='wxn:tool_1']")})
         ->call(QStringLiteral("click"));
     ASSERT_TRUE(waitFor([&] { return !actions.hooks.help.isEmpty(); }));
-    EXPECT_EQ(actions.hooks.help.first().first(), QStringLiteral("1200"));
+    EXPECT_EQ(actions.hooks.help.first().first(), QStringLiteral("1204"));
 }
 
 } // namespace

@@ -680,11 +680,18 @@ struct UnchangedExportCase
     const char* name;
     const char* format;
     const char* target;
+    /** The item the program shows when the export starts; none for the page it opens on. */
+    const char* shown;
 };
 
+const char* const kSalesForecast = "20000000000000000000000000000400";
+
 const UnchangedExportCase kUnchangedExports[] = {
-    {"ChartPictures", "charts", "pictures"},
-    {"Pdf", "pdf", "plan.pdf"},
+    {"ChartPictures", "charts", "pictures", nullptr},
+    {"Pdf", "pdf", "plan.pdf", nullptr},
+    {"WordProcessorDocument", "doc", "plan.docx", nullptr},
+    {"PdfFromATable", "pdf", "plan.pdf", kSalesForecast},
+    {"WordProcessorDocumentFromATable", "doc", "plan.docx", kSalesForecast},
 };
 
 class ExportLeavesThePlan : public testing::TestWithParam<UnchangedExportCase>
@@ -698,10 +705,14 @@ TEST_P(ExportLeavesThePlan, AsItWasSoOpeningAnotherPlanAsksNothing)
 {
     ShellMachine machine;
     const QString target = machine.path("work") + u'/' + QString::fromLatin1(GetParam().target);
-    const RunResult run = runWithSamplePlan(machine,
-                                            u"<a type=\"invoke\">File_Export</a><a type=\"invoke\">File_Open</a>"_s,
-                                            u"program"_s,
-                                            QString::fromLatin1(GetParam().format) + u'|' + target + u",cancel"_s);
+    const QString show = GetParam().shown ? u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \""_s +
+                                                QString::fromLatin1(GetParam().shown) + u"\", False]]></a>"_s
+                                          : QString();
+    const RunResult run =
+        runWithSamplePlan(machine,
+                          show + u"<a type=\"invoke\">File_Export</a><a type=\"invoke\">File_Open</a>"_s,
+                          u"program"_s,
+                          QString::fromLatin1(GetParam().format) + u'|' + target + u",cancel"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(QFileInfo::exists(target)) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt file_open"_s)) << run.errors.toStdString();

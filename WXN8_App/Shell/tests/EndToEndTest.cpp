@@ -224,6 +224,27 @@ const EditionPage kEditionPages[] = {
     {"HelpContents", "<a type=\"invoke\">Help_Contents</a>", "frmHelp", "/help/welcome.htm"},
     {"HelpIndex", "<a type=\"invoke\">Help_Index</a>", "frmHelp", "/help/welcome.htm"},
     {"Resources", "<a type=\"invoke\">Tools_Resources</a>", "frmHTMLView", "/resources.htm"},
+    // F1 opens the page of what the workspace shows.
+    {"ContextHelpOnATopic",
+     "<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"10000000000000000000000000000110\", False]]></a>"
+     "<a type=\"invoke\">Help_Context</a>",
+     "frmHelp",
+     "/help/topics.htm"},
+    {"ContextHelpOnATable",
+     "<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"20000000000000000000000000000400\", False]]></a>"
+     "<a type=\"invoke\">Help_Context</a>",
+     "frmHelp",
+     "/help/tables.htm"},
+    {"ContextHelpOnAChart",
+     "<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"30000000000000000000000000000100\", False]]></a>"
+     "<a type=\"invoke\">Help_Context</a>",
+     "frmHelp",
+     "/help/charts.htm"},
+    {"ContextHelpOnTheOrganizationChart",
+     "<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"50000000000000000000000000000100\", False]]></a>"
+     "<a type=\"invoke\">Help_Context</a>",
+     "frmHelp",
+     "/help/orgcharts.htm"},
 };
 
 class EditionPages : public ::testing::TestWithParam<EditionPage>

@@ -452,6 +452,28 @@ TEST_F(Lifecycle, TheStartDialogOffersRecentFilesAndTheSampleGroupOnlyWhenThereA
     without.grab().save(testsupport::built(u"frmNew-nosamples.png"_s));
 }
 
+// The start dialog names the recent plans as the File menu does: by file name, same-named ones with their folders.
+TEST_F(Lifecycle, TheStartDialogNamesRecentPlansByTheirFiles)
+{
+    const QString work = machine.path("work");
+    const QStringList recent{work + u"/a/Bakery.sbp"_s, work + u"/b/Bakery.sbp"_s, work + u"/Window Cleaning.sbp"_s};
+    for (const QString& path : recent)
+        app->Template()->InsertMRU(path);
+    WXN8_App::frmNew dialog;
+    dialog.setApplication(app.get());
+    dialog.setDefaultTemplate(app->Template());
+    dialog.Init(false);
+    auto* list = dialog.findChild<QTreeWidget*>(u"lstExisting"_s);
+    QStringList shown;
+    QStringList tips;
+    for (int row = 1; row < list->topLevelItemCount(); ++row) {
+        shown << list->topLevelItem(row)->text(0);
+        tips << list->topLevelItem(row)->toolTip(0);
+    }
+    EXPECT_EQ(shown, QStringList({u"Window Cleaning.sbp"_s, u"Bakery.sbp (b)"_s, u"Bakery.sbp (a)"_s}));
+    EXPECT_EQ(tips, QStringList({recent[2], recent[1], recent[0]}));
+}
+
 TEST_F(Lifecycle, RestoreListsTheEditionsBackupsAndOpensOneUntitled)
 {
     const QString folder = app->Template()->GetBackupFolder();
