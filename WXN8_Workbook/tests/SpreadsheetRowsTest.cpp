@@ -448,6 +448,13 @@ TEST_P(InsertingAProduct, BringsAllItsRowsAndTheTotalsCountThem)
     EXPECT_EQ(value(26, 3), 900 * 1.6 + 125 + 20 * 72.0) << "total direct cost of sales";
     EXPECT_EQ(value(27, 3), value(17, 3) - value(26, 3)) << "gross margin";
     EXPECT_EQ(value(c.cateringRow + 9, 3), 20 * 220.0) << "catering's sales stay";
+    // A year's price and unit cost are the product's own sales and costs over its own units.
+    const int year1 = 15;
+    const int year2 = 16;
+    EXPECT_EQ(value(units + 5, year1), 3) << "the new product's price";
+    EXPECT_EQ(value(units + 14, year1), 1.25) << "its unit cost";
+    EXPECT_EQ(value(c.cateringRow + 5, year1), 220) << "catering's price";
+    EXPECT_NEAR(value(units + 9, year2), 100 * 1.1 * 3, 1e-9) << "the new product's second year";
 }
 
 const SalesInsertCase kSalesInsertCases[] = {

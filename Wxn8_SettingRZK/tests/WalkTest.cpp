@@ -19,6 +19,7 @@
 #include "WXN8_WizardFramework/NavBar.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
@@ -34,6 +35,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+
+#include <tuple>
 
 using namespace setuptest;
 using namespace Wxn8_SettingRZK;
@@ -211,6 +214,17 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
     EXPECT_EQ(cell(QStringLiteral("setup_opening_inventory")), 3000);
     EXPECT_EQ(cell(QStringLiteral("PS_SalesTaxRate")), 20);
+    // The third group's rows are its own: its first year's price is its own sales over its own units.
+    auto* master = document->Workbook()->BookViewMaster();
+    ASSERT_NE(master, nullptr);
+    for (const auto& [group, units, price] : {std::tuple{1, 40, 9.0}, std::tuple{3, 100, 2.5}}) {
+        master->SetRangeValues(units, QStringLiteral("db_sales_units"), group, 3);
+        master->SetRangeValues(price, QStringLiteral("db_sales_prices"), group, 3);
+    }
+    master->Recalc();
+    const int year1 = 15;
+    EXPECT_EQ(com::CDbl(master->GetRangeValues(QStringLiteral("db_sales_prices"), 3, year1, true)), 2.5);
+    EXPECT_EQ(com::CDbl(master->GetRangeValues(QStringLiteral("db_sales_prices"), 1, year1, true)), 9);
     for (const char* id :
          {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
         EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;
