@@ -42,6 +42,11 @@ constexpr int kBalanceCheck = kTaxOwed + 3; // assets less liabilities and capit
 // What each month's equipment bought is depreciated by in the second and the third year.
 constexpr int kDepreciationYear2 = kTaxOwed + 4;
 constexpr int kDepreciationYear3 = kTaxOwed + 5;
+// The working capital balances the balance sheet holds, the opening ones in B: on the accrual basis what customers
+// owe, the stock and what is owed to suppliers; on the cash basis only what of the opening balances is still unsettled.
+constexpr int kCountedReceivables = kTaxOwed + 6;
+constexpr int kCountedStock = kTaxOwed + 7;
+constexpr int kCountedPayables = kTaxOwed + 8;
 
 /** The months over which equipment is depreciated. */
 QString lifeMonths()
@@ -90,15 +95,58 @@ QString delayed(int column, int row, int opening, const QString& delay)
     return u'=' + terms.join(u'+');
 }
 
+/**
+ * What the balance sheet holds of a working capital balance (`counted`, one of the counted rows) in `column`,
+ * `months` months into the plan, the costs sold so far adding up from `firstCost`: on the accrual basis the balance
+ * itself; on the cash basis, where a sale or a cost counts when it is paid, what of the opening balance is still
+ * unsettled (receivables and payables settled after their delay, the opening stock sold first).
+ */
+QString countedBalance(int counted, const QString& column, int months, const QString& firstCost)
+{
+    if (counted == kCountedStock)
+        return QStringLiteral("=IF(PS_Accrual,%1%2,MAX(0,$B$%2-SUM('Sales Forecast'!%3:%1%4)))")
+            .arg(column)
+            .arg(kStock)
+            .arg(firstCost)
+            .arg(21);
+    const bool receivables = counted == kCountedReceivables;
+    return QStringLiteral("=IF(PS_Accrual,%1%2,$B$%2*MAX(0,MIN(1,MAX(1,$B$%3)-%4)))")
+        .arg(column)
+        .arg(receivables ? kReceivables : kPayables)
+        .arg(receivables ? kCollection : kPayment)
+        .arg(months);
+}
+
 /** Assets less liabilities and capital, rounded to the cent, from the cash flow's rows of the column `at` gives. */
 QString balanceDifference(const std::function<QString(int row)>& at)
 {
-    return u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
-           at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) +
-           u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)";
+    return u"=ROUND(" + at(kCashBalance) + u'+' + at(kCountedReceivables) + u'+' + at(kCountedStock) +
+           u"+'Balance Sheet'!$B$8+" + at(kEquipment) + u'-' + at(kCountedPayables) + u'-' + at(kTaxOwed) +
+           u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)";
 }
 
 } // namespace
+
+/**
+ * The profit and loss's sales (row 4) or direct costs (row 5) in column `column`, the balances' column before it
+ * `before`: the forecast's on the accrual basis; on the cash basis what was paid for them, the forecast's less what the
+ * balances the accrual basis holds grew by, plus what the balances the cash basis holds grew by.
+ */
+QString salesOrCosts(int row, const QString& column, const QString& before)
+{
+    const auto grown = [&](int balance) {
+        return QStringLiteral("('Cash Flow'!%1%3-'Cash Flow'!%2%3)").arg(column, before).arg(balance);
+    };
+    if (row == 4)
+        return QStringLiteral("=IF(PS_Accrual,'Sales Forecast'!%1%2,'Sales Forecast'!%1%2-%3+%4)")
+            .arg(column)
+            .arg(14)
+            .arg(grown(kReceivables), grown(kCountedReceivables));
+    return QStringLiteral("=IF(PS_Accrual,'Sales Forecast'!%1%2,'Sales Forecast'!%1%2+%3-%4+%5-%6)")
+        .arg(column)
+        .arg(21)
+        .arg(grown(kStock), grown(kPayables), grown(kCountedPayables), grown(kCountedStock));
+}
 
 /**
  * The profit and loss's second and third years: sales and their direct costs from the sales forecast's years, the
@@ -117,8 +165,8 @@ void writeProfitYears(Sheet& s)
         const QString y = col(c);
         const QString before = col(c - 1);
         const auto at = [&](int row) -> QString { return y + QString::number(row); };
-        s.entry(4, c, u"='Sales Forecast'!" + at(14));
-        s.entry(5, c, u"='Sales Forecast'!" + at(21));
+        for (int row : {4, 5})
+            s.entry(row, c, salesOrCosts(row, y, before));
         s.entry(6, c, u'=' + at(4) + u'-' + at(5));
         s.entry(7, c, u"=IF(" + at(4) + u"=0,0," + at(6) + u'/' + at(4) + u')');
         for (int row : {9, 10, 11, 12, 13, kProfitBook})
@@ -235,6 +283,8 @@ void writeProfit(Book& book, const Figures& figures)
         else
             s.yearSum(line.row);
     }
+    for (int row : {4, 5})
+        s.months(row, [&](int c) { return salesOrCosts(row, col(c), col(c - 1)); });
     // Equipment is depreciated in equal months over the years the cash flow names: what the plan starts with (a
     // business already trading its past equipment net of depreciation, unless its bookkeeping depreciates that
     // itself) and what it buys, from the month after.
@@ -338,11 +388,21 @@ void writeProfit(Book& book, const Figures& figures)
 void writeCashYears(Sheet& s)
 {
     const QString profit = QStringLiteral("'Profit and Loss'!");
+    const QString forecast = QStringLiteral("'Sales Forecast'!");
     // The months of sales tax collected and not yet paid over at a year's end, by the schedule of payments.
     const QString unpaidTaxMonths =
         QStringLiteral("IF(PS_vat_pp=1,1,IF(PS_vat_pp>=2,MOD(MONTH($N$3)-PS_vat_pp+1,3)+1,0))");
     // The first year's column of a balance is its last month.
-    for (int row : {kStock, kReceivables, kPayables, kTaxOwed, kOwnerEnd, kRetainedEnd, kBalanceCheck})
+    for (int row : {kStock,
+                    kReceivables,
+                    kPayables,
+                    kTaxOwed,
+                    kOwnerEnd,
+                    kRetainedEnd,
+                    kBalanceCheck,
+                    kCountedReceivables,
+                    kCountedStock,
+                    kCountedPayables})
         s.entry(row, kYear1, QStringLiteral("=N%1").arg(row));
     for (int row : {kCreditSales, kPurchases})
         s.yearSum(row);
@@ -353,17 +413,22 @@ void writeCashYears(Sheet& s)
         const auto last = [&](int row) -> QString { return before + QString::number(row); };
         const auto put = [&](int row, const QString& formula) { s.entry(row, c, formula); };
         // Working capital at the year's end.
-        put(kCreditSales, u'=' + profit + at(4) + QStringLiteral("*$B$%1").arg(kCreditShare));
+        put(kCreditSales, u'=' + forecast + at(14) + QStringLiteral("*$B$%1").arg(kCreditShare));
         put(kStock,
-            QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)").arg(profit, at(5)).arg(kStockMonths).arg(kStock));
-        put(kPurchases, u'=' + profit + at(5) + u"+(" + at(kStock) + u'-' + last(kStock) + u')');
+            QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)")
+                .arg(forecast, at(21))
+                .arg(kStockMonths)
+                .arg(kStock));
+        put(kPurchases, u'=' + forecast + at(21) + u"+(" + at(kStock) + u'-' + last(kStock) + u')');
         put(kReceivables, u'=' + at(kCreditSales) + QStringLiteral("/12*$B$%1").arg(kCollection));
         put(kPayables, u'=' + at(kPurchases) + QStringLiteral("/12*$B$%1").arg(kPayment));
         put(kTaxOwed, u'=' + at(kTaxCollected) + u"/12*" + unpaidTaxMonths);
         put(kOwnerEnd, u'=' + last(kOwnerEnd) + u'+' + at(kOwnerIn));
         put(kRetainedEnd, u'=' + last(kRetainedEnd) + u'+' + profit + at(kNetProfit) + u'-' + at(kOwnerDrawn));
+        for (int counted : {kCountedReceivables, kCountedStock, kCountedPayables})
+            put(counted, countedBalance(counted, y, 12 * (c - kYear1 + 1), QStringLiteral("$O$21")));
         // The table.
-        put(5, u'=' + profit + at(4) + u'-' + at(kCreditSales));
+        put(5, u'=' + forecast + at(14) + u'-' + at(kCreditSales));
         put(kCashReceived, u'=' + at(kCreditSales) + u"-(" + at(kReceivables) + u'-' + last(kReceivables) + u')');
         put(kOtherReceived, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome) + u",0)");
         put(kTaxCollected, QStringLiteral("=$B$%1*(%2+%3)").arg(QString::number(kTaxRate), at(5), at(kCashReceived)));
@@ -422,7 +487,7 @@ void writeCash(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Cash received", QString(), 1, "Cash Received"},
-        {5, "Cash sales", QStringLiteral("='Profit and Loss'!%14-%1") + QString::number(kCreditSales), 0, "Cash Sales"},
+        {5, "Cash sales", QStringLiteral("='Sales Forecast'!%114-%1") + QString::number(kCreditSales), 0, "Cash Sales"},
         {kCashReceived, "Cash from receivables", QString(), 0, "Cash from Receivables"},
         // Other income and expenses are received and paid in their month.
         {kOtherReceived,
@@ -604,8 +669,9 @@ void writeCash(Book& book, const Figures& figures)
     monthChartBlock(
         book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
-    // Working capital: plan setup's answers, each counted only when its question was answered yes. On the cash basis
-    // a sale counts when its money comes in and a cost when it is paid: nobody owes anything at a month's end.
+    // Working capital: plan setup's answers, each counted only when its question was answered yes. Customers and
+    // suppliers pay when they pay whatever the basis: the basis decides only when the profit and loss counts a sale
+    // or a cost.
     s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
     s.bold(kCreditShare - 1, 1, kCreditShare - 1, 1);
     const struct
@@ -615,15 +681,12 @@ void writeCash(Book& book, const Figures& figures)
         const char* formula;
         const char* format;
     } answers[] = {
-        {kCreditShare,
-         "Share of sales on credit",
-         "=IF(AND(PS_Receivables,PS_Accrual),MAX(0,CP_CreditShare_Variable1)/100,0)",
-         "0%"},
+        {kCreditShare, "Share of sales on credit", "=IF(PS_Receivables,MAX(0,CP_CreditShare_Variable1)/100,0)", "0%"},
         {kCollection,
          "Months customers take to pay",
-         "=IF(AND(PS_Receivables,PS_Accrual),MAX(0,CP_CollectionDays_Variable1)/30,0)",
+         "=IF(PS_Receivables,MAX(0,CP_CollectionDays_Variable1)/30,0)",
          "0.00"},
-        {kPayment, "Months taken to pay suppliers", "=IF(PS_Accrual,MAX(0,CP_PaymentDays_Variable1)/30,0)", "0.00"},
+        {kPayment, "Months taken to pay suppliers", "=MAX(0,CP_PaymentDays_Variable1)/30", "0.00"},
         {kStockMonths,
          "Months of direct costs in stock",
          "=IF(PS_Inventory,MAX(0,CP_InventoryTurns_Variable1),0)",
@@ -640,22 +703,22 @@ void writeCash(Book& book, const Figures& figures)
     s.format(kCreditSales - 1, kFirstMonth, kCreditSales - 1, kLastMonth, QStringLiteral("mmm yy"));
     s.text(kCreditSales, 1, QStringLiteral("Sales on credit"));
     s.months(kCreditSales, [](int c) {
-        return QStringLiteral("='Profit and Loss'!%1%2*$B$%3").arg(col(c)).arg(4).arg(kCreditShare);
+        return QStringLiteral("='Sales Forecast'!%1%2*$B$%3").arg(col(c)).arg(14).arg(kCreditShare);
     });
     // Without stock kept, the opening stock stays on the shelf; with it, stock follows the month's direct costs.
     s.text(kStock, 1, QStringLiteral("Stock at the month's end"));
     s.entry(kStock, 2, QStringLiteral("='Balance Sheet'!B7"));
     s.months(kStock, [](int c) {
-        return QStringLiteral("=IF(PS_Inventory,'Profit and Loss'!%1%2*$B$%3,$B$%4)")
+        return QStringLiteral("=IF(PS_Inventory,'Sales Forecast'!%1%2*$B$%3,$B$%4)")
             .arg(col(c))
-            .arg(5)
+            .arg(21)
             .arg(kStockMonths)
             .arg(kStock);
     });
     s.text(kPurchases, 1, QStringLiteral("Purchases"));
     s.months(kPurchases, [](int c) {
         const QString stock = QString::number(kStock);
-        return QStringLiteral("='Profit and Loss'!%1%2+(%1%3-%4%5)").arg(col(c)).arg(5).arg(stock, col(c - 1), stock);
+        return QStringLiteral("='Sales Forecast'!%1%2+(%1%3-%4%5)").arg(col(c)).arg(21).arg(stock, col(c - 1), stock);
     });
     // Each balance runs on from the opening one in column B, the balance sheet's start.
     const struct
@@ -723,8 +786,24 @@ void writeCash(Book& book, const Figures& figures)
                 .arg(12 * later);
         });
     }
+    const struct
+    {
+        int row;
+        const char* label;
+        int opening;
+    } counted[] = {
+        {kCountedReceivables, "Receivables in the balance sheet", kReceivables},
+        {kCountedStock, "Stock in the balance sheet", kStock},
+        {kCountedPayables, "Payables in the balance sheet", kPayables},
+    };
+    for (const auto& line : counted) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.entry(line.row, 2, QStringLiteral("=B%1").arg(line.opening));
+        s.months(line.row,
+                 [&](int c) { return countedBalance(line.row, col(c), c - kFirstMonth + 1, QStringLiteral("$C$21")); });
+    }
     writeCashYears(s);
-    s.format(kCreditSales, 2, kDepreciationYear3, kYear3, kMoney);
+    s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);
 }
 
 void writeBalance(Book& book, const Figures& figures)
@@ -758,8 +837,8 @@ void writeBalance(Book& book, const Figures& figures)
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
         {5, "Cash", past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
-        {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
-        {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
+        {6, "Accounts receivable", past(1, {}), cash(kCountedReceivables), "Accounts Receivable"},
+        {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kCountedStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
         {9,
          "Equipment, net of depreciation",
@@ -768,7 +847,7 @@ void writeBalance(Book& book, const Figures& figures)
          "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
-        {12, "Accounts payable", past(5, {}), cash(kPayables), "Accounts Payable"},
+        {12, "Accounts payable", past(5, {}), cash(kCountedPayables), "Accounts Payable"},
         {kTaxOwedRow,
          "Sales tax owed",
          QStringLiteral("='Cash Flow'!B%1").arg(kTaxOwed),
@@ -846,15 +925,13 @@ void writeCashPilot(Book& book)
     shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
     shared.bold(kSources - 1, 1, kSources - 1, 1);
     shared.bold(kTargets - 1, 1, kTargets - 1, 1);
-    // Each balance counts only as plan setup's answers do in the cash flow: on the accrual basis alone, receivables
-    // for sales on credit and payables; stock when stock is kept (otherwise the opening stock stays).
-    const auto onCredit = [](const QString& amount) {
-        return QStringLiteral("=IF(AND(PS_Receivables,PS_Accrual),%1,0)").arg(amount);
-    };
+    // Each balance counts only as plan setup's answers do in the cash flow: receivables for sales on credit; stock
+    // when stock is kept (otherwise the opening stock stays).
+    const auto onCredit = [](const QString& amount) { return QStringLiteral("=IF(PS_Receivables,%1,0)").arg(amount); };
     const auto inStock = [](const QString& amount) {
         return QStringLiteral("=IF(PS_Inventory,%1,'Cash Flow'!$B$%2)").arg(amount).arg(kStock);
     };
-    const auto owing = [](const QString& amount) { return QStringLiteral("=IF(PS_Accrual,%1,0)").arg(amount); };
+    const auto owing = [](const QString& amount) { return QStringLiteral("=%1").arg(amount); };
     for (int year = 1; year <= 2; ++year) {
         Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
         s.width(1, 30);
@@ -865,11 +942,11 @@ void writeCashPilot(Book& book)
         constexpr int payment = 8;
         constexpr int inventory = 9;
         auto sales = [year](int c) {
-            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(4)
+            return year == 1 ? QStringLiteral("'Sales Forecast'!%1%2").arg(col(c)).arg(14)
                              : QStringLiteral("'Sales Forecast'!$P$14/12");
         };
         auto cost = [year](int c) {
-            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(5)
+            return year == 1 ? QStringLiteral("'Sales Forecast'!%1%2").arg(col(c)).arg(21)
                              : QStringLiteral("'Sales Forecast'!$P$21/12");
         };
         // The table: a header row of months, then the pilot's four balances.
