@@ -479,6 +479,12 @@ void taxFollowsTheYearSoFar(const Statements& s)
                 kSettled);
 }
 
+/** How much a row of the profit and loss grew from the year before to year `y`. */
+double grown(const Statements& s, const QString& label, int y)
+{
+    return s.year(kProfit, label, y) / s.year(kProfit, label, y - 1);
+}
+
 /** A business already trading whose last past year ends with `net` of equipment after `depreciated` of it. */
 void alreadyTrading(Plan& plan, double net, double depreciated)
 {
@@ -710,15 +716,47 @@ const Scenario kScenarios[] = {
          plan.setting(QStringLiteral("PS_SalesTaxRate"), 20);
      },
      [](const Statements& s) {
-         // A year's credit sales are owed for a month and a half at its end, its stock is half a month of costs.
+         // A later year's months are the first year's grown as its sales and costs grew: its credit sales are owed for
+         // a month and a half at its end, its stock is half its last month's costs.
          EXPECT_NEAR(s.balance(QStringLiteral("Accounts receivable"), 2),
-                     s.year(kProfit, QStringLiteral("Sales"), 2) * 0.4 * 1.5 / 12,
+                     s.balance(QStringLiteral("Accounts receivable"), 1) * grown(s, QStringLiteral("Sales"), 2),
                      1e-6);
          EXPECT_NEAR(s.balance(QStringLiteral("Inventory"), 3),
-                     s.year(kProfit, QStringLiteral("Direct cost of sales"), 3) * 0.5 / 12,
+                     s.balance(QStringLiteral("Inventory"), 2) * grown(s, QStringLiteral("Direct cost of sales"), 3),
                      1e-6);
          EXPECT_GT(s.balance(QStringLiteral("Accounts payable"), 2), 0);
          EXPECT_GT(s.balance(QStringLiteral("Sales tax owed"), 3), 0);
+     }},
+    {"BalancesGrowWithSalesAcrossTheYearsSeam",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Receivables"), true);
+         plan.setting(QStringLiteral("CP_CreditShare_Variable1"), 100);
+         plan.setting(QStringLiteral("CP_CollectionDays_Variable1"), 90);
+     },
+     [](const Statements& s) {
+         for (const auto& [balance, grownBy] : {std::pair{"Accounts receivable", "Sales"},
+                                                std::pair{"Inventory", "Direct cost of sales"},
+                                                std::pair{"Accounts payable", "Direct cost of sales"}}) {
+             for (int y = 2; y <= 3; ++y) {
+                 const double before = s.balance(QString::fromLatin1(balance), y - 1);
+                 EXPECT_GT(before, 0) << balance << " " << y;
+                 EXPECT_NEAR(s.balance(QString::fromLatin1(balance), y),
+                             before * grown(s, QString::fromLatin1(grownBy), y),
+                             1e-6)
+                     << balance << " at the end of year " << y;
+             }
+         }
+         // Customers pay what they owed at the year's start and what they bought since, less what they still owe.
+         for (int y = 2; y <= 3; ++y) {
+             const double owed = s.balance(QStringLiteral("Accounts receivable"), y - 1);
+             const double sold = s.year(kProfit, QStringLiteral("Sales"), y);
+             EXPECT_NEAR(s.year(kCash, QStringLiteral("Cash from receivables"), y),
+                         owed + sold - s.balance(QStringLiteral("Accounts receivable"), y),
+                         1e-6)
+                 << y;
+             EXPECT_LT(s.year(kCash, QStringLiteral("Cash from receivables"), y), owed + sold) << y;
+         }
      }},
     {"TheBookkeepingsDepreciationIsNoPaymentAndTakesTheOpeningEquipmentsPlace",
      "default.xlsx",

@@ -4,50 +4,6 @@ namespace seedbook::detail {
 
 namespace {
 
-// Cash Flow: the table's rows.
-constexpr int kCashReceived = 6;   // "Cash from receivables"
-constexpr int kOtherReceived = 7;  // "Other income received"
-constexpr int kTaxCollected = 8;   // "Sales tax collected"
-constexpr int kExpenditures = 9;   // the heading of the payments
-constexpr int kSupplierPaid = 10;  // "Payments to suppliers"
-constexpr int kOtherPaid = 13;     // "Other expenses paid"
-constexpr int kInterestPaid = 14;  // "Interest paid"
-constexpr int kTaxPaid = 16;       // "Sales tax paid"
-constexpr int kTotalPaid = 17;     // "Total expenditures"
-constexpr int kFinancing = 18;     // the heading of the money lent, repaid, put in, drawn and invested
-constexpr int kCashRepayment = 20; // the loan repaid, never more than is owed
-constexpr int kOwnerDrawn = 22;    // "Owner money drawn"
-constexpr int kNetCashFlow = 24;   // "Net cash flow"
-constexpr int kLoans = 28;         // the heading of the loans' and equipment's own rows
-constexpr int kRepaymentDue = 29;  // the repayments the loan agreements ask for
-constexpr int kCashTableEnd = kEquipmentLife;
-// Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
-// sales tax into month-end balances.
-constexpr int kCashChart = kCashTableEnd + 3;
-constexpr int kCreditShare = kCashChart + 4;   // B: share of sales made on credit
-constexpr int kCollection = kCreditShare + 1;  // B: months customers take to pay
-constexpr int kPayment = kCreditShare + 2;     // B: months taken to pay suppliers
-constexpr int kStockMonths = kCreditShare + 3; // B: months of direct costs held in stock
-constexpr int kTaxRate = kCreditShare + 4;     // B: the sales tax rate charged on sales
-constexpr int kCreditSales = kCreditShare + 6; // the month's sales on credit
-constexpr int kStock = kCreditSales + 1;       // stock at the month's end, the opening stock in column B
-constexpr int kPurchases = kCreditSales + 2;   // direct costs plus what the stock grew by
-constexpr int kReceivables = kCreditSales + 3; // sales on credit not yet collected at the month's end, opening in B
-constexpr int kPayables = kCreditSales + 4;    // purchases not yet paid at the month's end, the opening ones in B
-constexpr int kTaxOwed = kCreditSales + 5;     // sales tax collected and not yet paid over at the month's end
-// The balance sheet's capital at each month's end and its check, the opening ones in B.
-constexpr int kOwnerEnd = kTaxOwed + 1;     // owner investment
-constexpr int kRetainedEnd = kTaxOwed + 2;  // retained earnings, less what the owners drew
-constexpr int kBalanceCheck = kTaxOwed + 3; // assets less liabilities and capital
-// What each month's equipment bought is depreciated by in the second and the third year.
-constexpr int kDepreciationYear2 = kTaxOwed + 4;
-constexpr int kDepreciationYear3 = kTaxOwed + 5;
-// The working capital balances the balance sheet holds, the opening ones in B: on the accrual basis what customers
-// owe, the stock and what is owed to suppliers; on the cash basis only what of the opening balances is still unsettled.
-constexpr int kCountedReceivables = kTaxOwed + 6;
-constexpr int kCountedStock = kTaxOwed + 7;
-constexpr int kCountedPayables = kTaxOwed + 8;
-
 /** The months over which equipment is depreciated. */
 QString lifeMonths()
 {
@@ -78,21 +34,6 @@ QString bookkeepingDepreciation(int c)
 {
     return QStringLiteral("%1*(1+PS_ExpenseGrowth)^%2")
         .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(c - kYear1));
-}
-
-/**
- * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
- * 1.5 months pays half of a month's amount one month later and half two months later. The opening balance in
- * column B of `opening` (receivables after sales on credit, payables after purchases) is paid the same way, at the
- * earliest in the first month.
- */
-QString delayed(int column, int row, int opening, const QString& delay)
-{
-    QStringList terms;
-    for (int from = kFirstMonth; from <= column; ++from)
-        terms << QStringLiteral("%1%2*MAX(0,1-ABS(%3-%4))").arg(col(from)).arg(row).arg(column - from).arg(delay);
-    terms << QStringLiteral("$B$%1*MAX(0,1-ABS(%2-MAX(1,%3)))").arg(opening).arg(column - kFirstMonth + 1).arg(delay);
-    return u'=' + terms.join(u'+');
 }
 
 /**
@@ -382,16 +323,12 @@ void writeProfit(Book& book, const Figures& figures)
 
 /**
  * The cash flow's second and third years, a year a column: the profit and loss's years received and paid as the
- * working capital rows' year-end balances allow, a year's sales, purchases and sales tax spread evenly over its
- * months; the loans, equipment and capital run on from the first year's end.
+ * year's months in its block below run the working capital; the loans, equipment and capital run on from the first
+ * year's end.
  */
 void writeCashYears(Sheet& s)
 {
     const QString profit = QStringLiteral("'Profit and Loss'!");
-    const QString forecast = QStringLiteral("'Sales Forecast'!");
-    // The months of sales tax collected and not yet paid over at a year's end, by the schedule of payments.
-    const QString unpaidTaxMonths =
-        QStringLiteral("IF(PS_vat_pp=1,1,IF(PS_vat_pp>=2,MOD(MONTH($N$3)-PS_vat_pp+1,3)+1,0))");
     // The first year's column of a balance is its last month.
     for (int row : {kStock,
                     kReceivables,
@@ -412,27 +349,26 @@ void writeCashYears(Sheet& s)
         const auto at = [&](int row) -> QString { return y + QString::number(row); };
         const auto last = [&](int row) -> QString { return before + QString::number(row); };
         const auto put = [&](int row, const QString& formula) { s.entry(row, c, formula); };
-        // Working capital at the year's end.
-        put(kCreditSales, u'=' + forecast + at(14) + QStringLiteral("*$B$%1").arg(kCreditShare));
-        put(kStock,
-            QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)")
-                .arg(forecast, at(21))
-                .arg(kStockMonths)
-                .arg(kStock));
-        put(kPurchases, u'=' + forecast + at(21) + u"+(" + at(kStock) + u'-' + last(kStock) + u')');
-        put(kReceivables, u'=' + at(kCreditSales) + QStringLiteral("/12*$B$%1").arg(kCollection));
-        put(kPayables, u'=' + at(kPurchases) + QStringLiteral("/12*$B$%1").arg(kPayment));
-        put(kTaxOwed, u'=' + at(kTaxCollected) + u"/12*" + unpaidTaxMonths);
+        // Working capital: the sums of the year's months and its last month's balances.
+        const int year = c - kYear1 + 1;
+        const auto sum = [&](int offset) { return QStringLiteral("SUM(C%1:N%1)").arg(laterRow(year, offset)); };
+        const auto lastMonth = [&](int offset) { return QStringLiteral("=N%1").arg(laterRow(year, offset)); };
+        put(kCreditSales, u'=' + sum(LaterCredit));
+        put(kStock, lastMonth(LaterStock));
+        put(kPurchases, u'=' + sum(LaterPurchases));
+        put(kReceivables, lastMonth(LaterReceivables));
+        put(kPayables, lastMonth(LaterPayables));
+        put(kTaxOwed, lastMonth(LaterTaxOwed));
         put(kOwnerEnd, u'=' + last(kOwnerEnd) + u'+' + at(kOwnerIn));
         put(kRetainedEnd, u'=' + last(kRetainedEnd) + u'+' + profit + at(kNetProfit) + u'-' + at(kOwnerDrawn));
         for (int counted : {kCountedReceivables, kCountedStock, kCountedPayables})
             put(counted, countedBalance(counted, y, 12 * (c - kYear1 + 1), QStringLiteral("$O$21")));
         // The table.
-        put(5, u'=' + forecast + at(14) + u'-' + at(kCreditSales));
-        put(kCashReceived, u'=' + at(kCreditSales) + u"-(" + at(kReceivables) + u'-' + last(kReceivables) + u')');
+        put(5, u'=' + sum(LaterSales) + u'-' + at(kCreditSales));
+        put(kCashReceived, u'=' + sum(LaterCollected));
         put(kOtherReceived, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome) + u",0)");
-        put(kTaxCollected, QStringLiteral("=$B$%1*(%2+%3)").arg(QString::number(kTaxRate), at(5), at(kCashReceived)));
-        put(kSupplierPaid, u'=' + at(kPurchases) + u"-(" + at(kPayables) + u'-' + last(kPayables) + u')');
+        put(kTaxCollected, u'=' + sum(LaterTaxCollected));
+        put(kSupplierPaid, u'=' + sum(LaterPaid));
         put(11, u'=' + profit + at(9) + u'+' + profit + at(10));
         put(12,
             u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook) + u'-' +
@@ -440,7 +376,7 @@ void writeCashYears(Sheet& s)
         put(kOtherPaid, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome + 1) + u",0)");
         put(kInterestPaid, u'=' + profit + at(kInterestExpense));
         put(kInterestPaid + 1, u'=' + profit + at(kProfitTaxes));
-        put(kTaxPaid, u'=' + last(kTaxOwed) + u'+' + at(kTaxCollected) + u'-' + at(kTaxOwed));
+        put(kTaxPaid, u'=' + sum(LaterTaxPaid));
         put(kTotalPaid, u"=SUM(" + at(kSupplierPaid) + u':' + at(kTaxPaid) + u')');
         put(kNewLoans, QStringLiteral("0"));
         put(kCashRepayment,
@@ -607,8 +543,14 @@ void writeCash(Book& book, const Figures& figures)
         });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.
-    s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, kReceivables, collectionDelay); });
-    s.months(kSupplierPaid, [&](int c) { return delayed(c, kPurchases, kPayables, paymentDelay); });
+    s.months(kCashReceived, [&](int c) {
+        const int month = c - kFirstMonth + 1;
+        return delayed(planMonths(kCreditSales, LaterCredit, month), month, kReceivables, collectionDelay);
+    });
+    s.months(kSupplierPaid, [&](int c) {
+        const int month = c - kFirstMonth + 1;
+        return delayed(planMonths(kPurchases, LaterPurchases, month), month, kPayables, paymentDelay);
+    });
     // Sales tax is paid over in the months of the schedule plan setup was told: what was owed at the month's start.
     s.months(kTaxPaid, [](int c) {
         return QStringLiteral("=IF(OR(PS_vat_pp=1,AND(PS_vat_pp>=2,MOD(MONTH(%1$3)-PS_vat_pp+1,3)=0)),%2%3,0)")
@@ -802,6 +744,8 @@ void writeCash(Book& book, const Figures& figures)
         s.months(line.row,
                  [&](int c) { return countedBalance(line.row, col(c), c - kFirstMonth + 1, QStringLiteral("$C$21")); });
     }
+    for (int year : {2, 3})
+        writeLaterMonths(s, year);
     writeCashYears(s);
     s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);
 }
@@ -901,168 +845,6 @@ void writeBalance(Book& book, const Figures& figures)
         book.setRowHidden(s.index(), kOtherLiabilities, true);
     }
     book.setRowHidden(s.index(), kTaxOwedRow, true);
-}
-
-/**
- * The cash pilot: working capital tried out month by month, on a sheet for each of the first two years. Each
- * sheet's table shows the pilot's balances; its input rows hold collection days, payment days and months of
- * inventory on hand (the plan's own assumptions in column P); the plan's balances are copied to the "opened" rows
- * when the pilot opens, and the pilot's cash is the plan's cash less what changed receivables and inventory tie
- * up, plus what changed payables free. Like the cash flow, each balance follows plan setup's answers.
- */
-void writeCashPilot(Book& book)
-{
-    const QString first = QStringLiteral("Cash Pilot");
-    constexpr int kSources = 28;    // on the first sheet: the plan's balances, a row per year for each balance
-    constexpr int kTargets = 38;    // the same balances as the pilot found them when it opened
-    constexpr int kChart = 12;      // each sheet's chart block: a header row and twelve months
-    constexpr int kPlanColumn = 16; // P: the plan's own assumption of each input row
-    const char* const balances[] = {"AccountsReceivable", "Inventory", "AccountsPayable", "Cash"};
-    const char* const captions[] = {"Accounts receivable", "Inventory on hand", "Accounts payable", "Cash balance"};
-    Sheet shared(book, first);
-    auto at = [&](int c, int row) { return QStringLiteral("%1!%2%3").arg(quoted(first), col(c)).arg(row); };
-    shared.text(kSources - 1, 1, QStringLiteral("The plan's balances"));
-    shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
-    shared.bold(kSources - 1, 1, kSources - 1, 1);
-    shared.bold(kTargets - 1, 1, kTargets - 1, 1);
-    // Each balance counts only as plan setup's answers do in the cash flow: receivables for sales on credit; stock
-    // when stock is kept (otherwise the opening stock stays).
-    const auto onCredit = [](const QString& amount) { return QStringLiteral("=IF(PS_Receivables,%1,0)").arg(amount); };
-    const auto inStock = [](const QString& amount) {
-        return QStringLiteral("=IF(PS_Inventory,%1,'Cash Flow'!$B$%2)").arg(amount).arg(kStock);
-    };
-    const auto owing = [](const QString& amount) { return QStringLiteral("=%1").arg(amount); };
-    for (int year = 1; year <= 2; ++year) {
-        Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
-        s.width(1, 30);
-        s.width(2, 1);
-        s.width(kPlanColumn, 10);
-        const int offset = year - 1;
-        constexpr int collection = 7;
-        constexpr int payment = 8;
-        constexpr int inventory = 9;
-        auto sales = [year](int c) {
-            return year == 1 ? QStringLiteral("'Sales Forecast'!%1%2").arg(col(c)).arg(14)
-                             : QStringLiteral("'Sales Forecast'!$P$14/12");
-        };
-        auto cost = [year](int c) {
-            return year == 1 ? QStringLiteral("'Sales Forecast'!%1%2").arg(col(c)).arg(21)
-                             : QStringLiteral("'Sales Forecast'!$P$21/12");
-        };
-        // The table: a header row of months, then the pilot's four balances.
-        s.text(1, 1, QStringLiteral("Cash pilot, year %1").arg(year));
-        s.months(1, [&](int c) {
-            return QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth+%1,1)").arg(c - kFirstMonth + 12 * offset);
-        });
-        s.format(1, kFirstMonth, 1, kLastMonth, QStringLiteral("mmm yy"));
-        s.bold(1, 1, 1, kLastMonth);
-        s.text(2, 1, QString::fromLatin1(captions[3]));
-        s.text(3, 1, QString::fromLatin1(captions[0]));
-        s.text(4, 1, QString::fromLatin1(captions[1]));
-        s.text(5, 1, QString::fromLatin1(captions[2]));
-        // Only the share of sales made on credit waits to be collected (in whole per cent, as plan setup asks).
-        constexpr int creditShare = 10;
-        const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
-        s.months(3, [&](int c) {
-            return onCredit(QStringLiteral("%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share));
-        });
-        s.months(4, [&](int c) { return inStock(QStringLiteral("%1*%2%3").arg(cost(c), col(c)).arg(inventory)); });
-        s.months(5, [&](int c) { return owing(QStringLiteral("%1*%2%3/30").arg(cost(c), col(c)).arg(payment)); });
-        s.months(2, [&](int c) {
-            const QString m = col(c);
-            return QStringLiteral("=%1+(%2-%3%4)+(%5-%3%6)+(%3%7-%8)")
-                .arg(at(c, kTargets + 6 + offset), at(c, kTargets + offset), m)
-                .arg(3)
-                .arg(at(c, kTargets + 2 + offset))
-                .arg(4)
-                .arg(5)
-                .arg(at(c, kTargets + 4 + offset));
-        });
-        s.format(2, kFirstMonth, 5, kLastMonth, kMoney);
-        name(book,
-             year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),
-             s.ref(QStringLiteral("$A$1:$N$5")));
-        // Inputs: the plan's assumption in column P, each month following it until the pilot writes the row.
-        s.text(6, kPlanColumn, QStringLiteral("Plan"));
-        const struct
-        {
-            int row;
-            const char* label;
-            const char* name;
-            double value;
-        } inputs[] = {{collection, "Collection days", "CollectionDays", 30},
-                      {payment, "Payment days", "PaymentDays", 20},
-                      {inventory, "Months of inventory on hand", "InventoryTurns", 0.5}};
-        for (const auto& input : inputs) {
-            s.text(input.row, 1, QString::fromLatin1(input.label));
-            s.number(input.row, kPlanColumn, input.value);
-            s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
-            // Days are whole numbers; months of inventory may be a fraction.
-            s.format(input.row,
-                     kFirstMonth,
-                     input.row,
-                     kPlanColumn,
-                     input.row == inventory ? QStringLiteral("0.0") : QStringLiteral("0"));
-            const QString stem = u"CP_" + QString::fromLatin1(input.name);
-            name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
-            name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
-        }
-        if (year == 1) {
-            s.text(creditShare, 1, QStringLiteral("Per cent of sales on credit"));
-            s.number(creditShare, kPlanColumn, 100);
-            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0"));
-            name(book, QStringLiteral("CP_CreditShare_Variable1"), s.ref(QStringLiteral("$P$%1").arg(creditShare)));
-        }
-        // The plan's balances, from its own assumptions, and the copies the pilot compares with.
-        const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
-        const int source = kSources + offset;
-        shared.months(source, [&](int c) {
-            return onCredit(QStringLiteral("%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share));
-        });
-        shared.months(source + 2,
-                      [&](int c) { return inStock(QStringLiteral("%1*%2").arg(cost(c), assumption.arg(inventory))); });
-        shared.months(source + 4,
-                      [&](int c) { return owing(QStringLiteral("%1*%2/30").arg(cost(c), assumption.arg(payment))); });
-        shared.months(source + 6, [&](int c) {
-            return year == 1 ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(kCashBalance)
-                             : QStringLiteral("='Cash Flow'!$N$%2+%1*'Profit and Loss'!$O$%3/12")
-                                   .arg(c - kFirstMonth + 1)
-                                   .arg(kCashBalance)
-                                   .arg(kNetProfit);
-        });
-        for (int i = 0; i < 4; ++i) {
-            const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);
-            shared.text(source + 2 * i, 1, label);
-            shared.text(kTargets + offset + 2 * i, 1, label);
-            shared.months(kTargets + offset + 2 * i,
-                          [&](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(source + 2 * i); });
-        }
-        // The chart block: a month per row, a balance per column.
-        s.text(kChart, 2, QString());
-        for (int i = 0; i < 4; ++i)
-            s.text(kChart, 3 + i, QString::fromLatin1(captions[(i + 3) % 4]));
-        for (int m = 0; m < 12; ++m) {
-            const QString month = col(kFirstMonth + m);
-            s.entry(kChart + 1 + m, 2, QStringLiteral("=%1%2").arg(month).arg(1));
-            for (int i = 0; i < 4; ++i)
-                s.entry(kChart + 1 + m, 3 + i, QStringLiteral("=%1%2").arg(month).arg(2 + i));
-        }
-        s.format(kChart + 1, 2, kChart + 12, 2, QStringLiteral("mmm"));
-        s.format(kChart + 1, 3, kChart + 12, 6, kMoney);
-        name(book,
-             year == 1 ? QStringLiteral("chart_cash_pilot") : QStringLiteral("chart_cash_pilot2"),
-             s.ref(QStringLiteral("$B$%1:$F$%2").arg(kChart).arg(kChart + 12)));
-    }
-    shared.format(kSources, kFirstMonth, kTargets + 7, kLastMonth, kMoney);
-    for (int i = 0; i < 4; ++i) {
-        const QString stem = u"CP_" + QString::fromLatin1(balances[i]);
-        name(book,
-             stem + QStringLiteral("_Source"),
-             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kSources + 2 * i).arg(kSources + 2 * i + 1)));
-        name(book,
-             stem + QStringLiteral("_Target"),
-             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kTargets + 2 * i).arg(kTargets + 2 * i + 1)));
-    }
 }
 
 } // namespace seedbook::detail
