@@ -798,6 +798,26 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), 10000);
          EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), 10000);
      }},
+    {"ABusinessAlreadyTradingOpensWithItsPastAloneWhateverItsStartUpTableHolds",
+     "Samples/GreenLaneGardenServices.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Inventory"), 5000);
+         plan.startup(QStringLiteral("Equipment"), 8000);
+         plan.startup(QStringLiteral("Loan"), 3000);
+     },
+     [](const Statements& s) {
+         const QString past = QStringLiteral("Past Performance");
+         const int lastYear = 4; // column D
+         for (const auto& [line, history] : {std::pair{"Cash", "Cash"},
+                                             std::pair{"Inventory", "Inventory"},
+                                             std::pair{"Accounts receivable", "Accounts receivable"}})
+             EXPECT_EQ(s.balance(QString::fromLatin1(line), 0), s.at(past, QString::fromLatin1(history), lastYear))
+                 << line;
+         EXPECT_EQ(s.balance(QStringLiteral("Equipment, net of depreciation"), 0),
+                   s.at(past, QStringLiteral("Total long-term assets"), lastYear));
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 0), s.at(past, QStringLiteral("Long-term liabilities"), lastYear));
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 0) << "no start-up, no shortfall";
+     }},
     {"TheBreakEvenIsTheSalesWhoseMarginPaysTheFixedCosts",
      "Samples/HarbourStreetBakery.xlsx",
      [](Plan&) {},

@@ -197,6 +197,9 @@ void writePastPerformance(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_pastperformance_liabilities"), s.ref(QStringLiteral("$A$23:$D$25")));
     name(book, QStringLiteral("db_pastperformance_longtermliabilities"), s.ref(QStringLiteral("$A$27:$D$27")));
     name(book, QStringLiteral("db_pastperformance_capital"), s.ref(QStringLiteral("$A$30:$D$31")));
+    // The stock a business already trading holds on the plan's first day, which plan setup asks for: the year before
+    // the plan's.
+    name(book, QStringLiteral("setup_opening_inventory_past"), s.ref(QStringLiteral("$D$14")));
 }
 
 void writeFormulaResets(Book& book, Sheet& resets)

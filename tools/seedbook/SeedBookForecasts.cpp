@@ -275,8 +275,9 @@ void writeStartup(Book& book, const Figures& figures)
         {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
         // Requirements and funding stand apart: what the funding leaves uncovered, and the cash the bank holds on
         // opening day once everything is paid.
-        {kStartupShortfall, "Shortfall", "=MAX(0,B16-B22)", 5, "Shortfall"},
-        {kStartupCash, "Cash at opening", "=B22-B10-B13-B14", 5, "Cash at Opening"},
+        // A business already trading opens with its past balances instead: its start-up table counts nothing.
+        {kStartupShortfall, "Shortfall", "=IF(PS_Startup,MAX(0,B16-B22),0)", 5, "Shortfall"},
+        {kStartupCash, "Cash at opening", "=IF(PS_Startup,B22-B10-B13-B14,0)", 5, "Cash at Opening"},
     };
     // The amounts typed in, in the order of Figures::startup.
     const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
@@ -303,7 +304,8 @@ void writeStartup(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
     name(book, QStringLiteral("db_startup_loan_rate"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
-    // The stock held on the plan's first day, which plan setup asks for.
+    // The stock held on the plan's first day, which plan setup asks for: a start-up's here; a business already
+    // trading's is its last past year's, on Past Performance.
     name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }
 

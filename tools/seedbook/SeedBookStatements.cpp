@@ -25,7 +25,7 @@ QString bookkeepingDepreciationIn(const QString& column)
  * equipment is left to the bookkeeping's own depreciation when the bookkeeping brings one. */
 QString openingEquipment()
 {
-    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,'Start-up'!$B$14)")
+    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,IF(PS_Startup,'Start-up'!$B$14,0))")
         .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
 }
 
@@ -763,10 +763,14 @@ void writeBalance(Book& book, const Figures& figures)
         s.width(c, 14);
     // The cash flow's balances at the first year's end; the year columns run on to the later years' ends.
     const auto cash = [](int row) { return QStringLiteral("='Cash Flow'!O%1").arg(row); };
-    // The start: a business already trading opens with its past year's balances (zero for a start-up), to which
-    // the start-up table adds what is bought and funded at the plan's start.
-    const auto past = [](int i, const QString& startup) -> QString {
-        return QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i) + startup;
+    // The start: a business already trading opens with its past year's balances alone; a start-up (whose past
+    // balances are zero) with what its start-up table buys and funds, `startup` the cell added (or taken off, with
+    // `sign` '-').
+    const auto past = [](int i, const QString& startup, QChar sign = u'+') -> QString {
+        QString start = QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i);
+        if (!startup.isEmpty())
+            start += sign + QStringLiteral("IF(PS_Startup,'Start-up'!%1,0)").arg(startup);
+        return start;
     };
     constexpr int kOtherAssets = 8;
     constexpr int kTaxOwedRow = 13;
@@ -780,15 +784,11 @@ void writeBalance(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
-        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
+        {5, "Cash", past(0, QStringLiteral("B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
         {6, "Accounts receivable", past(1, {}), cash(kCountedReceivables), "Accounts Receivable"},
-        {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kCountedStock), "Inventory"},
+        {7, "Inventory", past(2, QStringLiteral("B13")), cash(kCountedStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
-        {9,
-         "Equipment, net of depreciation",
-         past(4, QStringLiteral("+'Start-up'!B14")),
-         cash(kEquipment),
-         "Equipment"},
+        {9, "Equipment, net of depreciation", past(4, QStringLiteral("B14")), cash(kEquipment), "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
         {12, "Accounts payable", past(5, {}), cash(kCountedPayables), "Accounts Payable"},
@@ -802,9 +802,9 @@ void writeBalance(Book& book, const Figures& figures)
          past(6, {}),
          QStringLiteral("=$B14"),
          "Other Current Liabilities"},
-        {15, "Loan", past(7, QStringLiteral("+'Start-up'!B20")), cash(kLoanBalance), "Loan Balance"},
-        {16, "Owner investment", past(8, QStringLiteral("+'Start-up'!B19")), cash(kOwnerEnd), "Owners Investment"},
-        {17, "Retained earnings", past(9, QStringLiteral("-'Start-up'!B10")), cash(kRetainedEnd), "Retained Earnings"},
+        {15, "Loan", past(7, QStringLiteral("B20")), cash(kLoanBalance), "Loan Balance"},
+        {16, "Owner investment", past(8, QStringLiteral("B19")), cash(kOwnerEnd), "Owners Investment"},
+        {17, "Retained earnings", past(9, QStringLiteral("B10"), u'-'), cash(kRetainedEnd), "Retained Earnings"},
         {18,
          "Total liabilities and capital",
          QStringLiteral("=SUM(B12:B17)"),
