@@ -771,6 +771,26 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.year(kCash, QStringLiteral("Operating expenses"), 1), 0);
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3600, 1e-6);
      }},
+    {"TheBookkeepingsDepreciationNeverGrowsAndStopsAtTheBookValue",
+     "default.xlsx",
+     [](Plan& plan) {
+         alreadyTrading(plan, 7000, 5000);
+         const QString books = QStringLiteral("Bookkeeping Expenses");
+         plan.months(books, QStringLiteral("Depreciation"), 1, 12, QStringLiteral("500"));
+         plan.months(books, QStringLiteral("Other"), 1, 12, QStringLiteral("100"));
+     },
+     [](const Statements& s) {
+         const QString books = QStringLiteral("Expenses from your bookkeeping");
+         EXPECT_EQ(s.year(kProfit, books, 1), 6000 + 1200);
+         EXPECT_NEAR(s.year(kProfit, books, 2), 1200 * 1.03 + 1000, 1e-6) << "the last 1,000 of book value";
+         EXPECT_NEAR(s.year(kProfit, books, 3), 1200 * 1.03 * 1.03, 1e-6) << "nothing left to depreciate";
+         for (int y = 1; y <= 3; ++y) {
+             EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), y), 0) << y;
+             EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), y), y == 1 ? 1000 : 0, 1e-6) << y;
+             EXPECT_NEAR(s.year(kCash, QStringLiteral("Operating expenses"), y), 1200 * std::pow(1.03, y - 1), 1e-6)
+                 << "depreciation is no payment";
+         }
+     }},
     {"AStartUpThatIsNotFullyFundedShowsItsShortfall",
      "default.xlsx",
      [](Plan& plan) {

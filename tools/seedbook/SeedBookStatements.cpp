@@ -29,11 +29,10 @@ QString openingEquipment()
         .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
 }
 
-/** The bookkeeping's depreciation in year column `c`: the first year's, grown as the expenses grow. */
+/** The bookkeeping's depreciation in year column `c`. */
 QString bookkeepingDepreciation(int c)
 {
-    return QStringLiteral("%1*(1+PS_ExpenseGrowth)^%2")
-        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(c - kYear1));
+    return QStringLiteral("'Cash Flow'!%1%2").arg(col(c)).arg(kBookDepreciation);
 }
 
 /**
@@ -110,8 +109,15 @@ void writeProfitYears(Sheet& s)
             s.entry(row, c, salesOrCosts(row, y, before));
         s.entry(6, c, u'=' + at(4) + u'-' + at(5));
         s.entry(7, c, u"=IF(" + at(4) + u"=0,0," + at(6) + u'/' + at(4) + u')');
-        for (int row : {9, 10, 11, 12, 13, kProfitBook})
+        for (int row : {9, 10, 11, 12, 13})
             s.entry(row, c, u'=' + before + QString::number(row) + u"*(1+PS_ExpenseGrowth)");
+        // The bookkeeping's expenses grow but for its depreciation, which stays and stops at the book value.
+        s.entry(kProfitBook,
+                c,
+                QStringLiteral("=(%1-%2)*(1+PS_ExpenseGrowth)+%3")
+                    .arg(before + QString::number(kProfitBook),
+                         bookkeepingDepreciation(c - 1),
+                         bookkeepingDepreciation(c)));
         // The months of each piece of equipment that fall in the year, over the months it is depreciated.
         QString depreciation = QStringLiteral("=%1*MAX(0,MIN(%2,%3)-%4)/%3+SUM('Cash Flow'!$C$%5:$N$%5)")
                                    .arg(openingEquipment(), QString::number(12 * (later + 1)), life)
@@ -746,6 +752,16 @@ void writeCash(Book& book, const Figures& figures)
     }
     for (int year : {2, 3})
         writeLaterMonths(s, year);
+    // The bookkeeping's depreciation of the past equipment: a later year's is the first year's while the opening
+    // equipment's book value lasts.
+    s.text(kBookDepreciation, 1, QStringLiteral("Depreciation from the bookkeeping"));
+    s.entry(kBookDepreciation, kYear1, u'=' + bookkeepingDepreciationIn(QStringLiteral("O")));
+    s.entry(
+        kBookDepreciation, kYear2, QStringLiteral("=MIN(O%1,MAX(0,$B$%2-O%1))").arg(kBookDepreciation).arg(kEquipment));
+    s.entry(kBookDepreciation,
+            kYear3,
+            QStringLiteral("=MIN(O%1,MAX(0,$B$%2-O%1-P%1))").arg(kBookDepreciation).arg(kEquipment));
+    s.format(kBookDepreciation, kYear1, kBookDepreciation, kYear3, kMoney);
     writeCashYears(s);
     s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);
 }

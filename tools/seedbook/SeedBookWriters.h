@@ -134,6 +134,9 @@ constexpr int laterRow(int year, int offset)
 {
     return kLaterMonths + (year - 2) * kLaterBlock + offset;
 }
+// Below the blocks, year columns O to Q: the depreciation the bookkeeping brings, the first year's as it is and the
+// later years' the same until it reaches the opening equipment's book value.
+constexpr int kBookDepreciation = laterRow(4, 0);
 
 /** An amount as a cell entry. */
 inline QString amount(double value)
