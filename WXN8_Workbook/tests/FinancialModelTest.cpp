@@ -624,6 +624,35 @@ const Scenario kScenarios[] = {
              1e-6)
              << "the loan and the equipment in March, a repayment and interest in April";
      }},
+    {"DrawingsGoOnInTheLaterYearsUntilAnotherFigureIsTyped",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 20000, 7, 400);
+         plan.sell(1, 12, 100, 100);
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 1, 12, QStringLiteral("1500"));
+         plan.months(kCash, QStringLiteral("Owner money put in"), 6, 6, QStringLiteral("3000"));
+         plan.months(kCash, QStringLiteral("Equipment bought"), 4, 4, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         const QString drawn = QStringLiteral("Owner money drawn");
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.year(kCash, drawn, y), 18000) << y;
+         for (const char* once : {"Owner money put in", "Equipment bought", "New loans received"})
+             EXPECT_EQ(s.year(kCash, QString::fromLatin1(once), 2), 0) << once << " is the first year's own";
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 2), 4800) << "as repayments go on";
+     }},
+    {"ADrawingTypedInALaterYearGoesOnFromThatYear",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 1, 12, QStringLiteral("1000"));
+         plan.type(kCash, QStringLiteral("Owner money drawn"), kYear1 + 1, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         const QString drawn = QStringLiteral("Owner money drawn");
+         EXPECT_EQ(s.year(kCash, drawn, 1), 12000);
+         EXPECT_EQ(s.year(kCash, drawn, 2), 6000);
+         EXPECT_EQ(s.year(kCash, drawn, 3), 6000);
+     }},
     {"AStartUpsEquipmentIsDepreciatedOverTheYearsGiven",
      "default.xlsx",
      [](Plan& plan) {

@@ -387,8 +387,10 @@ void writeCashYears(Sheet& s)
         put(kNewLoans, QStringLiteral("0"));
         put(kCashRepayment,
             u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + at(kNewLoans) + u"))");
+        // Drawings go on as the year before's until another figure is typed; money put in, loans received and
+        // equipment bought are a year's own.
         put(kOwnerIn, QStringLiteral("0"));
-        put(kOwnerDrawn, QStringLiteral("0"));
+        put(kOwnerDrawn, u'=' + last(kOwnerDrawn));
         put(kEquipmentBought, QStringLiteral("0"));
         put(kNetCashFlow,
             u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
