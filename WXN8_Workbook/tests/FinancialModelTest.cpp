@@ -588,6 +588,24 @@ const Scenario kScenarios[] = {
          EXPECT_LT(s.month(kProfit, QStringLiteral("Taxes incurred"), 7), 0) << "a losing month gives tax back";
          taxFollowsTheYearSoFar(s);
      }},
+    {"ALossIsSetOffAgainstTheLaterYearsProfit",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_SalesGrowth"), 0.6);
+         plan.sell(1, 12, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("14000"));
+     },
+     [](const Statements& s) {
+         const double lost = -(beforeTax(s, 1, true));
+         ASSERT_GT(lost, 40000);
+         EXPECT_LT(beforeTax(s, 2, true), lost) << "the second year's profit does not make up the first year's loss";
+         EXPECT_GT(beforeTax(s, 2, true), 0);
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Taxes incurred"), 2), 0);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 3),
+                     (beforeTax(s, 3, true) - (lost - beforeTax(s, 2, true))) * s.taxRate(),
+                     kSettled)
+             << "the third year is taxed on what is left after the losses";
+     }},
     {"TheBakerysTaxFollowsItsYear", "Samples/HarbourStreetBakery.xlsx", [](Plan&) {}, &taxFollowsTheYearSoFar},
     {"MoneyInAndOutDuringTheYearReachesTheBalanceSheet",
      "default.xlsx",
@@ -899,9 +917,32 @@ const Scenario kScenarios[] = {
 };
 
 /**
+ * Tax on profit is paid by the quarter and never given back beyond what was paid: the third, sixth, ninth and twelfth
+ * months pay, the twelfth settles the year's tax, and a later year pays its own.
+ */
+void expectTaxPaidByTheQuarterWithoutRefundsOfTaxNotPaid(const Statements& s)
+{
+    const QString paid = QStringLiteral("Taxes paid");
+    double sofar = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double month = s.month(kCash, paid, m);
+        if (m % 3 != 0) {
+            EXPECT_EQ(month, 0) << m;
+        } else if (m < 12) {
+            EXPECT_GE(month, 0) << m;
+        }
+        sofar += month;
+        EXPECT_GE(sofar, -kSettled) << "more given back than was paid by month " << m;
+    }
+    for (int y = 1; y <= 3; ++y)
+        EXPECT_NEAR(s.year(kCash, paid, y), s.year(kProfit, QStringLiteral("Taxes incurred"), y), kSettled) << y;
+}
+
+/**
  * What every plan's statements hold: the balance sheet balances at the start, every month's end and every year's
  * end; each year's end is the cash flow's; the earnings kept roll on with the year's net profit less what the owners
- * drew; a later year's tax is the rate on its profit before tax; nothing is owed below zero.
+ * drew; a later year's tax is the rate on its profit before tax beyond the losses carried forward from the years
+ * before; nothing is owed below zero.
  */
 void expectEveryPeriodBalances(const Statements& s)
 {
@@ -910,6 +951,7 @@ void expectEveryPeriodBalances(const Statements& s)
     EXPECT_NEAR(s.balance(check, 0), 0, 1e-9) << "start";
     for (int m = 1; m <= 12; ++m)
         EXPECT_NEAR(s.month(kCash, monthCheck, m), 0, 1e-9) << "month " << m;
+    double carried = 0; // losses carried forward
     for (int y = 1; y <= 3; ++y) {
         EXPECT_NEAR(s.balance(check, y), 0, 1e-9) << "year " << y;
         EXPECT_NEAR(s.year(kCash, monthCheck, y), 0, 1e-9) << "year " << y;
@@ -924,11 +966,13 @@ void expectEveryPeriodBalances(const Statements& s)
             << y;
         if (y > 1) {
             EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), y),
-                        std::max(0.0, beforeTax(s, y, true)) * s.taxRate(),
+                        std::max(0.0, beforeTax(s, y, true) - carried) * s.taxRate(),
                         kSettled)
                 << y;
         }
+        carried = std::max(0.0, carried - beforeTax(s, y, true));
     }
+    expectTaxPaidByTheQuarterWithoutRefundsOfTaxNotPaid(s);
 }
 
 class FinancialScenario : public testing::TestWithParam<Scenario>

@@ -61,8 +61,9 @@ QString countedBalance(int counted, const QString& column, int months, const QSt
 QString balanceDifference(const std::function<QString(int row)>& at)
 {
     return u"=ROUND(" + at(kCashBalance) + u'+' + at(kCountedReceivables) + u'+' + at(kCountedStock) +
-           u"+'Balance Sheet'!$B$8+" + at(kEquipment) + u'-' + at(kCountedPayables) + u'-' + at(kTaxOwed) +
-           u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)";
+           u"+'Balance Sheet'!$B$8+" + at(kEquipment) + u'-' + at(kCountedPayables) + u'-' + at(kTaxOwed) + u'-' +
+           at(kProfitTaxOwed) + u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' +
+           at(kRetainedEnd) + u",2)";
 }
 
 } // namespace
@@ -148,7 +149,10 @@ void writeProfitYears(Sheet& s)
         s.entry(otherExpenses, c, QStringLiteral("0"));
         const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
                                     u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' + at(otherExpenses) + u",0)";
-        s.entry(kProfitTaxes, c, u"=MAX(0," + beforeTaxes + u")*PS_TaxRate");
+        // The losses of the years before are set off against the year's profit first.
+        s.entry(kProfitTaxes,
+                c,
+                QStringLiteral("=MAX(0,%1-'Cash Flow'!%2%3)*PS_TaxRate").arg(beforeTaxes, before).arg(kLossesCarried));
         s.entry(kNetProfit, c, u'=' + beforeTaxes + u'-' + at(kProfitTaxes));
         s.entry(percent, c, u"=IF(" + at(4) + u"=0,0," + at(kNetProfit) + u'/' + at(4) + u')');
     }
@@ -559,6 +563,17 @@ void writeCash(Book& book, const Figures& figures)
         const int month = c - kFirstMonth + 1;
         return delayed(planMonths(kPurchases, LaterPurchases, month), month, kPayables, paymentDelay);
     });
+    // Tax on profit is paid by the quarter: the third, sixth and ninth months pay what the year has incurred so far
+    // beyond what was paid, never giving any back; the twelfth settles the year, giving back at most what was paid.
+    s.months(kInterestPaid + 1, [](int c) {
+        const int month = c - kFirstMonth + 1;
+        if (month % 3 != 0)
+            return QStringLiteral("0");
+        const QString settled =
+            QStringLiteral("SUM('Profit and Loss'!$C$%1:%2%1)-SUM($C$%3:%4%3)")
+                .arg(QString::number(kProfitTaxes), col(c), QString::number(kInterestPaid + 1), col(c - 1));
+        return month == 12 ? u'=' + settled : QStringLiteral("=MAX(0,%1)").arg(settled);
+    });
     // Sales tax is paid over in the months of the schedule plan setup was told: what was owed at the month's start.
     s.months(kTaxPaid, [](int c) {
         return QStringLiteral("=IF(OR(PS_vat_pp=1,AND(PS_vat_pp>=2,MOD(MONTH(%1$3)-PS_vat_pp+1,3)=0)),%2%3,0)")
@@ -754,6 +769,40 @@ void writeCash(Book& book, const Figures& figures)
     }
     for (int year : {2, 3})
         writeLaterMonths(s, year);
+    // A year's loss, and the losses of the years before it that its profit did not take up, go against the profit
+    // of the years after.
+    s.text(kLossesCarried, 1, QStringLiteral("Losses carried forward to the next year"));
+    for (int c = kYear1; c <= kYear3; ++c) {
+        const QString y = col(c);
+        const QString beforeTax =
+            QStringLiteral("('Profit and Loss'!%1%2+'Profit and Loss'!%1%3-'Profit and Loss'!%1%4+"
+                           "IF(PS_NetOtherIncome,'Profit and Loss'!%1%5-'Profit and Loss'!%1%6,0))")
+                .arg(y)
+                .arg(kProfitCategories + 4)
+                .arg(kProfitCategories + 5)
+                .arg(kInterestExpense)
+                .arg(kOtherIncome)
+                .arg(kOtherIncome + 1);
+        s.entry(kLossesCarried,
+                c,
+                c == kYear1 ? QStringLiteral("=MAX(0,-%1)").arg(beforeTax)
+                            : QStringLiteral("=MAX(0,%1%2-%3)").arg(col(c - 1)).arg(kLossesCarried).arg(beforeTax));
+    }
+    // The tax on profit incurred and not yet paid.
+    s.text(kProfitTaxOwed, 1, QStringLiteral("Tax on profit owed at the month's end"));
+    s.number(kProfitTaxOwed, 2, 0);
+    for (int c = kFirstMonth; c <= kYear3; ++c) {
+        s.entry(kProfitTaxOwed,
+                c,
+                c == kYear1 ? QStringLiteral("=N%1").arg(kProfitTaxOwed)
+                            : QStringLiteral("=%1%2+'Profit and Loss'!%3%4-%3%5")
+                                  .arg(col(c == kYear2 ? kYear1 : c - 1))
+                                  .arg(kProfitTaxOwed)
+                                  .arg(col(c))
+                                  .arg(kProfitTaxes)
+                                  .arg(kInterestPaid + 1));
+    }
+    s.format(kLossesCarried, 2, kProfitTaxOwed, kYear3, kMoney);
     // The bookkeeping's depreciation of the past equipment: a later year's is the first year's while the opening
     // equipment's book value lasts.
     s.text(kBookDepreciation, 1, QStringLiteral("Depreciation from the bookkeeping"));

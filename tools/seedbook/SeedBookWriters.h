@@ -137,6 +137,10 @@ constexpr int laterRow(int year, int offset)
 // Below the blocks, year columns O to Q: the depreciation the bookkeeping brings, the first year's as it is and the
 // later years' the same until it reaches the opening equipment's book value.
 constexpr int kBookDepreciation = laterRow(4, 0);
+// A year's loss carried forward against the later years' profit, years O to Q.
+constexpr int kLossesCarried = kBookDepreciation + 1;
+// Tax on profit incurred and not yet paid at each month's end: the first year's is paid by the quarter.
+constexpr int kProfitTaxOwed = kBookDepreciation + 2;
 
 /** An amount as a cell entry. */
 inline QString amount(double value)
