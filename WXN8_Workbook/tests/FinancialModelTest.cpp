@@ -892,10 +892,28 @@ const Scenario kScenarios[] = {
          const QString breakEven = QStringLiteral("Break-even");
          const double margin =
              s.year(kSales, QStringLiteral("Gross margin"), 1) / s.year(kSales, QStringLiteral("Total sales"), 1);
-         const double fixed = s.year(kProfit, QStringLiteral("Total operating expenses"), 1) / 12;
+         const double fixed = (s.year(kProfit, QStringLiteral("Total operating expenses"), 1) +
+                               s.year(kProfit, QStringLiteral("Interest expense"), 1)) /
+                              12;
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average gross margin, % of sales"), 2), 100 * margin, 1e-9);
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), fixed / margin, 1e-6)
              << "loaves and catering add up in sales, not in units";
+     }},
+    {"TheBreakEvensFixedCostsPayTheLoansInterest",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 50000, 6, 0);
+         plan.sell(1, 12, 100, 100);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("40"));
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("2000"));
+     },
+     [](const Statements& s) {
+         const QString breakEven = QStringLiteral("Break-even");
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average monthly fixed costs"), 2),
+                     2000 + 30000 / 60.0 + 50000 * 0.06 / 12,
+                     1e-6)
+             << "rent, depreciation and interest";
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), (2000 + 500 + 250) / 0.6, 1e-6);
      }},
     {"ABreakEvenThatCannotBeReachedSaysSo",
      "default.xlsx",
