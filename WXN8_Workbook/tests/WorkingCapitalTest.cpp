@@ -300,6 +300,28 @@ TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedul
     }
 }
 
+// The receivables a business already trading opens with were invoiced, and charged their sales tax, before the plan:
+// collecting them brings no sales tax in; the sales of the plan do, when their money comes in.
+TEST_F(WorkingCapital, SalesTaxIsNotChargedAgainOnTheReceivablesThePlanOpensWith)
+{
+    ASSERT_TRUE(open("Samples/GreenLaneGardenServices.xlsx"));
+    ASSERT_TRUE(master.SetRangeValues(1, QStringLiteral("PS_vat_pp"), 1, 1));
+    ASSERT_TRUE(master.SetRangeValues(20, QStringLiteral("PS_SalesTaxRate"), 1, 1));
+    answer({true, 50, 45, true, 30, false, 0});
+    const double opening = balance(kReceivables, kStart);
+    ASSERT_GT(opening, 0);
+    double collectedOfTheOpening = 0;
+    for (int m = 1; m <= 12; ++m) {
+        // Half of the opening receivables come in a month later, half two months later, as the plan's own do.
+        const double ofTheOpening = m == 1 || m == 2 ? opening / 2 : 0;
+        collectedOfTheOpening += ofTheOpening;
+        EXPECT_NEAR(cash(kTaxCollected, m), 0.2 * (cash(kCashSales, m) + cash(kCollections, m) - ofTheOpening), 1e-6)
+            << m;
+    }
+    EXPECT_EQ(collectedOfTheOpening, opening);
+    EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
+}
+
 // The basis decides when the profit and loss counts a sale or a cost, never when money arrives: with half the sales
 // on credit at 60 days and suppliers paid in 30, the cash basis receives and pays what the accrual basis does, month
 // by month, and counts a sale when its money comes in and a cost when it is paid; its balance sheet holds nothing

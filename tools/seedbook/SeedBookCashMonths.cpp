@@ -38,6 +38,11 @@ QString delayed(const QStringList& amounts, int month, int opening, const QStrin
     return u'=' + terms.join(u'+');
 }
 
+QString openingCollected(int month)
+{
+    return QStringLiteral("$B$%1*MAX(0,1-ABS(%2-MAX(1,$B$%3)))").arg(kReceivables).arg(month).arg(kCollection);
+}
+
 /**
  * The cells of an amount by month from the plan's first month to month `month`: the first year's in `row`, the
  * later years' in their blocks' row at `offset`.
@@ -143,12 +148,16 @@ void writeLaterMonths(Sheet& s, int year)
          [&](int c) {
              return QStringLiteral("=%1+%2-%3").arg(before(LaterPayables, c), at(LaterPurchases, c), at(LaterPaid, c));
          }},
+        // The receivables the plan opens with were invoiced, and charged their sales tax, before it.
         {LaterTaxCollected,
          "Sales tax collected",
          [&](int c) {
-             return QStringLiteral("=$B$%1*(%2-%3+%4)")
+             return QStringLiteral("=$B$%1*(%2-%3+%4-%5)")
                  .arg(kTaxRate)
-                 .arg(at(LaterSales, c), at(LaterCredit, c), at(LaterCollected, c));
+                 .arg(at(LaterSales, c),
+                      at(LaterCredit, c),
+                      at(LaterCollected, c),
+                      openingCollected(12 * (year - 1) + c - kFirstMonth + 1));
          }},
         {LaterTaxPaid,
          "Sales tax paid",

@@ -563,6 +563,13 @@ void writeCash(Book& book, const Figures& figures)
         const int month = c - kFirstMonth + 1;
         return delayed(planMonths(kPurchases, LaterPurchases, month), month, kPayables, paymentDelay);
     });
+    // Sales tax comes in with the money customers pay, but for the receivables the plan opens with: they were
+    // invoiced, and charged their sales tax, before it.
+    s.months(kTaxCollected, [](int c) {
+        return QStringLiteral("=$B$%1*(%2%3+%2%4-%5)")
+            .arg(QString::number(kTaxRate), col(c), QStringLiteral("5"), QString::number(kCashReceived))
+            .arg(openingCollected(c - kFirstMonth + 1));
+    });
     // Tax on profit is paid by the quarter: the third, sixth and ninth months pay what the year has incurred so far
     // beyond what was paid, never giving any back; the twelfth settles the year, giving back at most what was paid.
     s.months(kInterestPaid + 1, [](int c) {

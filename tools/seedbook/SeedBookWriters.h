@@ -267,6 +267,8 @@ inline void monthChartBlock(Book& book, Sheet& s, int row, const QString& label,
  * that fall due `delay` months after their month (SeedBookCashMonths.cpp).
  */
 QString delayed(const QStringList& amounts, int month, int opening, const QString& delay);
+/** What customers pay in month `month` (1 the plan's first) of the receivables the plan opens with. */
+QString openingCollected(int month);
 /** The cells of an amount by month from the plan's first month to `month`: the first year's in `row`, the later
  * years' in their blocks' row at `offset`. */
 QStringList planMonths(int row, int offset, int month);
