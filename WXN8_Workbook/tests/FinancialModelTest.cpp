@@ -915,6 +915,112 @@ const Scenario kScenarios[] = {
              << "rent, depreciation and interest";
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), (2000 + 500 + 250) / 0.6, 1e-6);
      }},
+    {"EachLoanKeepsTheRateItCameWith",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 20000, 6, 0);
+         plan.months(kCash, QStringLiteral("New loans received"), 4, 4, QStringLiteral("10000"));
+         plan.months(kCash, QStringLiteral("Interest rate on loans, % a year"), 4, 4, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         const QString interest = QStringLiteral("Interest expense");
+         EXPECT_NEAR(s.month(kProfit, interest, 4), 20000 * 0.06 / 12, 1e-9) << "the new loan arrives during month 4";
+         EXPECT_NEAR(s.month(kProfit, interest, 5), (20000 * 0.06 + 10000 * 0.09) / 12, 1e-9)
+             << "the start-up loan keeps its 6 %";
+         EXPECT_NEAR(s.year(kProfit, interest, 2), 20000 * 0.06 + 10000 * 0.09, 1e-6);
+     }},
+    {"WithoutStockKeptTheOpeningStockIsSoldFirst",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("CP_PaymentDays_Variable1"), 0);
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Inventory"), 3000);
+         plan.sell(1, 12, 100, 100);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("10"));
+     },
+     [](const Statements& s) {
+         const double stock[] = {2000, 1000, 0, 0};
+         const double paid[] = {0, 0, 0, 1000};
+         for (int m = 1; m <= 4; ++m) {
+             EXPECT_NEAR(s.month(kCash, QStringLiteral("Stock at the month's end"), m), stock[m - 1], 1e-9) << m;
+             EXPECT_NEAR(s.month(kCash, QStringLiteral("Payments to suppliers"), m), paid[m - 1], 1e-9) << m;
+         }
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.balance(QStringLiteral("Inventory"), y), 0) << y;
+     }},
+    {"AStockKeptAboveItsMonthsIsSoldDownBeforeMoreIsBought",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Inventory"), true);
+         plan.setting(QStringLiteral("CP_InventoryTurns_Variable1"), 0.5);
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Inventory"), 3000);
+         plan.sell(1, 12, 100, 100);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("10"));
+     },
+     [](const Statements& s) {
+         const double stock[] = {2000, 1000, 500, 500};
+         for (int m = 1; m <= 4; ++m) {
+             EXPECT_NEAR(s.month(kCash, QStringLiteral("Stock at the month's end"), m), stock[m - 1], 1e-9) << m;
+             EXPECT_GE(s.month(kCash, QStringLiteral("Payments to suppliers"), m), 0) << "no supplier pays back " << m;
+         }
+     }},
+    {"APriceRaisedDuringTheYearHoldsInTheLaterYears",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 100, 5);
+         plan.sell(7, 11, 100, 6);
+         plan.monthsBelow(kSales, QStringLiteral("Unit prices"), 1, 12, 12, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         const QString prices = QStringLiteral("Unit prices");
+         EXPECT_NEAR(s.below(kSales, prices, 1, kYear1), (600 * 5 + 500 * 6) / 1100.0, 1e-9) << "the year's average";
+         EXPECT_EQ(s.below(kSales, prices, 1, kYear1 + 1), 6) << "November's, the last month that sold";
+         EXPECT_EQ(s.below(kSales, prices, 1, kYear1 + 2), 6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Sales"), 2), 1100 * 1.1 * 6, 1e-6);
+     }},
+    {"ACreditShareAboveAllIsTakenAsAllAndSaysSo",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Receivables"), true);
+         plan.setting(QStringLiteral("CP_CreditShare_Variable1"), 150);
+         plan.setting(QStringLiteral("CP_CollectionDays_Variable1"), 30);
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_EQ(s.month(kCash, QStringLiteral("Cash sales"), m), 0) << m;
+         const Book& book = s.book();
+         const int row = rowOf(book, kCash, QStringLiteral("Share of sales on credit"));
+         EXPECT_EQ(book.value(book.sheetIndex(kCash), row, 3).toText(),
+                   QStringLiteral("Taken as 100 %: a share lies between 0 and 100"));
+     }},
+    {"AnEquipmentLifeOfZeroSaysHowItIsTaken",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Equipment"), 12000);
+         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("0"));
+     },
+     [](const Statements& s) {
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 1000, 1e-9);
+         EXPECT_GT(rowOf(s.book(),
+                         kCash,
+                         QStringLiteral("Years over which equipment is depreciated (taken as 1: type the years, above "
+                                        "zero)")),
+                   0);
+     }},
+    {"CashBelowZeroIsSaidInTheBalanceSheet",
+     "default.xlsx",
+     [](Plan& plan) { plan.startup(QStringLiteral("Legal"), 5000); },
+     [](const Statements& s) {
+         EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), -5000);
+         EXPECT_GT(
+             rowOf(s.book(),
+                   kBalance,
+                   QStringLiteral("Cash falls below zero: the bank must lend the difference (an overdraft), or the "
+                                  "plan needs more funding")),
+             0);
+     }},
     {"ABreakEvenThatCannotBeReachedSaysSo",
      "default.xlsx",
      [](Plan& plan) {

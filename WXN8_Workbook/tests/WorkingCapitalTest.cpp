@@ -81,6 +81,14 @@ protected:
     double directCost(int m) { return m < 1 ? 0 : at(QStringLiteral("Profit and Loss"), 5, m + 2); }
     /** The forecast's direct cost of month `m`, which the profit and loss counts on the accrual basis. */
     double forecastCost(int m) { return m < 1 ? 0 : at(QStringLiteral("Sales Forecast"), 21, m + 2); }
+    /** What is bought from suppliers in month `m`: the direct costs less the opening stock sold, plus stock bought. */
+    double purchases(int m)
+    {
+        return m < 1 ? 0
+                     : at(QStringLiteral("Cash Flow"),
+                          rowOf(QStringLiteral("Cash Flow"), QStringLiteral("Purchases")),
+                          m + 2);
+    }
     double balance(int row, int col) { return at(QStringLiteral("Balance Sheet"), row, col); }
     double openingStock() { return at(QStringLiteral("Start-up"), 13, 2); }
     /** The row whose label in column A is `label`. */
@@ -127,19 +135,23 @@ TEST_F(WorkingCapital, AQuarterOnCreditAt45DaysComesInHalfOneMonthAndHalfTwoMont
         EXPECT_NEAR(cash(kCashSales, m), 0.75 * sales(m), 1e-6) << m;
         EXPECT_NEAR(cash(kCollections, m), 0.125 * (sales(m - 1) + sales(m - 2)), 1e-6) << m;
         // Suppliers are paid a month after each purchase.
-        EXPECT_NEAR(cash(kSupplierPayments, m), directCost(m - 1), 1e-6) << m;
+        EXPECT_NEAR(cash(kSupplierPayments, m), purchases(m - 1), 1e-6) << m;
     }
     // What is still owed at the year's end: a quarter of December and half that of November; December's costs.
     EXPECT_EQ(balance(kReceivables, kStart), 0);
     EXPECT_NEAR(balance(kReceivables, kEnd), 0.25 * sales(12) + 0.125 * sales(11), 1e-6);
     EXPECT_EQ(balance(kPayables, kStart), 0);
     EXPECT_NEAR(balance(kPayables, kEnd), directCost(12), 1e-6);
-    EXPECT_EQ(balance(kInventory, kEnd), openingStock()) << "no stock kept: the opening stock stays";
+    EXPECT_EQ(balance(kInventory, kEnd), 0) << "no stock kept: the opening stock is sold first";
+    // The opening stock covers the first month's costs and part of the second's: nothing is bought until it runs out.
+    EXPECT_EQ(purchases(1), 0);
+    EXPECT_NEAR(purchases(1) + purchases(2), directCost(1) + directCost(2) - openingStock(), 1e-6);
     EXPECT_EQ(balance(kCheck, kStart), 0);
     EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
 }
 
-// With nobody buying on credit, suppliers paid at once and no stock kept, the cash flow is the forecast.
+// With nobody buying on credit, suppliers paid at once and no stock kept, the cash flow is the forecast, the opening
+// stock sold first.
 TEST_F(WorkingCapital, NoCreditAndPayingAtOnceLeaveCashSalesAsSalesAndPaymentsAsDirectCosts)
 {
     ASSERT_TRUE(open());
@@ -148,13 +160,19 @@ TEST_F(WorkingCapital, NoCreditAndPayingAtOnceLeaveCashSalesAsSalesAndPaymentsAs
         for (int m = 1; m <= 12; ++m) {
             EXPECT_EQ(cash(kCashSales, m), sales(m)) << m;
             EXPECT_EQ(cash(kCollections, m), 0) << m;
-            EXPECT_EQ(cash(kSupplierPayments, m), forecastCost(m)) << m;
+            EXPECT_EQ(cash(kSupplierPayments, m), purchases(m)) << m;
         }
         EXPECT_EQ(balance(kReceivables, kEnd), 0);
         EXPECT_EQ(balance(kPayables, kEnd), 0);
         EXPECT_EQ(balance(kInventory, kStart), openingStock());
-        // On the cash basis the opening stock counts as a cost as it is sold.
-        EXPECT_EQ(balance(kInventory, kEnd), none.accrual ? openingStock() : 0);
+        EXPECT_EQ(balance(kInventory, kEnd), 0);
+        double bought = 0;
+        double costs = 0;
+        for (int m = 1; m <= 12; ++m) {
+            bought += purchases(m);
+            costs += forecastCost(m);
+        }
+        EXPECT_NEAR(bought, costs - openingStock(), 1e-6);
         EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
     }
 }
@@ -391,7 +409,8 @@ TEST_F(WorkingCapital, TheCashPilotCountsOnlyTheBalancesTheAnswersAskFor)
             EXPECT_EQ(pilot(3, m) != 0, a.receivables) << m;
             EXPECT_EQ(pilot(5, m) != 0, a.paymentDays > 0) << m;
             if (!a.inventory)
-                EXPECT_EQ(pilot(4, m), openingStock()) << "no stock kept: the opening stock stays; " << m;
+                EXPECT_EQ(pilot(4, m), m == 1 ? openingStock() - forecastCost(1) : 0)
+                    << "no stock kept: the opening stock is sold first; " << m;
             else
                 EXPECT_NEAR(pilot(4, m), 0.5 * forecastCost(m), 1e-6) << m;
         }

@@ -118,10 +118,8 @@ void writeLaterMonths(Sheet& s, int year)
         {LaterStock,
          "Stock at the month's end",
          [&](int c) {
-             return QStringLiteral("=IF(PS_Inventory,%1*$B$%2,$B$%3)")
-                 .arg(at(LaterCosts, c))
-                 .arg(kStockMonths)
-                 .arg(kStock);
+             return QStringLiteral("=MAX(IF(PS_Inventory,%1*$B$%2,0),%3-%1)")
+                 .arg(at(LaterCosts, c), QString::number(kStockMonths), before(LaterStock, c));
          }},
         {LaterPurchases,
          "Purchases",

@@ -140,14 +140,19 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         s.entry(row, kYear1, QStringLiteral("=IF(O%1=0,N%2,O%3/O%1)").arg(units).arg(row).arg(amount));
     s.entry(23, kYear1, QStringLiteral("=IF(O14=0,0,O22/O14)"));
     if (years) {
-        // Later years grow the units by the plan's growth rate, in fractions too, and keep the prices.
+        // Later years grow the units by the plan's growth rate, in fractions too, and keep the price and unit cost of
+        // the first year's last month that sold (the year's own without sales).
         for (int c : {kYear2, kYear3}) {
             const QString prev = col(c - 1);
             const QString me = col(c);
             for (int row : {5, 6})
                 s.entry(row, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(prev).arg(row));
-            for (int row : {9, 10, 16, 17})
-                s.entry(row, c, QStringLiteral("=%1%2").arg(prev).arg(row));
+            for (const auto& [row, units] : {std::pair{9, 5}, {10, 6}, {16, 5}, {17, 6}})
+                s.entry(row,
+                        c,
+                        c == kYear2
+                            ? QStringLiteral("=IF(O%1=0,O%2,LOOKUP(2,1/(C%1:N%1<>0),C%2:N%2))").arg(units).arg(row)
+                            : QStringLiteral("=%1%2").arg(prev).arg(row));
             s.entry(7, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(5).arg(6));
             s.entry(12, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(5).arg(9));
             s.entry(13, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(6).arg(10));

@@ -140,11 +140,11 @@ void writeProfitYears(Sheet& s)
                     QStringLiteral("=SUMIF($B$9:$B$%1,%2,%3$9:%3$%1)").arg(kProfitBook).arg(i).arg(y));
         s.entry(pbit, c, u'=' + at(6) + u'-' + at(16));
         s.entry(pbit + 1, c, u'=' + cash + at(kCashBalance - 1));
-        // Interest on the year's average loan balance at the year's rate.
+        // Interest on the year's average loan balance at the rate of what is owed, each loan at its own rate.
         s.entry(kInterestExpense,
                 c,
                 QStringLiteral("=MAX(0,(%1%2+%1%3)/2)*%1%4/100")
-                    .arg(cash, before + QString::number(kLoanBalance), at(kLoanBalance), at(kLoanRate)));
+                    .arg(cash, before + QString::number(kLoanBalance), at(kLoanBalance), at(kOwedRate)));
         s.entry(kOtherIncome, c, QStringLiteral("0"));
         s.entry(otherExpenses, c, QStringLiteral("0"));
         const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
@@ -226,7 +226,7 @@ void writeProfit(Book& book, const Figures& figures)
                              .arg(col(c - 1))
                              .arg(kLoanBalance)
                              .arg(col(c))
-                             .arg(kLoanRate))
+                             .arg(kStartRate))
                 .replace(QStringLiteral("%1"), col(c));
         });
         if (line.row == 7 || line.row == percent)
@@ -601,6 +601,18 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
     s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
     s.entry(kEquipmentLife, 2, amount(figures.equipmentLife));
+    // A row whose figures the model takes otherwise than they are typed says so in its label.
+    s.entry(
+        kEquipmentLife,
+        1,
+        QStringLiteral("=IF($B$%1<=0,\"Years over which equipment is depreciated (taken as 1: type the years, above "
+                       "zero)\",\"Years over which equipment is depreciated\")")
+            .arg(kEquipmentLife));
+    s.entry(kLoanRate,
+            1,
+            QStringLiteral("=IF(MIN($C$%1:$Q$%1)<0,\"Interest rate on loans, % a year (a rate below zero counts as "
+                           "none)\",\"Interest rate on loans, % a year\")")
+                .arg(kLoanRate));
     for (int row = 5; row <= kRepaymentDue; ++row) {
         if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
             row != kLoans)
@@ -653,7 +665,10 @@ void writeCash(Book& book, const Figures& figures)
         const char* formula;
         const char* format;
     } answers[] = {
-        {kCreditShare, "Share of sales on credit", "=IF(PS_Receivables,MAX(0,CP_CreditShare_Variable1)/100,0)", "0%"},
+        {kCreditShare,
+         "Share of sales on credit",
+         "=IF(PS_Receivables,MAX(0,MIN(100,CP_CreditShare_Variable1))/100,0)",
+         "0%"},
         {kCollection,
          "Months customers take to pay",
          "=IF(PS_Receivables,MAX(0,CP_CollectionDays_Variable1)/30,0)",
@@ -670,6 +685,26 @@ void writeCash(Book& book, const Figures& figures)
         s.entry(answer.row, 2, QString::fromLatin1(answer.formula));
         s.format(answer.row, 2, answer.row, 2, QString::fromLatin1(answer.format));
     }
+    // Beside each answer, a word when the model takes it otherwise than it was given.
+    const struct
+    {
+        int row;
+        const char* outside;
+        const char* word;
+    } taken[] = {
+        {kCreditShare,
+         "OR(CP_CreditShare_Variable1<0,CP_CreditShare_Variable1>100)",
+         "\"Taken as \"&B%1*100&\" %: a share lies between 0 and 100\""},
+        {kCollection, "CP_CollectionDays_Variable1<0", "\"Taken as 0 days\""},
+        {kPayment, "CP_PaymentDays_Variable1<0", "\"Taken as 0 days\""},
+        {kStockMonths, "CP_InventoryTurns_Variable1<0", "\"Taken as 0 months\""},
+    };
+    for (const auto& answer : taken)
+        s.entry(answer.row,
+                3,
+                QStringLiteral("=IF(%1,%2,\"\")")
+                    .arg(QString::fromLatin1(answer.outside),
+                         QString::fromLatin1(answer.word).replace(QStringLiteral("%1"), QString::number(answer.row))));
     s.text(kCreditSales - 1, 2, QStringLiteral("Opening"));
     s.months(kCreditSales - 1, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
     s.format(kCreditSales - 1, kFirstMonth, kCreditSales - 1, kLastMonth, QStringLiteral("mmm yy"));
@@ -677,15 +712,13 @@ void writeCash(Book& book, const Figures& figures)
     s.months(kCreditSales, [](int c) {
         return QStringLiteral("='Sales Forecast'!%1%2*$B$%3").arg(col(c)).arg(14).arg(kCreditShare);
     });
-    // Without stock kept, the opening stock stays on the shelf; with it, stock follows the month's direct costs.
+    // The opening stock is sold first; once it runs down, stock follows the month's direct costs when it is kept and
+    // is nothing when it is not.
     s.text(kStock, 1, QStringLiteral("Stock at the month's end"));
     s.entry(kStock, 2, QStringLiteral("='Balance Sheet'!B7"));
     s.months(kStock, [](int c) {
-        return QStringLiteral("=IF(PS_Inventory,'Sales Forecast'!%1%2*$B$%3,$B$%4)")
-            .arg(col(c))
-            .arg(21)
-            .arg(kStockMonths)
-            .arg(kStock);
+        return QStringLiteral("=MAX(IF(PS_Inventory,'Sales Forecast'!%1%2*$B$%3,0),%4%5-'Sales Forecast'!%1%2)")
+            .arg(col(c), QStringLiteral("21"), QString::number(kStockMonths), col(c - 1), QString::number(kStock));
     });
     s.text(kPurchases, 1, QStringLiteral("Purchases"));
     s.months(kPurchases, [](int c) {
@@ -810,6 +843,40 @@ void writeCash(Book& book, const Figures& figures)
                                   .arg(kInterestPaid + 1));
     }
     s.format(kLossesCarried, 2, kProfitTaxOwed, kYear3, kMoney);
+    // The loans' rates: a new loan comes with the rate of its month, and what was owed keeps its own unless a month
+    // without a new loan types another; a rate below zero counts as none.
+    s.text(kStartRate, 1, QStringLiteral("Rate on what was owed at the month's start, % a year"));
+    s.text(kOwedRate, 1, QStringLiteral("Rate of what is owed at the month's end, % a year"));
+    s.entry(kOwedRate, 2, QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate));
+    for (int c = kFirstMonth; c <= kYear3; ++c) {
+        if (c == kYear1) {
+            s.entry(kOwedRate, c, QStringLiteral("=N%1").arg(kOwedRate));
+            continue;
+        }
+        // The column before: the year before's last month for the second year.
+        const QString before = col(c == kYear2 ? kLastMonth : c - 1);
+        const QString owedBefore = col(c == kYear2 ? kLastMonth : c - 1);
+        const QString balanceBefore = col(c == kYear2 ? kYear1 : c - 1);
+        const QString rateBefore =
+            c == kFirstMonth ? QStringLiteral("$B$%1").arg(kOwedRate) : before + QString::number(kLoanRate);
+        const QString y = col(c);
+        s.entry(kStartRate,
+                c,
+                QStringLiteral("=IF(AND(%1%2=0,%1%3<>%4),MAX(0,%1%3),%5%6)")
+                    .arg(y, QString::number(kNewLoans), QString::number(kLoanRate), rateBefore, owedBefore)
+                    .arg(kOwedRate));
+        s.entry(kOwedRate,
+                c,
+                QStringLiteral("=IF(MAX(0,%2%3)+%1%4<=0,MAX(0,%1%5),(MAX(0,%2%3)*%1%6+%1%4*MAX(0,%1%5))/"
+                               "(MAX(0,%2%3)+%1%4))")
+                    .arg(y,
+                         balanceBefore,
+                         QString::number(kLoanBalance),
+                         QString::number(kNewLoans),
+                         QString::number(kLoanRate),
+                         QString::number(kStartRate)));
+    }
+    s.format(kStartRate, 2, kOwedRate, kYear3, QStringLiteral("0.00"));
     // The bookkeeping's depreciation of the past equipment: a later year's is the first year's while the opening
     // equipment's book value lasts.
     s.text(kBookDepreciation, 1, QStringLiteral("Depreciation from the bookkeeping"));
@@ -849,6 +916,7 @@ void writeBalance(Book& book, const Figures& figures)
     constexpr int kOtherAssets = 8;
     constexpr int kTaxOwedRow = 13;
     constexpr int kOtherLiabilities = 14;
+    constexpr int kOverdrawn = 20;
     const struct
     {
         int row;
@@ -907,7 +975,13 @@ void writeBalance(Book& book, const Figures& figures)
         s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
     s.format(5, 2, 19, 5, kMoney);
-    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$E$19")));
+    // Cash below zero is money the bank must lend: the table says so under its check.
+    s.entry(kOverdrawn,
+            1,
+            QStringLiteral("=IF(MIN(B5:E5)<0,\"Cash falls below zero: the bank must lend the difference (an "
+                           "overdraft), or the plan needs more funding\",\"\")"));
+    s.rules(kOverdrawn, 0, QStringLiteral("Cash Balance"));
+    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$E$%1").arg(kOverdrawn)));
     // A start-up has no other current assets or liabilities; sales tax is owed only when it is charged.
     name(book,
          QStringLiteral("rowhide_balance_past"),

@@ -141,6 +141,11 @@ constexpr int kBookDepreciation = laterRow(4, 0);
 constexpr int kLossesCarried = kBookDepreciation + 1;
 // Tax on profit incurred and not yet paid at each month's end: the first year's is paid by the quarter.
 constexpr int kProfitTaxOwed = kBookDepreciation + 2;
+// Each loan keeps the rate it came with: the rate, % a year, on what was owed at each month's start (a rate typed in a
+// month without a new loan re-prices what is owed), and the rate of what is owed at the month's end, each loan
+// weighed by what is owed on it; the opening loan's rate in B.
+constexpr int kStartRate = kBookDepreciation + 3;
+constexpr int kOwedRate = kBookDepreciation + 4;
 
 /** An amount as a cell entry. */
 inline QString amount(double value)

@@ -331,7 +331,8 @@ TEST(CashPilot, AnEmptiedBoxBecomesZeroAndNothingIsWrittenBeforeAnInitialisation
     QTest::keyClick(f.pilot.input(2), Qt::Key_Tab);
     EXPECT_EQ(f.pilot.input(2)->text(), u"0"_s);
     EXPECT_EQ(f.number(kYear1, 9, 3), 0);
-    EXPECT_EQ(f.number(kYear1, 4, 3), 0) << "no inventory on hand";
+    EXPECT_EQ(f.number(kYear1, 4, 3), f.number(u"Start-up"_s, 13, 2) - f.number(u"Sales Forecast"_s, 21, 3))
+        << "no months on hand: what is left of the opening stock, sold first";
     f.pilot.ApplyToPlan();
     EXPECT_EQ(f.number(kYear1, 9, 3), 0) << "applying does nothing in new mode";
 }
