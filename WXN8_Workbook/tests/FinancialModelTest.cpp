@@ -8,11 +8,13 @@
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -351,6 +353,12 @@ const Quote kQuotes[] = {
      100,
      [](const Statements& s) { return lowestCash(s); }},
     {"BakeryLoanAfterTwoYears", "HarbourStreetBakery", "Projected Balance Sheet", 1, onBalance("Loan", 2)},
+    {"BakeryPayroll",
+     "HarbourStreetBakery",
+     "Personnel Plan",
+     100,
+     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1)},
+    {"BakeryMarketing", "HarbourStreetBakery", "Marketing Strategy", 100, inYear(kProfit, "Marketing", 1)},
     {"BakeryEquipmentAfterTwoYears",
      "HarbourStreetBakery",
      "Projected Balance Sheet",
@@ -426,6 +434,60 @@ TEST_P(SampleText, QuotesItsOwnTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleText, testing::ValuesIn(kQuotes), testsupport::CaseName{});
+
+/** The month (1..12) a milestone of a sample's workbook starts in, and its budget. */
+std::pair<int, double> milestone(const Statements& s, const char* name)
+{
+    const Book& book = s.book();
+    const int sheet = book.sheetIndex(QStringLiteral("Milestones"));
+    const int row = rowOf(book, QStringLiteral("Milestones"), QString::fromLatin1(name));
+    EXPECT_GT(row, 0) << name;
+    const double start = book.value(sheet, row, 2).number();
+    const double planStart = book.value(book.sheetIndex(kCash), 3, kFirstMonth).number();
+    // Dates as day numbers: the months between the plan's first day and the milestone's start.
+    const QDate epoch(1899, 12, 30);
+    const QDate first = epoch.addDays(qint64(planStart));
+    const QDate begins = epoch.addDays(qint64(start));
+    return {(begins.year() - first.year()) * 12 + begins.month() - first.month() + 1,
+            book.value(sheet, row, 4).number()};
+}
+
+// What a sample's milestones and staff say happens is what its tables count: each campaign's budget is spent on
+// marketing in its month, the van is bought for its budget, the shop assistant is paid from the month the text names.
+TEST(SampleTables, AgreeWithTheirMilestonesAndStaff)
+{
+    Plan bakery(QStringLiteral("Samples/HarbourStreetBakery.xlsx"));
+    ASSERT_TRUE(bakery.ok());
+    const Statements b = bakery.exported();
+    const QString marketing = QStringLiteral("Marketing");
+    const double monthly = b.month(kProfit, marketing, 2);
+    std::array<double, 13> campaigns{};
+    for (const char* name : {"Opening week promotion", "Catering menu launched", "Website orders open"}) {
+        const auto [month, budget] = milestone(b, name);
+        ASSERT_GE(month, 1) << name;
+        campaigns.at(size_t(month)) += budget;
+    }
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(b.month(kProfit, marketing, m), monthly + campaigns.at(size_t(m))) << m;
+    const QString assistant = QStringLiteral("Shop assistant (part-time)");
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(b.month(QStringLiteral("Personnel"), assistant, m) > 0, m >= 4) << "pay, month " << m;
+        EXPECT_EQ(b.below(QStringLiteral("Personnel"), QStringLiteral("Headcount"), 3, kFirstMonth + m - 1) > 0, m >= 4)
+            << "headcount, month " << m;
+    }
+    EXPECT_TRUE(topicText(QStringLiteral("HarbourStreetBakery"), QStringLiteral("Personnel Plan"))
+                    .contains(QStringLiteral("shop assistant from April")));
+
+    Plan garden(QStringLiteral("Samples/GreenLaneGardenServices.xlsx"));
+    ASSERT_TRUE(garden.ok());
+    const Statements g = garden.exported();
+    const auto [vanMonth, vanBudget] = milestone(g, "Second van bought");
+    EXPECT_EQ(g.month(kCash, QStringLiteral("Equipment bought"), vanMonth), vanBudget);
+    EXPECT_EQ(milestone(g, "Limited company formed").first, 12) << "formed at the end of the plan's first year";
+    EXPECT_LT(milestone(g, "Second gardener hired").first, 12);
+    const QString ownership = topicText(QStringLiteral("GreenLaneGardenServices"), QStringLiteral("Company Ownership"));
+    EXPECT_TRUE(ownership.contains(QStringLiteral("at the end of the plan's first year"))) << ownership.toStdString();
+}
 
 /** A plan's figures and what its exported statements must show. */
 struct Scenario

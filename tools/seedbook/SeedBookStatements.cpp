@@ -220,6 +220,8 @@ void writeProfit(Book& book, const Figures& figures)
         else if (line.row == kOtherIncome || line.row == otherExpenses)
             formula = QStringLiteral("0");
         s.months(line.row, [&](int c) {
+            if (line.row == 12)
+                return amount(figures.expenses.at(1) + figures.campaigns.at(size_t(c - kFirstMonth)));
             return QString(formula)
                 .replace(QStringLiteral("%0"),
                          QStringLiteral("MAX(0,'Cash Flow'!%1%2)*'Cash Flow'!%3%4/1200")
