@@ -444,8 +444,12 @@ void writePersonnel(Book& book, const Figures& figures)
         const Figures::Person& figures;
         int rule;
     } staff[] = {{5, figures.staff[0], 2}, {6, figures.staff[1], 3}, {7, figures.staff[2], 4}};
-    // A plan that lists each person by name shows their pay alone; one of roles shows the headcounts too.
-    s.entry(4, 1, QStringLiteral("=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay\")"));
+    // A plan that lists each person by name shows their pay alone, a row a person; one of roles shows the headcounts
+    // too, each row the pay of everyone in its role.
+    s.entry(4,
+            1,
+            QStringLiteral("=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay by role, all in it "
+                           "together\")"));
     s.rules(4, 1, QStringLiteral("Payroll"), 4);
     s.text(9, 1, QStringLiteral("Headcount"));
     s.rules(9, 1, QStringLiteral("Headcount"), 4);
