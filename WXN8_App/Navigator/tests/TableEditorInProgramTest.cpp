@@ -379,6 +379,11 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
         EXPECT_EQ(program->cell(sales, 17, 3), 900 * 5.0 + 300 * 3.0 + 20 * 220.0) << "total sales";
         EXPECT_EQ(program->cell(sales, 26, 3), 900 * 1.6 + 300 * 1.0 + 20 * 72.0) << "total direct cost of sales";
         EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), program->cell(sales, 17, 3));
+        // The year's price and unit cost are the third group's own sales and costs over its own units.
+        EXPECT_EQ(program->cell(sales, 12, 15), 3) << "the third group's price for the year";
+        EXPECT_EQ(program->cell(sales, 21, 15), 1) << "its unit cost for the year";
+        EXPECT_NEAR(program->cell(sales, 10, 15), program->cell(sales, 14, 15) / program->cell(sales, 5, 15), 1e-9)
+            << "the first group's price";
         ASSERT_TRUE(program->app->SavePlan(QString(), true));
         program->app->ClosePlan();
     }
@@ -386,6 +391,7 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     const auto again = start();
     checkGroups(*again);
     EXPECT_EQ(again->cell(sales, 16, 3), 300 * 3.0);
+    EXPECT_EQ(again->cell(sales, 12, 15), 3);
 }
 
 /** The text that the plan file at `path` holds for topic `id`. */
@@ -1192,6 +1198,13 @@ TEST_F(TableHostInTheProgram, AProductInsertedIntoTheSalesForecastBringsItsWhole
         EXPECT_EQ(program.cell(sales, 24, 3), 150 * 1.5) << "the product's direct cost";
         EXPECT_EQ(program.cell(sales, 26, 3), 900 * 1.6 + 150 * 1.5 + 20 * 72.0) << "total direct cost of sales";
         EXPECT_EQ(program.cell(u"Profit and Loss"_s, 4, 3), program.cell(sales, 17, 3));
+        // The year's price and unit cost are the product's own sales and costs over its own units.
+        EXPECT_EQ(program.cell(sales, 11, 15), 4) << "the new product's price for the year";
+        EXPECT_EQ(program.cell(sales, 20, 15), 1.5) << "its unit cost for the year";
+        EXPECT_NEAR(program.cell(sales, 12, 15), program.cell(sales, 16, 15) / program.cell(sales, 7, 15), 1e-9)
+            << "catering's price";
+        EXPECT_NEAR(program.cell(sales, 21, 15), program.cell(sales, 25, 15) / program.cell(sales, 7, 15), 1e-9)
+            << "catering's unit cost";
     };
     {
         const auto program = start();
