@@ -841,6 +841,17 @@ TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
     EXPECT_TRUE(instruction.text().contains(u"total monthly pay"_s)) << instruction.text().toStdString();
     EXPECT_TRUE(instruction.text().contains(u"headcount does not multiply the pay"_s));
     const QString personnel = u"Personnel"_s;
+    // The heading and a pay row's help say the same: the bakery lists roles, each row the pay of all in the role.
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(6, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    const platform::sheet::Book& book = program->book();
+    EXPECT_TRUE(book.value(book.sheetIndex(personnel), 4, 1).toText().startsWith(u"Monthly pay by role"_s));
+    EXPECT_TRUE(pages.last().contains(u"each row is a role and holds the pay of everyone in the role together"_s))
+        << pages.last().toStdString();
     const double payroll = program->cell(personnel, 8, 3);
     ASSERT_GT(payroll, 0);
     program->clickCell(10, 3);
