@@ -378,6 +378,11 @@ private:
     void gridDblClick(int row, int col);
     void gridStartEditing(QString& entry, bool& cancel);
     void gridEndEditing(QString& entry, bool& cancel);
+    /**
+     * True when the edited cell, an input showing a figure, would get a word or a number beyond any plan's figures:
+     * the entry is refused where it is typed, and a message says why.
+     */
+    bool refusesEntry(const QString& entry);
     void gridSelChange();
     void gridTopLeftChanged();
     void gridMouseDown(int button, int shift, int x, int y);

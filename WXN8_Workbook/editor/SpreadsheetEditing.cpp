@@ -10,11 +10,14 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+
+#include <cmath>
 
 // Cell editing: the grid's notifications, the locked-cell check, the control's own keys and the clipboard keys.
 using namespace Qt::StringLiterals;
@@ -42,6 +45,8 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 constexpr int kCtrl = 2;
 constexpr int kRightButton = 2;
+// A typed number at least this large is no figure a plan can hold: the statements would overflow.
+constexpr double kLargestFigure = 1e15;
 
 } // namespace
 
@@ -118,6 +123,13 @@ void Spreadsheet::gridStartEditing(QString&, bool& cancel)
 
 void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
 {
+    bool refused = false;
+    spreadsheetEditingStep([&] { refused = refusesEntry(entry); });
+    if (refused) {
+        // The entry stays open in the cell, to be put right.
+        cancel = true;
+        return;
+    }
     m_inCellEdit = false;
     if (m_endingEdit) {
         m_endingEdit = false;
@@ -133,6 +145,41 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
     const QString table = m_editStartTable;
     spreadsheetEditingStep([&] { Display(table); });
     emit SelectedItemChange(table);
+}
+
+bool Spreadsheet::refusesEntry(const QString& entry)
+{
+    const QString typed = entry.trimmed();
+    if (typed.isEmpty() || typed.startsWith(u'='))
+        return false;
+    const int sheet = m_gridView->CurrentSheet();
+    const int row = m_gridView->SelStartRow();
+    const int col = m_gridView->SelStartCol();
+    const platform::sheet::Book& book = m_gridView->book();
+    // Only a figure's cell: an input showing a number (typed or following a formula), not a date (a format with days
+    // or years, its colours and quoted texts left out).
+    QString format = book.format(sheet, row, col).numberFormat.toLower();
+    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\""_s);
+    format.remove(colourOrText);
+    if (!book.value(sheet, row, col).isNumber() || format.contains(u'y') || format.contains(u'd'))
+        return false;
+    bool number = false;
+    const double value = typed.toDouble(&number);
+    if (number && std::isfinite(value) && std::abs(value) < kLargestFigure)
+        return false;
+    const QString id = number ? u"err_figuretoolarge"_s : u"err_notafigure"_s;
+    QString title = number ? u"Figure too large"_s : u"Not a figure"_s;
+    QString prompt = number ? u"#text# is larger than any figure of a plan. Type a smaller figure."_s
+                            : u"\"#text#\" is not a number. Type the figure in digits, for example 4500."_s;
+    LookupMessage(id, title, prompt);
+    EditorMessage message;
+    message.id = id;
+    message.title = title;
+    message.prompt = prompt.replace(u"#text#"_s, typed);
+    message.icon = EditorMessage::Icon::Warning;
+    message.owner = m_ownerForm ? m_ownerForm.data() : window();
+    EditorHooks::show(message);
+    return true;
 }
 
 void Spreadsheet::gridTopLeftChanged()

@@ -391,18 +391,24 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
             if (items >= count || items < 2)
                 break;
             checkLimit(items + 1, "rows");
-            // The first block goes first: the later blocks' labels and formulas follow its rows as they move.
+            // The new item comes in above the last one in every block, as an inserted row does. Every block grows
+            // before any new row takes its formulas: a formula that reads the item's row in a later block (a
+            // year's price from its sales) then finds the new item's row there, not another item's.
+            QStringList grown;
             for (const QString& name : blocks) {
                 view.setSelection(name);
-                const int sheet = view.CurrentSheet();
-                const int first = view.SelStartRow();
-                const int last = view.SelEndRow();
-                if (last <= first)
+                if (view.SelEndRow() <= view.SelStartRow())
                     continue;
+                book.insertRows(view.CurrentSheet(), view.SelEndRow(), 1);
+                grown << name;
+            }
+            for (const QString& name : std::as_const(grown)) {
+                view.setSelection(name);
+                const int sheet = view.CurrentSheet();
+                // The block's last row is the item that stood last; the new one is above it.
+                const int last = view.SelEndRow() - 1;
                 const qint16 rulesColumn = rulesColumnOf(view.SheetName(sheet));
                 const int lastColumn = book.lastUsedColumn(sheet);
-                // The new item comes in above the last one, as an inserted row does, and takes its formulas.
-                book.insertRows(sheet, last, 1);
                 book.paste(
                     book.copy(sheet, platform::sheet::Area::range(last + 1, 1, last + 1, lastColumn)), sheet, last, 1);
                 if (rulesColumn > 0 && view.NumberRC(last, rulesColumn) != 0)

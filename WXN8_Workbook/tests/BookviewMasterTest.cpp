@@ -479,6 +479,14 @@ TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
     seed.book().setValue(sheet, prices + 2, 3, platform::sheet::Value::fromNumber(2));
     seed.master.Recalc();
     EXPECT_EQ(seed.book().value(sheet, sums + 2, 3).number(), 200.0);
+    // A year's price is the product's own sales over its own units, and so is its unit cost.
+    seed.book().setValue(sheet, costs + 2, 3, platform::sheet::Value::fromNumber(0.5));
+    seed.master.Recalc();
+    const int year1 = 15;
+    EXPECT_EQ(seed.book().value(sheet, prices + 2, year1).number(), 2.0) << "the new product's price";
+    EXPECT_EQ(seed.book().value(sheet, costs + 2, year1).number(), 0.5) << "its unit cost";
+    EXPECT_EQ(seed.book().value(sheet, prices + 1, year1).number(), 220.0) << "catering's price";
+    EXPECT_NEAR(seed.book().value(sheet, sums + 2, year1 + 1).number(), 100 * 1.1 * 2, 1e-9) << "its second year";
     EXPECT_EQ(seed.book().value(sheet, sums + 1, 3).number(), 20 * 220.0);
     EXPECT_EQ(seed.book().value(sheet, units + 3, 3).number(), 900 + 100 + 20) << "total unit sales";
     EXPECT_EQ(seed.book().value(sheet, sums + 3, 3).number(), 900 * 5.0 + 200 + 20 * 220.0) << "total sales";

@@ -8,11 +8,13 @@
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -351,6 +353,12 @@ const Quote kQuotes[] = {
      100,
      [](const Statements& s) { return lowestCash(s); }},
     {"BakeryLoanAfterTwoYears", "HarbourStreetBakery", "Projected Balance Sheet", 1, onBalance("Loan", 2)},
+    {"BakeryPayroll",
+     "HarbourStreetBakery",
+     "Personnel Plan",
+     100,
+     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1)},
+    {"BakeryMarketing", "HarbourStreetBakery", "Marketing Strategy", 100, inYear(kProfit, "Marketing", 1)},
     {"BakeryEquipmentAfterTwoYears",
      "HarbourStreetBakery",
      "Projected Balance Sheet",
@@ -427,6 +435,60 @@ TEST_P(SampleText, QuotesItsOwnTables)
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleText, testing::ValuesIn(kQuotes), testsupport::CaseName{});
 
+/** The month (1..12) a milestone of a sample's workbook starts in, and its budget. */
+std::pair<int, double> milestone(const Statements& s, const char* name)
+{
+    const Book& book = s.book();
+    const int sheet = book.sheetIndex(QStringLiteral("Milestones"));
+    const int row = rowOf(book, QStringLiteral("Milestones"), QString::fromLatin1(name));
+    EXPECT_GT(row, 0) << name;
+    const double start = book.value(sheet, row, 2).number();
+    const double planStart = book.value(book.sheetIndex(kCash), 3, kFirstMonth).number();
+    // Dates as day numbers: the months between the plan's first day and the milestone's start.
+    const QDate epoch(1899, 12, 30);
+    const QDate first = epoch.addDays(qint64(planStart));
+    const QDate begins = epoch.addDays(qint64(start));
+    return {(begins.year() - first.year()) * 12 + begins.month() - first.month() + 1,
+            book.value(sheet, row, 4).number()};
+}
+
+// What a sample's milestones and staff say happens is what its tables count: each campaign's budget is spent on
+// marketing in its month, the van is bought for its budget, the shop assistant is paid from the month the text names.
+TEST(SampleTables, AgreeWithTheirMilestonesAndStaff)
+{
+    Plan bakery(QStringLiteral("Samples/HarbourStreetBakery.xlsx"));
+    ASSERT_TRUE(bakery.ok());
+    const Statements b = bakery.exported();
+    const QString marketing = QStringLiteral("Marketing");
+    const double monthly = b.month(kProfit, marketing, 2);
+    std::array<double, 13> campaigns{};
+    for (const char* name : {"Opening week promotion", "Catering menu launched", "Website orders open"}) {
+        const auto [month, budget] = milestone(b, name);
+        ASSERT_GE(month, 1) << name;
+        campaigns.at(size_t(month)) += budget;
+    }
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(b.month(kProfit, marketing, m), monthly + campaigns.at(size_t(m))) << m;
+    const QString assistant = QStringLiteral("Shop assistant (part-time)");
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(b.month(QStringLiteral("Personnel"), assistant, m) > 0, m >= 4) << "pay, month " << m;
+        EXPECT_EQ(b.below(QStringLiteral("Personnel"), QStringLiteral("Headcount"), 3, kFirstMonth + m - 1) > 0, m >= 4)
+            << "headcount, month " << m;
+    }
+    EXPECT_TRUE(topicText(QStringLiteral("HarbourStreetBakery"), QStringLiteral("Personnel Plan"))
+                    .contains(QStringLiteral("shop assistant from April")));
+
+    Plan garden(QStringLiteral("Samples/GreenLaneGardenServices.xlsx"));
+    ASSERT_TRUE(garden.ok());
+    const Statements g = garden.exported();
+    const auto [vanMonth, vanBudget] = milestone(g, "Second van bought");
+    EXPECT_EQ(g.month(kCash, QStringLiteral("Equipment bought"), vanMonth), vanBudget);
+    EXPECT_EQ(milestone(g, "Limited company formed").first, 12) << "formed at the end of the plan's first year";
+    EXPECT_LT(milestone(g, "Second gardener hired").first, 12);
+    const QString ownership = topicText(QStringLiteral("GreenLaneGardenServices"), QStringLiteral("Company Ownership"));
+    EXPECT_TRUE(ownership.contains(QStringLiteral("at the end of the plan's first year"))) << ownership.toStdString();
+}
+
 /** A plan's figures and what its exported statements must show. */
 struct Scenario
 {
@@ -477,6 +539,12 @@ void taxFollowsTheYearSoFar(const Statements& s)
     EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 1),
                 std::max(0.0, beforeTax(s, 1, true)) * s.taxRate(),
                 kSettled);
+}
+
+/** How much a row of the profit and loss grew from the year before to year `y`. */
+double grown(const Statements& s, const QString& label, int y)
+{
+    return s.year(kProfit, label, y) / s.year(kProfit, label, y - 1);
 }
 
 /** A business already trading whose last past year ends with `net` of equipment after `depreciated` of it. */
@@ -582,6 +650,24 @@ const Scenario kScenarios[] = {
          EXPECT_LT(s.month(kProfit, QStringLiteral("Taxes incurred"), 7), 0) << "a losing month gives tax back";
          taxFollowsTheYearSoFar(s);
      }},
+    {"ALossIsSetOffAgainstTheLaterYearsProfit",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_SalesGrowth"), 0.6);
+         plan.sell(1, 12, 100, 100);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("14000"));
+     },
+     [](const Statements& s) {
+         const double lost = -(beforeTax(s, 1, true));
+         ASSERT_GT(lost, 40000);
+         EXPECT_LT(beforeTax(s, 2, true), lost) << "the second year's profit does not make up the first year's loss";
+         EXPECT_GT(beforeTax(s, 2, true), 0);
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Taxes incurred"), 2), 0);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), 3),
+                     (beforeTax(s, 3, true) - (lost - beforeTax(s, 2, true))) * s.taxRate(),
+                     kSettled)
+             << "the third year is taxed on what is left after the losses";
+     }},
     {"TheBakerysTaxFollowsItsYear", "Samples/HarbourStreetBakery.xlsx", [](Plan&) {}, &taxFollowsTheYearSoFar},
     {"MoneyInAndOutDuringTheYearReachesTheBalanceSheet",
      "default.xlsx",
@@ -617,6 +703,35 @@ const Scenario kScenarios[] = {
                  (s.month(kCash, QStringLiteral("Taxes paid"), 3) - s.month(kCash, QStringLiteral("Taxes paid"), 4)),
              1e-6)
              << "the loan and the equipment in March, a repayment and interest in April";
+     }},
+    {"DrawingsGoOnInTheLaterYearsUntilAnotherFigureIsTyped",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 20000, 7, 400);
+         plan.sell(1, 12, 100, 100);
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 1, 12, QStringLiteral("1500"));
+         plan.months(kCash, QStringLiteral("Owner money put in"), 6, 6, QStringLiteral("3000"));
+         plan.months(kCash, QStringLiteral("Equipment bought"), 4, 4, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         const QString drawn = QStringLiteral("Owner money drawn");
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.year(kCash, drawn, y), 18000) << y;
+         for (const char* once : {"Owner money put in", "Equipment bought", "New loans received"})
+             EXPECT_EQ(s.year(kCash, QString::fromLatin1(once), 2), 0) << once << " is the first year's own";
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 2), 4800) << "as repayments go on";
+     }},
+    {"ADrawingTypedInALaterYearGoesOnFromThatYear",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.months(kCash, QStringLiteral("Owner money drawn"), 1, 12, QStringLiteral("1000"));
+         plan.type(kCash, QStringLiteral("Owner money drawn"), kYear1 + 1, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         const QString drawn = QStringLiteral("Owner money drawn");
+         EXPECT_EQ(s.year(kCash, drawn, 1), 12000);
+         EXPECT_EQ(s.year(kCash, drawn, 2), 6000);
+         EXPECT_EQ(s.year(kCash, drawn, 3), 6000);
      }},
     {"AStartUpsEquipmentIsDepreciatedOverTheYearsGiven",
      "default.xlsx",
@@ -710,15 +825,47 @@ const Scenario kScenarios[] = {
          plan.setting(QStringLiteral("PS_SalesTaxRate"), 20);
      },
      [](const Statements& s) {
-         // A year's credit sales are owed for a month and a half at its end, its stock is half a month of costs.
+         // A later year's months are the first year's grown as its sales and costs grew: its credit sales are owed for
+         // a month and a half at its end, its stock is half its last month's costs.
          EXPECT_NEAR(s.balance(QStringLiteral("Accounts receivable"), 2),
-                     s.year(kProfit, QStringLiteral("Sales"), 2) * 0.4 * 1.5 / 12,
+                     s.balance(QStringLiteral("Accounts receivable"), 1) * grown(s, QStringLiteral("Sales"), 2),
                      1e-6);
          EXPECT_NEAR(s.balance(QStringLiteral("Inventory"), 3),
-                     s.year(kProfit, QStringLiteral("Direct cost of sales"), 3) * 0.5 / 12,
+                     s.balance(QStringLiteral("Inventory"), 2) * grown(s, QStringLiteral("Direct cost of sales"), 3),
                      1e-6);
          EXPECT_GT(s.balance(QStringLiteral("Accounts payable"), 2), 0);
          EXPECT_GT(s.balance(QStringLiteral("Sales tax owed"), 3), 0);
+     }},
+    {"BalancesGrowWithSalesAcrossTheYearsSeam",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Receivables"), true);
+         plan.setting(QStringLiteral("CP_CreditShare_Variable1"), 100);
+         plan.setting(QStringLiteral("CP_CollectionDays_Variable1"), 90);
+     },
+     [](const Statements& s) {
+         for (const auto& [balance, grownBy] : {std::pair{"Accounts receivable", "Sales"},
+                                                std::pair{"Inventory", "Direct cost of sales"},
+                                                std::pair{"Accounts payable", "Direct cost of sales"}}) {
+             for (int y = 2; y <= 3; ++y) {
+                 const double before = s.balance(QString::fromLatin1(balance), y - 1);
+                 EXPECT_GT(before, 0) << balance << " " << y;
+                 EXPECT_NEAR(s.balance(QString::fromLatin1(balance), y),
+                             before * grown(s, QString::fromLatin1(grownBy), y),
+                             1e-6)
+                     << balance << " at the end of year " << y;
+             }
+         }
+         // Customers pay what they owed at the year's start and what they bought since, less what they still owe.
+         for (int y = 2; y <= 3; ++y) {
+             const double owed = s.balance(QStringLiteral("Accounts receivable"), y - 1);
+             const double sold = s.year(kProfit, QStringLiteral("Sales"), y);
+             EXPECT_NEAR(s.year(kCash, QStringLiteral("Cash from receivables"), y),
+                         owed + sold - s.balance(QStringLiteral("Accounts receivable"), y),
+                         1e-6)
+                 << y;
+             EXPECT_LT(s.year(kCash, QStringLiteral("Cash from receivables"), y), owed + sold) << y;
+         }
      }},
     {"TheBookkeepingsDepreciationIsNoPaymentAndTakesTheOpeningEquipmentsPlace",
      "default.xlsx",
@@ -732,6 +879,26 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.year(kProfit, QStringLiteral("Expenses from your bookkeeping"), 1), 3600);
          EXPECT_EQ(s.year(kCash, QStringLiteral("Operating expenses"), 1), 0);
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3600, 1e-6);
+     }},
+    {"TheBookkeepingsDepreciationNeverGrowsAndStopsAtTheBookValue",
+     "default.xlsx",
+     [](Plan& plan) {
+         alreadyTrading(plan, 7000, 5000);
+         const QString books = QStringLiteral("Bookkeeping Expenses");
+         plan.months(books, QStringLiteral("Depreciation"), 1, 12, QStringLiteral("500"));
+         plan.months(books, QStringLiteral("Other"), 1, 12, QStringLiteral("100"));
+     },
+     [](const Statements& s) {
+         const QString books = QStringLiteral("Expenses from your bookkeeping");
+         EXPECT_EQ(s.year(kProfit, books, 1), 6000 + 1200);
+         EXPECT_NEAR(s.year(kProfit, books, 2), 1200 * 1.03 + 1000, 1e-6) << "the last 1,000 of book value";
+         EXPECT_NEAR(s.year(kProfit, books, 3), 1200 * 1.03 * 1.03, 1e-6) << "nothing left to depreciate";
+         for (int y = 1; y <= 3; ++y) {
+             EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), y), 0) << y;
+             EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), y), y == 1 ? 1000 : 0, 1e-6) << y;
+             EXPECT_NEAR(s.year(kCash, QStringLiteral("Operating expenses"), y), 1200 * std::pow(1.03, y - 1), 1e-6)
+                 << "depreciation is no payment";
+         }
      }},
     {"AStartUpThatIsNotFullyFundedShowsItsShortfall",
      "default.xlsx",
@@ -760,6 +927,26 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.at(kStartup, QStringLiteral("Cash at opening"), 2), 10000);
          EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), 10000);
      }},
+    {"ABusinessAlreadyTradingOpensWithItsPastAloneWhateverItsStartUpTableHolds",
+     "Samples/GreenLaneGardenServices.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Inventory"), 5000);
+         plan.startup(QStringLiteral("Equipment"), 8000);
+         plan.startup(QStringLiteral("Loan"), 3000);
+     },
+     [](const Statements& s) {
+         const QString past = QStringLiteral("Past Performance");
+         const int lastYear = 4; // column D
+         for (const auto& [line, history] : {std::pair{"Cash", "Cash"},
+                                             std::pair{"Inventory", "Inventory"},
+                                             std::pair{"Accounts receivable", "Accounts receivable"}})
+             EXPECT_EQ(s.balance(QString::fromLatin1(line), 0), s.at(past, QString::fromLatin1(history), lastYear))
+                 << line;
+         EXPECT_EQ(s.balance(QStringLiteral("Equipment, net of depreciation"), 0),
+                   s.at(past, QStringLiteral("Total long-term assets"), lastYear));
+         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 0), s.at(past, QStringLiteral("Long-term liabilities"), lastYear));
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Shortfall"), 2), 0) << "no start-up, no shortfall";
+     }},
     {"TheBreakEvenIsTheSalesWhoseMarginPaysTheFixedCosts",
      "Samples/HarbourStreetBakery.xlsx",
      [](Plan&) {},
@@ -767,10 +954,134 @@ const Scenario kScenarios[] = {
          const QString breakEven = QStringLiteral("Break-even");
          const double margin =
              s.year(kSales, QStringLiteral("Gross margin"), 1) / s.year(kSales, QStringLiteral("Total sales"), 1);
-         const double fixed = s.year(kProfit, QStringLiteral("Total operating expenses"), 1) / 12;
+         const double fixed = (s.year(kProfit, QStringLiteral("Total operating expenses"), 1) +
+                               s.year(kProfit, QStringLiteral("Interest expense"), 1)) /
+                              12;
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average gross margin, % of sales"), 2), 100 * margin, 1e-9);
          EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), fixed / margin, 1e-6)
              << "loaves and catering add up in sales, not in units";
+     }},
+    {"TheBreakEvensFixedCostsPayTheLoansInterest",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 50000, 6, 0);
+         plan.sell(1, 12, 100, 100);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("40"));
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("2000"));
+     },
+     [](const Statements& s) {
+         const QString breakEven = QStringLiteral("Break-even");
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Average monthly fixed costs"), 2),
+                     2000 + 30000 / 60.0 + 50000 * 0.06 / 12,
+                     1e-6)
+             << "rent, depreciation and interest";
+         EXPECT_NEAR(s.at(breakEven, QStringLiteral("Break-even sales per month"), 2), (2000 + 500 + 250) / 0.6, 1e-6);
+     }},
+    {"EachLoanKeepsTheRateItCameWith",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 20000, 6, 0);
+         plan.months(kCash, QStringLiteral("New loans received"), 4, 4, QStringLiteral("10000"));
+         plan.months(kCash, QStringLiteral("Interest rate on loans, % a year"), 4, 4, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         const QString interest = QStringLiteral("Interest expense");
+         EXPECT_NEAR(s.month(kProfit, interest, 4), 20000 * 0.06 / 12, 1e-9) << "the new loan arrives during month 4";
+         EXPECT_NEAR(s.month(kProfit, interest, 5), (20000 * 0.06 + 10000 * 0.09) / 12, 1e-9)
+             << "the start-up loan keeps its 6 %";
+         EXPECT_NEAR(s.year(kProfit, interest, 2), 20000 * 0.06 + 10000 * 0.09, 1e-6);
+     }},
+    {"WithoutStockKeptTheOpeningStockIsSoldFirst",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("CP_PaymentDays_Variable1"), 0);
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Inventory"), 3000);
+         plan.sell(1, 12, 100, 100);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("10"));
+     },
+     [](const Statements& s) {
+         const double stock[] = {2000, 1000, 0, 0};
+         const double paid[] = {0, 0, 0, 1000};
+         for (int m = 1; m <= 4; ++m) {
+             EXPECT_NEAR(s.month(kCash, QStringLiteral("Stock at the month's end"), m), stock[m - 1], 1e-9) << m;
+             EXPECT_NEAR(s.month(kCash, QStringLiteral("Payments to suppliers"), m), paid[m - 1], 1e-9) << m;
+         }
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.balance(QStringLiteral("Inventory"), y), 0) << y;
+     }},
+    {"AStockKeptAboveItsMonthsIsSoldDownBeforeMoreIsBought",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Inventory"), true);
+         plan.setting(QStringLiteral("CP_InventoryTurns_Variable1"), 0.5);
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Inventory"), 3000);
+         plan.sell(1, 12, 100, 100);
+         plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("10"));
+     },
+     [](const Statements& s) {
+         const double stock[] = {2000, 1000, 500, 500};
+         for (int m = 1; m <= 4; ++m) {
+             EXPECT_NEAR(s.month(kCash, QStringLiteral("Stock at the month's end"), m), stock[m - 1], 1e-9) << m;
+             EXPECT_GE(s.month(kCash, QStringLiteral("Payments to suppliers"), m), 0) << "no supplier pays back " << m;
+         }
+     }},
+    {"APriceRaisedDuringTheYearHoldsInTheLaterYears",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.sell(1, 6, 100, 5);
+         plan.sell(7, 11, 100, 6);
+         plan.monthsBelow(kSales, QStringLiteral("Unit prices"), 1, 12, 12, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         const QString prices = QStringLiteral("Unit prices");
+         EXPECT_NEAR(s.below(kSales, prices, 1, kYear1), (600 * 5 + 500 * 6) / 1100.0, 1e-9) << "the year's average";
+         EXPECT_EQ(s.below(kSales, prices, 1, kYear1 + 1), 6) << "November's, the last month that sold";
+         EXPECT_EQ(s.below(kSales, prices, 1, kYear1 + 2), 6);
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Sales"), 2), 1100 * 1.1 * 6, 1e-6);
+     }},
+    {"ACreditShareAboveAllIsTakenAsAllAndSaysSo",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) {
+         plan.setting(QStringLiteral("PS_Receivables"), true);
+         plan.setting(QStringLiteral("CP_CreditShare_Variable1"), 150);
+         plan.setting(QStringLiteral("CP_CollectionDays_Variable1"), 30);
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_EQ(s.month(kCash, QStringLiteral("Cash sales"), m), 0) << m;
+         const Book& book = s.book();
+         const int row = rowOf(book, kCash, QStringLiteral("Share of sales on credit"));
+         EXPECT_EQ(book.value(book.sheetIndex(kCash), row, 3).toText(),
+                   QStringLiteral("Taken as 100 %: a share lies between 0 and 100"));
+     }},
+    {"AnEquipmentLifeOfZeroSaysHowItIsTaken",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 20000);
+         plan.startup(QStringLiteral("Equipment"), 12000);
+         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("0"));
+     },
+     [](const Statements& s) {
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 1000, 1e-9);
+         EXPECT_GT(rowOf(s.book(),
+                         kCash,
+                         QStringLiteral("Years over which equipment is depreciated (taken as 1: type the years, above "
+                                        "zero)")),
+                   0);
+     }},
+    {"CashBelowZeroIsSaidInTheBalanceSheet",
+     "default.xlsx",
+     [](Plan& plan) { plan.startup(QStringLiteral("Legal"), 5000); },
+     [](const Statements& s) {
+         EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), -5000);
+         EXPECT_GT(
+             rowOf(s.book(),
+                   kBalance,
+                   QStringLiteral("Cash falls below zero: the bank must lend the difference (an overdraft), or the "
+                                  "plan needs more funding")),
+             0);
      }},
     {"ABreakEvenThatCannotBeReachedSaysSo",
      "default.xlsx",
@@ -792,9 +1103,32 @@ const Scenario kScenarios[] = {
 };
 
 /**
+ * Tax on profit is paid by the quarter and never given back beyond what was paid: the third, sixth, ninth and twelfth
+ * months pay, the twelfth settles the year's tax, and a later year pays its own.
+ */
+void expectTaxPaidByTheQuarterWithoutRefundsOfTaxNotPaid(const Statements& s)
+{
+    const QString paid = QStringLiteral("Taxes paid");
+    double sofar = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double month = s.month(kCash, paid, m);
+        if (m % 3 != 0) {
+            EXPECT_EQ(month, 0) << m;
+        } else if (m < 12) {
+            EXPECT_GE(month, 0) << m;
+        }
+        sofar += month;
+        EXPECT_GE(sofar, -kSettled) << "more given back than was paid by month " << m;
+    }
+    for (int y = 1; y <= 3; ++y)
+        EXPECT_NEAR(s.year(kCash, paid, y), s.year(kProfit, QStringLiteral("Taxes incurred"), y), kSettled) << y;
+}
+
+/**
  * What every plan's statements hold: the balance sheet balances at the start, every month's end and every year's
  * end; each year's end is the cash flow's; the earnings kept roll on with the year's net profit less what the owners
- * drew; a later year's tax is the rate on its profit before tax; nothing is owed below zero.
+ * drew; a later year's tax is the rate on its profit before tax beyond the losses carried forward from the years
+ * before; nothing is owed below zero.
  */
 void expectEveryPeriodBalances(const Statements& s)
 {
@@ -803,6 +1137,7 @@ void expectEveryPeriodBalances(const Statements& s)
     EXPECT_NEAR(s.balance(check, 0), 0, 1e-9) << "start";
     for (int m = 1; m <= 12; ++m)
         EXPECT_NEAR(s.month(kCash, monthCheck, m), 0, 1e-9) << "month " << m;
+    double carried = 0; // losses carried forward
     for (int y = 1; y <= 3; ++y) {
         EXPECT_NEAR(s.balance(check, y), 0, 1e-9) << "year " << y;
         EXPECT_NEAR(s.year(kCash, monthCheck, y), 0, 1e-9) << "year " << y;
@@ -817,11 +1152,13 @@ void expectEveryPeriodBalances(const Statements& s)
             << y;
         if (y > 1) {
             EXPECT_NEAR(s.year(kProfit, QStringLiteral("Taxes incurred"), y),
-                        std::max(0.0, beforeTax(s, y, true)) * s.taxRate(),
+                        std::max(0.0, beforeTax(s, y, true) - carried) * s.taxRate(),
                         kSettled)
                 << y;
         }
+        carried = std::max(0.0, carried - beforeTax(s, y, true));
     }
+    expectTaxPaidByTheQuarterWithoutRefundsOfTaxNotPaid(s);
 }
 
 class FinancialScenario : public testing::TestWithParam<Scenario>

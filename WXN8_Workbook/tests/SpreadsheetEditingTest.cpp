@@ -67,6 +67,50 @@ TEST_F(Editing, TypingIntoALockedCellIsRefusedWithItsMessage)
     EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 7, 3), u"SUM(C5:C6)"_s);
 }
 
+struct RefusedEntryCase
+{
+    const char* name;
+    int row; // a row of figures of the cash flow
+    const char* typed;
+    const char* message;
+};
+
+const RefusedEntryCase kRefusedEntries[] = {
+    {"AWordForDrawings", 22, "fifteen hundred", "err_notafigure"},
+    {"AHugeEquipmentPurchase", 23, "1e308", "err_figuretoolarge"},
+    {"AHugeNegativeLoanRate", 30, "-1e308", "err_figuretoolarge"},
+    {"AWordForALoanRate", 30, "seven", "err_notafigure"},
+};
+
+class RefusedEntries : public Editing, public testing::WithParamInterface<RefusedEntryCase>
+{
+};
+
+// A figure's cell takes a figure: a word or a number beyond any plan's is refused where it is typed, with a message,
+// the cell keeps its figure and the statements stay clear of errors.
+TEST_P(RefusedEntries, AreSaidAtTheCellAndLeaveTheFigure)
+{
+    const RefusedEntryCase& c = GetParam();
+    e.editor.Display(kCash);
+    const QString cashFlow = u"Cash Flow"_s;
+    const double before = e.number(cashFlow, c.row, 3);
+    e.select(c.row, 3);
+    type(QString::fromLatin1(c.typed));
+    ASSERT_EQ(e.messages.ids(), QStringList{QString::fromLatin1(c.message)});
+    EXPECT_TRUE(e.messages.shown[0].prompt.contains(QString::fromLatin1(c.typed))) << "the message names the entry";
+    EXPECT_TRUE(e.grid()->isEditing()) << "the entry stays open to be put right";
+    QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(e.number(cashFlow, c.row, 3), before);
+    for (const QString& sheet : {u"Profit and Loss"_s, cashFlow, u"Balance Sheet"_s}) {
+        for (int row = 4; row <= 30; ++row)
+            EXPECT_FALSE(e.book().value(e.seed.sheet(sheet), row, 15).isError()) << sheet.toStdString() << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedEntries, testing::ValuesIn(kRefusedEntries), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST_F(Editing, TwoSelectedCellsCannotBeEditedInPlace)
 {
     e.gridView().SetSelection(5, 3, 5, 4);

@@ -166,7 +166,7 @@ TEST(SpreadsheetFiles, TheExportShowsEveryNumberWholeHidesTheHelperColumnsAndPri
     for (int col = 1; col <= 17; ++col)
         EXPECT_EQ(hidden.count(col), 0u) << "column " << col;
     EXPECT_EQ(file.printArea(u"Sales Forecast"_s), u"'Sales Forecast'!$A$1:$Q$32"_s);
-    EXPECT_EQ(file.printArea(u"Balance Sheet"_s), u"'Balance Sheet'!$A$1:$E$19"_s);
+    EXPECT_EQ(file.printArea(u"Balance Sheet"_s), u"'Balance Sheet'!$A$1:$E$20"_s);
     EXPECT_EQ(file.printArea(u"Logistics"_s), QString());
     EXPECT_FALSE(book.isColumnHidden(sales, 20)) << "the master's own book is left as it was";
 }

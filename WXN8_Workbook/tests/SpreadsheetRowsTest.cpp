@@ -325,9 +325,10 @@ TEST_F(PersonnelRows, ARoleInsertedIntoThePayIsInsertedIntoTheHeadcountAtTheSame
     e.gridView().setNumberRC(6, 3, 1800);
     e.gridView().setNumberRC(12, 3, 1);
     e.book().recalc();
-    EXPECT_EQ(value(9, 3), 5500 + 1800);
+    // January's pay: the owner's and the baker's (the shop assistant starts in April) and the new role's.
+    EXPECT_EQ(value(9, 3), 4600 + 1800);
     EXPECT_EQ(value(15, 3), 3);
-    EXPECT_NEAR(value(17, 3), (5500 + 1800) * 1.15, 1e-9) << "payroll burden and total follow";
+    EXPECT_NEAR(value(17, 3), (4600 + 1800) * 1.15, 1e-9) << "payroll burden and total follow";
 }
 
 TEST_F(PersonnelRows, InsertingBelowTheFirstRoleKeepsItFirstInBothRanges)
@@ -342,7 +343,7 @@ TEST_F(PersonnelRows, InsertingBelowTheFirstRoleKeepsItFirstInBothRanges)
         EXPECT_EQ(code(moved), 3) << moved;
         EXPECT_EQ(value(moved, 3), amount) << moved;
     }
-    EXPECT_EQ(value(9, 3), 5500);
+    EXPECT_EQ(value(9, 3), 4600) << "January's pay of the owner and the baker";
     EXPECT_EQ(formula(15, 3), u"SUM(C11:C14)"_s);
     EXPECT_EQ(value(15, 3), 2);
 }
@@ -448,6 +449,13 @@ TEST_P(InsertingAProduct, BringsAllItsRowsAndTheTotalsCountThem)
     EXPECT_EQ(value(26, 3), 900 * 1.6 + 125 + 20 * 72.0) << "total direct cost of sales";
     EXPECT_EQ(value(27, 3), value(17, 3) - value(26, 3)) << "gross margin";
     EXPECT_EQ(value(c.cateringRow + 9, 3), 20 * 220.0) << "catering's sales stay";
+    // A year's price and unit cost are the product's own sales and costs over its own units.
+    const int year1 = 15;
+    const int year2 = 16;
+    EXPECT_EQ(value(units + 5, year1), 3) << "the new product's price";
+    EXPECT_EQ(value(units + 14, year1), 1.25) << "its unit cost";
+    EXPECT_EQ(value(c.cateringRow + 5, year1), 220) << "catering's price";
+    EXPECT_NEAR(value(units + 9, year2), 100 * 1.1 * 3, 1e-9) << "the new product's second year";
 }
 
 const SalesInsertCase kSalesInsertCases[] = {

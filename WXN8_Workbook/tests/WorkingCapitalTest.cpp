@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,16 @@ protected:
     double cash(int row, int m) { return m < 1 ? 0 : at(QStringLiteral("Cash Flow"), row, m + 2); }
     double sales(int m) { return m < 1 ? 0 : at(QStringLiteral("Profit and Loss"), 4, m + 2); }
     double directCost(int m) { return m < 1 ? 0 : at(QStringLiteral("Profit and Loss"), 5, m + 2); }
+    /** The forecast's direct cost of month `m`, which the profit and loss counts on the accrual basis. */
+    double forecastCost(int m) { return m < 1 ? 0 : at(QStringLiteral("Sales Forecast"), 21, m + 2); }
+    /** What is bought from suppliers in month `m`: the direct costs less the opening stock sold, plus stock bought. */
+    double purchases(int m)
+    {
+        return m < 1 ? 0
+                     : at(QStringLiteral("Cash Flow"),
+                          rowOf(QStringLiteral("Cash Flow"), QStringLiteral("Purchases")),
+                          m + 2);
+    }
     double balance(int row, int col) { return at(QStringLiteral("Balance Sheet"), row, col); }
     double openingStock() { return at(QStringLiteral("Start-up"), 13, 2); }
     /** The row whose label in column A is `label`. */
@@ -124,19 +135,23 @@ TEST_F(WorkingCapital, AQuarterOnCreditAt45DaysComesInHalfOneMonthAndHalfTwoMont
         EXPECT_NEAR(cash(kCashSales, m), 0.75 * sales(m), 1e-6) << m;
         EXPECT_NEAR(cash(kCollections, m), 0.125 * (sales(m - 1) + sales(m - 2)), 1e-6) << m;
         // Suppliers are paid a month after each purchase.
-        EXPECT_NEAR(cash(kSupplierPayments, m), directCost(m - 1), 1e-6) << m;
+        EXPECT_NEAR(cash(kSupplierPayments, m), purchases(m - 1), 1e-6) << m;
     }
     // What is still owed at the year's end: a quarter of December and half that of November; December's costs.
     EXPECT_EQ(balance(kReceivables, kStart), 0);
     EXPECT_NEAR(balance(kReceivables, kEnd), 0.25 * sales(12) + 0.125 * sales(11), 1e-6);
     EXPECT_EQ(balance(kPayables, kStart), 0);
     EXPECT_NEAR(balance(kPayables, kEnd), directCost(12), 1e-6);
-    EXPECT_EQ(balance(kInventory, kEnd), openingStock()) << "no stock kept: the opening stock stays";
+    EXPECT_EQ(balance(kInventory, kEnd), 0) << "no stock kept: the opening stock is sold first";
+    // The opening stock covers the first month's costs and part of the second's: nothing is bought until it runs out.
+    EXPECT_EQ(purchases(1), 0);
+    EXPECT_NEAR(purchases(1) + purchases(2), directCost(1) + directCost(2) - openingStock(), 1e-6);
     EXPECT_EQ(balance(kCheck, kStart), 0);
     EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
 }
 
-// With nobody buying on credit, suppliers paid at once and no stock kept, the cash flow is the profit and loss.
+// With nobody buying on credit, suppliers paid at once and no stock kept, the cash flow is the forecast, the opening
+// stock sold first.
 TEST_F(WorkingCapital, NoCreditAndPayingAtOnceLeaveCashSalesAsSalesAndPaymentsAsDirectCosts)
 {
     ASSERT_TRUE(open());
@@ -145,12 +160,19 @@ TEST_F(WorkingCapital, NoCreditAndPayingAtOnceLeaveCashSalesAsSalesAndPaymentsAs
         for (int m = 1; m <= 12; ++m) {
             EXPECT_EQ(cash(kCashSales, m), sales(m)) << m;
             EXPECT_EQ(cash(kCollections, m), 0) << m;
-            EXPECT_EQ(cash(kSupplierPayments, m), directCost(m)) << m;
+            EXPECT_EQ(cash(kSupplierPayments, m), purchases(m)) << m;
         }
         EXPECT_EQ(balance(kReceivables, kEnd), 0);
         EXPECT_EQ(balance(kPayables, kEnd), 0);
         EXPECT_EQ(balance(kInventory, kStart), openingStock());
-        EXPECT_EQ(balance(kInventory, kEnd), openingStock());
+        EXPECT_EQ(balance(kInventory, kEnd), 0);
+        double bought = 0;
+        double costs = 0;
+        for (int m = 1; m <= 12; ++m) {
+            bought += purchases(m);
+            costs += forecastCost(m);
+        }
+        EXPECT_NEAR(bought, costs - openingStock(), 1e-6);
         EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
     }
 }
@@ -296,32 +318,72 @@ TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedul
     }
 }
 
-// On the cash basis a sale counts when its money comes in and a cost when it is paid: sales on credit and suppliers'
-// terms leave nothing owed at any month's end, in the saved workbook too, and the balance sheet balances every month
-// and at each year's end. The accrual basis brings what is owed back.
-TEST_F(WorkingCapital, OnTheCashBasisASaleCountsWhenItsMoneyComesInAndNothingIsOwed)
+// The receivables a business already trading opens with were invoiced, and charged their sales tax, before the plan:
+// collecting them brings no sales tax in; the sales of the plan do, when their money comes in.
+TEST_F(WorkingCapital, SalesTaxIsNotChargedAgainOnTheReceivablesThePlanOpensWith)
+{
+    ASSERT_TRUE(open("Samples/GreenLaneGardenServices.xlsx"));
+    ASSERT_TRUE(master.SetRangeValues(1, QStringLiteral("PS_vat_pp"), 1, 1));
+    ASSERT_TRUE(master.SetRangeValues(20, QStringLiteral("PS_SalesTaxRate"), 1, 1));
+    answer({true, 50, 45, true, 30, false, 0});
+    const double opening = balance(kReceivables, kStart);
+    ASSERT_GT(opening, 0);
+    double collectedOfTheOpening = 0;
+    for (int m = 1; m <= 12; ++m) {
+        // Half of the opening receivables come in a month later, half two months later, as the plan's own do.
+        const double ofTheOpening = m == 1 || m == 2 ? opening / 2 : 0;
+        collectedOfTheOpening += ofTheOpening;
+        EXPECT_NEAR(cash(kTaxCollected, m), 0.2 * (cash(kCashSales, m) + cash(kCollections, m) - ofTheOpening), 1e-6)
+            << m;
+    }
+    EXPECT_EQ(collectedOfTheOpening, opening);
+    EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
+}
+
+// The basis decides when the profit and loss counts a sale or a cost, never when money arrives: with half the sales
+// on credit at 60 days and suppliers paid in 30, the cash basis receives and pays what the accrual basis does, month
+// by month, and counts a sale when its money comes in and a cost when it is paid; its balance sheet holds nothing
+// owed, balances every month and at each year's end, in the saved workbook too.
+TEST_F(WorkingCapital, OnTheCashBasisMoneyArrivesAsOnTheAccrualBasisAndASaleCountsWhenPaid)
 {
     ASSERT_TRUE(open());
-    answer({true, 40, 45, false, 30, true, 0.5});
+    // No tax on profit: the bases then keep the same cash to the cent.
+    ASSERT_TRUE(master.SetRangeValues(0, QStringLiteral("PS_TaxRate"), 1, 1));
+    const Answers credit{true, 50, 60, true, 30, true, 0.5};
+    answer(credit);
     const QString cashFlow = QStringLiteral("Cash Flow");
+    const int flows[] = {kCashSales, kCollections, kSupplierPayments, kCashBalance};
+    std::vector<double> accrual;
+    for (int row : flows) {
+        for (int m = 1; m <= 12; ++m)
+            accrual.push_back(cash(row, m));
+    }
+    ASSERT_GT(sales(1), 0);
+    EXPECT_NEAR(cash(kCashSales, 1), 0.5 * sales(1), 1e-6) << "half the first month's sales are paid at once";
+    EXPECT_EQ(cash(kCollections, 1), 0);
+    Answers onCash = credit;
+    onCash.accrual = false;
+    answer(onCash);
     const auto check = [&] {
-        const int purchases = rowOf(cashFlow, QStringLiteral("Purchases"));
-        const int receivables = rowOf(cashFlow, QStringLiteral("Receivables at the month's end"));
-        const int payables = rowOf(cashFlow, QStringLiteral("Payables at the month's end"));
-        const int monthCheck = rowOf(cashFlow, QStringLiteral("Assets less liabilities and capital"));
-        ASSERT_GT(sales(1), 0);
-        for (int m = 1; m <= 12; ++m) {
-            EXPECT_EQ(cash(kCashSales, m), sales(m)) << m;
-            EXPECT_EQ(cash(kCollections, m), 0) << m;
-            EXPECT_NEAR(cash(kSupplierPayments, m), cash(purchases, m), 1e-6) << m;
-            EXPECT_EQ(cash(receivables, m), 0) << m;
-            EXPECT_EQ(cash(payables, m), 0) << m;
-            EXPECT_NEAR(cash(monthCheck, m), 0, 0.01) << m;
-            EXPECT_EQ(pilot(3, m), 0) << m;
+        size_t i = 0;
+        for (int row : flows) {
+            for (int m = 1; m <= 12; ++m)
+                EXPECT_NEAR(cash(row, m), accrual.at(i++), 0.01) << "row " << row << " month " << m;
         }
+        const int monthCheck = rowOf(cashFlow, QStringLiteral("Assets less liabilities and capital"));
+        double paid = 0;
+        double costs = 0;
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_NEAR(sales(m), cash(kCashSales, m) + cash(kCollections, m), 1e-6) << "sales counted when paid " << m;
+            paid += cash(kSupplierPayments, m);
+            costs += directCost(m);
+            EXPECT_NEAR(cash(monthCheck, m), 0, 0.01) << m;
+        }
+        EXPECT_NEAR(costs, paid + openingStock(), 1e-6) << "costs counted when paid, the opening stock as it is sold";
         for (int end = kEnd; end <= kEnd + 2; ++end) {
             EXPECT_EQ(balance(kReceivables, end), 0) << end;
             EXPECT_EQ(balance(kPayables, end), 0) << end;
+            EXPECT_EQ(balance(kInventory, end), 0) << end;
             EXPECT_NEAR(balance(kCheck, end), 0, 0.01) << end;
         }
     };
@@ -336,7 +398,7 @@ TEST_F(WorkingCapital, OnTheCashBasisASaleCountsWhenItsMoneyComesInAndNothingIsO
 }
 
 // The cash pilot's balances (rows 3-5: receivables, inventory on hand, payables) follow the same answers as the
-// cash flow.
+// cash flow, on either basis.
 TEST_F(WorkingCapital, TheCashPilotCountsOnlyTheBalancesTheAnswersAskFor)
 {
     ASSERT_TRUE(open());
@@ -344,12 +406,13 @@ TEST_F(WorkingCapital, TheCashPilotCountsOnlyTheBalancesTheAnswersAskFor)
          {Answers{}, Answers{true, 40, 45, true, 30, true, 0.5}, Answers{true, 40, 45, false, 30, true, 0.5}}) {
         answer(a);
         for (int m = 1; m <= 12; ++m) {
-            EXPECT_EQ(pilot(3, m) != 0, a.receivables && a.accrual) << m;
-            EXPECT_EQ(pilot(5, m) != 0, a.accrual) << m;
+            EXPECT_EQ(pilot(3, m) != 0, a.receivables) << m;
+            EXPECT_EQ(pilot(5, m) != 0, a.paymentDays > 0) << m;
             if (!a.inventory)
-                EXPECT_EQ(pilot(4, m), openingStock()) << "no stock kept: the opening stock stays; " << m;
+                EXPECT_EQ(pilot(4, m), m == 1 ? openingStock() - forecastCost(1) : 0)
+                    << "no stock kept: the opening stock is sold first; " << m;
             else
-                EXPECT_NEAR(pilot(4, m), 0.5 * directCost(m), 1e-6) << m;
+                EXPECT_NEAR(pilot(4, m), 0.5 * forecastCost(m), 1e-6) << m;
         }
     }
 }

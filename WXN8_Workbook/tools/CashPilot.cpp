@@ -429,6 +429,13 @@ void CashPilot::linkToPlanBalances(const QString& tableRange)
     sources[0] = planCashMonths(view);
     if (!sources[0])
         return;
+    platform::sheet::Book& book = view.book();
+    const QString source = platform::sheet::quotedSheetName(book.sheetName(sources[0]->sheet)) + u'!';
+    view.setSelection(tableRange);
+    // A table whose cash already reads the plan's cash flow shows the plan's own balances as its workbook links them.
+    if (book.formula(view.CurrentSheet(), view.SelStartRow() + 1, view.SelEndCol() - 11)
+            .startsWith(source, Qt::CaseInsensitive))
+        return;
     const char16_t* helps[] = {u"Accounts Receivable", u"Inventory", u"Accounts Payable"};
     for (size_t i = 0; i < 3; ++i) {
         sources[i + 1] = planBalanceMonths(*m_master, *sources[0], QString::fromUtf16(helps[i]));
@@ -440,8 +447,6 @@ void CashPilot::linkToPlanBalances(const QString& tableRange)
     const int firstMonth = view.SelEndCol() - 11;
     if (view.SelEndRow() - view.SelStartRow() < 4 || firstMonth <= view.SelStartCol())
         return;
-    platform::sheet::Book& book = view.book();
-    const QString source = platform::sheet::quotedSheetName(book.sheetName(sources[0]->sheet)) + u'!';
     for (size_t i = 0; i < 4; ++i) {
         const int row = view.SelStartRow() + 1 + int(i);
         for (int m = 0; m < 12; ++m) {

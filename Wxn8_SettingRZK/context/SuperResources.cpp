@@ -74,13 +74,15 @@ bool conditionsHold(const QString& conditions)
 {
     if (conditions.isEmpty())
         return true;
+    // A document without its plan has no answers: every setting reads as unanswered.
+    const bool answered = SettingSteps::document().Plandata() != nullptr;
     for (const QString& condition : conditions.split(u';')) {
         // An empty condition (a trailing ";") asks for nothing.
         if (condition.isEmpty())
             continue;
         const QStringList parts = condition.split(u'=');
         const QString expected = parts.size() > 1 ? parts.at(1) : QString();
-        if (PlanValues::text(PlanValues::setting(parts.at(0))) != expected)
+        if ((answered ? PlanValues::text(PlanValues::setting(parts.at(0))) : QString()) != expected)
             return false;
     }
     return true;

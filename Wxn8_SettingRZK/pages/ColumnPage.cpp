@@ -5,11 +5,15 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_TableWizard2/BodyWorkbook.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/xml/XmlNode.h"
 
 #include <QtGui/QResizeEvent>
 
@@ -36,10 +40,25 @@ QString ColumnPage::reducedMask(const QString& mask)
     return reduced.section(u'_', 0, 0);
 }
 
+QString ColumnPage::rangeNamed(const std::shared_ptr<common::Resources>& item, const QString& id)
+{
+    const QString chosen = item->ItemValue(id);
+    auto* workbook = SettingSteps::document().Workbook();
+    auto* master = workbook ? workbook->BookViewMaster() : nullptr;
+    if (!master || !master->BookView() || master->BookView()->book().hasName(chosen))
+        return chosen;
+    for (auto child = item->Root().firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.attribute(QStringLiteral("id")) == id &&
+            !child.hasAttribute(QStringLiteral("setting")))
+            return child.text();
+    }
+    return chosen;
+}
+
 QString ColumnPage::pSummary()
 {
     const auto item = PageSupport::evaluatedItem(objectName(), false);
-    const QString range = item->ItemValue(QStringLiteral("data-rangeid"));
+    const QString range = rangeNamed(item, QStringLiteral("data-rangeid"));
     const qint32 row = com::CLng(item->ItemValue(QStringLiteral("data-row")));
     const qint32 column = com::CLng(item->ItemValue(QStringLiteral("name-column")));
     auto* workbook = SettingSteps::document().Workbook();
@@ -52,7 +71,7 @@ QString ColumnPage::pSummary()
 
 QString ColumnPage::dataRange() const
 {
-    return PageSupport::evaluatedItem(objectName(), false)->ItemValue(QStringLiteral("data-rangeid"));
+    return rangeNamed(PageSupport::evaluatedItem(objectName(), false), QStringLiteral("data-rangeid"));
 }
 
 void ColumnPage::Init()
@@ -69,9 +88,9 @@ void ColumnPage::Init()
         m_body->setPSuffix(item->ItemValue(QStringLiteral("suffix")));
     m_body->setPName(item->ItemValue(QStringLiteral("name")));
     m_body->setPNotANumber(SettingSteps::pageItem(QStringLiteral("main"))->ItemValue(QStringLiteral("notanumber")));
-    m_body->Init(item->ItemValue(QStringLiteral("name-rangeid")),
+    m_body->Init(rangeNamed(item, QStringLiteral("name-rangeid")),
                  com::CInt(item->ItemValue(QStringLiteral("name-column"))),
-                 item->ItemValue(QStringLiteral("data-rangeid")),
+                 rangeNamed(item, QStringLiteral("data-rangeid")),
                  com::CInt(item->ItemValue(QStringLiteral("data-column"))),
                  com::CDbl(item->ItemValue(QStringLiteral("display-factor"))));
 }

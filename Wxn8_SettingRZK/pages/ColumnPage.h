@@ -2,6 +2,12 @@
 
 #include "Wxn8_SettingRZK/pages/SetupPage.h"
 
+#include <memory>
+
+namespace common {
+class Resources;
+}
+
 namespace Wxn8_TableWizard2 {
 class commonEditColumn;
 }
@@ -45,6 +51,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /**
+     * The range a resource of the page names: the variant the plan's answers choose, or the page's general one when
+     * the workbook, made with an earlier model, lacks the variant's range.
+     */
+    static QString rangeNamed(const std::shared_ptr<common::Resources>& item, const QString& id);
+
     Mode m_mode;
     Wxn8_TableWizard2::commonEditColumn* m_body;
 };

@@ -296,11 +296,10 @@ void SummaryPage::Init()
         if (!answered(latin(pair.setting)))
             continue;
         addLine(latin(pair.page), true, false);
-        if (!PlanValues::isTrue(PlanValues::setting(latin(pair.setting))))
-            continue;
-        // The figures and names asked for after a Yes are listed after that answer.
+        const bool yes = PlanValues::isTrue(PlanValues::setting(latin(pair.setting)));
+        // The figures and names asked for after the answer are listed after it.
         for (const FollowingPage& next : followingPages()) {
-            if (next.setting == latin(pair.setting))
+            if (next.setting == latin(pair.setting) && (yes || next.afterAnyAnswer))
                 addLine(next.page, true, false);
         }
     }

@@ -24,6 +24,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_TableWizard2/BodyWorkbook.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonList.h"
@@ -33,6 +34,8 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
@@ -602,6 +605,45 @@ TEST_P(ColumnRefill, ASecondInitShowsTheWorkbookAgainOnlyOnTheOpeningInventory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnRefill, ::testing::ValuesIn(kRefillCases), testsupport::CaseName{});
+
+struct OpeningStockCase
+{
+    const char* name;
+    bool startup;
+    bool modelHasThePastsStock; // false: a workbook of an earlier model
+    const char* range;
+};
+
+const OpeningStockCase kOpeningStockCases[] = {
+    {"AStartUpBuysItInItsStartUpTable", true, true, "setup_opening_inventory"},
+    {"ABusinessAlreadyTradingHoldsItInItsLastPastYear", false, true, "setup_opening_inventory_past"},
+    {"AnEarlierModelKeepsItsOwnCell", false, false, "setup_opening_inventory"},
+};
+
+class OpeningStock : public Pages, public ::testing::WithParamInterface<OpeningStockCase>
+{
+};
+
+// The opening stock lands once, where the plan's opening balances take it from; a workbook made before it had a place
+// in the past performance keeps the start-up cell, without a message.
+TEST_P(OpeningStock, LandsWhereThePlansOpeningBalancesTakeIt)
+{
+    const OpeningStockCase& c = GetParam();
+    set(QStringLiteral("Startup"), c.startup);
+    auto* master = document->Workbook()->BookViewMaster();
+    ASSERT_NE(master, nullptr);
+    if (!c.modelHasThePastsStock)
+        master->BookView()->book().deleteName(QStringLiteral("setup_opening_inventory_past"));
+    QStringList said;
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter([&](QWidget*, const QString& message) { said << message; });
+    auto page = make<ColumnPage>(QStringLiteral("stepSetInvenPurchase"));
+    page->Init();
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
+    EXPECT_EQ(page->dataRange(), QString::fromLatin1(c.range));
+    EXPECT_TRUE(said.isEmpty()) << said.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningStock, ::testing::ValuesIn(kOpeningStockCases), testsupport::CaseName{});
 
 TEST_F(Pages, AColumnPageOfAPlanWithoutItsWorkbookSummarisesByItsLabel)
 {

@@ -19,6 +19,7 @@
 #include "WXN8_WizardFramework/NavBar.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
@@ -34,6 +35,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+
+#include <tuple>
 
 using namespace setuptest;
 using namespace Wxn8_SettingRZK;
@@ -209,8 +212,28 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_EQ(cell(QStringLiteral("CP_CreditShare_Variable1")), 25);
     EXPECT_EQ(cell(QStringLiteral("CP_CollectionDays_Variable1")), 35);
     EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
-    EXPECT_EQ(cell(QStringLiteral("setup_opening_inventory")), 3000);
+    // A business already trading holds its opening stock in its last past year, and the plan opens with it once:
+    // the start-up table, which it has none of, neither adds it nor pays for it.
+    EXPECT_EQ(cell(QStringLiteral("setup_opening_inventory_past")), 3000);
+    EXPECT_EQ(cell(QStringLiteral("setup_opening_inventory")), 0);
     EXPECT_EQ(cell(QStringLiteral("PS_SalesTaxRate")), 20);
+    // The third group's rows are its own: its first year's price is its own sales over its own units.
+    auto* master = document->Workbook()->BookViewMaster();
+    ASSERT_NE(master, nullptr);
+    for (const auto& [group, units, price] : {std::tuple{1, 40, 9.0}, std::tuple{3, 100, 2.5}}) {
+        master->SetRangeValues(units, QStringLiteral("db_sales_units"), group, 3);
+        master->SetRangeValues(price, QStringLiteral("db_sales_prices"), group, 3);
+    }
+    master->Recalc();
+    const auto opening = [&](int row) {
+        return com::CDbl(master->GetRangeValues(QStringLiteral("table_balance"), row, 2, true));
+    };
+    EXPECT_EQ(opening(7), 3000) << "the opening stock";
+    EXPECT_EQ(opening(5), 0) << "the opening cash, which the stock did not come out of";
+    EXPECT_EQ(com::CDbl(master->GetRangeValues(QStringLiteral("table_startup"), 23, 2, true)), 0) << "no shortfall";
+    const int year1 = 15;
+    EXPECT_EQ(com::CDbl(master->GetRangeValues(QStringLiteral("db_sales_prices"), 3, year1, true)), 2.5);
+    EXPECT_EQ(com::CDbl(master->GetRangeValues(QStringLiteral("db_sales_prices"), 1, year1, true)), 9);
     for (const char* id :
          {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
         EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;

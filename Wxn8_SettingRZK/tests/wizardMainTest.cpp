@@ -108,7 +108,7 @@ const RuleCase kRuleCases[] = {
      "stepSetServices1:h stepManufacturer1:o stepSetOutlineType1:g"},
     {"FurtherFinancialQuestionsAskTheirFirstPage",
      "ProductsServices_IsModified=True;Startup_IsModified=True;Accrual=False",
-     "stepSetAccrual1:o stepSetAccrual2:h stepSetAccrual4:h stepSetPaymentDelay:h stepSetReceivables1:o "
+     "stepSetAccrual1:o stepSetAccrual2:h stepSetAccrual4:h stepSetPaymentDelay:o stepSetReceivables1:o "
      "stepSetReceivables2:h stepSetReceivPercent:h stepSetReceivCollect:h stepSetInventory1:o stepSetInventory2:h "
      "stepSetInvenPurchase:h stepSetInvenOnhand:h stepSetFunctional1:o stepSetFunctional2:h stepSetFuncLabel1:h "
      "stepSetbyPeople1:o stepSetbyPeople2:h stepSetbyPeople3:h stepSetOtherIncome1:o stepSetOtherIncome2:h "

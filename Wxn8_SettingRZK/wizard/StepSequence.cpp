@@ -92,8 +92,10 @@ const QStringList& bodyPages()
 const QList<FollowingPage>& followingPages()
 {
     static const QList<FollowingPage> pages = [] {
+        QList<FollowingPage> list;
+        // Suppliers are paid after their days on either basis: the days are asked whatever the basis.
+        list.append({QStringLiteral("Accrual"), QStringLiteral("stepSetPaymentDelay"), true});
         const char* pairs[][2] = {
-            {"Accrual", "stepSetPaymentDelay"},
             {"vat_pp", "stepSetVATRate"},
             {"Receivables", "stepSetReceivPercent"},
             {"Receivables", "stepSetReceivCollect"},
@@ -104,7 +106,6 @@ const QList<FollowingPage>& followingPages()
             {"ExpenseCategories", "stepSetFuncLabel3"},
             {"ExpenseCategories", "stepSetFuncLabel4"},
         };
-        QList<FollowingPage> list;
         for (const auto& pair : pairs)
             list.append({QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])});
         return list;

@@ -31,9 +31,11 @@ struct FollowingPage
 {
     QString setting;
     QString page;
+    /** Asked after any answer, not only after a Yes. */
+    bool afterAnyAnswer = false;
 };
 
-/** The pages that follow a Yes, in the order of the steps. */
+/** The pages that follow a Yes (or any answer), in the order of the steps. */
 const QList<FollowingPage>& followingPages();
 
 /** The question setting a page answers ("ProductsServices" for stepSetServices1); empty for other pages. */

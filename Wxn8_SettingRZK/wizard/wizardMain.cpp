@@ -230,9 +230,10 @@ void wizardMain::applyRules()
             if (PlanValues::isReady(wizardMainLatin(question.setting)))
                 makeAvailable(wizardMainLatin(question.page), true);
         }
-        // The workbook figures and labels that a Yes asks for.
+        // The workbook figures and labels that a Yes (or any answer) asks for.
         for (const FollowingPage& following : followingPages()) {
-            if (PlanValues::isReady(following.setting) && PlanValues::isTrue(PlanValues::setting(following.setting)))
+            if (PlanValues::isReady(following.setting) &&
+                (following.afterAnyAnswer || PlanValues::isTrue(PlanValues::setting(following.setting))))
                 makeAvailable(following.page, true);
         }
     }

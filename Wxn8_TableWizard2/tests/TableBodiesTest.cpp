@@ -112,7 +112,7 @@ const ColumnCase kColumns[] = {
      QString(),
      -1,
      {QStringLiteral("Owner"), QStringLiteral("Baker"), QStringLiteral("Shop assistant (part-time)")},
-     {QStringLiteral("$2,500"), QStringLiteral("$2,100"), QStringLiteral("$900")}},
+     {QStringLiteral("$2,500"), QStringLiteral("$2,100"), QStringLiteral("$0")}},
     {"OneRowOfTheRange", QString(), 2, {QStringLiteral("Baker")}, {QStringLiteral("$2,100")}},
     {"AFixedNameWithTheFirstValue",
      QStringLiteral("Monthly pay"),
@@ -131,7 +131,7 @@ protected:
         body->show();
     }
 
-    /** The owner's, the baker's and the assistant's first month of pay. */
+    /** The owner's, the baker's and the assistant's first month of pay (the assistant starts in April). */
     void initPay() { body->Init(QStringLiteral("db_personnel_pay"), 1, QStringLiteral("db_personnel_pay"), 3); }
 
     commonEditColumn* body;

@@ -52,6 +52,8 @@ struct Figures
     std::array<Person, 3> staff;
     /** Rent, marketing and utilities, each month. */
     std::array<double, 3> expenses = {};
+    /** The milestones' campaigns, by month 0..11: marketing spent on top of the month's own. */
+    std::array<double, 12> campaigns = {};
     double loanRepayment = 0;
     /** The first month (0..11) whose repayment is due. */
     int repaymentsFrom = 0;

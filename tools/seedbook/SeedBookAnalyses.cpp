@@ -9,7 +9,8 @@ void writeBreakEven(Book& book, Sheet& resets)
     Sheet s(book, QStringLiteral("Break-even"));
     s.heading(QStringLiteral("Break-even Analysis"), QStringLiteral("=PS_CompanyName"));
     // Products of different prices add up in sales, not in units: the break-even is the sales whose gross margin
-    // pays the fixed costs. Both inputs start from the first year's figures; no sales give no margin, not an error.
+    // pays the fixed costs, the operating expenses and the interest on the loans. Both inputs start from the first
+    // year's figures; no sales give no margin, not an error.
     const struct
     {
         int row;
@@ -21,7 +22,10 @@ void writeBreakEven(Book& book, Sheet& resets)
          "Average gross margin, % of sales",
          "=IF('Sales Forecast'!O14=0,0,100*'Sales Forecast'!O22/'Sales Forecast'!O14)",
          "Average Gross Margin"},
-        {5, "Average monthly fixed costs", "='Profit and Loss'!O16/12", "Average Monthly Fixed Costs"},
+        {5,
+         "Average monthly fixed costs",
+         "=('Profit and Loss'!O16+'Profit and Loss'!O23)/12",
+         "Average Monthly Fixed Costs"},
         {6, "Break-even sales per month", "=IF(B4<=0,\"Cannot be reached\",B5/B4*100)", "Break-even Sales"},
     };
     for (const auto& line : lines) {
@@ -197,6 +201,9 @@ void writePastPerformance(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_pastperformance_liabilities"), s.ref(QStringLiteral("$A$23:$D$25")));
     name(book, QStringLiteral("db_pastperformance_longtermliabilities"), s.ref(QStringLiteral("$A$27:$D$27")));
     name(book, QStringLiteral("db_pastperformance_capital"), s.ref(QStringLiteral("$A$30:$D$31")));
+    // The stock a business already trading holds on the plan's first day, which plan setup asks for: the year before
+    // the plan's.
+    name(book, QStringLiteral("setup_opening_inventory_past"), s.ref(QStringLiteral("$D$14")));
 }
 
 void writeFormulaResets(Book& book, Sheet& resets)

@@ -59,10 +59,13 @@ Figures bakeryFigures()
     const auto always = [](int) { return 1.0; };
     figures.staff = {Figures::Person{QStringLiteral("Owner"), rise(2500), always},
                      Figures::Person{QStringLiteral("Baker"), rise(2100), always},
-                     Figures::Person{QStringLiteral("Shop assistant (part-time)"), rise(900), [](int month) {
-                                         return month < 3 ? 0.0 : 1.0;
-                                     }}};
+                     Figures::Person{QStringLiteral("Shop assistant (part-time)"),
+                                     [rise](int month) { return month < 3 ? 0.0 : rise(900)(month); },
+                                     [](int month) { return month < 3 ? 0.0 : 1.0; }}};
     figures.expenses = {1200, 400, 150};
+    // The milestones' campaigns: the opening week's promotion and the catering menu in January, the website in April.
+    figures.campaigns[0] = 900 + 400;
+    figures.campaigns[3] = 1200;
     // The start-up loan of 15,000 at 6.5 %, repaid over five years; the ovens and fittings over three.
     figures.loanRepayment = 250;
     figures.loanRate = 6.5;
@@ -153,7 +156,7 @@ Figures gardenFigures()
                               std::pair{QStringLiteral("Small offices"), 85.0}};
     const QString owner = QStringLiteral("Owner");
     figures.milestones = {
-        Figures::Milestone{QStringLiteral("Second van bought"), 32, 14, 22000, owner, QStringLiteral("Operations")},
+        Figures::Milestone{QStringLiteral("Second van bought"), 32, 14, 34000, owner, QStringLiteral("Operations")},
         Figures::Milestone{QStringLiteral("Second gardener hired"), 40, 20, 600, owner, QStringLiteral("Management")},
         Figures::Milestone{QStringLiteral("Spring leaflet campaign"), 60, 30, 1200, owner, QStringLiteral("Marketing")},
         Figures::Milestone{QStringLiteral("60 new contracts signed"), 1, 180, 0, owner, QStringLiteral("Sales")},

@@ -140,14 +140,19 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         s.entry(row, kYear1, QStringLiteral("=IF(O%1=0,N%2,O%3/O%1)").arg(units).arg(row).arg(amount));
     s.entry(23, kYear1, QStringLiteral("=IF(O14=0,0,O22/O14)"));
     if (years) {
-        // Later years grow the units by the plan's growth rate, in fractions too, and keep the prices.
+        // Later years grow the units by the plan's growth rate, in fractions too, and keep the price and unit cost of
+        // the first year's last month that sold (the year's own without sales).
         for (int c : {kYear2, kYear3}) {
             const QString prev = col(c - 1);
             const QString me = col(c);
             for (int row : {5, 6})
                 s.entry(row, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(prev).arg(row));
-            for (int row : {9, 10, 16, 17})
-                s.entry(row, c, QStringLiteral("=%1%2").arg(prev).arg(row));
+            for (const auto& [row, units] : {std::pair{9, 5}, {10, 6}, {16, 5}, {17, 6}})
+                s.entry(row,
+                        c,
+                        c == kYear2
+                            ? QStringLiteral("=IF(O%1=0,O%2,LOOKUP(2,1/(C%1:N%1<>0),C%2:N%2))").arg(units).arg(row)
+                            : QStringLiteral("=%1%2").arg(prev).arg(row));
             s.entry(7, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(5).arg(6));
             s.entry(12, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(5).arg(9));
             s.entry(13, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(6).arg(10));
@@ -275,8 +280,9 @@ void writeStartup(Book& book, const Figures& figures)
         {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
         // Requirements and funding stand apart: what the funding leaves uncovered, and the cash the bank holds on
         // opening day once everything is paid.
-        {kStartupShortfall, "Shortfall", "=MAX(0,B16-B22)", 5, "Shortfall"},
-        {kStartupCash, "Cash at opening", "=B22-B10-B13-B14", 5, "Cash at Opening"},
+        // A business already trading opens with its past balances instead: its start-up table counts nothing.
+        {kStartupShortfall, "Shortfall", "=IF(PS_Startup,MAX(0,B16-B22),0)", 5, "Shortfall"},
+        {kStartupCash, "Cash at opening", "=IF(PS_Startup,B22-B10-B13-B14,0)", 5, "Cash at Opening"},
     };
     // The amounts typed in, in the order of Figures::startup.
     const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
@@ -303,7 +309,8 @@ void writeStartup(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
     name(book, QStringLiteral("db_startup_loan_rate"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
-    // The stock held on the plan's first day, which plan setup asks for.
+    // The stock held on the plan's first day, which plan setup asks for: a start-up's here; a business already
+    // trading's is its last past year's, on Past Performance.
     name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }
 
@@ -437,8 +444,12 @@ void writePersonnel(Book& book, const Figures& figures)
         const Figures::Person& figures;
         int rule;
     } staff[] = {{5, figures.staff[0], 2}, {6, figures.staff[1], 3}, {7, figures.staff[2], 4}};
-    // A plan that lists each person by name shows their pay alone; one of roles shows the headcounts too.
-    s.entry(4, 1, QStringLiteral("=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay\")"));
+    // A plan that lists each person by name shows their pay alone, a row a person; one of roles shows the headcounts
+    // too, each row the pay of everyone in its role.
+    s.entry(4,
+            1,
+            QStringLiteral("=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay by role, all in it "
+                           "together\")"));
     s.rules(4, 1, QStringLiteral("Payroll"), 4);
     s.text(9, 1, QStringLiteral("Headcount"));
     s.rules(9, 1, QStringLiteral("Headcount"), 4);

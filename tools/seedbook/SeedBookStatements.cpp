@@ -4,45 +4,6 @@ namespace seedbook::detail {
 
 namespace {
 
-// Cash Flow: the table's rows.
-constexpr int kCashReceived = 6;   // "Cash from receivables"
-constexpr int kOtherReceived = 7;  // "Other income received"
-constexpr int kTaxCollected = 8;   // "Sales tax collected"
-constexpr int kExpenditures = 9;   // the heading of the payments
-constexpr int kSupplierPaid = 10;  // "Payments to suppliers"
-constexpr int kOtherPaid = 13;     // "Other expenses paid"
-constexpr int kInterestPaid = 14;  // "Interest paid"
-constexpr int kTaxPaid = 16;       // "Sales tax paid"
-constexpr int kTotalPaid = 17;     // "Total expenditures"
-constexpr int kFinancing = 18;     // the heading of the money lent, repaid, put in, drawn and invested
-constexpr int kCashRepayment = 20; // the loan repaid, never more than is owed
-constexpr int kOwnerDrawn = 22;    // "Owner money drawn"
-constexpr int kNetCashFlow = 24;   // "Net cash flow"
-constexpr int kLoans = 28;         // the heading of the loans' and equipment's own rows
-constexpr int kRepaymentDue = 29;  // the repayments the loan agreements ask for
-constexpr int kCashTableEnd = kEquipmentLife;
-// Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
-// sales tax into month-end balances.
-constexpr int kCashChart = kCashTableEnd + 3;
-constexpr int kCreditShare = kCashChart + 4;   // B: share of sales made on credit
-constexpr int kCollection = kCreditShare + 1;  // B: months customers take to pay
-constexpr int kPayment = kCreditShare + 2;     // B: months taken to pay suppliers
-constexpr int kStockMonths = kCreditShare + 3; // B: months of direct costs held in stock
-constexpr int kTaxRate = kCreditShare + 4;     // B: the sales tax rate charged on sales
-constexpr int kCreditSales = kCreditShare + 6; // the month's sales on credit
-constexpr int kStock = kCreditSales + 1;       // stock at the month's end, the opening stock in column B
-constexpr int kPurchases = kCreditSales + 2;   // direct costs plus what the stock grew by
-constexpr int kReceivables = kCreditSales + 3; // sales on credit not yet collected at the month's end, opening in B
-constexpr int kPayables = kCreditSales + 4;    // purchases not yet paid at the month's end, the opening ones in B
-constexpr int kTaxOwed = kCreditSales + 5;     // sales tax collected and not yet paid over at the month's end
-// The balance sheet's capital at each month's end and its check, the opening ones in B.
-constexpr int kOwnerEnd = kTaxOwed + 1;     // owner investment
-constexpr int kRetainedEnd = kTaxOwed + 2;  // retained earnings, less what the owners drew
-constexpr int kBalanceCheck = kTaxOwed + 3; // assets less liabilities and capital
-// What each month's equipment bought is depreciated by in the second and the third year.
-constexpr int kDepreciationYear2 = kTaxOwed + 4;
-constexpr int kDepreciationYear3 = kTaxOwed + 5;
-
 /** The months over which equipment is depreciated. */
 QString lifeMonths()
 {
@@ -64,41 +25,69 @@ QString bookkeepingDepreciationIn(const QString& column)
  * equipment is left to the bookkeeping's own depreciation when the bookkeeping brings one. */
 QString openingEquipment()
 {
-    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,'Start-up'!$B$14)")
+    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,IF(PS_Startup,'Start-up'!$B$14,0))")
         .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
 }
 
-/** The bookkeeping's depreciation in year column `c`: the first year's, grown as the expenses grow. */
+/** The bookkeeping's depreciation in year column `c`. */
 QString bookkeepingDepreciation(int c)
 {
-    return QStringLiteral("%1*(1+PS_ExpenseGrowth)^%2")
-        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(c - kYear1));
+    return QStringLiteral("'Cash Flow'!%1%2").arg(col(c)).arg(kBookDepreciation);
 }
 
 /**
- * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
- * 1.5 months pays half of a month's amount one month later and half two months later. The opening balance in
- * column B of `opening` (receivables after sales on credit, payables after purchases) is paid the same way, at the
- * earliest in the first month.
+ * What the balance sheet holds of a working capital balance (`counted`, one of the counted rows) in `column`,
+ * `months` months into the plan, the costs sold so far adding up from `firstCost`: on the accrual basis the balance
+ * itself; on the cash basis, where a sale or a cost counts when it is paid, what of the opening balance is still
+ * unsettled (receivables and payables settled after their delay, the opening stock sold first).
  */
-QString delayed(int column, int row, int opening, const QString& delay)
+QString countedBalance(int counted, const QString& column, int months, const QString& firstCost)
 {
-    QStringList terms;
-    for (int from = kFirstMonth; from <= column; ++from)
-        terms << QStringLiteral("%1%2*MAX(0,1-ABS(%3-%4))").arg(col(from)).arg(row).arg(column - from).arg(delay);
-    terms << QStringLiteral("$B$%1*MAX(0,1-ABS(%2-MAX(1,%3)))").arg(opening).arg(column - kFirstMonth + 1).arg(delay);
-    return u'=' + terms.join(u'+');
+    if (counted == kCountedStock)
+        return QStringLiteral("=IF(PS_Accrual,%1%2,MAX(0,$B$%2-SUM('Sales Forecast'!%3:%1%4)))")
+            .arg(column)
+            .arg(kStock)
+            .arg(firstCost)
+            .arg(21);
+    const bool receivables = counted == kCountedReceivables;
+    return QStringLiteral("=IF(PS_Accrual,%1%2,$B$%2*MAX(0,MIN(1,MAX(1,$B$%3)-%4)))")
+        .arg(column)
+        .arg(receivables ? kReceivables : kPayables)
+        .arg(receivables ? kCollection : kPayment)
+        .arg(months);
 }
 
 /** Assets less liabilities and capital, rounded to the cent, from the cash flow's rows of the column `at` gives. */
 QString balanceDifference(const std::function<QString(int row)>& at)
 {
-    return u"=ROUND(" + at(kCashBalance) + u'+' + at(kReceivables) + u'+' + at(kStock) + u"+'Balance Sheet'!$B$8+" +
-           at(kEquipment) + u'-' + at(kPayables) + u'-' + at(kTaxOwed) + u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) +
-           u'-' + at(kOwnerEnd) + u'-' + at(kRetainedEnd) + u",2)";
+    return u"=ROUND(" + at(kCashBalance) + u'+' + at(kCountedReceivables) + u'+' + at(kCountedStock) +
+           u"+'Balance Sheet'!$B$8+" + at(kEquipment) + u'-' + at(kCountedPayables) + u'-' + at(kTaxOwed) + u'-' +
+           at(kProfitTaxOwed) + u"-'Balance Sheet'!$B$14-" + at(kLoanBalance) + u'-' + at(kOwnerEnd) + u'-' +
+           at(kRetainedEnd) + u",2)";
 }
 
 } // namespace
+
+/**
+ * The profit and loss's sales (row 4) or direct costs (row 5) in column `column`, the balances' column before it
+ * `before`: the forecast's on the accrual basis; on the cash basis what was paid for them, the forecast's less what the
+ * balances the accrual basis holds grew by, plus what the balances the cash basis holds grew by.
+ */
+QString salesOrCosts(int row, const QString& column, const QString& before)
+{
+    const auto grown = [&](int balance) {
+        return QStringLiteral("('Cash Flow'!%1%3-'Cash Flow'!%2%3)").arg(column, before).arg(balance);
+    };
+    if (row == 4)
+        return QStringLiteral("=IF(PS_Accrual,'Sales Forecast'!%1%2,'Sales Forecast'!%1%2-%3+%4)")
+            .arg(column)
+            .arg(14)
+            .arg(grown(kReceivables), grown(kCountedReceivables));
+    return QStringLiteral("=IF(PS_Accrual,'Sales Forecast'!%1%2,'Sales Forecast'!%1%2+%3-%4+%5-%6)")
+        .arg(column)
+        .arg(21)
+        .arg(grown(kStock), grown(kPayables), grown(kCountedPayables), grown(kCountedStock));
+}
 
 /**
  * The profit and loss's second and third years: sales and their direct costs from the sales forecast's years, the
@@ -117,12 +106,19 @@ void writeProfitYears(Sheet& s)
         const QString y = col(c);
         const QString before = col(c - 1);
         const auto at = [&](int row) -> QString { return y + QString::number(row); };
-        s.entry(4, c, u"='Sales Forecast'!" + at(14));
-        s.entry(5, c, u"='Sales Forecast'!" + at(21));
+        for (int row : {4, 5})
+            s.entry(row, c, salesOrCosts(row, y, before));
         s.entry(6, c, u'=' + at(4) + u'-' + at(5));
         s.entry(7, c, u"=IF(" + at(4) + u"=0,0," + at(6) + u'/' + at(4) + u')');
-        for (int row : {9, 10, 11, 12, 13, kProfitBook})
+        for (int row : {9, 10, 11, 12, 13})
             s.entry(row, c, u'=' + before + QString::number(row) + u"*(1+PS_ExpenseGrowth)");
+        // The bookkeeping's expenses grow but for its depreciation, which stays and stops at the book value.
+        s.entry(kProfitBook,
+                c,
+                QStringLiteral("=(%1-%2)*(1+PS_ExpenseGrowth)+%3")
+                    .arg(before + QString::number(kProfitBook),
+                         bookkeepingDepreciation(c - 1),
+                         bookkeepingDepreciation(c)));
         // The months of each piece of equipment that fall in the year, over the months it is depreciated.
         QString depreciation = QStringLiteral("=%1*MAX(0,MIN(%2,%3)-%4)/%3+SUM('Cash Flow'!$C$%5:$N$%5)")
                                    .arg(openingEquipment(), QString::number(12 * (later + 1)), life)
@@ -144,16 +140,19 @@ void writeProfitYears(Sheet& s)
                     QStringLiteral("=SUMIF($B$9:$B$%1,%2,%3$9:%3$%1)").arg(kProfitBook).arg(i).arg(y));
         s.entry(pbit, c, u'=' + at(6) + u'-' + at(16));
         s.entry(pbit + 1, c, u'=' + cash + at(kCashBalance - 1));
-        // Interest on the year's average loan balance at the year's rate.
+        // Interest on the year's average loan balance at the rate of what is owed, each loan at its own rate.
         s.entry(kInterestExpense,
                 c,
                 QStringLiteral("=MAX(0,(%1%2+%1%3)/2)*%1%4/100")
-                    .arg(cash, before + QString::number(kLoanBalance), at(kLoanBalance), at(kLoanRate)));
+                    .arg(cash, before + QString::number(kLoanBalance), at(kLoanBalance), at(kOwedRate)));
         s.entry(kOtherIncome, c, QStringLiteral("0"));
         s.entry(otherExpenses, c, QStringLiteral("0"));
         const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
                                     u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' + at(otherExpenses) + u",0)";
-        s.entry(kProfitTaxes, c, u"=MAX(0," + beforeTaxes + u")*PS_TaxRate");
+        // The losses of the years before are set off against the year's profit first.
+        s.entry(kProfitTaxes,
+                c,
+                QStringLiteral("=MAX(0,%1-'Cash Flow'!%2%3)*PS_TaxRate").arg(beforeTaxes, before).arg(kLossesCarried));
         s.entry(kNetProfit, c, u'=' + beforeTaxes + u'-' + at(kProfitTaxes));
         s.entry(percent, c, u"=IF(" + at(4) + u"=0,0," + at(kNetProfit) + u'/' + at(4) + u')');
     }
@@ -221,13 +220,15 @@ void writeProfit(Book& book, const Figures& figures)
         else if (line.row == kOtherIncome || line.row == otherExpenses)
             formula = QStringLiteral("0");
         s.months(line.row, [&](int c) {
+            if (line.row == 12)
+                return amount(figures.expenses.at(1) + figures.campaigns.at(size_t(c - kFirstMonth)));
             return QString(formula)
                 .replace(QStringLiteral("%0"),
                          QStringLiteral("MAX(0,'Cash Flow'!%1%2)*'Cash Flow'!%3%4/1200")
                              .arg(col(c - 1))
                              .arg(kLoanBalance)
                              .arg(col(c))
-                             .arg(kLoanRate))
+                             .arg(kStartRate))
                 .replace(QStringLiteral("%1"), col(c));
         });
         if (line.row == 7 || line.row == percent)
@@ -235,6 +236,8 @@ void writeProfit(Book& book, const Figures& figures)
         else
             s.yearSum(line.row);
     }
+    for (int row : {4, 5})
+        s.months(row, [&](int c) { return salesOrCosts(row, col(c), col(c - 1)); });
     // Equipment is depreciated in equal months over the years the cash flow names: what the plan starts with (a
     // business already trading its past equipment net of depreciation, unless its bookkeeping depreciates that
     // itself) and what it buys, from the month after.
@@ -332,17 +335,23 @@ void writeProfit(Book& book, const Figures& figures)
 
 /**
  * The cash flow's second and third years, a year a column: the profit and loss's years received and paid as the
- * working capital rows' year-end balances allow, a year's sales, purchases and sales tax spread evenly over its
- * months; the loans, equipment and capital run on from the first year's end.
+ * year's months in its block below run the working capital; the loans, equipment and capital run on from the first
+ * year's end.
  */
 void writeCashYears(Sheet& s)
 {
     const QString profit = QStringLiteral("'Profit and Loss'!");
-    // The months of sales tax collected and not yet paid over at a year's end, by the schedule of payments.
-    const QString unpaidTaxMonths =
-        QStringLiteral("IF(PS_vat_pp=1,1,IF(PS_vat_pp>=2,MOD(MONTH($N$3)-PS_vat_pp+1,3)+1,0))");
     // The first year's column of a balance is its last month.
-    for (int row : {kStock, kReceivables, kPayables, kTaxOwed, kOwnerEnd, kRetainedEnd, kBalanceCheck})
+    for (int row : {kStock,
+                    kReceivables,
+                    kPayables,
+                    kTaxOwed,
+                    kOwnerEnd,
+                    kRetainedEnd,
+                    kBalanceCheck,
+                    kCountedReceivables,
+                    kCountedStock,
+                    kCountedPayables})
         s.entry(row, kYear1, QStringLiteral("=N%1").arg(row));
     for (int row : {kCreditSales, kPurchases})
         s.yearSum(row);
@@ -352,22 +361,26 @@ void writeCashYears(Sheet& s)
         const auto at = [&](int row) -> QString { return y + QString::number(row); };
         const auto last = [&](int row) -> QString { return before + QString::number(row); };
         const auto put = [&](int row, const QString& formula) { s.entry(row, c, formula); };
-        // Working capital at the year's end.
-        put(kCreditSales, u'=' + profit + at(4) + QStringLiteral("*$B$%1").arg(kCreditShare));
-        put(kStock,
-            QStringLiteral("=IF(PS_Inventory,%1%2/12*$B$%3,$B$%4)").arg(profit, at(5)).arg(kStockMonths).arg(kStock));
-        put(kPurchases, u'=' + profit + at(5) + u"+(" + at(kStock) + u'-' + last(kStock) + u')');
-        put(kReceivables, u'=' + at(kCreditSales) + QStringLiteral("/12*$B$%1").arg(kCollection));
-        put(kPayables, u'=' + at(kPurchases) + QStringLiteral("/12*$B$%1").arg(kPayment));
-        put(kTaxOwed, u'=' + at(kTaxCollected) + u"/12*" + unpaidTaxMonths);
+        // Working capital: the sums of the year's months and its last month's balances.
+        const int year = c - kYear1 + 1;
+        const auto sum = [&](int offset) { return QStringLiteral("SUM(C%1:N%1)").arg(laterRow(year, offset)); };
+        const auto lastMonth = [&](int offset) { return QStringLiteral("=N%1").arg(laterRow(year, offset)); };
+        put(kCreditSales, u'=' + sum(LaterCredit));
+        put(kStock, lastMonth(LaterStock));
+        put(kPurchases, u'=' + sum(LaterPurchases));
+        put(kReceivables, lastMonth(LaterReceivables));
+        put(kPayables, lastMonth(LaterPayables));
+        put(kTaxOwed, lastMonth(LaterTaxOwed));
         put(kOwnerEnd, u'=' + last(kOwnerEnd) + u'+' + at(kOwnerIn));
         put(kRetainedEnd, u'=' + last(kRetainedEnd) + u'+' + profit + at(kNetProfit) + u'-' + at(kOwnerDrawn));
+        for (int counted : {kCountedReceivables, kCountedStock, kCountedPayables})
+            put(counted, countedBalance(counted, y, 12 * (c - kYear1 + 1), QStringLiteral("$O$21")));
         // The table.
-        put(5, u'=' + profit + at(4) + u'-' + at(kCreditSales));
-        put(kCashReceived, u'=' + at(kCreditSales) + u"-(" + at(kReceivables) + u'-' + last(kReceivables) + u')');
+        put(5, u'=' + sum(LaterSales) + u'-' + at(kCreditSales));
+        put(kCashReceived, u'=' + sum(LaterCollected));
         put(kOtherReceived, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome) + u",0)");
-        put(kTaxCollected, QStringLiteral("=$B$%1*(%2+%3)").arg(QString::number(kTaxRate), at(5), at(kCashReceived)));
-        put(kSupplierPaid, u'=' + at(kPurchases) + u"-(" + at(kPayables) + u'-' + last(kPayables) + u')');
+        put(kTaxCollected, u'=' + sum(LaterTaxCollected));
+        put(kSupplierPaid, u'=' + sum(LaterPaid));
         put(11, u'=' + profit + at(9) + u'+' + profit + at(10));
         put(12,
             u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook) + u'-' +
@@ -375,13 +388,15 @@ void writeCashYears(Sheet& s)
         put(kOtherPaid, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome + 1) + u",0)");
         put(kInterestPaid, u'=' + profit + at(kInterestExpense));
         put(kInterestPaid + 1, u'=' + profit + at(kProfitTaxes));
-        put(kTaxPaid, u'=' + last(kTaxOwed) + u'+' + at(kTaxCollected) + u'-' + at(kTaxOwed));
+        put(kTaxPaid, u'=' + sum(LaterTaxPaid));
         put(kTotalPaid, u"=SUM(" + at(kSupplierPaid) + u':' + at(kTaxPaid) + u')');
         put(kNewLoans, QStringLiteral("0"));
         put(kCashRepayment,
             u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + at(kNewLoans) + u"))");
+        // Drawings go on as the year before's until another figure is typed; money put in, loans received and
+        // equipment bought are a year's own.
         put(kOwnerIn, QStringLiteral("0"));
-        put(kOwnerDrawn, QStringLiteral("0"));
+        put(kOwnerDrawn, u'=' + last(kOwnerDrawn));
         put(kEquipmentBought, QStringLiteral("0"));
         put(kNetCashFlow,
             u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
@@ -422,7 +437,7 @@ void writeCash(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Cash received", QString(), 1, "Cash Received"},
-        {5, "Cash sales", QStringLiteral("='Profit and Loss'!%14-%1") + QString::number(kCreditSales), 0, "Cash Sales"},
+        {5, "Cash sales", QStringLiteral("='Sales Forecast'!%114-%1") + QString::number(kCreditSales), 0, "Cash Sales"},
         {kCashReceived, "Cash from receivables", QString(), 0, "Cash from Receivables"},
         // Other income and expenses are received and paid in their month.
         {kOtherReceived,
@@ -542,8 +557,32 @@ void writeCash(Book& book, const Figures& figures)
         });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.
-    s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, kReceivables, collectionDelay); });
-    s.months(kSupplierPaid, [&](int c) { return delayed(c, kPurchases, kPayables, paymentDelay); });
+    s.months(kCashReceived, [&](int c) {
+        const int month = c - kFirstMonth + 1;
+        return delayed(planMonths(kCreditSales, LaterCredit, month), month, kReceivables, collectionDelay);
+    });
+    s.months(kSupplierPaid, [&](int c) {
+        const int month = c - kFirstMonth + 1;
+        return delayed(planMonths(kPurchases, LaterPurchases, month), month, kPayables, paymentDelay);
+    });
+    // Sales tax comes in with the money customers pay, but for the receivables the plan opens with: they were
+    // invoiced, and charged their sales tax, before it.
+    s.months(kTaxCollected, [](int c) {
+        return QStringLiteral("=$B$%1*(%2%3+%2%4-%5)")
+            .arg(QString::number(kTaxRate), col(c), QStringLiteral("5"), QString::number(kCashReceived))
+            .arg(openingCollected(c - kFirstMonth + 1));
+    });
+    // Tax on profit is paid by the quarter: the third, sixth and ninth months pay what the year has incurred so far
+    // beyond what was paid, never giving any back; the twelfth settles the year, giving back at most what was paid.
+    s.months(kInterestPaid + 1, [](int c) {
+        const int month = c - kFirstMonth + 1;
+        if (month % 3 != 0)
+            return QStringLiteral("0");
+        const QString settled =
+            QStringLiteral("SUM('Profit and Loss'!$C$%1:%2%1)-SUM($C$%3:%4%3)")
+                .arg(QString::number(kProfitTaxes), col(c), QString::number(kInterestPaid + 1), col(c - 1));
+        return month == 12 ? u'=' + settled : QStringLiteral("=MAX(0,%1)").arg(settled);
+    });
     // Sales tax is paid over in the months of the schedule plan setup was told: what was owed at the month's start.
     s.months(kTaxPaid, [](int c) {
         return QStringLiteral("=IF(OR(PS_vat_pp=1,AND(PS_vat_pp>=2,MOD(MONTH(%1$3)-PS_vat_pp+1,3)=0)),%2%3,0)")
@@ -564,6 +603,18 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
     s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
     s.entry(kEquipmentLife, 2, amount(figures.equipmentLife));
+    // A row whose figures the model takes otherwise than they are typed says so in its label.
+    s.entry(
+        kEquipmentLife,
+        1,
+        QStringLiteral("=IF($B$%1<=0,\"Years over which equipment is depreciated (taken as 1: type the years, above "
+                       "zero)\",\"Years over which equipment is depreciated\")")
+            .arg(kEquipmentLife));
+    s.entry(kLoanRate,
+            1,
+            QStringLiteral("=IF(MIN($C$%1:$Q$%1)<0,\"Interest rate on loans, % a year (a rate below zero counts as "
+                           "none)\",\"Interest rate on loans, % a year\")")
+                .arg(kLoanRate));
     for (int row = 5; row <= kRepaymentDue; ++row) {
         if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
             row != kLoans)
@@ -604,8 +655,9 @@ void writeCash(Book& book, const Figures& figures)
     monthChartBlock(
         book, s, kCashChart, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
-    // Working capital: plan setup's answers, each counted only when its question was answered yes. On the cash basis
-    // a sale counts when its money comes in and a cost when it is paid: nobody owes anything at a month's end.
+    // Working capital: plan setup's answers, each counted only when its question was answered yes. Customers and
+    // suppliers pay when they pay whatever the basis: the basis decides only when the profit and loss counts a sale
+    // or a cost.
     s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
     s.bold(kCreditShare - 1, 1, kCreditShare - 1, 1);
     const struct
@@ -617,13 +669,13 @@ void writeCash(Book& book, const Figures& figures)
     } answers[] = {
         {kCreditShare,
          "Share of sales on credit",
-         "=IF(AND(PS_Receivables,PS_Accrual),MAX(0,CP_CreditShare_Variable1)/100,0)",
+         "=IF(PS_Receivables,MAX(0,MIN(100,CP_CreditShare_Variable1))/100,0)",
          "0%"},
         {kCollection,
          "Months customers take to pay",
-         "=IF(AND(PS_Receivables,PS_Accrual),MAX(0,CP_CollectionDays_Variable1)/30,0)",
+         "=IF(PS_Receivables,MAX(0,CP_CollectionDays_Variable1)/30,0)",
          "0.00"},
-        {kPayment, "Months taken to pay suppliers", "=IF(PS_Accrual,MAX(0,CP_PaymentDays_Variable1)/30,0)", "0.00"},
+        {kPayment, "Months taken to pay suppliers", "=MAX(0,CP_PaymentDays_Variable1)/30", "0.00"},
         {kStockMonths,
          "Months of direct costs in stock",
          "=IF(PS_Inventory,MAX(0,CP_InventoryTurns_Variable1),0)",
@@ -635,27 +687,45 @@ void writeCash(Book& book, const Figures& figures)
         s.entry(answer.row, 2, QString::fromLatin1(answer.formula));
         s.format(answer.row, 2, answer.row, 2, QString::fromLatin1(answer.format));
     }
+    // Beside each answer, a word when the model takes it otherwise than it was given.
+    const struct
+    {
+        int row;
+        const char* outside;
+        const char* word;
+    } taken[] = {
+        {kCreditShare,
+         "OR(CP_CreditShare_Variable1<0,CP_CreditShare_Variable1>100)",
+         "\"Taken as \"&B%1*100&\" %: a share lies between 0 and 100\""},
+        {kCollection, "CP_CollectionDays_Variable1<0", "\"Taken as 0 days\""},
+        {kPayment, "CP_PaymentDays_Variable1<0", "\"Taken as 0 days\""},
+        {kStockMonths, "CP_InventoryTurns_Variable1<0", "\"Taken as 0 months\""},
+    };
+    for (const auto& answer : taken)
+        s.entry(answer.row,
+                3,
+                QStringLiteral("=IF(%1,%2,\"\")")
+                    .arg(QString::fromLatin1(answer.outside),
+                         QString::fromLatin1(answer.word).replace(QStringLiteral("%1"), QString::number(answer.row))));
     s.text(kCreditSales - 1, 2, QStringLiteral("Opening"));
     s.months(kCreditSales - 1, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
     s.format(kCreditSales - 1, kFirstMonth, kCreditSales - 1, kLastMonth, QStringLiteral("mmm yy"));
     s.text(kCreditSales, 1, QStringLiteral("Sales on credit"));
     s.months(kCreditSales, [](int c) {
-        return QStringLiteral("='Profit and Loss'!%1%2*$B$%3").arg(col(c)).arg(4).arg(kCreditShare);
+        return QStringLiteral("='Sales Forecast'!%1%2*$B$%3").arg(col(c)).arg(14).arg(kCreditShare);
     });
-    // Without stock kept, the opening stock stays on the shelf; with it, stock follows the month's direct costs.
+    // The opening stock is sold first; once it runs down, stock follows the month's direct costs when it is kept and
+    // is nothing when it is not.
     s.text(kStock, 1, QStringLiteral("Stock at the month's end"));
     s.entry(kStock, 2, QStringLiteral("='Balance Sheet'!B7"));
     s.months(kStock, [](int c) {
-        return QStringLiteral("=IF(PS_Inventory,'Profit and Loss'!%1%2*$B$%3,$B$%4)")
-            .arg(col(c))
-            .arg(5)
-            .arg(kStockMonths)
-            .arg(kStock);
+        return QStringLiteral("=MAX(IF(PS_Inventory,'Sales Forecast'!%1%2*$B$%3,0),%4%5-'Sales Forecast'!%1%2)")
+            .arg(col(c), QStringLiteral("21"), QString::number(kStockMonths), col(c - 1), QString::number(kStock));
     });
     s.text(kPurchases, 1, QStringLiteral("Purchases"));
     s.months(kPurchases, [](int c) {
         const QString stock = QString::number(kStock);
-        return QStringLiteral("='Profit and Loss'!%1%2+(%1%3-%4%5)").arg(col(c)).arg(5).arg(stock, col(c - 1), stock);
+        return QStringLiteral("='Sales Forecast'!%1%2+(%1%3-%4%5)").arg(col(c)).arg(21).arg(stock, col(c - 1), stock);
     });
     // Each balance runs on from the opening one in column B, the balance sheet's start.
     const struct
@@ -723,8 +793,104 @@ void writeCash(Book& book, const Figures& figures)
                 .arg(12 * later);
         });
     }
+    const struct
+    {
+        int row;
+        const char* label;
+        int opening;
+    } counted[] = {
+        {kCountedReceivables, "Receivables in the balance sheet", kReceivables},
+        {kCountedStock, "Stock in the balance sheet", kStock},
+        {kCountedPayables, "Payables in the balance sheet", kPayables},
+    };
+    for (const auto& line : counted) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.entry(line.row, 2, QStringLiteral("=B%1").arg(line.opening));
+        s.months(line.row,
+                 [&](int c) { return countedBalance(line.row, col(c), c - kFirstMonth + 1, QStringLiteral("$C$21")); });
+    }
+    for (int year : {2, 3})
+        writeLaterMonths(s, year);
+    // A year's loss, and the losses of the years before it that its profit did not take up, go against the profit
+    // of the years after.
+    s.text(kLossesCarried, 1, QStringLiteral("Losses carried forward to the next year"));
+    for (int c = kYear1; c <= kYear3; ++c) {
+        const QString y = col(c);
+        const QString beforeTax =
+            QStringLiteral("('Profit and Loss'!%1%2+'Profit and Loss'!%1%3-'Profit and Loss'!%1%4+"
+                           "IF(PS_NetOtherIncome,'Profit and Loss'!%1%5-'Profit and Loss'!%1%6,0))")
+                .arg(y)
+                .arg(kProfitCategories + 4)
+                .arg(kProfitCategories + 5)
+                .arg(kInterestExpense)
+                .arg(kOtherIncome)
+                .arg(kOtherIncome + 1);
+        s.entry(kLossesCarried,
+                c,
+                c == kYear1 ? QStringLiteral("=MAX(0,-%1)").arg(beforeTax)
+                            : QStringLiteral("=MAX(0,%1%2-%3)").arg(col(c - 1)).arg(kLossesCarried).arg(beforeTax));
+    }
+    // The tax on profit incurred and not yet paid.
+    s.text(kProfitTaxOwed, 1, QStringLiteral("Tax on profit owed at the month's end"));
+    s.number(kProfitTaxOwed, 2, 0);
+    for (int c = kFirstMonth; c <= kYear3; ++c) {
+        s.entry(kProfitTaxOwed,
+                c,
+                c == kYear1 ? QStringLiteral("=N%1").arg(kProfitTaxOwed)
+                            : QStringLiteral("=%1%2+'Profit and Loss'!%3%4-%3%5")
+                                  .arg(col(c == kYear2 ? kYear1 : c - 1))
+                                  .arg(kProfitTaxOwed)
+                                  .arg(col(c))
+                                  .arg(kProfitTaxes)
+                                  .arg(kInterestPaid + 1));
+    }
+    s.format(kLossesCarried, 2, kProfitTaxOwed, kYear3, kMoney);
+    // The loans' rates: a new loan comes with the rate of its month, and what was owed keeps its own unless a month
+    // without a new loan types another; a rate below zero counts as none.
+    s.text(kStartRate, 1, QStringLiteral("Rate on what was owed at the month's start, % a year"));
+    s.text(kOwedRate, 1, QStringLiteral("Rate of what is owed at the month's end, % a year"));
+    s.entry(kOwedRate, 2, QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate));
+    for (int c = kFirstMonth; c <= kYear3; ++c) {
+        if (c == kYear1) {
+            s.entry(kOwedRate, c, QStringLiteral("=N%1").arg(kOwedRate));
+            continue;
+        }
+        // The column before: the year before's last month for the second year.
+        const QString before = col(c == kYear2 ? kLastMonth : c - 1);
+        const QString owedBefore = col(c == kYear2 ? kLastMonth : c - 1);
+        const QString balanceBefore = col(c == kYear2 ? kYear1 : c - 1);
+        const QString rateBefore =
+            c == kFirstMonth ? QStringLiteral("$B$%1").arg(kOwedRate) : before + QString::number(kLoanRate);
+        const QString y = col(c);
+        s.entry(kStartRate,
+                c,
+                QStringLiteral("=IF(AND(%1%2=0,%1%3<>%4),MAX(0,%1%3),%5%6)")
+                    .arg(y, QString::number(kNewLoans), QString::number(kLoanRate), rateBefore, owedBefore)
+                    .arg(kOwedRate));
+        s.entry(kOwedRate,
+                c,
+                QStringLiteral("=IF(MAX(0,%2%3)+%1%4<=0,MAX(0,%1%5),(MAX(0,%2%3)*%1%6+%1%4*MAX(0,%1%5))/"
+                               "(MAX(0,%2%3)+%1%4))")
+                    .arg(y,
+                         balanceBefore,
+                         QString::number(kLoanBalance),
+                         QString::number(kNewLoans),
+                         QString::number(kLoanRate),
+                         QString::number(kStartRate)));
+    }
+    s.format(kStartRate, 2, kOwedRate, kYear3, QStringLiteral("0.00"));
+    // The bookkeeping's depreciation of the past equipment: a later year's is the first year's while the opening
+    // equipment's book value lasts.
+    s.text(kBookDepreciation, 1, QStringLiteral("Depreciation from the bookkeeping"));
+    s.entry(kBookDepreciation, kYear1, u'=' + bookkeepingDepreciationIn(QStringLiteral("O")));
+    s.entry(
+        kBookDepreciation, kYear2, QStringLiteral("=MIN(O%1,MAX(0,$B$%2-O%1))").arg(kBookDepreciation).arg(kEquipment));
+    s.entry(kBookDepreciation,
+            kYear3,
+            QStringLiteral("=MIN(O%1,MAX(0,$B$%2-O%1-P%1))").arg(kBookDepreciation).arg(kEquipment));
+    s.format(kBookDepreciation, kYear1, kBookDepreciation, kYear3, kMoney);
     writeCashYears(s);
-    s.format(kCreditSales, 2, kDepreciationYear3, kYear3, kMoney);
+    s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);
 }
 
 void writeBalance(Book& book, const Figures& figures)
@@ -740,14 +906,19 @@ void writeBalance(Book& book, const Figures& figures)
         s.width(c, 14);
     // The cash flow's balances at the first year's end; the year columns run on to the later years' ends.
     const auto cash = [](int row) { return QStringLiteral("='Cash Flow'!O%1").arg(row); };
-    // The start: a business already trading opens with its past year's balances (zero for a start-up), to which
-    // the start-up table adds what is bought and funded at the plan's start.
-    const auto past = [](int i, const QString& startup) -> QString {
-        return QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i) + startup;
+    // The start: a business already trading opens with its past year's balances alone; a start-up (whose past
+    // balances are zero) with what its start-up table buys and funds, `startup` the cell added (or taken off, with
+    // `sign` '-').
+    const auto past = [](int i, const QString& startup, QChar sign = u'+') -> QString {
+        QString start = QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i);
+        if (!startup.isEmpty())
+            start += sign + QStringLiteral("IF(PS_Startup,'Start-up'!%1,0)").arg(startup);
+        return start;
     };
     constexpr int kOtherAssets = 8;
     constexpr int kTaxOwedRow = 13;
     constexpr int kOtherLiabilities = 14;
+    constexpr int kOverdrawn = 20;
     const struct
     {
         int row;
@@ -757,18 +928,14 @@ void writeBalance(Book& book, const Figures& figures)
         const char* help;
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
-        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
-        {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
-        {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
+        {5, "Cash", past(0, QStringLiteral("B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
+        {6, "Accounts receivable", past(1, {}), cash(kCountedReceivables), "Accounts Receivable"},
+        {7, "Inventory", past(2, QStringLiteral("B13")), cash(kCountedStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
-        {9,
-         "Equipment, net of depreciation",
-         past(4, QStringLiteral("+'Start-up'!B14")),
-         cash(kEquipment),
-         "Equipment"},
+        {9, "Equipment, net of depreciation", past(4, QStringLiteral("B14")), cash(kEquipment), "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
-        {12, "Accounts payable", past(5, {}), cash(kPayables), "Accounts Payable"},
+        {12, "Accounts payable", past(5, {}), cash(kCountedPayables), "Accounts Payable"},
         {kTaxOwedRow,
          "Sales tax owed",
          QStringLiteral("='Cash Flow'!B%1").arg(kTaxOwed),
@@ -779,9 +946,9 @@ void writeBalance(Book& book, const Figures& figures)
          past(6, {}),
          QStringLiteral("=$B14"),
          "Other Current Liabilities"},
-        {15, "Loan", past(7, QStringLiteral("+'Start-up'!B20")), cash(kLoanBalance), "Loan Balance"},
-        {16, "Owner investment", past(8, QStringLiteral("+'Start-up'!B19")), cash(kOwnerEnd), "Owners Investment"},
-        {17, "Retained earnings", past(9, QStringLiteral("-'Start-up'!B10")), cash(kRetainedEnd), "Retained Earnings"},
+        {15, "Loan", past(7, QStringLiteral("B20")), cash(kLoanBalance), "Loan Balance"},
+        {16, "Owner investment", past(8, QStringLiteral("B19")), cash(kOwnerEnd), "Owners Investment"},
+        {17, "Retained earnings", past(9, QStringLiteral("B10"), u'-'), cash(kRetainedEnd), "Retained Earnings"},
         {18,
          "Total liabilities and capital",
          QStringLiteral("=SUM(B12:B17)"),
@@ -810,7 +977,13 @@ void writeBalance(Book& book, const Figures& figures)
         s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
     s.format(5, 2, 19, 5, kMoney);
-    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$E$19")));
+    // Cash below zero is money the bank must lend: the table says so under its check.
+    s.entry(kOverdrawn,
+            1,
+            QStringLiteral("=IF(MIN(B5:E5)<0,\"Cash falls below zero: the bank must lend the difference (an "
+                           "overdraft), or the plan needs more funding\",\"\")"));
+    s.rules(kOverdrawn, 0, QStringLiteral("Cash Balance"));
+    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$E$%1").arg(kOverdrawn)));
     // A start-up has no other current assets or liabilities; sales tax is owed only when it is charged.
     name(book,
          QStringLiteral("rowhide_balance_past"),
@@ -822,170 +995,6 @@ void writeBalance(Book& book, const Figures& figures)
         book.setRowHidden(s.index(), kOtherLiabilities, true);
     }
     book.setRowHidden(s.index(), kTaxOwedRow, true);
-}
-
-/**
- * The cash pilot: working capital tried out month by month, on a sheet for each of the first two years. Each
- * sheet's table shows the pilot's balances; its input rows hold collection days, payment days and months of
- * inventory on hand (the plan's own assumptions in column P); the plan's balances are copied to the "opened" rows
- * when the pilot opens, and the pilot's cash is the plan's cash less what changed receivables and inventory tie
- * up, plus what changed payables free. Like the cash flow, each balance follows plan setup's answers.
- */
-void writeCashPilot(Book& book)
-{
-    const QString first = QStringLiteral("Cash Pilot");
-    constexpr int kSources = 28;    // on the first sheet: the plan's balances, a row per year for each balance
-    constexpr int kTargets = 38;    // the same balances as the pilot found them when it opened
-    constexpr int kChart = 12;      // each sheet's chart block: a header row and twelve months
-    constexpr int kPlanColumn = 16; // P: the plan's own assumption of each input row
-    const char* const balances[] = {"AccountsReceivable", "Inventory", "AccountsPayable", "Cash"};
-    const char* const captions[] = {"Accounts receivable", "Inventory on hand", "Accounts payable", "Cash balance"};
-    Sheet shared(book, first);
-    auto at = [&](int c, int row) { return QStringLiteral("%1!%2%3").arg(quoted(first), col(c)).arg(row); };
-    shared.text(kSources - 1, 1, QStringLiteral("The plan's balances"));
-    shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
-    shared.bold(kSources - 1, 1, kSources - 1, 1);
-    shared.bold(kTargets - 1, 1, kTargets - 1, 1);
-    // Each balance counts only as plan setup's answers do in the cash flow: on the accrual basis alone, receivables
-    // for sales on credit and payables; stock when stock is kept (otherwise the opening stock stays).
-    const auto onCredit = [](const QString& amount) {
-        return QStringLiteral("=IF(AND(PS_Receivables,PS_Accrual),%1,0)").arg(amount);
-    };
-    const auto inStock = [](const QString& amount) {
-        return QStringLiteral("=IF(PS_Inventory,%1,'Cash Flow'!$B$%2)").arg(amount).arg(kStock);
-    };
-    const auto owing = [](const QString& amount) { return QStringLiteral("=IF(PS_Accrual,%1,0)").arg(amount); };
-    for (int year = 1; year <= 2; ++year) {
-        Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
-        s.width(1, 30);
-        s.width(2, 1);
-        s.width(kPlanColumn, 10);
-        const int offset = year - 1;
-        constexpr int collection = 7;
-        constexpr int payment = 8;
-        constexpr int inventory = 9;
-        auto sales = [year](int c) {
-            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(4)
-                             : QStringLiteral("'Sales Forecast'!$P$14/12");
-        };
-        auto cost = [year](int c) {
-            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(5)
-                             : QStringLiteral("'Sales Forecast'!$P$21/12");
-        };
-        // The table: a header row of months, then the pilot's four balances.
-        s.text(1, 1, QStringLiteral("Cash pilot, year %1").arg(year));
-        s.months(1, [&](int c) {
-            return QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth+%1,1)").arg(c - kFirstMonth + 12 * offset);
-        });
-        s.format(1, kFirstMonth, 1, kLastMonth, QStringLiteral("mmm yy"));
-        s.bold(1, 1, 1, kLastMonth);
-        s.text(2, 1, QString::fromLatin1(captions[3]));
-        s.text(3, 1, QString::fromLatin1(captions[0]));
-        s.text(4, 1, QString::fromLatin1(captions[1]));
-        s.text(5, 1, QString::fromLatin1(captions[2]));
-        // Only the share of sales made on credit waits to be collected (in whole per cent, as plan setup asks).
-        constexpr int creditShare = 10;
-        const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
-        s.months(3, [&](int c) {
-            return onCredit(QStringLiteral("%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share));
-        });
-        s.months(4, [&](int c) { return inStock(QStringLiteral("%1*%2%3").arg(cost(c), col(c)).arg(inventory)); });
-        s.months(5, [&](int c) { return owing(QStringLiteral("%1*%2%3/30").arg(cost(c), col(c)).arg(payment)); });
-        s.months(2, [&](int c) {
-            const QString m = col(c);
-            return QStringLiteral("=%1+(%2-%3%4)+(%5-%3%6)+(%3%7-%8)")
-                .arg(at(c, kTargets + 6 + offset), at(c, kTargets + offset), m)
-                .arg(3)
-                .arg(at(c, kTargets + 2 + offset))
-                .arg(4)
-                .arg(5)
-                .arg(at(c, kTargets + 4 + offset));
-        });
-        s.format(2, kFirstMonth, 5, kLastMonth, kMoney);
-        name(book,
-             year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),
-             s.ref(QStringLiteral("$A$1:$N$5")));
-        // Inputs: the plan's assumption in column P, each month following it until the pilot writes the row.
-        s.text(6, kPlanColumn, QStringLiteral("Plan"));
-        const struct
-        {
-            int row;
-            const char* label;
-            const char* name;
-            double value;
-        } inputs[] = {{collection, "Collection days", "CollectionDays", 30},
-                      {payment, "Payment days", "PaymentDays", 20},
-                      {inventory, "Months of inventory on hand", "InventoryTurns", 0.5}};
-        for (const auto& input : inputs) {
-            s.text(input.row, 1, QString::fromLatin1(input.label));
-            s.number(input.row, kPlanColumn, input.value);
-            s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
-            // Days are whole numbers; months of inventory may be a fraction.
-            s.format(input.row,
-                     kFirstMonth,
-                     input.row,
-                     kPlanColumn,
-                     input.row == inventory ? QStringLiteral("0.0") : QStringLiteral("0"));
-            const QString stem = u"CP_" + QString::fromLatin1(input.name);
-            name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
-            name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
-        }
-        if (year == 1) {
-            s.text(creditShare, 1, QStringLiteral("Per cent of sales on credit"));
-            s.number(creditShare, kPlanColumn, 100);
-            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0"));
-            name(book, QStringLiteral("CP_CreditShare_Variable1"), s.ref(QStringLiteral("$P$%1").arg(creditShare)));
-        }
-        // The plan's balances, from its own assumptions, and the copies the pilot compares with.
-        const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
-        const int source = kSources + offset;
-        shared.months(source, [&](int c) {
-            return onCredit(QStringLiteral("%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share));
-        });
-        shared.months(source + 2,
-                      [&](int c) { return inStock(QStringLiteral("%1*%2").arg(cost(c), assumption.arg(inventory))); });
-        shared.months(source + 4,
-                      [&](int c) { return owing(QStringLiteral("%1*%2/30").arg(cost(c), assumption.arg(payment))); });
-        shared.months(source + 6, [&](int c) {
-            return year == 1 ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(kCashBalance)
-                             : QStringLiteral("='Cash Flow'!$N$%2+%1*'Profit and Loss'!$O$%3/12")
-                                   .arg(c - kFirstMonth + 1)
-                                   .arg(kCashBalance)
-                                   .arg(kNetProfit);
-        });
-        for (int i = 0; i < 4; ++i) {
-            const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);
-            shared.text(source + 2 * i, 1, label);
-            shared.text(kTargets + offset + 2 * i, 1, label);
-            shared.months(kTargets + offset + 2 * i,
-                          [&](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(source + 2 * i); });
-        }
-        // The chart block: a month per row, a balance per column.
-        s.text(kChart, 2, QString());
-        for (int i = 0; i < 4; ++i)
-            s.text(kChart, 3 + i, QString::fromLatin1(captions[(i + 3) % 4]));
-        for (int m = 0; m < 12; ++m) {
-            const QString month = col(kFirstMonth + m);
-            s.entry(kChart + 1 + m, 2, QStringLiteral("=%1%2").arg(month).arg(1));
-            for (int i = 0; i < 4; ++i)
-                s.entry(kChart + 1 + m, 3 + i, QStringLiteral("=%1%2").arg(month).arg(2 + i));
-        }
-        s.format(kChart + 1, 2, kChart + 12, 2, QStringLiteral("mmm"));
-        s.format(kChart + 1, 3, kChart + 12, 6, kMoney);
-        name(book,
-             year == 1 ? QStringLiteral("chart_cash_pilot") : QStringLiteral("chart_cash_pilot2"),
-             s.ref(QStringLiteral("$B$%1:$F$%2").arg(kChart).arg(kChart + 12)));
-    }
-    shared.format(kSources, kFirstMonth, kTargets + 7, kLastMonth, kMoney);
-    for (int i = 0; i < 4; ++i) {
-        const QString stem = u"CP_" + QString::fromLatin1(balances[i]);
-        name(book,
-             stem + QStringLiteral("_Source"),
-             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kSources + 2 * i).arg(kSources + 2 * i + 1)));
-        name(book,
-             stem + QStringLiteral("_Target"),
-             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kTargets + 2 * i).arg(kTargets + 2 * i + 1)));
-    }
 }
 
 } // namespace seedbook::detail

@@ -65,6 +65,88 @@ constexpr int kStartupCash = 24;      // Start-up: the cash in the bank on openi
 // liabilities, paid-in capital, retained earnings), zero for a start-up.
 constexpr int kPastOpening = 38;
 
+// Cash Flow: the table's rows.
+constexpr int kCashReceived = 6;   // "Cash from receivables"
+constexpr int kOtherReceived = 7;  // "Other income received"
+constexpr int kTaxCollected = 8;   // "Sales tax collected"
+constexpr int kExpenditures = 9;   // the heading of the payments
+constexpr int kSupplierPaid = 10;  // "Payments to suppliers"
+constexpr int kOtherPaid = 13;     // "Other expenses paid"
+constexpr int kInterestPaid = 14;  // "Interest paid"
+constexpr int kTaxPaid = 16;       // "Sales tax paid"
+constexpr int kTotalPaid = 17;     // "Total expenditures"
+constexpr int kFinancing = 18;     // the heading of the money lent, repaid, put in, drawn and invested
+constexpr int kCashRepayment = 20; // the loan repaid, never more than is owed
+constexpr int kOwnerDrawn = 22;    // "Owner money drawn"
+constexpr int kNetCashFlow = 24;   // "Net cash flow"
+constexpr int kLoans = 28;         // the heading of the loans' and equipment's own rows
+constexpr int kRepaymentDue = 29;  // the repayments the loan agreements ask for
+constexpr int kCashTableEnd = kEquipmentLife;
+// Below the table: the chart block, then the rows that turn plan setup's answers on credit, suppliers, stock and
+// sales tax into month-end balances.
+constexpr int kCashChart = kCashTableEnd + 3;
+constexpr int kCreditShare = kCashChart + 4;   // B: share of sales made on credit
+constexpr int kCollection = kCreditShare + 1;  // B: months customers take to pay
+constexpr int kPayment = kCreditShare + 2;     // B: months taken to pay suppliers
+constexpr int kStockMonths = kCreditShare + 3; // B: months of direct costs held in stock
+constexpr int kTaxRate = kCreditShare + 4;     // B: the sales tax rate charged on sales
+constexpr int kCreditSales = kCreditShare + 6; // the month's sales on credit
+constexpr int kStock = kCreditSales + 1;       // stock at the month's end, the opening stock in column B
+constexpr int kPurchases = kCreditSales + 2;   // direct costs plus what the stock grew by
+constexpr int kReceivables = kCreditSales + 3; // sales on credit not yet collected at the month's end, opening in B
+constexpr int kPayables = kCreditSales + 4;    // purchases not yet paid at the month's end, the opening ones in B
+constexpr int kTaxOwed = kCreditSales + 5;     // sales tax collected and not yet paid over at the month's end
+// The balance sheet's capital at each month's end and its check, the opening ones in B.
+constexpr int kOwnerEnd = kTaxOwed + 1;     // owner investment
+constexpr int kRetainedEnd = kTaxOwed + 2;  // retained earnings, less what the owners drew
+constexpr int kBalanceCheck = kTaxOwed + 3; // assets less liabilities and capital
+// What each month's equipment bought is depreciated by in the second and the third year.
+constexpr int kDepreciationYear2 = kTaxOwed + 4;
+constexpr int kDepreciationYear3 = kTaxOwed + 5;
+// The working capital balances the balance sheet holds, the opening ones in B: on the accrual basis what customers
+// owe, the stock and what is owed to suppliers; on the cash basis only what of the opening balances is still unsettled.
+constexpr int kCountedReceivables = kTaxOwed + 6;
+constexpr int kCountedStock = kTaxOwed + 7;
+constexpr int kCountedPayables = kTaxOwed + 8;
+// The second and the third year by month, a block each below the rows above: the year's sales and costs spread as the
+// first year's months spread theirs, run through the same working capital as the first year's months. The cash flow's
+// year columns add up their months, and the cash pilot's second year shows them.
+constexpr int kLaterMonths = kCountedPayables + 2; // the second year's heading row; the third year's follows
+constexpr int kLaterBlock = 15;                    // rows of a year's block, a blank one included
+enum LaterRow {
+    LaterSales = 1,
+    LaterCredit,
+    LaterCollected,
+    LaterCosts,
+    LaterStock,
+    LaterPurchases,
+    LaterPaid,
+    LaterReceivables,
+    LaterPayables,
+    LaterTaxCollected,
+    LaterTaxPaid,
+    LaterTaxOwed,
+    LaterCash,
+};
+
+/** The row of a later year's (2 or 3) block; its heading at offset 0. */
+constexpr int laterRow(int year, int offset)
+{
+    return kLaterMonths + (year - 2) * kLaterBlock + offset;
+}
+// Below the blocks, year columns O to Q: the depreciation the bookkeeping brings, the first year's as it is and the
+// later years' the same until it reaches the opening equipment's book value.
+constexpr int kBookDepreciation = laterRow(4, 0);
+// A year's loss carried forward against the later years' profit, years O to Q.
+constexpr int kLossesCarried = kBookDepreciation + 1;
+// Tax on profit incurred and not yet paid at each month's end: the first year's is paid by the quarter.
+constexpr int kProfitTaxOwed = kBookDepreciation + 2;
+// Each loan keeps the rate it came with: the rate, % a year, on what was owed at each month's start (a rate typed in a
+// month without a new loan re-prices what is owed), and the rate of what is owed at the month's end, each loan
+// weighed by what is owed on it; the opening loan's rate in B.
+constexpr int kStartRate = kBookDepreciation + 3;
+constexpr int kOwedRate = kBookDepreciation + 4;
+
 /** An amount as a cell entry. */
 inline QString amount(double value)
 {
@@ -185,7 +267,21 @@ inline void monthChartBlock(Book& book, Sheet& s, int row, const QString& label,
     name(book, chart, s.ref(QStringLiteral("$B$%1:$N$%2").arg(row).arg(row + 1)));
 }
 
-// The parts of the model, one sheet each (SeedBookForecasts.cpp, SeedBookStatements.cpp, SeedBookAnalyses.cpp).
+/**
+ * What month `month` (1 the plan's first) pays of the amounts by month in `amounts`, from the plan's first month,
+ * that fall due `delay` months after their month (SeedBookCashMonths.cpp).
+ */
+QString delayed(const QStringList& amounts, int month, int opening, const QString& delay);
+/** What customers pay in month `month` (1 the plan's first) of the receivables the plan opens with. */
+QString openingCollected(int month);
+/** The cells of an amount by month from the plan's first month to `month`: the first year's in `row`, the later
+ * years' in their blocks' row at `offset`. */
+QStringList planMonths(int row, int offset, int month);
+/** A later year (2 or 3) by month, in its block below the cash flow. */
+void writeLaterMonths(Sheet& s, int year);
+
+// The parts of the model, one sheet each (SeedBookForecasts.cpp, SeedBookStatements.cpp, SeedBookAnalyses.cpp,
+// SeedBookCashPilot.cpp)..
 void writeLogistics(Book& book, const Figures& figures);
 void writeStartup(Book& book, const Figures& figures);
 void writeSales(Book& book, const Figures& figures);

@@ -211,9 +211,9 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         ASSERT_GT(sales, 0);
         ASSERT_EQ(cell(program, u"Cash Flow"_s, u"Cash sales"_s, 4), sales)
             << "before the answers, every sale is a cash sale";
-        ASSERT_EQ(cell(program, u"Balance Sheet"_s, u"Inventory"_s, 3),
-                  cell(program, u"Balance Sheet"_s, u"Inventory"_s, 2))
-            << "no stock is kept";
+        ASSERT_GT(cell(program, u"Balance Sheet"_s, u"Inventory"_s, 2), 0);
+        ASSERT_EQ(cell(program, u"Balance Sheet"_s, u"Inventory"_s, 3), 0)
+            << "no stock is kept: the opening stock is sold first";
 
         // What you sell: services, sold on credit, with goods kept in stock.
         auto* html = show(program, u"setup_sales"_s, u"Receivables"_s);

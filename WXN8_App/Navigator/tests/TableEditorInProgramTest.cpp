@@ -379,6 +379,11 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
         EXPECT_EQ(program->cell(sales, 17, 3), 900 * 5.0 + 300 * 3.0 + 20 * 220.0) << "total sales";
         EXPECT_EQ(program->cell(sales, 26, 3), 900 * 1.6 + 300 * 1.0 + 20 * 72.0) << "total direct cost of sales";
         EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), program->cell(sales, 17, 3));
+        // The year's price and unit cost are the third group's own sales and costs over its own units.
+        EXPECT_EQ(program->cell(sales, 12, 15), 3) << "the third group's price for the year";
+        EXPECT_EQ(program->cell(sales, 21, 15), 1) << "its unit cost for the year";
+        EXPECT_NEAR(program->cell(sales, 10, 15), program->cell(sales, 14, 15) / program->cell(sales, 5, 15), 1e-9)
+            << "the first group's price";
         ASSERT_TRUE(program->app->SavePlan(QString(), true));
         program->app->ClosePlan();
     }
@@ -386,6 +391,7 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     const auto again = start();
     checkGroups(*again);
     EXPECT_EQ(again->cell(sales, 16, 3), 300 * 3.0);
+    EXPECT_EQ(again->cell(sales, 12, 15), 3);
 }
 
 /** The text that the plan file at `path` holds for topic `id`. */
@@ -614,7 +620,8 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         EXPECT_TRUE(com::CBool(workbook->GetRangeValues(u"PS_ExpenseCategories"_s, 1, 1)));
         const double firstMonthSales = program->cell(u"Profit and Loss"_s, 4, 3);
         ASSERT_GT(firstMonthSales, 0);
-        EXPECT_NEAR(number(u"CP_AccountsReceivable_Source"_s), firstMonthSales * 36 / 30 * 0.25, 0.01);
+        EXPECT_NEAR(number(u"CP_AccountsReceivable_Source"_s), firstMonthSales * 0.25, 0.01)
+            << "the pilot reads the cash flow's receivables: the first month's sales on credit, not yet paid";
         // The cash flow and balance sheet follow the answers: a quarter of the sales on credit, paid 36 days later
         // (1.2 months: 80 % a month later, 20 % two months later), suppliers paid in 14 days, a quarter month's stock.
         const auto sales = [&](int m) { return program->cell(u"Profit and Loss"_s, 4, m + 2); };
@@ -713,24 +720,28 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
     const QString balance = u"Balance Sheet"_s;
     const QString pilot = u"Cash Pilot"_s;
     const auto check = [&](TableEditorInProgramProgram& program) {
-        // The bakery's start-up table adds what it buys and funds at the start to the last past year's balances.
-        const QString startup = u"Start-up"_s;
-        const double cash = 35000 + program.cell(startup, 24, 2);
+        // A business already trading opens with its history alone: the bakery's start-up table, which it has none
+        // of, adds nothing.
+        const double cash = 35000;
         EXPECT_EQ(program.cell(balance, 5, 2), cash) << "opening cash";
         EXPECT_EQ(program.cell(balance, 6, 2), 8000) << "opening receivables";
-        EXPECT_EQ(program.cell(balance, 9, 2), 60000 + program.cell(startup, 14, 2)) << "long-term assets";
-        EXPECT_EQ(program.cell(balance, 16, 2), 70000 + program.cell(startup, 19, 2)) << "paid-in capital";
+        EXPECT_EQ(program.cell(balance, 9, 2), 60000) << "long-term assets";
+        EXPECT_EQ(program.cell(balance, 16, 2), 70000) << "paid-in capital";
         EXPECT_EQ(program.cell(balance, 19, 2), 0) << "the opening balance sheet balances";
         EXPECT_NEAR(program.cell(balance, 19, 3), 0, 0.01);
         EXPECT_EQ(program.cell(cashFlow, 26, 2), cash) << "the cash flow opens with the cash";
         EXPECT_NEAR(
             program.cell(cashFlow, 26, 3), cash + program.cell(cashFlow, 24, 3) + program.cell(cashFlow, 25, 3), 0.01)
             << "the first month runs on from the opening cash";
-        // Sales tax: collected at 20 % with each payment, paid over in March, June, September and December.
+        // Sales tax: collected at 20 % with each payment for the plan's sales, paid over in March, June, September
+        // and December. The opening receivables, half of them paid in each of the first two months (45 days), were
+        // charged theirs before the plan.
+        const auto ofTheOpening = [](int m) { return m <= 2 ? 4000.0 : 0.0; };
         double owed = 0;
         int payments = 0;
         for (int m = 1; m <= 12; ++m) {
-            const double collected = 0.2 * (program.cell(cashFlow, 5, m + 2) + program.cell(cashFlow, 6, m + 2));
+            const double collected =
+                0.2 * (program.cell(cashFlow, 5, m + 2) + program.cell(cashFlow, 6, m + 2) - ofTheOpening(m));
             EXPECT_NEAR(program.cell(cashFlow, 8, m + 2), collected, 0.01) << m;
             const int month = QDate(1899, 12, 30).addDays(qint64(program.cell(cashFlow, 3, m + 2))).month();
             EXPECT_NEAR(program.cell(cashFlow, 16, m + 2), month % 3 == 0 ? owed : 0, 0.01) << m;
@@ -739,17 +750,20 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
         }
         EXPECT_GE(payments, 3) << "a payment each quarter";
         EXPECT_NEAR(program.cell(balance, 13, 3), owed, 0.01) << "the tax still owed at the year's end";
-        // The pilot buys no stock, keeping what there was at the start. On the cash basis a sale counts when its
-        // money comes in and a cost when it is paid: nothing is owed to suppliers or by customers at a month's end,
-        // and the receivables the business opens with come in in the first month.
+        // Customers and suppliers pay after their terms on the cash basis too, and the pilot shows what they owe and
+        // are owed; no stock is kept and there was none at the start. On the cash basis a sale counts when its money
+        // comes in, and the balance sheet holds only what of the opening balances is still unsettled.
         for (int m = 1; m <= 12; ++m) {
-            EXPECT_EQ(program.cell(pilot, 4, m + 2), program.cell(balance, 7, 2)) << m;
-            EXPECT_EQ(program.cell(pilot, 5, m + 2), 0) << m;
-            EXPECT_EQ(program.cell(pilot, 3, m + 2), 0) << m;
-            EXPECT_EQ(program.cell(cashFlow, 5, m + 2), program.cell(u"Profit and Loss"_s, 4, m + 2)) << m;
+            EXPECT_EQ(program.cell(pilot, 4, m + 2), 0) << m;
+            EXPECT_GT(program.cell(pilot, 5, m + 2), 0) << m;
+            EXPECT_GT(program.cell(pilot, 3, m + 2), 0) << m;
+            EXPECT_NEAR(program.cell(u"Profit and Loss"_s, 4, m + 2),
+                        program.cell(cashFlow, 5, m + 2) + program.cell(cashFlow, 6, m + 2) - ofTheOpening(m),
+                        0.01)
+                << m;
         }
-        EXPECT_EQ(program.cell(cashFlow, 6, 3), 8000) << "the opening receivables";
-        EXPECT_EQ(program.cell(balance, 6, 3), 0) << "nothing owed at the year's end";
+        EXPECT_EQ(program.cell(cashFlow, 6, 3), 4000) << "half the opening receivables in the first month";
+        EXPECT_EQ(program.cell(balance, 6, 3), 0) << "the opening receivables are settled by the year's end";
         // What the user sees: each product's cost of sales, the sales tax rows, no rows from a bookkeeping.
         const auto& book = program.book();
         program.click(kSales);
@@ -827,6 +841,17 @@ TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
     EXPECT_TRUE(instruction.text().contains(u"total monthly pay"_s)) << instruction.text().toStdString();
     EXPECT_TRUE(instruction.text().contains(u"headcount does not multiply the pay"_s));
     const QString personnel = u"Personnel"_s;
+    // The heading and a pay row's help say the same: the bakery lists roles, each row the pay of all in the role.
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(6, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    const platform::sheet::Book& book = program->book();
+    EXPECT_TRUE(book.value(book.sheetIndex(personnel), 4, 1).toText().startsWith(u"Monthly pay by role"_s));
+    EXPECT_TRUE(pages.last().contains(u"each row is a role and holds the pay of everyone in the role together"_s))
+        << pages.last().toStdString();
     const double payroll = program->cell(personnel, 8, 3);
     ASSERT_GT(payroll, 0);
     program->clickCell(10, 3);
@@ -1184,6 +1209,13 @@ TEST_F(TableHostInTheProgram, AProductInsertedIntoTheSalesForecastBringsItsWhole
         EXPECT_EQ(program.cell(sales, 24, 3), 150 * 1.5) << "the product's direct cost";
         EXPECT_EQ(program.cell(sales, 26, 3), 900 * 1.6 + 150 * 1.5 + 20 * 72.0) << "total direct cost of sales";
         EXPECT_EQ(program.cell(u"Profit and Loss"_s, 4, 3), program.cell(sales, 17, 3));
+        // The year's price and unit cost are the product's own sales and costs over its own units.
+        EXPECT_EQ(program.cell(sales, 11, 15), 4) << "the new product's price for the year";
+        EXPECT_EQ(program.cell(sales, 20, 15), 1.5) << "its unit cost for the year";
+        EXPECT_NEAR(program.cell(sales, 12, 15), program.cell(sales, 16, 15) / program.cell(sales, 7, 15), 1e-9)
+            << "catering's price";
+        EXPECT_NEAR(program.cell(sales, 21, 15), program.cell(sales, 25, 15) / program.cell(sales, 7, 15), 1e-9)
+            << "catering's unit cost";
     };
     {
         const auto program = start();

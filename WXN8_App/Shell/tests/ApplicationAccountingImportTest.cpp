@@ -318,11 +318,14 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     EXPECT_DOUBLE_EQ(workbook->GetRangeValues(pay, 2, 3).toDouble(), 2912);
     EXPECT_EQ(workbook->GetRangeValues(pay, 6, 1).toString(), u"Total pay from your bookkeeping"_s);
     EXPECT_DOUBLE_EQ(workbook->GetRangeValues(pay, 6, 3).toDouble(), 6372.8);
-    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(u"db_personnel_pay"_s, 4, 3).toDouble(), 2500 + 2100 + 900 + 6372.8);
+    // January's pay: the owner's and the baker's (the shop assistant starts in April) and the bookkeeping's.
+    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(u"db_personnel_pay"_s, 4, 3).toDouble(), 2500 + 2100 + 0 + 6372.8);
     // The income accounts come in below the units and prices, which stay as they were; so do the expenses typed
     // into the profit and loss, which takes the expenses from the bookkeeping in as one row.
     EXPECT_EQ(tables().section(u'\n', 0, 1), before.section(u'\n', 0, 1));
-    EXPECT_EQ(tables().section(u'\n', 3, 3), before.section(u'\n', 3, 3));
+    // The expenses typed (rent, marketing, utilities: the first three rows of fifteen cells); the row below them,
+    // the depreciation, now leaves the company's past equipment to its bookkeeping.
+    EXPECT_EQ(tables().section(u'\n', 3, 3).section(u'|', 0, 44), before.section(u'\n', 3, 3).section(u'|', 0, 44));
     const QString sales = u"db_sales_values_sales"_s;
     EXPECT_EQ(workbook->GetRangeValues(sales, 2, 1).toString(), u"Bread Sales"_s);
     EXPECT_DOUBLE_EQ(workbook->GetRangeValues(sales, 2, 2).toDouble(), 0.08) << "the growth chosen in the steps";

@@ -217,6 +217,63 @@ TEST(CashPilot, TheFirstYearsBalancesAreThePlansOwnAndATriedTermRunsThroughItsCa
     balancesAgree();
 }
 
+class CashPilotAgainstTheCashFlow : public testing::TestWithParam<YearCase>
+{
+};
+
+// The pilot runs on the plan's own cash flow: with the plan's terms it shows the cash flow's balances (the second
+// year's last month is the cash flow's second year), and a term tried shows what the cash flow shows with that term
+// as the plan's own. Half the bakery's sales on credit at 30 days; 90 tried.
+TEST_P(CashPilotAgainstTheCashFlow, ShowsThePlansBalancesAndWhatItsCashFlowWouldShowWithATermTried)
+{
+    const YearCase& c = GetParam();
+    const QString sheet = QString::fromLatin1(c.sheet);
+    SeedPilot f;
+    mastertest::SampleMaster other;
+    ASSERT_TRUE(other.ok);
+    for (auto* master : {&f.seed.master, &other.master}) {
+        master->SetRangeValues(true, u"PS_Receivables"_s, 1, 1);
+        master->SetRangeValues(50, u"CP_CreditShare_Variable1"_s, 1, 1);
+        master->Recalc();
+    }
+    other.master.SetRangeValues(90, u"CP_CollectionDays_Variable1"_s, 1, 1);
+    other.master.Recalc();
+    // The cash flow's balance rows: cash, receivables, stock, payables; by month and for the year.
+    const QString cashFlow = u"Cash Flow"_s;
+    const int rows[] = {26, 49, 47, 50};
+    const auto agree = [&](mastertest::SampleMaster& plan, const char* what) {
+        const auto planAt = [&](int row, int col) {
+            return plan.book().value(plan.sheet(cashFlow), row, col).number();
+        };
+        for (int i = 0; i < 4; ++i) {
+            if (c.year == 1) {
+                for (int m = 1; m <= 12; ++m)
+                    EXPECT_NEAR(f.number(sheet, 2 + i, 2 + m), planAt(rows[i], 2 + m), 0.01)
+                        << what << " balance " << i << " month " << m;
+            }
+            EXPECT_NEAR(f.number(sheet, 2 + i, 14), planAt(rows[i], 14 + c.year), 0.01)
+                << what << " balance " << i << " at the year's end";
+        }
+    };
+    agree(f.seed, "the workbook as saved and exported, before the pilot opens");
+    f.pilot.Init3(&f.seed.master, c.year);
+    ASSERT_EQ(f.pilot.input(0)->text(), u"30"_s) << "the plan's own term";
+    ASSERT_GT(f.number(sheet, 3, 14), 0) << "customers owe at the year's end";
+    agree(f.seed, "the plan's terms");
+    const double cash = f.number(sheet, 2, 14);
+
+    f.type(0, u"90"_s);
+    agree(other, "90 days tried");
+    EXPECT_LT(f.number(sheet, 2, 14), cash) << "money owed is not in the bank";
+
+    f.pilot.CancelChanges();
+    f.seed.master.Recalc();
+    agree(f.seed, "cancelled");
+    EXPECT_NEAR(f.number(sheet, 2, 14), cash, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Years, CashPilotAgainstTheCashFlow, testing::ValuesIn(kYears), testsupport::CaseName{});
+
 TEST(CashPilot, ShowsThePlansCurrency)
 {
     SeedPilot f;
@@ -274,7 +331,8 @@ TEST(CashPilot, AnEmptiedBoxBecomesZeroAndNothingIsWrittenBeforeAnInitialisation
     QTest::keyClick(f.pilot.input(2), Qt::Key_Tab);
     EXPECT_EQ(f.pilot.input(2)->text(), u"0"_s);
     EXPECT_EQ(f.number(kYear1, 9, 3), 0);
-    EXPECT_EQ(f.number(kYear1, 4, 3), 0) << "no inventory on hand";
+    EXPECT_EQ(f.number(kYear1, 4, 3), f.number(u"Start-up"_s, 13, 2) - f.number(u"Sales Forecast"_s, 21, 3))
+        << "no months on hand: what is left of the opening stock, sold first";
     f.pilot.ApplyToPlan();
     EXPECT_EQ(f.number(kYear1, 9, 3), 0) << "applying does nothing in new mode";
 }
