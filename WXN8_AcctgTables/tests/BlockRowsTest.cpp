@@ -1,5 +1,6 @@
 #include "WXN8_AcctgTables/BlockRows.h"
 
+#include "TableItemText.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 
@@ -13,23 +14,11 @@ namespace {
 
 using testsupport::PrintTo;
 
-// A table's blocks written compactly: "block id|row;row" with cells split by ",".
+// A table's blocks written compactly.
 XmlDocument blocks(const QStringList& specs)
 {
-    QString text = "<tableitem id=\"T\"><tableblocks>";
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split('|');
-        text += "<block id=\"" + parts.at(0) + "\" startrow=\"10\">";
-        for (const QString& row : parts.value(1).split(';', Qt::SkipEmptyParts)) {
-            text += "<r>";
-            for (const QString& cell : row.split('^'))
-                text += "<c>" + cell.toHtmlEscaped() + "</c>";
-            text += "</r>";
-        }
-        text += "</block>";
-    }
     XmlDocument document;
-    EXPECT_TRUE(document.loadXML(text + "</tableblocks></tableitem>"));
+    EXPECT_TRUE(document.loadXML(acctgtablestest::tableItemText(specs, QString(), "startrow=\"10\"")));
     return document;
 }
 

@@ -1,6 +1,7 @@
 #include "WXN8_AcctgTables/TableEdits.h"
 #include "WXN8_AcctgTables/BlockRows.h"
 
+#include "TableItemText.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 
@@ -14,22 +15,11 @@ namespace {
 
 using testsupport::PrintTo;
 
-// A table item written compactly: blocks "id|row;row", cells split by "^", and the save id "S1".
+// A table item written compactly, with the save id "S1".
 QString item(const QStringList& specs)
 {
-    QString text = "<tableitem id=\"T\"><title>Table</title><lastsavedid>S1</lastsavedid><tableblocks>";
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split('|');
-        text += "<block id=\"" + parts.at(0) + "\" startrow=\"5\" startcol=\"1\">";
-        for (const QString& row : parts.value(1).split(';', Qt::SkipEmptyParts)) {
-            text += "<r>";
-            for (const QString& cell : row.split('^'))
-                text += "<c>" + cell.toHtmlEscaped() + "</c>";
-            text += "</r>";
-        }
-        text += "</block>";
-    }
-    return text + "</tableblocks></tableitem>";
+    return acctgtablestest::tableItemText(
+        specs, "<title>Table</title><lastsavedid>S1</lastsavedid>", "startrow=\"5\" startcol=\"1\"");
 }
 
 // The blocks of an item text in the same compact form, and its title and save id.
