@@ -183,7 +183,7 @@ TEST_P(SetupAnswers, EachTableShowsTheRowsItsAnswersAskFor)
                   (a.byPerson && rows.at(i) <= kTotalHeadcount) || (!a.books && rows.at(i) >= kBookkeepingPay))
             << rows.at(i);
     EXPECT_EQ(e.shown(kPersonnelSheet, 4, 1),
-              a.byPerson ? u"Monthly pay by person"_s : u"Monthly pay by role, all in it together"_s);
+              a.byPerson ? u"Monthly pay by person"_s : u"Monthly pay by role, for everyone in it"_s);
     if (std::string(GetParam().name) == "EveryAnswerYes") {
         e.editor.resize(1100, 600);
         for (const auto& [table, shot] : {std::pair{kProfit, u"setup-answers-profit.png"_s},

@@ -448,8 +448,8 @@ void writePersonnel(Book& book, const Figures& figures)
     // too, each row the pay of everyone in its role.
     s.entry(4,
             1,
-            QStringLiteral("=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay by role, all in it "
-                           "together\")"));
+            QStringLiteral(
+                "=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay by role, for everyone in it\")"));
     s.rules(4, 1, QStringLiteral("Payroll"), 4);
     s.text(9, 1, QStringLiteral("Headcount"));
     s.rules(9, 1, QStringLiteral("Headcount"), 4);
