@@ -36,6 +36,24 @@ QByteArray read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/** The id of a process that has ended. */
+QString endedProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    EXPECT_TRUE(ended.waitForStarted());
+    const QString pid = QString::number(ended.processId());
+    ended.waitForFinished();
+    return pid;
+}
+
+/** This process's temporary named as the process `pid` would have named it. */
+QString namedBy(QString temporary, const QString& pid)
+{
+    return temporary.replace(QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-'),
+                             QLatin1Char('-') + pid + QLatin1Char('-'));
+}
+
 /** Replaces `target` through a temporary, as a save does. */
 bool save(const QString& target, const QByteArray& bytes, std::optional<uint> newMode = std::nullopt)
 {
@@ -145,19 +163,12 @@ TEST(SaveTemporary, OnlyTheTemporariesOfEndedProcessesAreRemoved)
     write(target, "plan");
     // A temporary of this process, named as the process that ended would have named it.
     const QString ours = SaveTemporary::create(target);
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
-    ASSERT_TRUE(ended.waitForStarted());
-    const QString endedPid = QString::number(ended.processId());
-    ended.waitForFinished();
-    const QString pid = QString::number(::getpid());
-    QString theirs = ours;
-    theirs.replace(QLatin1Char('-') + pid + QLatin1Char('-'), QLatin1Char('-') + endedPid + QLatin1Char('-'));
+    const QString endedPid = endedProcessId();
+    const QString theirs = namedBy(ours, endedPid);
     ASSERT_NE(theirs, ours);
     write(theirs, "half");
     const QString other = SaveTemporary::create(dir.filePath(QStringLiteral("other.sbp")));
-    QString otherDead = other;
-    otherDead.replace(QLatin1Char('-') + pid + QLatin1Char('-'), QLatin1Char('-') + endedPid + QLatin1Char('-'));
+    const QString otherDead = namedBy(other, endedPid);
     QFile::rename(other, otherDead);
     // Another machine's temporary: its process may well run there.
     QString foreign = theirs;
@@ -180,14 +191,7 @@ TEST(SaveTemporary, TheSecondNameOfATemporaryGoesWithTheProcessThatMadeIt)
     const QString target = dir.filePath(QStringLiteral("plan.docx"));
     write(target, "plan");
     const QString ours = SaveTemporary::create(target);
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
-    ASSERT_TRUE(ended.waitForStarted());
-    const QString endedPid = QString::number(ended.processId());
-    ended.waitForFinished();
-    QString theirs = ours;
-    theirs.replace(QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-'),
-                   QLatin1Char('-') + endedPid + QLatin1Char('-'));
+    const QString theirs = namedBy(ours, endedProcessId());
     const QString theirCopy = theirs + QStringLiteral(".AbCdEf");
     const QString ourCopy = ours + QStringLiteral(".AbCdEf");
     for (const QString& copy : {theirCopy, ourCopy})
