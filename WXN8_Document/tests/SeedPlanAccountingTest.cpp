@@ -101,7 +101,8 @@ struct NewPlan
         editor.show();
         QCoreApplication::processEvents();
         QDir().mkpath(testsupport::built(QStringLiteral("screenshots")));
-        EXPECT_TRUE(editor.grab().save(testsupport::built(QStringLiteral("screenshots/") + name + QStringLiteral(".png"))));
+        EXPECT_TRUE(
+            editor.grab().save(testsupport::built(QStringLiteral("screenshots/") + name + QStringLiteral(".png"))));
         WXN8_Workbook::EditorHooks::reset();
     }
 
@@ -280,10 +281,12 @@ TEST(SeedPlanAccounting, CompanyFileAccountsGetRowsThatTheForecastAndTheProfitAn
     const double bookExpenses =
         plan.cell(expenses, plan.rowOf(expenses, QStringLiteral("Total expenses from your bookkeeping")), 3);
     EXPECT_GT(bookExpenses, 2310 * 1.05 + 350 * 1.05);
-    // The profit and loss takes them in as one row, and the balance sheet still balances.
+    // The profit and loss takes them in as one row, and the balance sheet still balances. The plan holds no
+    // equipment: the bookkeeping's depreciation has nothing to take, and the equipment never goes below zero.
     EXPECT_EQ(plan.bound.wrapper.GetRangeValues(profit, 15, 1).toString(), "Expenses from your bookkeeping");
-    EXPECT_NEAR(plan.cell(profit, 15, 3), bookExpenses, 1e-6);
-    EXPECT_NEAR(plan.cell(profit, 16, 3), typedExpenses + bookExpenses, 1e-6);
+    const double charged = bookExpenses - 350 * 1.05;
+    EXPECT_NEAR(plan.cell(profit, 15, 3), charged, 1e-6);
+    EXPECT_NEAR(plan.cell(profit, 16, 3), typedExpenses + charged, 1e-6);
     EXPECT_NEAR(plan.cell(QStringLiteral("table_balance"), 16, 3), 0, 1e-6);
     plan.snap(QStringLiteral("20000000000000000000000000000400"), QStringLiteral("seed-sales-company-file"));
     plan.snap(QStringLiteral("20000000000000000000000000000600"), QStringLiteral("seed-expenses-company-file"));

@@ -216,8 +216,9 @@ TEST(WorkbookWrapperBlocks, TheEditorsRowRulesSayWhichRowsOfARangeMayGoOrTakeANe
 {
     BlockFixture f;
     f.wrapper().setItem(kPersonnel);
-    // First, middle and last rows of an insertable list: only the middle one may be deleted.
-    EXPECT_FALSE(f.wrapper().AllowDeleteRow(u"db_personnel_pay"_s, 1));
+    // First, middle and last rows of an insertable list: the last stays; the first may go while the middle row
+    // follows it to take its place.
+    EXPECT_TRUE(f.wrapper().AllowDeleteRow(u"db_personnel_pay"_s, 1));
     EXPECT_TRUE(f.wrapper().AllowDeleteRow(u"db_personnel_pay"_s, 2));
     EXPECT_FALSE(f.wrapper().AllowDeleteRow(u"db_personnel_pay"_s, 3));
     for (qint32 row = 1; row <= 3; ++row)

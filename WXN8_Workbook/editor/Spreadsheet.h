@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -358,11 +359,15 @@ private:
     void DeleteTableRows(bool suppress);
     bool DeleteSelectedRows(bool suppress);
     void EditActiveRowLabel();
+    /** The sheet and row whose label a row's label repeats (through the rows it repeats in turn), or its own. */
+    std::pair<int, qint32> labelSource(int sheet, qint32 row) const;
     void ResetDisplayInitialized();
     /** A second-year planned table without rules of its own borrows its planned table's duplicate-insert rules. */
     void BorrowDuplicateRules();
     /** False, after telling the user, when a selected row holds a code that the model needs (1, 2 or 4). */
     bool DeletionAllowed();
+    /** Whether the selection, which starts at a list's first row, may be deleted: a middle row follows it. */
+    bool FirstOfListMayGo();
     bool ConfirmDeletion();
     /** Whether the row's rule cell holds a number. */
     bool hasRuleNumber(qint32 row) const;

@@ -201,7 +201,7 @@ bool Spreadsheet::ActionEnabled(const QString& key)
             if (structureRule())
                 return true;
             const qint32 code = insertRuleCode();
-            return code == 3 || code == 5;
+            return code == 3 || code == 5 || (code == 2 && FirstOfListMayGo());
         }
         case Rule::RowLabel:
             return table && !table->IsUserDefined && !m_useBuilder && insertRuleCode() > 1;

@@ -11,6 +11,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 
 // Row rules: inserting rows under their insert-rule codes, duplicate insertion, deleting rows and row labels.
 using namespace Qt::StringLiterals;
@@ -43,12 +44,21 @@ bool isDateFormat(const QString& format)
     return dates.contains(format);
 }
 
-/** A label formula that repeats another row's label ("=A5", "=\"\"&A5"): an inserted row keeps it linked. */
+/**
+ * A label formula that repeats another row's label ("=A5", "=\"\"&A5", "=\"\"&'Sales Forecast'!A5"): an inserted
+ * row keeps it linked. The match holds the sheet (quoted or not, empty for the same sheet), the column and the row.
+ */
+QRegularExpressionMatch linkedRowLabel(const QString& formula)
+{
+    static const QRegularExpression linked(
+        u"^=?(?:\"\"&)?(?:'((?:[^']|'')+)'!|([A-Za-z0-9_.]+)!)?\\$?([A-Z]{1,3})\\$?([0-9]+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return linked.match(formula.trimmed());
+}
+
 bool isLinkedRowLabel(const QString& formula)
 {
-    static const QRegularExpression linked(u"^=?(\"\"&)?\\$?[A-Z]{1,3}\\$?[0-9]+$"_s,
-                                           QRegularExpression::CaseInsensitiveOption);
-    return linked.match(formula.trimmed()).hasMatch();
+    return linkedRowLabel(formula).hasMatch();
 }
 
 /** The rows of one target of a duplicate insertion or deletion. */
@@ -106,6 +116,8 @@ void Spreadsheet::InsertTableRows(bool wizard)
     bool duplicate = false;
     spreadsheetRowsStep(
         [&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, targets); });
+    // The first new row, which the label step names.
+    qint32 fresh = first;
     if (!duplicate) {
         Clip templateRow;
         QStringList saved;
@@ -117,6 +129,10 @@ void Spreadsheet::InsertTableRows(bool wizard)
         spreadsheetRowsStep([&] { m_gridView->SetSelection(first, -1, last, -1); });
         spreadsheetRowsStep([&] { MarkInsertedRows(below, saved, templateRow); });
     } else {
+        // The targets may lie on other sheets: the table's own is shown again afterwards.
+        const int tableSheet = m_gridView->CurrentSheet();
+        const auto backToTable =
+            qScopeGuard([&] { spreadsheetRowsStep([&] { m_gridView->setCurrentSheet(tableSheet); }); });
         qint32 offset = 0;
         spreadsheetRowsStep([&] {
             m_masterBook->setSelection(targets.first());
@@ -143,13 +159,18 @@ void Spreadsheet::InsertTableRows(bool wizard)
                 MarkInsertedRows(below, saved.value(target), templateRow);
             });
         }
+        // The ranges above the one clicked in have grown too: the new row lies that much lower.
+        spreadsheetRowsStep([&] {
+            m_masterBook->setSelection(targets.first());
+            fresh = m_masterBook->SelStartRow() + offset;
+        });
     }
     spreadsheetRowsStep([&] { m_gridView->book().recalc(); });
     spreadsheetRowsStep([&] { m_grid->Repaint(); });
     if (!wizard) {
         if (first == last) {
             spreadsheetRowsStep([&] {
-                m_gridView->SetSelection(first, -1, first, -1);
+                m_gridView->SetSelection(fresh, -1, fresh, -1);
                 EditActiveRowLabel();
             });
         } else {
@@ -314,6 +335,8 @@ void Spreadsheet::DeleteTableRows(bool suppress)
             ResetDisplayInitialized();
         return;
     }
+    const int tableSheet = m_gridView->CurrentSheet();
+    const auto backToTable = qScopeGuard([&] { m_gridView->setCurrentSheet(tableSheet); });
     m_masterBook->setSelection(names.first());
     const qint32 offset = first - m_masterBook->SelStartRow();
     // Every target is checked before any is touched, so the ranges that keep the same rows stay in step.
@@ -346,9 +369,14 @@ bool Spreadsheet::DeleteSelectedRows(bool suppress)
         return false;
     if (!suppress && !ConfirmDeletion())
         return false;
+    const bool listsFirst = m_currentTable && !m_currentTable->IsUserDefined && m_currentTable->InsertRulesCol > 0 &&
+                            m_gridView->NumberRC(first, m_currentTable->InsertRulesCol) == 2;
     m_gridView->book().setModified(true);
     m_gridView->book().deleteRows(m_gridView->CurrentSheet(), first, last - first + 1);
     m_gridView->setMaxRow(qMax(1, m_gridView->MaxRow() - (last - first + 1)));
+    // The middle row that followed a list's first row becomes the first.
+    if (listsFirst)
+        m_gridView->setNumberRC(first, m_currentTable->InsertRulesCol, 2);
     m_gridView->book().recalc();
     m_grid->Repaint();
     return true;
@@ -359,8 +387,11 @@ bool Spreadsheet::DeletionAllowed()
     const TableDefItem& table = *m_currentTable;
     if (table.IsUserDefined || !table.colDataRanges)
         return true;
-    for (qint32 row = m_gridView->SelStartRow(); row <= m_gridView->SelEndRow(); ++row) {
+    const qint32 first = m_gridView->SelStartRow();
+    for (qint32 row = first; row <= m_gridView->SelEndRow(); ++row) {
         const double code = m_gridView->NumberRC(row, table.InsertRulesCol);
+        if (code == 2 && row == first && FirstOfListMayGo())
+            continue;
         if (code == 1 || code == 2 || code == 4) {
             showMessage(u"warning_hurtfinancials"_s,
                         QString(),
@@ -370,6 +401,15 @@ bool Spreadsheet::DeletionAllowed()
         }
     }
     return true;
+}
+
+bool Spreadsheet::FirstOfListMayGo()
+{
+    // A list keeps its first and last rows; the first may go while a middle row follows the selection, which then
+    // becomes the first: a row inserted at the top of a list can be deleted again.
+    const qint32 rules = m_currentTable ? m_currentTable->InsertRulesCol : 0;
+    return rules > 0 && m_gridView->NumberRC(m_gridView->SelStartRow(), rules) == 2 &&
+           m_gridView->NumberRC(m_gridView->SelEndRow() + 1, rules) == 3;
 }
 
 bool Spreadsheet::ConfirmDeletion()
@@ -403,7 +443,12 @@ void Spreadsheet::EditActiveRowLabel()
         const std::optional<QString> answer = EditorHooks::ask(message, label);
         if (answer && !answer->isEmpty()) {
             m_gridView->book().setModified(true);
-            m_gridView->setTextRC(row, 1, *answer);
+            // A label that repeats another row's is changed where it comes from, so the rows keep one name.
+            const auto [sheet, labelRow] = labelSource(m_gridView->CurrentSheet(), row);
+            if (sheet == m_gridView->CurrentSheet())
+                m_gridView->setTextRC(labelRow, 1, *answer);
+            else
+                m_gridView->book().setValue(sheet, labelRow, 1, platform::sheet::Value::fromText(*answer));
             relabelled = *answer != label;
         }
     } else {
@@ -421,6 +466,25 @@ void Spreadsheet::EditActiveRowLabel()
     // The row's help names the row by its label: the host builds it again.
     if (relabelled)
         RaiseRowChanged(row);
+}
+
+std::pair<int, qint32> Spreadsheet::labelSource(int sheet, qint32 row) const
+{
+    const Book& book = m_gridView->book();
+    // A few steps at most: a product's price row repeats its units row, which may repeat another table's.
+    for (int step = 0; step < 8; ++step) {
+        const QRegularExpressionMatch link = linkedRowLabel(book.formula(sheet, row, 1));
+        if (!link.hasMatch() || platform::sheet::columnFromName(link.captured(3).toUpper()) != 1)
+            break;
+        QString name = link.captured(1).isEmpty() ? link.captured(2) : link.captured(1);
+        name.replace(u"''"_s, u"'"_s);
+        const int target = name.isEmpty() ? sheet : book.sheetIndex(name);
+        if (target <= 0)
+            break;
+        sheet = target;
+        row = link.captured(4).toInt();
+    }
+    return {sheet, row};
 }
 
 void Spreadsheet::ResetDisplayInitialized()

@@ -288,7 +288,10 @@ private:
                           bool writeLocked = false);
     bool blockRowsDiffer(const platform::xml::XmlNode& tableBlocks);
     void fitDuplicateInsertRanges(const TableDBRangesItem& entry, platform::xml::XmlNode& tableBlocks);
-    void fitLinkedBlocks(const TableDefItem& definition, platform::xml::XmlNode& tableBlocks, qint32 n);
+    void fitLinkedBlocks(const TableDefItem& definition,
+                         platform::xml::XmlNode& tableBlocks,
+                         const QString& range,
+                         qint32 n);
     static platform::xml::XmlNode buildTableBlocksElement(const platform::xml::XmlNode& columns,
                                                           const platform::xml::XmlNode& styles,
                                                           const QList<platform::xml::XmlNode>& blocks);

@@ -273,7 +273,7 @@ void BookviewMaster::fitDuplicateInsertRanges(const TableDBRangesItem& entry, Xm
                 return;
             const qint32 n = qint32(ChildElements(block).size());
             if (entry.ID == kLinkedSalesTable)
-                fitLinkedBlocks(definition, tableBlocks, n);
+                fitLinkedBlocks(definition, tableBlocks, range, n);
             QList<qint32> results;
             for (const QString& target : targets)
                 results << FitTableRows(target, n, false, rulesColumn);
@@ -283,7 +283,10 @@ void BookviewMaster::fitDuplicateInsertRanges(const TableDBRangesItem& entry, Xm
     }
 }
 
-void BookviewMaster::fitLinkedBlocks(const TableDefItem& definition, XmlNode& tableBlocks, qint32 n)
+void BookviewMaster::fitLinkedBlocks(const TableDefItem& definition,
+                                     XmlNode& tableBlocks,
+                                     const QString& range,
+                                     qint32 n)
 {
     try {
         const XmlNode rules = definition.objInsertRules;
@@ -292,7 +295,11 @@ void BookviewMaster::fitLinkedBlocks(const TableDefItem& definition, XmlNode& ta
         const QList<XmlNode> children = ChildElements(rules);
         if (children.isEmpty())
             return;
-        for (const QString& id : children.first().text().split(u',')) {
+        // Only the blocks of the range's own group: the rows from the bookkeeping are a group of their own.
+        const QStringList linked = children.first().text().split(u',');
+        if (children.first().attribute(QStringLiteral("id")) != range && !linked.contains(range))
+            return;
+        for (const QString& id : linked) {
             XmlNode block = blockNamed(tableBlocks, id);
             if (!block.isNull() && ChildElements(block).size() != n)
                 FitBlockRows(block, n);

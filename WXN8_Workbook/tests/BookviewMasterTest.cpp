@@ -492,13 +492,21 @@ TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
     EXPECT_EQ(seed.book().value(sheet, sums + 3, 3).number(), 900 * 5.0 + 200 + 20 * 220.0) << "total sales";
     EXPECT_EQ(seed.book().value(sheet, units + 1, 20).number(), 3.0) << "catering is now a middle row of the list";
     EXPECT_EQ(seed.book().value(sheet, units + 2, 20).number(), 4.0) << "the new product is the last";
-    // The other sales tables keep pointing at catering's rows.
+    // The actual and variance tables hold the same products in the same blocks, each reading its own forecast rows.
     const int actual = seed.sheet(QStringLiteral("Sales Actual"));
     const int variance = seed.sheet(QStringLiteral("Sales Variance"));
-    EXPECT_EQ(seed.book().value(actual, 10, 3).number(), 220.0) << "the actual price of catering";
+    for (const int table : {actual, variance}) {
+        for (const int block : {units, prices, sums, costs, costSums})
+            EXPECT_EQ(seed.book().value(table, block + 2, 1).toText(), QStringLiteral("Coffee")) << table << block;
+    }
+    EXPECT_EQ(seed.book().value(actual, prices + 1, 3).number(), 220.0) << "the actual price of catering";
+    EXPECT_EQ(seed.book().value(actual, prices + 2, 3).number(), 2.0) << "the actual price of the new product";
     EXPECT_EQ(seed.book().value(variance, 6, 1).toText(), QStringLiteral("Catering orders"));
     EXPECT_EQ(seed.book().value(variance, 6, 3).number(),
               seed.book().value(actual, 6, 3).number() - seed.book().value(sheet, units + 1, 3).number());
+    EXPECT_EQ(seed.book().value(variance, units + 3, 3).number(),
+              seed.book().value(actual, units + 3, 3).number() - seed.book().value(sheet, units + 3, 3).number())
+        << "total unit sales";
     EXPECT_TRUE(seed.master.IsTableDirty(kSales));
 }
 

@@ -60,10 +60,11 @@ struct MessageLog
     QStringList offered;
 };
 
-/** The table editor over a copy of the bakery sample's workbook, with every table in its title list. */
+/** The table editor over a copy of a sample's workbook (the bakery's unless named), with every table in its title
+ * list. */
 struct SeedEditor
 {
-    SeedEditor()
+    explicit SeedEditor(const QString& source = workbooktest::sampleBookPath()) : seed(source)
     {
         editor.resize(900, 500);
         bound = editor.Init(&seed.master);

@@ -2,6 +2,7 @@
 // workbook as an accountant reads it: each scenario types its figures into a copy of a committed workbook, and its
 // statements must hold the scenario's figures and balance at every month's and year's end.
 
+#include "EditorTestSupport.h"
 #include "MasterTestSupport.h"
 
 #include "platform/sheet/Value.h"
@@ -1177,5 +1178,454 @@ TEST_P(FinancialScenario, StatementsHoldTheFiguresAndBalance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, FinancialScenario, testing::ValuesIn(kScenarios), testsupport::CaseName{});
+
+} // namespace
+
+// Rows inserted through the table editor: in every block of every table that offers Insert, Rows, on both samples, a
+// row with a figure counts as the block's other rows count and reaches the statements it belongs to while the balance
+// sheet balances in every month and year; deleted again, it leaves the statements as they were.
+namespace {
+
+using editortest::SeedEditor;
+
+const QString kTestRow = QStringLiteral("Test row");
+const QString kBookkeepingTable = QStringLiteral("20000000000000000000000000000600");
+
+/** The workbook the table editor works on, exported as File, Export writes it. */
+Statements exportedFrom(SeedEditor& e)
+{
+    e.seed.master.Recalc();
+    const QString path = e.seed.dir.filePath(QStringLiteral("exported.xlsx"));
+    QFile::remove(path);
+    e.seed.master.Execute(QStringLiteral("xlsexport"), {path});
+    auto book = platform::sheet::io::WorkbookFile::load(path);
+    EXPECT_TRUE(book);
+    return Statements(book ? book : std::make_shared<Book>());
+}
+
+/** The rows of a sheet labelled `label`, top to bottom. */
+QList<int> rowsLabelled(const Book& book, const QString& sheet, const QString& label = kTestRow)
+{
+    QList<int> rows;
+    const int index = book.sheetIndex(sheet);
+    for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+        if (book.value(index, row, 1).toText() == label)
+            rows << row;
+    }
+    return rows;
+}
+
+/** What a row of the statements grew by from `before` to `after` in column `col`. */
+double change(const Statements& before, const Statements& after, const QString& sheet, const char* label, int col)
+{
+    const QString row = QString::fromLatin1(label);
+    return after.at(sheet, row, col) - before.at(sheet, row, col);
+}
+
+/** The table editor's rows labelled as the inserted one, into which a case types its figures. */
+struct Typing
+{
+    SeedEditor& e;
+    /** Types `value` into column `col` of the `nth` (from 0) row of the shown sheet labelled as the inserted one. */
+    void type(int nth, int col, double value)
+    {
+        const platform::sheet::View& grid = e.gridView();
+        const QList<int> rows = rowsLabelled(e.book(), grid.SheetName(grid.CurrentSheet()));
+        ASSERT_GT(rows.size(), nth) << grid.SheetName(grid.CurrentSheet()).toStdString();
+        e.gridView().setNumberRC(rows.at(nth), col, value);
+    }
+};
+
+/** A block of rows a user inserts into, where the row is clicked, what is typed and where it must arrive. */
+struct BlockCase
+{
+    const char* name;
+    QString table;
+    QString range;
+    /** The row clicked: its place in the range, from the end when below zero. */
+    int offset;
+    /** The block shows with an accounting program. */
+    bool books;
+    std::function<void(Typing&)> type;
+    /** What the figure changed; `startup` for a start-up, whose start-up table counts. */
+    std::function<void(const Statements& before, const Statements& after, bool startup)> reaches;
+};
+
+constexpr int kJanuary = kFirstMonth;
+
+/** A new product inserted into any block of the sales forecast: 100 units at 3.00, each costing 1.00 to make. */
+void typeProduct(Typing& t)
+{
+    t.type(0, kJanuary, 100);
+    t.type(1, kJanuary, 3);
+    t.type(3, kJanuary, 1);
+}
+
+/** The product's sales and costs reach the profit and loss; the actual and variance tables hold it, row for row. */
+void productReaches(const Statements& before, const Statements& after, bool)
+{
+    EXPECT_NEAR(change(before, after, kProfit, "Sales", kJanuary), 300, 1e-6);
+    EXPECT_NEAR(change(before, after, kProfit, "Direct cost of sales", kJanuary), 100, 1e-6);
+    const QString actual = QStringLiteral("Sales Actual");
+    const QList<int> rows = rowsLabelled(after.book(), actual);
+    ASSERT_EQ(rows.size(), 5) << "units, price, sales, unit cost and cost of sales";
+    EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Sales Variance")), rows);
+    const int sheet = after.book().sheetIndex(actual);
+    EXPECT_EQ(after.book().value(sheet, rows.at(1), kJanuary).number(), 3) << "the actual price is its own";
+    EXPECT_EQ(after.book().value(sheet, rows.at(3), kJanuary).number(), 1) << "and its unit cost";
+    EXPECT_NEAR(change(before, after, QStringLiteral("Sales Variance"), "Total sales", kJanuary), -300, 1e-6)
+        << "no actual units typed for it";
+    // Every product of the actual table reads its own forecast rows.
+    const Book& book = after.book();
+    const int forecast = book.sheetIndex(kSales);
+    const int products =
+        rowOf(book, kSales, QStringLiteral("Total unit sales")) - rowOf(book, kSales, QStringLiteral("Unit sales")) - 1;
+    for (const char* heading : {"Unit prices", "Direct unit costs"}) {
+        const int first = rowOf(book, kSales, QString::fromLatin1(heading)) + 1;
+        for (int row = first; row < first + products; ++row) {
+            EXPECT_EQ(book.value(sheet, row, 1).toText(), book.value(forecast, row, 1).toText()) << row;
+            EXPECT_EQ(book.value(sheet, row, kJanuary).number(), book.value(forecast, row, kJanuary).number()) << row;
+        }
+    }
+}
+
+/** What typing a figure into January of the first inserted row does. */
+std::function<void(Typing&)> january(double value)
+{
+    return [value](Typing& t) { t.type(0, kJanuary, value); };
+}
+
+/** The start-up table's amount, in column B of the first inserted row. */
+std::function<void(Typing&)> amountOf(double value)
+{
+    return [value](Typing& t) { t.type(0, 2, value); };
+}
+
+const BlockCase kBlocks[] = {
+    {"StartUpExpenses",
+     mastertest::kStartup,
+     QStringLiteral("db_startup_expenses"),
+     0,
+     false,
+     amountOf(1000),
+     [](const Statements& before, const Statements& after, bool startup) {
+         EXPECT_EQ(change(before, after, kStartup, "Total start-up expenses", 2), 1000);
+         EXPECT_EQ(change(before, after, kBalance, "Cash", 2), startup ? -1000 : 0);
+         EXPECT_EQ(change(before, after, kBalance, "Retained earnings", 2), startup ? -1000 : 0);
+     }},
+    // A van beside the equipment is equipment: paid from the funding and depreciated.
+    {"StartUpEquipment",
+     mastertest::kStartup,
+     QStringLiteral("db_startup_assets"),
+     1,
+     false,
+     amountOf(12000),
+     [](const Statements& before, const Statements& after, bool startup) {
+         EXPECT_EQ(change(before, after, kStartup, "Total start-up assets", 2), 12000);
+         EXPECT_EQ(change(before, after, kBalance, "Equipment, net of depreciation", 2), startup ? 12000 : 0);
+         EXPECT_EQ(change(before, after, kBalance, "Cash", 2), startup ? -12000 : 0);
+         const double life = after.at(kCash, QStringLiteral("Years over which equipment is depreciated"), 2);
+         EXPECT_NEAR(change(before, after, kProfit, "Depreciation", kJanuary), startup ? 12000 / (12 * life) : 0, 1e-6);
+     }},
+    // A second loan is a loan: at the start-up loans' rate, repaid with them.
+    {"StartUpLoans",
+     mastertest::kStartup,
+     QStringLiteral("db_startup_funding"),
+     1,
+     false,
+     amountOf(10000),
+     [](const Statements& before, const Statements& after, bool startup) {
+         EXPECT_EQ(change(before, after, kStartup, "Total funding", 2), 10000);
+         EXPECT_EQ(change(before, after, kBalance, "Loan", 2), startup ? 10000 : 0);
+         EXPECT_EQ(change(before, after, kBalance, "Cash", 2), startup ? 10000 : 0);
+         const double rate = after.at(kStartup, QStringLiteral("Interest rate on the loan, % a year"), 2);
+         EXPECT_NEAR(
+             change(before, after, kProfit, "Interest expense", kJanuary), startup ? 10000 * rate / 1200 : 0, 1e-6);
+     }},
+    {"SalesUnits", mastertest::kSales, QStringLiteral("db_sales_units"), 0, false, &typeProduct, &productReaches},
+    {"SalesPrices", mastertest::kSales, QStringLiteral("db_sales_prices"), -1, false, &typeProduct, &productReaches},
+    {"SalesUnitCosts", mastertest::kSales, QStringLiteral("db_sales_costs"), 0, false, &typeProduct, &productReaches},
+    {"SalesFromTheBookkeeping",
+     mastertest::kSales,
+     QStringLiteral("db_sales_values_sales"),
+     0,
+     true,
+     january(500),
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Sales", kJanuary), 500, 1e-6);
+         EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Sales Actual")).size(), 1) << "its actual months";
+     }},
+    {"CostOfSalesFromTheBookkeeping",
+     mastertest::kSales,
+     QStringLiteral("db_sales_values_costs"),
+     0,
+     true,
+     january(500),
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Direct cost of sales", kJanuary), 500, 1e-6);
+         EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Sales Actual")).size(), 1) << "its actual months";
+     }},
+    {"PersonnelPay",
+     mastertest::kPersonnel,
+     QStringLiteral("db_personnel_pay"),
+     0,
+     false,
+     january(1000),
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Payroll", kJanuary), 1000, 1e-6);
+         const double burden = after.book().evaluate(QStringLiteral("PS_PayrollBurden")).number();
+         EXPECT_NEAR(change(before, after, kProfit, "Payroll burden", kJanuary), 1000 * burden, 1e-6);
+         EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Personnel")).size(), 2) << "its pay and headcount";
+     }},
+    {"PersonnelHeadcount",
+     mastertest::kPersonnel,
+     QStringLiteral("db_personnel_count"),
+     1,
+     false,
+     [](Typing& t) {
+         t.type(0, kJanuary, 1000);
+         t.type(1, kJanuary, 1);
+     },
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Payroll", kJanuary), 1000, 1e-6);
+         EXPECT_EQ(change(before, after, QStringLiteral("Personnel"), "Total headcount", kJanuary), 1);
+         EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Personnel")).size(), 2) << "its pay and headcount";
+     }},
+    {"PayFromTheBookkeeping",
+     mastertest::kPersonnel,
+     QStringLiteral("db_personnel_medium"),
+     0,
+     true,
+     january(1000),
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Payroll", kJanuary), 1000, 1e-6);
+     }},
+    {"ExpensesFromTheBookkeeping",
+     kBookkeepingTable,
+     QStringLiteral("db_income_range_cat3"),
+     0,
+     true,
+     january(400),
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Expenses from your bookkeeping", kJanuary), 400, 1e-6);
+         EXPECT_NEAR(change(before, after, kCash, "Operating expenses", kJanuary), 400, 1e-6);
+         EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Bookkeeping Expenses")).size(), 2)
+             << "its planned and its actual months";
+     }},
+    {"OperatingExpenses",
+     mastertest::kProfit,
+     QStringLiteral("db_profit_expenses"),
+     0,
+     false,
+     january(700),
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_NEAR(change(before, after, kProfit, "Total operating expenses", kJanuary), 700, 1e-6);
+         EXPECT_NEAR(change(before, after, kCash, "Operating expenses", kJanuary), 700, 1e-6);
+         const double growth = after.book().evaluate(QStringLiteral("PS_ExpenseGrowth")).number();
+         EXPECT_NEAR(change(before, after, kProfit, "Total operating expenses", kYear1 + 1), 700 * (1 + growth), 1e-6);
+         const QList<int> rows = rowsLabelled(after.book(), kProfit);
+         ASSERT_EQ(rows.size(), 1);
+         constexpr int kHelpColumn = 26;
+         EXPECT_EQ(after.book().value(after.book().sheetIndex(kProfit), rows.first(), kHelpColumn).toText(),
+                   QStringLiteral("Operating Expenses"))
+             << "the list's help, not its neighbour's";
+     }},
+    {"Milestones",
+     mastertest::kMilestones,
+     QStringLiteral("db_milestones"),
+     1,
+     false,
+     [](Typing& t) { t.type(0, 4, 5000); },
+     [](const Statements& before, const Statements& after, bool) {
+         EXPECT_EQ(rowsLabelled(after.book(), QStringLiteral("Milestones")).size(), 1);
+         EXPECT_NEAR(change(before, after, kProfit, "Net profit", kYear1), 0, 1e-9) << "a budget, not a cost";
+     }},
+};
+
+struct SampleBook
+{
+    const char* name;
+    QString path;
+};
+
+const SampleBook kSampleBooks[] = {{"Bakery", workbooktest::sampleBookPath()},
+                                   {"Garden", workbooktest::gardenBookPath()}};
+
+/** The row of a range at `offset` (from the end when below zero). */
+int rowOfRange(SeedEditor& e, const QString& range, int offset)
+{
+    platform::sheet::View view(e.seed.master.BookView()->sharedBook());
+    view.setSelection(range);
+    return offset >= 0 ? view.SelStartRow() + offset : view.SelEndRow() + 1 + offset;
+}
+
+/** Every numeric cell of the statements as it was, to the cent the interest's iteration settles to. */
+void expectSameStatements(const Statements& before, const Statements& again)
+{
+    for (const QString& name : {kProfit, kCash, kBalance}) {
+        const Book& a = before.book();
+        const Book& b = again.book();
+        const int sa = a.sheetIndex(name);
+        const int sb = b.sheetIndex(name);
+        ASSERT_EQ(a.lastUsedRow(sa), b.lastUsedRow(sb)) << name.toStdString();
+        for (int row = 1; row <= a.lastUsedRow(sa); ++row) {
+            for (int col = 1; col <= a.lastUsedColumn(sa); ++col) {
+                const auto was = a.value(sa, row, col);
+                const auto is = b.value(sb, row, col);
+                if (was.isNumber())
+                    EXPECT_NEAR(is.number(), was.number(), kSettled) << name.toStdString() << " " << row << "," << col;
+                else
+                    EXPECT_EQ(is.toText(), was.toText()) << name.toStdString() << " " << row << "," << col;
+            }
+        }
+    }
+}
+
+class RowInEveryBlock : public testing::TestWithParam<std::tuple<BlockCase, SampleBook>>
+{
+};
+
+TEST_P(RowInEveryBlock, CountsAsItsBlockCountsAndGoesAgain)
+{
+    const auto& [c, sample] = GetParam();
+    SeedEditor e(sample.path);
+    ASSERT_TRUE(e.bound);
+    if (c.books) {
+        ASSERT_TRUE(e.seed.master.SetRangeValues(true, QStringLiteral("PS_QuickBooks"), 1, 1));
+    }
+    const Statements before = exportedFrom(e);
+    const bool startup = before.book().evaluate(QStringLiteral("PS_Startup")).boolean();
+
+    e.editor.Display(c.table);
+    const QString sheet = e.gridView().SheetName(e.gridView().CurrentSheet());
+    e.select(rowOfRange(e, c.range, c.offset), kJanuary);
+    ASSERT_TRUE(e.editor.ActionEnabled(QStringLiteral("Insert_Rows")));
+    e.messages.inputs << kTestRow;
+    e.editor.DoAction(QStringLiteral("Insert_Rows"));
+    ASSERT_EQ(e.gridView().SheetName(e.gridView().CurrentSheet()), sheet) << "the table stays shown";
+    Typing typing{e};
+    c.type(typing);
+    const Statements after = exportedFrom(e);
+    ASSERT_EQ(errorsInTheStatements(after.book()), QStringList());
+    c.reaches(before, after, startup);
+    expectEveryPeriodBalances(after);
+
+    // Deleted again, from the row the insertion labelled.
+    const QList<int> rows = rowsLabelled(e.book(), sheet);
+    ASSERT_FALSE(rows.isEmpty());
+    e.select(rows.first(), kJanuary);
+    ASSERT_TRUE(e.editor.ActionEnabled(QStringLiteral("Delete_Rows")));
+    e.editor.DoAction(QStringLiteral("Delete_Rows"));
+    for (int index = 1; index <= e.book().sheetCount(); ++index)
+        EXPECT_EQ(rowsLabelled(e.book(), e.book().sheetName(index)), QList<int>())
+            << e.book().sheetName(index).toStdString();
+    expectSameStatements(before, exportedFrom(e));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples,
+                         RowInEveryBlock,
+                         testing::Combine(testing::ValuesIn(kBlocks), testing::ValuesIn(kSampleBooks)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+class EveryInsertOffered : public testing::TestWithParam<SampleBook>
+{
+};
+
+// Every row of every table where Insert, Rows is offered lies in a block above; above a heading, the row an insertion
+// makes takes no figure (its cells are the heading's, locked), and goes again.
+TEST_P(EveryInsertOffered, IsIntoABlockThatCountsOrTakesNoFigure)
+{
+    SeedEditor e(GetParam().path);
+    ASSERT_TRUE(e.bound);
+    constexpr int kRulesColumn = 20;
+    for (const auto& entry : e.seed.master.tableRegistry()) {
+        e.editor.Display(entry->ID);
+        const int sheet = e.gridView().CurrentSheet();
+        QList<int> headings;
+        for (int row = 1; row <= e.book().lastUsedRow(sheet); ++row) {
+            e.select(row, kJanuary);
+            if (!e.editor.ActionEnabled(QStringLiteral("Insert_Rows")))
+                continue;
+            if (e.book().value(sheet, row, kRulesColumn).number() == 1) {
+                headings.prepend(row);
+                continue;
+            }
+            bool inBlock = false;
+            for (const BlockCase& c : kBlocks) {
+                if (c.table == entry->ID)
+                    inBlock = inBlock || (rowOfRange(e, c.range, 0) <= row && row <= rowOfRange(e, c.range, -1));
+            }
+            EXPECT_TRUE(inBlock) << e.book().sheetName(sheet).toStdString() << " row " << row
+                                 << ": an insert offered outside every block";
+        }
+        for (int heading : headings) {
+            e.select(heading, kJanuary);
+            e.editor.DoAction(QStringLiteral("Insert_RowsWizard"));
+            for (int col = 2; col <= 17; ++col)
+                EXPECT_TRUE(e.book().format(sheet, heading, col).locked)
+                    << e.book().sheetName(sheet).toStdString() << " above row " << heading << ", column " << col;
+            e.select(heading, kJanuary);
+            e.editor.DoAction(QStringLiteral("Delete_RowsWizard"));
+            EXPECT_EQ(e.book().value(sheet, heading, 1).toText().isEmpty(), false) << "the heading is back in place";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, EveryInsertOffered, testing::ValuesIn(kSampleBooks), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+/** A plan with bookkeeping depreciation beyond the equipment it holds. */
+struct DepreciationCase
+{
+    const char* name;
+    const char* workbook;
+    const char* monthly;
+    std::function<void(Plan&)> inputs;
+};
+
+class DepreciationCap : public testing::TestWithParam<DepreciationCase>
+{
+};
+
+// The bookkeeping's depreciation and the plan's own never take the equipment below zero, in any month or year.
+TEST_P(DepreciationCap, NeverTakesTheEquipmentBelowZero)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    GetParam().inputs(plan);
+    plan.months(QStringLiteral("Bookkeeping Expenses"),
+                QStringLiteral("Depreciation"),
+                1,
+                12,
+                QString::fromLatin1(GetParam().monthly));
+    const Statements s = plan.exported();
+    const QString equipment = QStringLiteral("Equipment, net of depreciation");
+    const double opening = s.balance(equipment, 0);
+    double charged = 0;
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_GE(s.month(kCash, equipment, m), -1e-9) << "month " << m;
+        charged += s.month(kProfit, QStringLiteral("Depreciation"), m) +
+                   s.month(kCash, QStringLiteral("Depreciation from the bookkeeping"), m);
+    }
+    EXPECT_NEAR(
+        s.balance(equipment, 1), opening + s.year(kCash, QStringLiteral("Equipment bought"), 1) - charged, 1e-6);
+    for (int y = 1; y <= 3; ++y)
+        EXPECT_GE(s.balance(equipment, y), -1e-9) << "year " << y;
+    EXPECT_NEAR(s.balance(equipment, 3), 0, 1e-6) << "used up, and no further";
+    expectEveryPeriodBalances(s);
+}
+
+const DepreciationCase kDepreciationCases[] = {
+    {"ABakeryWhoseBookkeepingDepreciatesToo", "Samples/HarbourStreetBakery.xlsx", "300", [](Plan&) {}},
+    {"AGardenServiceWithoutItsNewVan",
+     "Samples/GreenLaneGardenServices.xlsx",
+     "1000",
+     [](Plan& plan) { plan.months(kCash, QStringLiteral("Equipment bought"), 1, 12, QStringLiteral("0")); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plans, DepreciationCap, testing::ValuesIn(kDepreciationCases), testsupport::CaseName{});
 
 } // namespace

@@ -31,13 +31,13 @@ inline const QString kBreakEven = QStringLiteral("200000000000000000000000000013
 inline const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
 inline const QString kPastPerformance = QStringLiteral("20000000000000000000000000000800");
 
-/** A master over a private copy of the bakery sample's workbook, the seed's model with figures. */
+/** A master over a private copy of a sample's workbook (the bakery's unless named), the seed's model with figures. */
 struct SampleMaster
 {
-    SampleMaster()
+    explicit SampleMaster(const QString& source = workbooktest::sampleBookPath())
     {
         path = dir.filePath(QStringLiteral("plan.xlsx"));
-        QFile::copy(workbooktest::sampleBookPath(), path);
+        QFile::copy(source, path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         ok = master.Init(path);
     }

@@ -45,6 +45,7 @@ struct RuleCase
     bool insert;
     bool remove;
     bool label;
+    int row = 0; // the Start-up row selected; 0 for the row of the code's own
 };
 
 class RowRules : public testing::TestWithParam<RuleCase>
@@ -66,7 +67,7 @@ TEST_P(RowRules, DecideWhichRowKeysAreEnabled)
     e.editor.setUseBuilder(c.builder);
     if (c.actualTab)
         e.editor.tabStrip()->setCurrentIndex(WXN8_Workbook::tcActual);
-    e.select(startupRowOf(c.code), 2);
+    e.select(c.row ? c.row : startupRowOf(c.code), 2);
     for (const char* key : {"insert_rows", "Insert_Row", "insert_rowswizard"})
         EXPECT_EQ(e.editor.ActionEnabled(QString::fromLatin1(key)), c.insert) << key;
     for (const char* key : {"delete_rows", "Delete_Row", "delete_rowswizard"})
@@ -78,7 +79,9 @@ TEST_P(RowRules, DecideWhichRowKeysAreEnabled)
 const RuleCase kRules[] = {
     {"FixedRow", false, false, false, 0, false, false, false},
     {"Heading", false, false, false, 1, true, false, false},
-    {"FirstOfAList", false, false, false, 2, true, false, true},
+    // A list's first row goes while a middle row follows to take its place; the equipment is a list of one.
+    {"FirstOfAList", false, false, false, 2, true, true, true},
+    {"FirstOfAListWithoutAMiddleRow", false, false, false, 2, true, false, true, 14},
     {"MiddleOfAList", false, false, false, 3, true, true, true},
     {"LastOfAList", false, false, false, 4, true, false, true},
     {"Total", false, false, false, 5, false, true, true},

@@ -499,15 +499,20 @@ TEST(RowRulesForOtherPrograms, DISABLED_WritesTheEditedWorkbook)
         e.gridView().SetSelection(first, 3, last, 3);
         e.editor.DoAction(QString::fromLatin1(key));
     };
+    // The start-up table's loans and equipment first, from the bottom up, each with its amount.
+    insert(kStartup, 21, 21, "insert_rowswizard"); // a second loan at the first loan
+    e.gridView().setNumberRC(21, 2, 10000);
+    insert(kStartup, 14, 14, "insert_rowswizard"); // a van at the equipment
+    e.gridView().setNumberRC(14, 2, 12000);
     insert(kStartup, 4, 4, "insert_rows");         // heading
     insert(kStartup, 6, 8, "insert_rowswizard");   // first row, below it
     insert(kStartup, 10, 10, "insert_rowswizard"); // middle
-    insert(kStartup, 14, 16, "insert_rowswizard"); // last
     insert(kPersonnel, 5, 5, "insert_rowswizard"); // first row of both ranges
     insert(kPersonnel, 7, 9, "insert_rowswizard"); // three rows in both ranges
-    insert(kSales, 6, 6, "insert_rowswizard");
-    e.gridView().setNumberRC(6, 3, 75);
-    e.gridView().setNumberRC(6, 9, 40);
+    insert(kSales, 5, 5, "insert_rowswizard");     // a product above the first, in every sales table
+    insert(kSales, 7, 7, "insert_rowswizard");
+    e.gridView().setNumberRC(7, 3, 75);
+    e.gridView().setNumberRC(7, 9, 40);
     e.editor.Display(kPersonnel);
     for (int row = 6; row <= 9; ++row)
         e.gridView().setNumberRC(row, 4, 1000 + row);

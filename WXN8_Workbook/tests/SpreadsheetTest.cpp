@@ -67,7 +67,8 @@ TEST_P(SeedTable, ShowsWithItsFrozenPanesUsableAreaHiddenRowsAndDefaultCell)
 // Default cell: the first shown column right of the label column (column 2 moves on to 3), from row 5 down. Without
 // an accounting program, the rows from the bookkeeping stay hidden while they are empty.
 const TableCase kTables[] = {
-    {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 24, 3, QString()},
+    // The rows that end the equipment and the loans stay hidden.
+    {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 26, 3, u"15,22"_s},
     {"SalesShowsEachProductsCostOfSales",
      kSales,
      u"Sales Forecast"_s,

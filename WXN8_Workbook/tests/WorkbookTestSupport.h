@@ -38,6 +38,12 @@ inline QString sampleBookPath()
     return QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.xlsx");
 }
 
+/** The garden service sample's workbook: a business already trading, with a loan and a van bought in its cash flow. */
+inline QString gardenBookPath()
+{
+    return QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/GreenLaneGardenServices.xlsx");
+}
+
 /** Saves the book and opens the file again, as a plan's workbook is. */
 inline std::shared_ptr<platform::sheet::Book> saveAndReopen(const platform::sheet::Book& book)
 {

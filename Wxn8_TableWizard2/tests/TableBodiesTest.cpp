@@ -320,7 +320,7 @@ TEST_P(LabelEditor, ShowsTheChosenRowsWithARemoveButtonWhereTheTableAllowsIt)
         EXPECT_EQ(body->labelBox(i)->y(), top) << i;
         top += 19;
         QPushButton* remove = body->removeButton(i);
-        EXPECT_EQ(remove->isVisible(), i == 2) << "only the middle row of the list may go";
+        EXPECT_EQ(remove->isVisible(), i <= 2) << "the last row stays; the first goes while the middle one follows";
         EXPECT_EQ(remove->x(), body->labelBox(i)->x() + body->labelBox(i)->width() + 5);
         EXPECT_EQ(remove->text(), QStringLiteral("Remove"));
     }
@@ -339,7 +339,10 @@ TEST_F(LabelEditor, ATypedLabelChangesTheTablesRowLabel)
     editor.setIsDirty(false);
     QTest::keyClicks(body->labelBox(2), QStringLiteral("Pastry chef"));
     EXPECT_EQ(entry(QStringLiteral("Personnel"), 6, 1), QStringLiteral("Pastry chef"));
-    EXPECT_EQ(entry(QStringLiteral("Personnel"), 11, 1), QStringLiteral("Baker")) << "the headcount row is its own";
+    book().recalc();
+    EXPECT_EQ(book().value(book().sheetIndex(QStringLiteral("Personnel")), 11, 1).toText(),
+              QStringLiteral("Pastry chef"))
+        << "the role's headcount row repeats its label";
     EXPECT_TRUE(editor.IsDirty());
 }
 

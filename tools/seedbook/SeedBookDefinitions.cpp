@@ -1,5 +1,7 @@
 #include "tools/seedbook/SeedBookWriters.h"
 
+#include <tuple>
+
 namespace seedbook::detail {
 
 namespace {
@@ -100,6 +102,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
                        QStringLiteral("db_startup_cash_required")});
     startup.insertRows = QStringLiteral("True");
     startup.printCols = QStringLiteral("A:B");
+    startup.hide = QStringLiteral("rowhide_startup_ends");
     startup.helpId = QStringLiteral("1010");
     rows.push_back(startup);
 
@@ -194,6 +197,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     bookkeeping.dba = dba(
         11, kBookkeepingId, {QStringLiteral("db_income_range_cat3"), QStringLiteral("db_income_range_cat3_actual")});
     bookkeeping.printCols = QStringLiteral("A:O");
+    bookkeeping.dupInsert = QStringLiteral("True");
     bookkeeping.helpId = QStringLiteral("1040");
     rows.push_back(bookkeeping);
 
@@ -296,16 +300,40 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     name(book,
          QStringLiteral("insertgroup_personnel"),
          dataRanges.ref(QStringLiteral("$%1$2:$%1$3").arg(col(kInsertGroups))));
+    // A product's rows on the forecast, then the same on the actual and the variance tables, which follow it.
     const QStringList salesGroup = {QStringLiteral("db_sales_units"),
                                     QStringLiteral("db_sales_prices"),
                                     QStringLiteral("sales_values"),
                                     QStringLiteral("db_sales_costs"),
-                                    QStringLiteral("sales_cost_values")};
+                                    QStringLiteral("sales_cost_values"),
+                                    QStringLiteral("db_sales_actual_units"),
+                                    QStringLiteral("sales_actual_prices"),
+                                    QStringLiteral("sales_actual_values"),
+                                    QStringLiteral("sales_actual_costs"),
+                                    QStringLiteral("sales_actual_cost_values"),
+                                    QStringLiteral("sales_variance_units"),
+                                    QStringLiteral("sales_variance_prices"),
+                                    QStringLiteral("sales_variance_values"),
+                                    QStringLiteral("sales_variance_costs"),
+                                    QStringLiteral("sales_variance_cost_values")};
     for (int i = 0; i < salesGroup.size(); ++i)
         dataRanges.text(5 + i, kInsertGroups, salesGroup.at(i));
     name(book,
          QStringLiteral("insertgroup_sales"),
          dataRanges.ref(QStringLiteral("$%1$5:$%1$%2").arg(col(kInsertGroups)).arg(4 + salesGroup.size())));
+    // The rows from the bookkeeping and their actual months.
+    int groupRow = 6 + int(salesGroup.size());
+    for (const auto& [group, planned, actual] :
+         {std::tuple{"insertgroup_sales_books", "db_sales_values_sales", "db_sales_values_sales_actual"},
+          {"insertgroup_sales_book_costs", "db_sales_values_costs", "db_sales_values_costs_actual"},
+          {"insertgroup_expense_books", "db_income_range_cat3", "db_income_range_cat3_actual"}}) {
+        dataRanges.text(groupRow, kInsertGroups, QString::fromLatin1(planned));
+        dataRanges.text(groupRow + 1, kInsertGroups, QString::fromLatin1(actual));
+        name(book,
+             QString::fromLatin1(group),
+             dataRanges.ref(QStringLiteral("$%1$%2:$%1$%3").arg(col(kInsertGroups)).arg(groupRow).arg(groupRow + 1)));
+        groupRow += 3;
+    }
 
     const QString emptyResets = QStringLiteral("\t<formulaResets>\r\n\t</formulaResets>");
     int row = 2;

@@ -50,6 +50,9 @@ int writeBookkeepingRows(Sheet& s,
         s.months(row, [](int) { return QStringLiteral("0"); });
         s.yearSum(row);
         s.rules(row, i == 0 ? 2 : 0, help, 1);
+        // Rows that follow planned ones take no insert of their own: an insert into the planned rows brings them.
+        if (planned)
+            s.entry(row, kRulesCol, QString());
     }
     const int blank = first + int(labels.size());
     s.rules(blank, 0, QString(), 1);
@@ -64,6 +67,16 @@ int writeBookkeepingRows(Sheet& s,
     if (!planned)
         s.format(first, 2, blank - 1, 2, QStringLiteral("0%"));
     return sum;
+}
+
+/** A product's rows in the sales tables' five blocks: units, prices, sales, unit costs, cost of sales. */
+std::vector<std::pair<QString, int>> productBlocks()
+{
+    return {{QStringLiteral("units"), 5},
+            {QStringLiteral("prices"), 9},
+            {QStringLiteral("values"), 12},
+            {QStringLiteral("costs"), 16},
+            {QStringLiteral("cost_values"), 19}};
 }
 
 /** Sales forecast layout, shared by the planned and the actual table. */
@@ -111,9 +124,23 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
                 fromForecast ? QStringLiteral("Prices from the Forecast") : QString::fromLatin1(line.help),
                 line.quarterly);
     }
-    // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them.
-    s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
-    s.entry(6, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them. The
+    // actual table's products are the forecast's, row for row: their labels are the forecast's, and they take no
+    // insert or label of their own (no insert rule), as an insert into the forecast brings them in.
+    if (years) {
+        s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
+        s.entry(6, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    } else {
+        for (int row : {5, 6})
+            s.entry(row, 1, QStringLiteral("=\"\"&'Sales Forecast'!A%1").arg(row));
+    }
+    // The rows an insert into a product's units, prices or unit costs brings with it take no insert or deletion of
+    // their own, so the product's rows stay together in every block.
+    for (int row : {5, 6, 9, 10, 12, 13, 16, 17, 19, 20}) {
+        const bool typedInto = row == 5 || row == 6 || row == 9 || row == 10 || row == 16 || row == 17;
+        if (!years || !typedInto)
+            s.entry(row, kRulesCol, QString());
+    }
     for (int row : {9, 12, 16, 19}) {
         s.entry(row, 1, QStringLiteral("=\"\"&A5"));
         s.entry(row + 1, 1, QStringLiteral("=\"\"&A6"));
@@ -269,25 +296,28 @@ void writeStartup(Book& book, const Figures& figures)
         {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Total Start-up Expenses"},
         {11, "Start-up assets", "", 1, "Start-up Assets"},
         {12, "Cash required", "", 0, "Cash Required"},
-        {13, "Inventory", "", 2, "Start-up Assets"},
-        {14, "Equipment", "", 4, "Start-up Assets"},
-        {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Total Start-up Assets"},
-        {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
-        {18, "Funding", "", 1, "Funding"},
-        {19, "Owner investment", "", 2, "Owners Investment"},
-        {20, "Loan", "", 4, "Start-up Loan"},
+        {kStartupInventory, "Inventory", "", 0, "Start-up Assets"},
+        {kStartupEquipment, "Equipment", "", 2, "Start-up Equipment"},
+        {kStartupEquipmentEnd, "", "", 0, ""},
+        {kStartupAssets, "Total start-up assets", "=SUM(B12:B15)", 5, "Total Start-up Assets"},
+        {kStartupRequired, "Total requirements", "=B10+B16", 5, "Total Requirements"},
+        {19, "Funding", "", 1, "Funding"},
+        {kStartupOwner, "Owner investment", "", 0, "Owners Investment"},
+        {kStartupLoan, "Loan", "", 2, "Start-up Loan"},
+        {kStartupLoansEnd, "", "", 0, ""},
         {kStartupLoanRate, "Interest rate on the loan, % a year", "", 0, "Loan Interest Rate"},
-        {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
+        {kStartupFunding, "Total funding", "=SUM(B20:B22)", 5, "Total Funding"},
         // Requirements and funding stand apart: what the funding leaves uncovered, and the cash the bank holds on
         // opening day once everything is paid.
         // A business already trading opens with its past balances instead: its start-up table counts nothing.
-        {kStartupShortfall, "Shortfall", "=IF(PS_Startup,MAX(0,B16-B22),0)", 5, "Shortfall"},
-        {kStartupCash, "Cash at opening", "=IF(PS_Startup,B22-B10-B13-B14,0)", 5, "Cash at Opening"},
+        {kStartupShortfall, "Shortfall", "=IF(PS_Startup,MAX(0,B17-B24),0)", 5, "Shortfall"},
+        {kStartupCash, "Cash at opening", "=IF(PS_Startup,B24-B10-B13-SUM(B14:B15),0)", 5, "Cash at Opening"},
     };
     // The amounts typed in, in the order of Figures::startup.
-    const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
+    const int amounts[] = {5, 6, 7, 8, 9, kStartupInventory, kStartupEquipment, kStartupOwner, kStartupLoan};
     for (const auto& r : rows) {
-        s.text(r.row, 1, QString::fromLatin1(r.label));
+        if (*r.label)
+            s.text(r.row, 1, QString::fromLatin1(r.label));
         if (*r.entry)
             s.entry(r.row, 2, QString::fromLatin1(r.entry));
         const auto* typed = std::find(std::begin(amounts), std::end(amounts), r.row);
@@ -300,18 +330,29 @@ void writeStartup(Book& book, const Figures& figures)
     s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, QStringLiteral("0.00"));
     s.entry(kStartupLoanRate, 2, amount(figures.loanRate));
     s.unlock(5, 2, 9, 2);
-    s.unlock(12, 2, 14, 2);
-    s.unlock(19, 2, 20, 2);
+    s.unlock(12, 2, kStartupEquipment, 2);
+    s.unlock(kStartupOwner, 2, kStartupLoan, 2);
     s.unlock(kStartupLoanRate, 2, kStartupLoanRate, 2);
     name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$%1").arg(kStartupCash)));
     name(book, QStringLiteral("db_startup_cash_required"), s.ref(QStringLiteral("$A$12:$B$12")));
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
-    name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
-    name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
+    name(book,
+         QStringLiteral("db_startup_assets"),
+         s.ref(QStringLiteral("$A$%1:$B$%2").arg(kStartupInventory).arg(kStartupEquipmentEnd)));
+    name(book,
+         QStringLiteral("db_startup_funding"),
+         s.ref(QStringLiteral("$A$%1:$B$%2").arg(kStartupOwner).arg(kStartupLoansEnd)));
+    // The rows that end the equipment and the loans hold nothing to show.
+    name(book,
+         QStringLiteral("rowhide_startup_ends"),
+         s.ref(QStringLiteral("$A$%1:$C$%1").arg(kStartupEquipmentEnd)) + u',' +
+             s.ref(QStringLiteral("$A$%1:$C$%1").arg(kStartupLoansEnd)));
+    for (int row : {kStartupEquipmentEnd, kStartupLoansEnd})
+        book.setRowHidden(s.index(), row, true);
     name(book, QStringLiteral("db_startup_loan_rate"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kStartupLoanRate)));
     // The stock held on the plan's first day, which plan setup asks for: a start-up's here; a business already
     // trading's is its last past year's, on Past Performance.
-    name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
+    name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$%1").arg(kStartupInventory)));
 }
 
 void writeSales(Book& book, const Figures& figures)
@@ -322,9 +363,12 @@ void writeSales(Book& book, const Figures& figures)
         plan, [&](int row, int c) { return figures.sales(row, c - kFirstMonth); }, true);
     for (int row : {5, 9, 16})
         plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
-    // A product inserted into any of its blocks gets its units, price, sales, unit cost and cost of sales rows.
+    // A product inserted into any of its blocks gets its units, price, sales, unit cost and cost of sales rows; an
+    // account inserted into the rows from the bookkeeping gets its row of actual months.
     for (int row : {5, 9, 16})
         plan.text(row, kGroupCol, QStringLiteral("insertgroup_sales"));
+    plan.text(kBookSales, kGroupCol, QStringLiteral("insertgroup_sales_books"));
+    plan.text(kBookCosts, kGroupCol, QStringLiteral("insertgroup_sales_book_costs"));
     // Sales and costs by account from the bookkeeping; later years grow them as the units grow.
     for (const int total : {writeBookkeepingRows(plan,
                                                  kBookSales,
@@ -412,14 +456,21 @@ void writeSales(Book& book, const Figures& figures)
     }
     name(book, QStringLiteral("sales_actual_labels"), actual.ref(QStringLiteral("$B$3:$B$23")));
     name(book, QStringLiteral("db_sales_actual_units"), actual.ref(QStringLiteral("$A$5:$O$6")));
+    // A product's rows in each block, which an insert into the forecast repeats (insertgroup_sales).
+    for (const auto& [block, first] : productBlocks())
+        if (first != 5)
+            name(book, u"sales_actual_" + block, actual.ref(QStringLiteral("$A$%1:$O$%2").arg(first).arg(first + 1)));
 
     Sheet variance(book, QStringLiteral("Sales Variance"));
     variance.heading(QStringLiteral("Sales Variance"), QStringLiteral("=PS_CompanyName"));
     variance.monthHeader(3, false);
     for (int row = 4; row <= 23; ++row) {
         variance.entry(row, 1, QStringLiteral("='Sales Forecast'!A%1").arg(row));
-        variance.rules(row, 0, QString());
         const bool heading = row == 4 || row == 8 || row == 11 || row == 15 || row == 18;
+        const bool product = !heading && row <= 20 && row != 7 && row != 14;
+        // A product's rows follow the forecast's inserts, as the actual table's do.
+        if (!product)
+            variance.rules(row, 0, QString());
         if (heading)
             continue;
         for (int c = kFirstMonth; c <= kYear1; ++c)
@@ -431,6 +482,8 @@ void writeSales(Book& book, const Figures& figures)
     variance.format(23, kFirstMonth, 23, kYear1, kPercent);
     name(book, QStringLiteral("table_sales_variance"), variance.ref(QStringLiteral("$A$1:$O$23")));
     name(book, QStringLiteral("sales_variance_labels"), variance.ref(QStringLiteral("$B$3:$B$23")));
+    for (const auto& [block, first] : productBlocks())
+        name(book, u"sales_variance_" + block, variance.ref(QStringLiteral("$A$%1:$O$%2").arg(first).arg(first + 1)));
 }
 
 void writePersonnel(Book& book, const Figures& figures)
@@ -458,7 +511,8 @@ void writePersonnel(Book& book, const Figures& figures)
         s.months(person.row, [&](int c) { return amount(person.figures.pay(c - kFirstMonth)); });
         s.yearSum(person.row);
         s.rules(person.row, person.rule, QStringLiteral("Payroll"), 1);
-        s.text(person.row + 5, 1, person.figures.label);
+        // A role's headcount row repeats its pay row's label, so a role inserted into the pay is named once.
+        s.entry(person.row + 5, 1, QStringLiteral("=\"\"&A%1").arg(person.row));
         s.months(person.row + 5, [&](int c) { return amount(person.figures.headcount(c - kFirstMonth)); });
         s.entry(person.row + 5, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(person.row + 5));
         s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
@@ -536,6 +590,8 @@ void writeBookkeepingExpenses(Book& book)
                                                  QStringLiteral("Total actual expenses from your bookkeeping"),
                                                  PlannedRows{QString(), kBookExpenses});
     s.rules(total + 1, 0, QString());
+    // An account inserted into the planned rows gets its row of actual months.
+    s.text(kBookExpenses, kGroupCol, QStringLiteral("insertgroup_expense_books"));
     name(book, QStringLiteral("table_bookkeeping_expenses"), s.ref(QStringLiteral("$A$1:$O$%1").arg(actualTotal)));
     name(book,
          QStringLiteral("db_income_range_cat3"),

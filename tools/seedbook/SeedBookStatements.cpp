@@ -25,8 +25,10 @@ QString bookkeepingDepreciationIn(const QString& column)
  * equipment is left to the bookkeeping's own depreciation when the bookkeeping brings one. */
 QString openingEquipment()
 {
-    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,IF(PS_Startup,'Start-up'!$B$14,0))")
-        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
+    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,IF(PS_Startup,SUM('Start-up'!$B$%3:$B$%4),0))")
+        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment))
+        .arg(kStartupEquipment)
+        .arg(kStartupEquipmentEnd);
 }
 
 /** The bookkeeping's depreciation in year column `c`. */
@@ -132,7 +134,14 @@ void writeProfitYears(Sheet& s)
                                 .arg(cash)
                                 .arg(kEquipmentBought)
                                 .arg(life);
-        s.entry(14, c, depreciation);
+        // Never more than the equipment held at the year's start and bought during it.
+        s.entry(14,
+                c,
+                QStringLiteral("=MIN(%1,MAX(0,%2%3%4+%2%5%6))")
+                    .arg(depreciation.mid(1), cash, before)
+                    .arg(kEquipment)
+                    .arg(y)
+                    .arg(kEquipmentBought));
         s.entry(16, c, u"=SUM(" + at(9) + u':' + at(kProfitBook) + u')');
         for (int i = 1; i <= 4; ++i)
             s.entry(kProfitCategories + i - 1,
@@ -183,17 +192,20 @@ void writeProfit(Book& book, const Figures& figures)
         {5, "Direct cost of sales", QStringLiteral("='Sales Forecast'!%121"), 0, "Direct Cost of Sales"},
         {6, "Gross margin", QStringLiteral("=%14-%15"), 0, "Gross Margin"},
         {7, "Gross margin %", QStringLiteral("=IF(%14=0,0,%16/%14)"), 0, "Gross Margin %"},
-        {8, "Operating expenses", QString(), 1, "Total Operating Expenses"},
+        {8, "Operating expenses", QString(), 1, "Operating Expenses"},
         {9, "Payroll", QStringLiteral("=Personnel!%18"), 0, "Payroll"},
         {10, "Payroll burden", QStringLiteral("=Personnel!%114"), 0, "Payroll Taxes"},
-        {11, "Rent", QStringLiteral("="), 2, "Rent"},
-        {12, "Marketing", QStringLiteral("="), 3, "Marketing"},
-        {13, "Utilities", QStringLiteral("="), 4, "Utilities"},
+        // The expenses are one list, and a row inserted into it counts as they do: their help is the list's.
+        {11, "Rent", QStringLiteral("="), 2, "Operating Expenses"},
+        {12, "Marketing", QStringLiteral("="), 3, "Operating Expenses"},
+        {13, "Utilities", QStringLiteral("="), 4, "Operating Expenses"},
         // Written below: the equipment at the start, and each month's purchases from the month after.
         {14, "Depreciation", QStringLiteral("="), 0, "Depreciation"},
+        // The bookkeeping's depreciation as far as the equipment's book value takes it.
         {kProfitBook,
          "Expenses from your bookkeeping",
-         QStringLiteral("='Bookkeeping Expenses'!%18"),
+         u"='Bookkeeping Expenses'!%18-" + bookkeepingDepreciationIn(QStringLiteral("%1")) + u"+'Cash Flow'!%1" +
+             QString::number(kBookDepreciation),
          0,
          "From Your Bookkeeping"},
         {16, "Total operating expenses", QStringLiteral("=SUM(%19:%115)"), 5, "Total Operating Expenses"},
@@ -241,13 +253,14 @@ void writeProfit(Book& book, const Figures& figures)
     // Equipment is depreciated in equal months over the years the cash flow names: what the plan starts with (a
     // business already trading its past equipment net of depreciation, unless its bookkeeping depreciates that
     // itself) and what it buys, from the month after.
+    // Never more than the equipment's book value at the month's start, so it never goes below zero.
     s.months(14, [](int c) {
         const QString life = lifeMonths();
-        QString formula = u'=' + openingEquipment() + u'/' + life;
+        QString formula = openingEquipment() + u'/' + life;
         if (c > kFirstMonth)
             formula += QStringLiteral("+SUM('Cash Flow'!$C$%1:%2%1)/%3")
                            .arg(QString::number(kEquipmentBought), col(c - 1), life);
-        return formula;
+        return QStringLiteral("=MIN(%1,MAX(0,'Cash Flow'!%2%3))").arg(formula, col(c - 1)).arg(kEquipment);
     });
     // A month's tax brings the year's tax so far to the rate on the year's profit before tax so far: a losing month
     // gives back tax charged earlier in the year, and a year that loses money is charged none.
@@ -519,7 +532,7 @@ void writeCash(Book& book, const Figures& figures)
         {kEquipment,
          "Equipment, net of depreciation",
          u"=%0" + QString::number(kEquipment) + u"+%1" + QString::number(kEquipmentBought) +
-             u"-'Profit and Loss'!%114-" + bookkeepingDepreciationIn(QStringLiteral("%1")),
+             u"-'Profit and Loss'!%114-%1" + QString::number(kBookDepreciation),
          0,
          "Equipment"},
         {kEquipmentLife, "Years over which equipment is depreciated", QString(), 0, "Equipment Life"},
@@ -881,14 +894,28 @@ void writeCash(Book& book, const Figures& figures)
     s.format(kStartRate, 2, kOwedRate, kYear3, QStringLiteral("0.00"));
     // The bookkeeping's depreciation of the past equipment: a later year's is the first year's while the opening
     // equipment's book value lasts.
+    // The bookkeeping's depreciation, after the profit and loss's own, takes no more than the equipment's book value:
+    // each month what is left of it at the month's start, each later year what is left at the year's start and
+    // bought during it.
     s.text(kBookDepreciation, 1, QStringLiteral("Depreciation from the bookkeeping"));
-    s.entry(kBookDepreciation, kYear1, u'=' + bookkeepingDepreciationIn(QStringLiteral("O")));
-    s.entry(
-        kBookDepreciation, kYear2, QStringLiteral("=MIN(O%1,MAX(0,$B$%2-O%1))").arg(kBookDepreciation).arg(kEquipment));
-    s.entry(kBookDepreciation,
-            kYear3,
-            QStringLiteral("=MIN(O%1,MAX(0,$B$%2-O%1-P%1))").arg(kBookDepreciation).arg(kEquipment));
-    s.format(kBookDepreciation, kYear1, kBookDepreciation, kYear3, kMoney);
+    s.months(kBookDepreciation, [](int c) {
+        return QStringLiteral("=MIN(%1,MAX(0,%2%3-'Profit and Loss'!%4%5))")
+            .arg(bookkeepingDepreciationIn(col(c)), col(c - 1))
+            .arg(kEquipment)
+            .arg(col(c))
+            .arg(14);
+    });
+    s.yearSum(kBookDepreciation);
+    for (int c : {kYear2, kYear3})
+        s.entry(kBookDepreciation,
+                c,
+                QStringLiteral("=MIN(%1,MAX(0,%2%3+%4%5-'Profit and Loss'!%4%6))")
+                    .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), col(c - 1))
+                    .arg(kEquipment)
+                    .arg(col(c))
+                    .arg(kEquipmentBought)
+                    .arg(14));
+    s.format(kBookDepreciation, kFirstMonth, kBookDepreciation, kYear3, kMoney);
     writeCashYears(s);
     s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);
 }
@@ -908,13 +935,16 @@ void writeBalance(Book& book, const Figures& figures)
     const auto cash = [](int row) { return QStringLiteral("='Cash Flow'!O%1").arg(row); };
     // The start: a business already trading opens with its past year's balances alone; a start-up (whose past
     // balances are zero) with what its start-up table buys and funds, `startup` the cell added (or taken off, with
-    // `sign` '-').
+    // `sign` '-'), or the rows of a list, every row of it.
     const auto past = [](int i, const QString& startup, QChar sign = u'+') -> QString {
         QString start = QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i);
+        const QString cells = u"'Start-up'!" + startup;
         if (!startup.isEmpty())
-            start += sign + QStringLiteral("IF(PS_Startup,'Start-up'!%1,0)").arg(startup);
+            start += sign +
+                     QStringLiteral("IF(PS_Startup,%1,0)").arg(startup.contains(u':') ? u"SUM(" + cells + u')' : cells);
         return start;
     };
+    const auto list = [](int first, int end) { return QStringLiteral("B%1:B%2").arg(first).arg(end); };
     constexpr int kOtherAssets = 8;
     constexpr int kTaxOwedRow = 13;
     constexpr int kOtherLiabilities = 14;
@@ -930,9 +960,13 @@ void writeBalance(Book& book, const Figures& figures)
         {4, "Assets", {}, {}, "Total Assets"},
         {5, "Cash", past(0, QStringLiteral("B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
         {6, "Accounts receivable", past(1, {}), cash(kCountedReceivables), "Accounts Receivable"},
-        {7, "Inventory", past(2, QStringLiteral("B13")), cash(kCountedStock), "Inventory"},
+        {7, "Inventory", past(2, QStringLiteral("B%1").arg(kStartupInventory)), cash(kCountedStock), "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
-        {9, "Equipment, net of depreciation", past(4, QStringLiteral("B14")), cash(kEquipment), "Equipment"},
+        {9,
+         "Equipment, net of depreciation",
+         past(4, list(kStartupEquipment, kStartupEquipmentEnd)),
+         cash(kEquipment),
+         "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
         {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
         {12, "Accounts payable", past(5, {}), cash(kCountedPayables), "Accounts Payable"},
@@ -946,8 +980,12 @@ void writeBalance(Book& book, const Figures& figures)
          past(6, {}),
          QStringLiteral("=$B14"),
          "Other Current Liabilities"},
-        {15, "Loan", past(7, QStringLiteral("B20")), cash(kLoanBalance), "Loan Balance"},
-        {16, "Owner investment", past(8, QStringLiteral("B19")), cash(kOwnerEnd), "Owners Investment"},
+        {15, "Loan", past(7, list(kStartupLoan, kStartupLoansEnd)), cash(kLoanBalance), "Loan Balance"},
+        {16,
+         "Owner investment",
+         past(8, QStringLiteral("B%1").arg(kStartupOwner)),
+         cash(kOwnerEnd),
+         "Owners Investment"},
         {17, "Retained earnings", past(9, QStringLiteral("B10"), u'-'), cash(kRetainedEnd), "Retained Earnings"},
         {18,
          "Total liabilities and capital",

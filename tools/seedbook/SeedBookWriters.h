@@ -57,9 +57,21 @@ constexpr int kLoanRate = 30;         // Cash Flow: the interest rate on loans, 
 constexpr int kLoanBalance = 31;      // Cash Flow: the loans still owed at each month's end, the opening one in B
 constexpr int kEquipment = 32;        // Cash Flow: equipment net of depreciation at the month's end, opening in B
 constexpr int kEquipmentLife = 33;    // Cash Flow: B: the years over which equipment is depreciated
-constexpr int kStartupLoanRate = 21;  // Start-up: the interest rate of the start-up loan
-constexpr int kStartupShortfall = 23; // Start-up: the requirements the funding does not cover
-constexpr int kStartupCash = 24;      // Start-up: the cash in the bank on opening day
+// Start-up: each list of rows a user inserts into counts as one kind, a row inserted anywhere in it as the others:
+// the equipment, then a hidden row that ends the list (so a row inserted below the first still falls inside it), and
+// the same for the loans. Cash required, the inventory and the owner investment are single rows that take no inserts.
+constexpr int kStartupInventory = 13;    // Start-up: the opening stock
+constexpr int kStartupEquipment = 14;    // Start-up: the first row of the equipment
+constexpr int kStartupEquipmentEnd = 15; // Start-up: the row that ends the equipment
+constexpr int kStartupAssets = 16;       // Start-up: total start-up assets
+constexpr int kStartupRequired = 17;     // Start-up: total requirements
+constexpr int kStartupOwner = 20;        // Start-up: the owner investment
+constexpr int kStartupLoan = 21;         // Start-up: the first row of the loans
+constexpr int kStartupLoansEnd = 22;     // Start-up: the row that ends the loans
+constexpr int kStartupLoanRate = 23;     // Start-up: the interest rate of the start-up loans
+constexpr int kStartupFunding = 24;      // Start-up: total funding
+constexpr int kStartupShortfall = 25;    // Start-up: the requirements the funding does not cover
+constexpr int kStartupCash = 26;         // Start-up: the cash in the bank on opening day
 // Past Performance, below its table: the balances a business already trading opens the plan with (cash,
 // receivables, inventory, other current assets, long-term assets, payables, other current liabilities, long-term
 // liabilities, paid-in capital, retained earnings), zero for a start-up.

@@ -339,18 +339,24 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     const QStringList groups{u"Bread"_s, u"Catering"_s, u"Coffee & drinks"_s};
     // The groups stand in the order they were entered; the second keeps its figures and what refers to them:
     // units 5-7, prices 10-12, sales 14-16, unit costs 19-21, cost of sales 23-25.
+    // The actual and variance tables hold the same products, row for row.
     const auto checkGroups = [&](TableEditorInProgramProgram& program) {
         const platform::sheet::Book& book = program.book();
-        const int sheet = book.sheetIndex(sales);
-        for (int block : {5, 10, 14, 19, 23}) {
-            for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(book.value(sheet, block + i, 1).toText(), groups.at(i)) << block + i;
+        for (const QString& table : {sales, u"Sales Actual"_s, u"Sales Variance"_s}) {
+            const int sheet = book.sheetIndex(table);
+            for (int block : {5, 10, 14, 19, 23}) {
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(book.value(sheet, block + i, 1).toText(), groups.at(i))
+                        << table.toStdString() << " " << block + i;
+            }
+            EXPECT_EQ(book.value(sheet, 8, 1).toText(), u"Total unit sales"_s);
+            EXPECT_EQ(book.value(sheet, 17, 1).toText(), u"Total sales"_s);
+            EXPECT_EQ(book.value(sheet, 26, 1).toText(), u"Total direct cost of sales"_s);
         }
-        EXPECT_EQ(book.value(sheet, 8, 1).toText(), u"Total unit sales"_s);
-        EXPECT_EQ(book.value(sheet, 17, 1).toText(), u"Total sales"_s);
-        EXPECT_EQ(book.value(sheet, 26, 1).toText(), u"Total direct cost of sales"_s);
         EXPECT_EQ(program.cell(sales, 6, 3), 20) << "the second group keeps its units";
-        EXPECT_EQ(program.cell(u"Sales Actual"_s, 10, 3), program.cell(sales, 11, 3)) << "and its actual price";
+        for (int row : {10, 11, 12, 19, 20, 21})
+            EXPECT_EQ(program.cell(u"Sales Actual"_s, row, 3), program.cell(sales, row, 3))
+                << "the actual price and unit cost are the forecast's, row " << row;
         EXPECT_EQ(program.cell(u"Sales Variance"_s, 6, 3), program.cell(u"Sales Actual"_s, 6, 3) - 20);
         EXPECT_EQ(book.value(book.sheetIndex(u"Sales Variance"_s), 6, 1).toText(), groups.at(1));
         EXPECT_EQ(program.cell(sales, 12, 4), 0) << "the third group starts at zero";
@@ -384,6 +390,14 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
         EXPECT_EQ(program->cell(sales, 21, 15), 1) << "its unit cost for the year";
         EXPECT_NEAR(program->cell(sales, 10, 15), program->cell(sales, 14, 15) / program->cell(sales, 5, 15), 1e-9)
             << "the first group's price";
+        // Actual units entered exactly as planned: no variance, the third group's included.
+        for (int row = 1; row <= 3; ++row)
+            ASSERT_TRUE(program->app->Document()->Workbook()->SetRangeValues(
+                program->cell(sales, 4 + row, 3), u"db_sales_actual_units"_s, row, 3));
+        program->book().recalc();
+        EXPECT_EQ(program->cell(u"Sales Actual"_s, 17, 3), program->cell(sales, 17, 3)) << "actual total sales";
+        for (int row : {8, 15, 16, 17, 26})
+            EXPECT_EQ(program->cell(u"Sales Variance"_s, row, 3), 0) << row;
         ASSERT_TRUE(program->app->SavePlan(QString(), true));
         program->app->ClosePlan();
     }
@@ -392,6 +406,8 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     checkGroups(*again);
     EXPECT_EQ(again->cell(sales, 16, 3), 300 * 3.0);
     EXPECT_EQ(again->cell(sales, 12, 15), 3);
+    EXPECT_EQ(again->cell(u"Sales Actual"_s, 7, 3), 300) << "the third group's actual units";
+    EXPECT_EQ(again->cell(u"Sales Variance"_s, 17, 3), 0);
 }
 
 /** The text that the plan file at `path` holds for topic `id`. */
