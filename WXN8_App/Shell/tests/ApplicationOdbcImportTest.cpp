@@ -291,6 +291,118 @@ TEST_F(OdbcImport, ASecondImportFromOtherBooksKeepsEveryRowsOwnFiguresAndTheRows
         << expenses.join(u'\n').toStdString();
 }
 
+// Books the tests import from: the fixture, the data source's name and the option that reads them.
+struct Books
+{
+    const char* fixture;
+    const char* source;
+    bool ledger;
+};
+const Books kAlderBooks{"books-a.sql", "Alder Tea Room Books", false};
+const Books kBirchBooks{"books-b.sql", "Birch Bakehouse Books", false};
+const Books kRiverbendBooks{"myob-company.sql", "Riverbend Workshop Books", false};
+const Books kCateringBooks{"sage-company.sql", "Harbourside Catering Ledger", true};
+
+// A forecast from two books in turn, whose years start in other months: the second import moves the plan's start,
+// and the rows of the first follow their months.
+struct StartMovedCase
+{
+    const char* name;
+    Books first;
+    const char* firstYear;
+    Books second;
+    const char* secondYear;
+    QStringList rows; // rows of the first books after the second import, sales then expenses
+    int month;        // the plan's start after the second import
+    int year;
+};
+
+class OdbcStartMoved : public OdbcImport, public ::testing::WithParamInterface<StartMovedCase>
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(u"moved.sbp"_s, {{u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, u"2025"_s}});
+    }
+    QStringList imported(const Books& books, const char* year)
+    {
+        const QString source = QString::fromLatin1(books.source);
+        sources.addSqlite(source, kFixtures + QString::fromLatin1(books.fixture));
+        return walk(books.ledger ? kLedger : kPayroll, source, forecast(QString::fromLatin1(year)));
+    }
+};
+
+TEST_P(OdbcStartMoved, TheRowsOfTheFirstImportFollowTheirMonthsAndThoseThatLeaveAreNamed)
+{
+    const StartMovedCase& c = GetParam();
+    QStringList pages = imported(c.first, c.firstYear);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    pages = imported(c.second, c.secondYear);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), c.month);
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), c.year);
+    const QString file = machine.path("work") + u"/moved-after.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    const QStringList rows = savedRows(saved, kSales) + savedRows(saved, kExpenses);
+    QStringList names;
+    for (const QString& row : c.rows) {
+        EXPECT_TRUE(rows.contains(row)) << row.toStdString() << "\n" << rows.join(u'\n').toStdString();
+        names << row.section(u": "_s, 0, 0);
+    }
+    // The last page names the rows whose figures left the plan's first year: every one of them here.
+    const QString note = dataexchangetest::pageText(u"import-complete"_s, u"months-moved"_s).section(u"#Rows#"_s, 0, 0);
+    ASSERT_FALSE(note.isEmpty());
+    const qsizetype at = lastCaption.indexOf(note);
+    ASSERT_GE(at, 0) << lastCaption.toStdString();
+    const QString named = lastCaption.mid(at + note.size()).section(u'\n', 0, 0);
+    for (const QString& name : names)
+        EXPECT_TRUE(named.contains(name)) << name.toStdString() << ": " << named.toStdString();
+    EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
+QStringList monthsOf(const char* name, const QList<int>& figures)
+{
+    QStringList text;
+    for (int figure : figures)
+        text << QString::number(figure);
+    return {QString::fromUtf8(name) + u": "_s + text.join(u' ')};
+}
+
+const StartMovedCase kStartMoves[] = {
+    // A plan of 2025 from calendar books, then books whose year starts in July 2024: January 2025 stands under the
+    // seventh month, and July to December 2025 are no longer in the plan's first year.
+    {"AJulyYearAfterACalendarYear",
+     kAlderBooks,
+     "January 2025",
+     kRiverbendBooks,
+     "July 2024",
+     monthsOf("Scones", {0, 0, 0, 0, 0, 0, 1010, 1020, 1030, 1040, 1050, 1060}) +
+         monthsOf("Alpha", {0, 0, 0, 0, 0, 0, 5010, 5020, 5030, 5040, 5050, 5060}),
+     7,
+     2024},
+    // Then books of the year before: nothing of 2025 is in the plan's year any more.
+    {"TheCalendarYearBefore",
+     kBirchBooks,
+     "January 2025",
+     kAlderBooks,
+     "January 2024",
+     monthsOf("Bread Sales", QList<int>(12, 0)) + monthsOf("Shop Rent", QList<int>(12, 0)),
+     1,
+     2024},
+    // A ledger whose year starts in April 2024: January 2025 is its tenth month.
+    {"AnAprilLedger",
+     kAlderBooks,
+     "January 2025",
+     kCateringBooks,
+     "April 2024",
+     monthsOf("Pies", {0, 0, 0, 0, 0, 0, 0, 0, 0, 2010, 2020, 2030}) +
+         monthsOf("Gamma", {0, 0, 0, 0, 0, 0, 0, 0, 0, 7010, 7020, 7030}),
+     4,
+     2024},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+
 // The past figures, the year before the plan's: sales and expenses, and past performance when offered.
 void past(const QString& key, QWidget* page)
 {

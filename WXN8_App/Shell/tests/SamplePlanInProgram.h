@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -80,6 +81,26 @@ inline QStringList savedPastPerformance(const QString& workbook)
          {"sales", "shorttermassets", "longtermassets", "liabilities", "longtermliabilities", "capital"})
         rows += savedRows(workbook, QStringLiteral("db_pastperformance_") + QLatin1StringView(block), 1, 3);
     return rows;
+}
+
+/**
+ * The rows of a saved workbook that say by how much a balance sheet does not balance, of the balance sheet's four
+ * dates and the past performance's three years: each reads "...: 0 0 0 0" when the workbook balances.
+ */
+inline QStringList imbalances(const QString& workbook)
+{
+    return savedRows(workbook, QStringLiteral("table_balance"), 1, 4).filter(QStringLiteral("Difference")) +
+           savedRows(workbook, QStringLiteral("table_pastperformance"), 1, 3).filter(QStringLiteral("Difference"));
+}
+
+/** Whether every imbalance row of the saved workbook reads 0. */
+inline bool balances(const QString& workbook)
+{
+    const QStringList rows = imbalances(workbook);
+    static const QRegularExpression zeros(QStringLiteral(": (-?0 ?)+$"));
+    return rows.size() == 2 && std::all_of(rows.cbegin(), rows.cend(), [](const QString& row) {
+               return zeros.match(row).hasMatch();
+           });
 }
 
 /** Every cell of a sheet of the book, as "row,column: entry", those of hidden rows and columns too. */
