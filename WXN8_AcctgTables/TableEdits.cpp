@@ -152,8 +152,11 @@ QString monthsMoved(const QString& tableItem, int months, QStringList* left, con
             if (std::any_of(figures.cbegin(), figures.cend(), stays) ||
                 std::none_of(figures.cbegin(), figures.cend(), holdsFigure))
                 continue;
-            // A row's name stands in column A; the rows of actual months, from column B, repeat a planned row's.
-            const QString name = startColumn == 1 ? BlockRows::cellText(row, 0).trimmed() : QString();
+            // A row's name stands in column A, or what its formula there gave when the table was saved; the rows
+            // of actual months, from column B, repeat a planned row's.
+            const XmlNode label = startColumn == 1 ? BlockRows::elementChildren(row).value(0) : XmlNode();
+            const QString name =
+                (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
             for (int month = 0; month < kMonths; ++month) {
                 const int from = month + months;
                 BlockRows::setCell(row, first + month, from >= 0 && from < kMonths ? figures.at(from) : u"0"_s);

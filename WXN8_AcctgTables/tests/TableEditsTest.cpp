@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonthsMoved, ::testing::ValuesIn(kMonthMoves), t
 TEST(MonthsMoved, OnlyTheBlocksAskedForMoveAndActualMonthsFromColumnBToo)
 {
     const QString text = "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
-                         "<block id=\"db_sales_units\" startrow=\"5\" startcol=\"1\"><r><c>Loaves</c><c>units</c>" +
+                         "<block id=\"db_sales_units\" startrow=\"5\" startcol=\"1\"><r><c val=\"Loaves\">=PS_Product1</c><c>units</c>" +
                          QStringList(12, "<c>7</c>").join("") +
                          "</r></block>"
                          "<block id=\"db_sales_values_sales_actual\" startrow=\"26\" startcol=\"2\"><r><c>*null*</c>" +
@@ -204,12 +204,12 @@ TEST(MonthsMoved, OnlyTheBlocksAskedForMoveAndActualMonthsFromColumnBToo)
     const QStringList after =
         read(TableEdits::monthsMoved(text, -1, &left, {"DB_SALES_VALUES_SALES_ACTUAL", "db_sales_values_sales"}));
     ASSERT_EQ(after.size(), 4) << after.join('\n').toStdString();
-    EXPECT_EQ(after.at(2), "db_sales_units|Loaves^units^" + QStringList(12, "7").join('^'));
+    EXPECT_EQ(after.at(2), "db_sales_units|=PS_Product1^units^" + QStringList(12, "7").join('^'));
     EXPECT_EQ(after.at(3), "db_sales_values_sales_actual|*null*^0^1^2^" + zeros(9).join('^'));
     EXPECT_EQ(left, QStringList()) << "the actual months' rows repeat the names of planned rows";
-    // Without a list every block of months moves.
+    // Without a list every block of months moves; a row named by a formula is named as it showed.
     EXPECT_EQ(read(TableEdits::monthsMoved(text, 11, &left)).at(2),
-              "db_sales_units|Loaves^units^7^" + zeros(11).join('^'));
+              "db_sales_units|=PS_Product1^units^7^" + zeros(11).join('^'));
     EXPECT_EQ(left, QStringList({"Loaves"}));
 }
 

@@ -2,7 +2,9 @@
 
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
+#include "Wxn8_SettingRZK/context/StartFigures.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 
 #include "WXN8_Document/Document.h"
 #include "Wxn8_TableWizard2/WizardCommon.h"
@@ -185,6 +187,15 @@ void StartDatePage::Validate()
     PlanValues::setSetting(item->ItemValue(QStringLiteral("month")), QVariant::fromValue(pMonthValue()));
     PlanValues::setSetting(item->ItemValue(QStringLiteral("year")), QVariant::fromValue(pYearValue()));
     PlanValues::setSetting(item->ItemValue(QStringLiteral("date")), !pCheckDate());
+    // The figures follow the start; what left the tables is said once the page has been left.
+    const QString said = StartFigures::follow();
+    if (!said.isEmpty()) {
+        const QString title = SettingSteps::pageItem(QStringLiteral("main"))->ItemValue(QStringLiteral("title"));
+        QMetaObject::invokeMethod(
+            window(),
+            [window = window(), title, said] { SetupHooks::ask(window, title, said, SetupHooks::Buttons::Ok); },
+            Qt::QueuedConnection);
+    }
 }
 
 void StartDatePage::resizeEvent(QResizeEvent* event)
