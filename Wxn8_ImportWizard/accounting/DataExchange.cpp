@@ -160,6 +160,12 @@ bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
     return AccountingSteps::chosen(*m_store, key, choice);
 }
 
+bool DataExchange::offersPersonnel() const
+{
+    // A ledger keeps no employees, and payroll books without wages have none to give.
+    return m_kind != kSage && m_exchange->KeepsWages();
+}
+
 bool DataExchange::salesGo() const
 {
     return !m_store->Exists(DESalesPrompt) || chosen(DESalesPrompt, u"salego"_s);
@@ -300,7 +306,7 @@ bool DataExchange::showForecastType()
     else
         step->AddChoice(u"sales_forecast"_s, text(page, u"sales_forecast"_s), m_helpBase + 501);
     step->AddChoice(u"expense_forecast"_s, text(page, u"expense_forecast"_s), m_helpBase + 503);
-    if (m_kind != kSage)
+    if (offersPersonnel())
         step->AddChoice(u"personnel_expense_forecast"_s, text(page, u"personnel_expense_forecast"_s), m_helpBase + 504);
     step->Init();
     showControl();
@@ -415,7 +421,7 @@ bool DataExchange::showPastType()
     else
         step->AddChoice(u"sales_cos"_s, text(page, u"sales_cos"_s), m_helpBase + 511);
     step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
-    if (m_kind != kSage)
+    if (offersPersonnel())
         step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
     // The past results' totals and balances need books that give them and the past performance table the plan
     // shows.
@@ -542,7 +548,8 @@ QString DataExchange::runFailure() const
     // The exchange's own refusals say in words what is wrong; anything else is the data source's or the plan's
     // raw detail, which follows words that say what it stopped.
     if (number == ODBCAcctgDataExchange::kNoFigures || number == ODBCAcctgDataExchange::kNoPastFigures ||
-        number == ODBCAcctgDataExchange::kRunning || number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
+        number == ODBCAcctgDataExchange::kRunning || number == ODBCAcctgDataExchange::kNoWages ||
+        number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
         return said;
     return text(u"import-complete"_s, u"not-read"_s) + u"\n\n"_s + said;
 }

@@ -88,6 +88,8 @@ private:
     qint16 pastYear() const;
     bool chosen(UserSetEnum key, const QString& choice) const;
     bool salesGo() const;
+    /** Whether the books offer personnel: payroll books that keep wages. */
+    bool offersPersonnel() const;
     QStringList dataSources() const;
     QString dataSourceName() const;
     QString locale() const;

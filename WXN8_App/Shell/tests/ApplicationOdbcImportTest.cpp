@@ -16,6 +16,8 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/odbc/tests/TestDataSources.h"
@@ -31,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -402,6 +405,73 @@ const StartMovedCase kStartMoves[] = {
      2024},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+
+// Payroll books that keep no wages: without the table of wages, or without employees too.
+class OdbcBooksWithoutWages : public OdbcImport, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OdbcBooksWithoutWages, ImportWhatTheyHoldAndOfferNoPersonnel)
+{
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database, QString::fromLatin1(GetParam())));
+    bool personnel = true;
+    const QStringList pages = walk(
+        kPayroll,
+        kAlder,
+        [&](const QString& key, QWidget* page) {
+            if (key == u"forecast-type"_s)
+                personnel = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page)->choice(
+                                u"personnel_expense_forecast"_s) != nullptr;
+            forecast(u"January 2025"_s)(key, page);
+        },
+        u"no-wages-"_s);
+    EXPECT_EQ(boxes, QStringList());
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(pages.contains(u"forecast-1st-fiscal"_s)) << pages.join(u',').toStdString();
+    EXPECT_FALSE(personnel) << "the books have no personnel to give";
+    const QString file = machine.path("work") + u"/no-wages.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    EXPECT_TRUE(savedRows(saved, kExpenses).contains(kExpenseAccounts[0].row())) << savedRows(saved, kExpenses).join(u'\n').toStdString();
+    EXPECT_TRUE(savedRows(saved, kSales).contains(kIncomeAccounts[0].row()));
+    EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Books,
+                         OdbcBooksWithoutWages,
+                         ::testing::Values("DROP TABLE WageDollarHistory",
+                                           "DROP TABLE WageDollarHistory; DROP TABLE Employees"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "NoWages" : "NoEmployees"); });
+
+// A press of Next whose page cannot be built says so and leaves the wizard on the page it was on, whole.
+TEST_F(OdbcImport, APageThatCannotBeBuiltLeavesTheWizardOnThePageBefore)
+{
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    QStringList titles;
+    const QStringList pages = walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key != u"forecast-type"_s)
+            return;
+        titles << qobject_cast<Wxn8_ImportWizard::MultiCheckBox*>(page)->Title()->text();
+        if (titles.size() > 1)
+            return;
+        choose(page, u"expense_forecast"_s);
+        // The books lose their activities as the year list is about to read them.
+        ASSERT_TRUE(platform::odbc::testing::executeSql(database, u"DROP TABLE AccountActivities"_s));
+    });
+    ASSERT_FALSE(boxes.isEmpty()) << pages.join(u',').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(Wxn8_ImportWizard::WizardTexts::text(QString(), u"step-failed"_s)))
+        << boxes.first().toStdString();
+    // Each press of Next finds the same page again, whole: its question stays.
+    const qsizetype at = pages.indexOf(u"forecast-type"_s);
+    ASSERT_GE(at, 0) << pages.join(u',').toStdString();
+    EXPECT_EQ(pages.mid(at), QStringList(pages.size() - at, u"forecast-type"_s)) << pages.join(u',').toStdString();
+    ASSERT_GT(titles.size(), 1);
+    EXPECT_EQ(titles.last(), titles.first());
+    EXPECT_FALSE(titles.first().isEmpty());
+}
 
 // The past figures, the year before the plan's: sales and expenses, and past performance when offered.
 void past(const QString& key, QWidget* page)
