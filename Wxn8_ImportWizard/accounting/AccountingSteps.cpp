@@ -195,6 +195,8 @@ void importDone(WXN8_Wizard::Wizard& wizard)
 {
     if (WXN8_Wizard::frmWizard* window = wizard.window())
         window->framework()->setCloseCaption(WXN8_WizardFramework::Wizard::CloseCaption_Close);
+    // Nothing before the done page could change what was imported: the page leads on to Finish or Close only.
+    wizard.setBackEnabled(false);
 }
 
 } // namespace Wxn8_ImportWizard::AccountingSteps

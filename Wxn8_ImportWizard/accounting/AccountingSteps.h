@@ -78,7 +78,10 @@ void fillFiscalYears(MenuDropdown& step,
                      qint32 helpId,
                      const QString& subTitle,
                      const QString& footer);
-/** A run has changed the plan: the window offers Close instead of Cancel, which could no longer undo it. */
+/**
+ * A run has changed the plan: the window offers Close instead of Cancel, which could no longer undo it, and no Back,
+ * which would lead to a run again.
+ */
 void importDone(WXN8_Wizard::Wizard& wizard);
 
 } // namespace AccountingSteps

@@ -775,7 +775,6 @@ bool Quickbooks::runImport()
             // wrote them.
             writePlanSettings(month);
             page = u"import-complete"_s;
-            AccountingSteps::importDone(*m_wizard);
         }
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
@@ -793,6 +792,8 @@ bool Quickbooks::runImport()
     step->Instruction()->setText(caption);
     showStep();
     m_wizard->setAtEnd(true);
+    if (page == u"import-complete"_s)
+        AccountingSteps::importDone(*m_wizard);
     emit LogEvent(succeeded ? u"Import.Success"_s : u"Import.Failure"_s);
     return true;
 }

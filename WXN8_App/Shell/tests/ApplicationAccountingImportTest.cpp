@@ -210,6 +210,7 @@ protected:
                 snap(window, shots + QString::number(i + 2).rightJustified(2, u'0') + u'-' + key);
             auto* close = window.findChild<QPushButton*>(u"cmdCancel"_s);
             closeText = close->text();
+            backEnabled = window.findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
             if (closeOnLastPage && key.startsWith(u"import-"_s)) {
                 close->click();
                 break;
@@ -272,6 +273,7 @@ protected:
     QStringList yearsOffered;     // each fiscal-year list's entries, then the entry chosen first
     QString closeText;            // the caption of the button beside Back on the last page shown
     bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
+    bool backEnabled = true;      // whether Back led anywhere on the last page shown
     // The start of the entry the walk takes on the fiscal-year page; empty for the one chosen first, the company's
     // last year.
     QString fiscalYear;
@@ -353,6 +355,7 @@ TEST_F(AccountingImport, TheLastPageSaysTheImportIsDoneAndOffersCloseWhichKeepsI
     runImportWizard([&](QDialog& window) { walk(window, kCompany, true, {u"expense_forecast"_s}, u"close-"_s); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
     EXPECT_EQ(closeText, u"Close"_s) << "a Cancel there could undo nothing";
+    EXPECT_FALSE(backEnabled) << "Back and Next would only run the import again";
     EXPECT_TRUE(outcome.contains(u"The import is done: closing this wizard keeps it"_s)) << outcome.toStdString();
     EXPECT_TRUE(setting(u"QuickBooks"_s));
     EXPECT_EQ(app->Document()->Workbook()->GetRangeValues(u"db_income_range_cat3"_s, 2, 1).toString(), u"Rent"_s);
@@ -745,6 +748,31 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAnd
     ASSERT_EQ(month.size(), 1);
     EXPECT_TRUE(month.first().endsWith(u": 4"_s)) << month.first().toStdString();
     EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
+TEST_F(AccountingImport, ACompanyFileWhoseProgramLacksTheRequestVersionIsRefusedForWhatItLacks)
+{
+    platform::xml::XmlDocument books;
+    ASSERT_TRUE(books.load(kCompany));
+    for (auto version : books.documentElement().selectNodes(u"//SupportedQBXMLVersion[. = '1.1']"_s))
+        version.parentNode().removeChild(version);
+    QTemporaryDir dir;
+    const QString company = dir.filePath(u"versions.qbxml"_s);
+    ASSERT_TRUE(books.save(company));
+    const QString before = tables();
+    runImportWizard([&](QDialog& window) {
+        giveCompanyFile(window, company);
+        snap(window, u"versions-company"_s);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr) << "the wizard stays on the company page";
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(u"The company file's program answers requests in versions 1.0, 2.0, 3.0, but "
+                                         u"not in version 1.1"_s))
+        << boxes.first().toStdString();
+    for (const QString& notTheCause : {u"R2"_s, u"English"_s, u"month"_s})
+        EXPECT_FALSE(boxes.first().contains(notTheCause)) << boxes.first().toStdString();
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(tables(), before);
 }
 
 TEST_F(AccountingImport, AnUnreadableFirstFiscalMonthIsNamedAndTheWizardStaysOnTheCompanyPage)

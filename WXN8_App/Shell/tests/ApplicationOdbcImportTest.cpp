@@ -179,6 +179,7 @@ protected:
                     snap(*window, shots + QString::number(i + 2) + u'-' + key);
                 auto* close = window->findChild<QPushButton*>(u"cmdCancel"_s);
                 closeText = close->text();
+                backEnabled = window->findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
                 if (closeOnLastPage && key.startsWith(u"import-"_s)) {
                     close->click();
                     break;
@@ -226,6 +227,7 @@ protected:
     QString lastCaption;
     QString closeText;            // the caption of the button beside Back on the last page shown
     bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
+    bool backEnabled = true;      // whether Back led anywhere on the last page shown
     bool nextEnabled = true;
     bool closed = false;
 };
@@ -254,6 +256,7 @@ TEST_F(OdbcImport, TheLastPageSaysTheImportIsDoneAndOffersCloseWhichKeepsIt)
     const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s), u"close-"_s);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
     EXPECT_EQ(closeText, u"Close"_s) << "a Cancel there could undo nothing";
+    EXPECT_FALSE(backEnabled) << "Back and Next would only run the import again";
     EXPECT_TRUE(lastCaption.contains(u"The import is done: closing this wizard keeps it"_s))
         << lastCaption.toStdString();
     EXPECT_TRUE(closed);
@@ -889,11 +892,16 @@ TEST_P(OdbcSalesOnTheBakery, AreTheBooksSalesAfterTheSwitchAndTheUnitsAloneWhenT
     const QString units = blocks(u"db_sales_units"_s);
     const QList<double> before = sales();
     ASSERT_GT(before.value(0), 0) << "the bakery's units times its prices";
+    QString keepUnits;
     const QStringList pages = walk(kPayroll, kBirch, [&](const QString& key, QWidget* page) {
         forecast(u"January 2025"_s)(key, page);
-        if (key == u"salesprompt"_s)
+        if (key == u"salesprompt"_s) {
+            keepUnits = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page)->choice(u"saleend"_s)->text();
             choose(page, QString::fromLatin1(c.answer));
+        }
     });
+    // The books' cost of sales stays out with their sales, as the choice says.
+    EXPECT_TRUE(keepUnits.contains(u"cost of sales"_s)) << keepUnits.toStdString();
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
     ASSERT_TRUE(pages.contains(u"salesprompt"_s));
     EXPECT_EQ(setting(u"SalesByUnits"_s).toBool(), !c.switched);
