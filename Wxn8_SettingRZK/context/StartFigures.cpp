@@ -3,7 +3,6 @@
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 
-#include "WXN8_AcctgTables/PlanDataTables.h"
 #include "WXN8_AcctgTables/StartMove.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -34,21 +33,6 @@ WXN8_AcctgTables::PlanStart planStart()
 {
     return {com::CInt(PlanValues::setting(QStringLiteral("StartingMonth"))),
             com::CInt(PlanValues::setting(QStringLiteral("StartingYear")))};
-}
-
-/** The workbook's cells into the plan's tables, or back. */
-void saveTables()
-{
-    if (auto* workbook = SettingSteps::document().Workbook()) {
-        workbook->setIsDirty(true);
-        workbook->SaveTableData();
-    }
-}
-
-void loadTables()
-{
-    if (auto* workbook = SettingSteps::document().Workbook())
-        workbook->LoadTableData();
 }
 
 QString told(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::PlanStart& start)
@@ -85,31 +69,27 @@ void open()
 QString follow()
 {
     Kept& state = kept();
-    if (!state.opening)
+    auto* workbook = SettingSteps::document().Workbook();
+    if (!state.opening || !workbook)
         return QString();
     const WXN8_AcctgTables::PlanStart now = planStart();
     if (now.monthsTo(state.laidOut) == 0)
         return QString();
     state.laidOut = now;
-    saveTables();
-    WXN8_AcctgTables::PlanDataTables tables(&SettingSteps::plan());
     // Every start is laid out from the tables as they were when the wizard opened.
-    WXN8_AcctgTables::putBack(tables, state.tables);
-    const WXN8_AcctgTables::StartMoved moved = WXN8_AcctgTables::moveWithStart(tables, *state.opening, now);
+    const WXN8_AcctgTables::StartMoved moved = workbook->FollowStart(*state.opening, state.tables);
     state.tables += moved.before;
-    loadTables();
     return told(moved, now);
 }
 
 void putBack()
 {
     Kept& state = kept();
-    if (state.tables.isEmpty())
+    auto* workbook = SettingSteps::document().Workbook();
+    if (state.tables.isEmpty() || !workbook)
         return;
-    saveTables();
-    WXN8_AcctgTables::PlanDataTables tables(&SettingSteps::plan());
-    WXN8_AcctgTables::putBack(tables, state.tables);
-    loadTables();
+    // The settings are back as they were: the tables follow no move, they are only put back.
+    workbook->FollowStart(planStart(), state.tables);
 }
 
 void release()

@@ -305,6 +305,36 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
     EXPECT_TRUE(com::CBool(html->element(u"2"_s)->get(u"checked"_s))) << "mainly services";
 }
 
+// The start answered on the workspace's set-up page, a month later: the bakery's typed months follow, each under its
+// own month, and the first month's figures are no longer in the plan's first year.
+TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithTheirMonths)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    // The first product's units, January to December (columns C to N).
+    const auto units = [&] {
+        QList<double> months;
+        for (int col = 3; col <= 14; ++col)
+            months << book.value(sheet, 5, col).number();
+        return months;
+    };
+    const QList<double> before = units();
+    ASSERT_NE(before.value(0), before.value(1)) << "the test needs months that differ";
+    const double month = com::CDbl(named(program, u"PS_StartingMonth"_s));
+    auto* html = show(program, u"setup_dates"_s, u"StartingMonth"_s);
+    chooseNext(html, u"StartingMonth"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
+    EXPECT_EQ(units(), before.mid(1) + QList<double>{0});
+    const QString file = machine.path("work") + u"/moved-start.sbp"_s;
+    ASSERT_TRUE(program.app->SavePlan(file, true));
+    EXPECT_TRUE(shelltest::balances(file.chopped(4) + u".xlsx"_s))
+        << shelltest::imbalances(file.chopped(4) + u".xlsx"_s).join(u'\n').toStdString();
+}
+
 struct SampleCase
 {
     const char* name;
