@@ -135,7 +135,8 @@ QString monthsMoved(const QString& tableItem, int months, QStringList* left, con
     for (const XmlNode& block : BlockRows::elementChildren(tableBlocks)) {
         // Only the model's own ranges: a table made from a spreadsheet has no months.
         const QString id = block.attribute(u"id"_s);
-        if (!id.startsWith(u"db_"_s, Qt::CaseInsensitive) || (!blocks.isEmpty() && !blocks.contains(id, Qt::CaseInsensitive)))
+        if (!id.startsWith(u"db_"_s, Qt::CaseInsensitive) ||
+            (!blocks.isEmpty() && !blocks.contains(id, Qt::CaseInsensitive)))
             continue;
         bool ok = false;
         const int startColumn = block.attribute(u"startcol"_s).toInt(&ok);
@@ -155,8 +156,7 @@ QString monthsMoved(const QString& tableItem, int months, QStringList* left, con
             // A row's name stands in column A, or what its formula there gave when the table was saved; the rows
             // of actual months, from column B, repeat a planned row's.
             const XmlNode label = startColumn == 1 ? BlockRows::elementChildren(row).value(0) : XmlNode();
-            const QString name =
-                (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
+            const QString name = (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
             for (int month = 0; month < kMonths; ++month) {
                 const int from = month + months;
                 BlockRows::setCell(row, first + month, from >= 0 && from < kMonths ? figures.at(from) : u"0"_s);

@@ -194,12 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonthsMoved, ::testing::ValuesIn(kMonthMoves), t
 
 TEST(MonthsMoved, OnlyTheBlocksAskedForMoveAndActualMonthsFromColumnBToo)
 {
-    const QString text = "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
-                         "<block id=\"db_sales_units\" startrow=\"5\" startcol=\"1\"><r><c val=\"Loaves\">=PS_Product1</c><c>units</c>" +
-                         QStringList(12, "<c>7</c>").join("") +
-                         "</r></block>"
-                         "<block id=\"db_sales_values_sales_actual\" startrow=\"26\" startcol=\"2\"><r><c>*null*</c>" +
-                         "<c>1</c><c>2</c>" + QStringList(10, "<c>0</c>").join("") + "</r></block></tableblocks></tableitem>";
+    const QString text =
+        "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
+        "<block id=\"db_sales_units\" startrow=\"5\" startcol=\"1\"><r><c val=\"Loaves\">=PS_Product1</c><c>units</c>" +
+        QStringList(12, "<c>7</c>").join("") +
+        "</r></block>"
+        "<block id=\"db_sales_values_sales_actual\" startrow=\"26\" startcol=\"2\"><r><c>*null*</c>" +
+        "<c>1</c><c>2</c>" + QStringList(10, "<c>0</c>").join("") + "</r></block></tableblocks></tableitem>";
     QStringList left;
     const QStringList after =
         read(TableEdits::monthsMoved(text, -1, &left, {"DB_SALES_VALUES_SALES_ACTUAL", "db_sales_values_sales"}));

@@ -118,7 +118,8 @@ public:
                                            QStringLiteral("Value"));
                 };
                 try {
-                    start = std::pair{valueOf(QStringLiteral("StartingMonth")), valueOf(QStringLiteral("StartingYear"))};
+                    start =
+                        std::pair{valueOf(QStringLiteral("StartingMonth")), valueOf(QStringLiteral("StartingYear"))};
                 } catch (const com::ComError&) {
                     // A plan without a start has no figures laid out by month.
                 }

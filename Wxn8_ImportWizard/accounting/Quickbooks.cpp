@@ -778,8 +778,8 @@ bool Quickbooks::runImport()
         }
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
-    QString caption = replaceMonthFields(text(page, instruction).replace(
-        u"#QBStartYear#"_s, QString::number(AccountingSteps::startingYear(m_plan))));
+    QString caption = replaceMonthFields(
+        text(page, instruction).replace(u"#QBStartYear#"_s, QString::number(AccountingSteps::startingYear(m_plan))));
     if (succeeded)
         caption += AccountingSteps::importNotes(
             moved, qb.UnreadAmounts(), qb.PastYearsLeft(), [&](const QString& id) { return text(page, id); });

@@ -20,7 +20,7 @@ struct Kept
 {
     std::optional<WXN8_AcctgTables::PlanStart> opening;
     WXN8_AcctgTables::PlanStart laidOut; // the start the tables' figures stand for now
-    QStringList tables; // the tables a move changed, as they were when the wizard opened
+    QStringList tables;                  // the tables a move changed, as they were when the wizard opened
 };
 
 Kept& kept()
@@ -42,9 +42,9 @@ QString told(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::
     const auto texts = SettingSteps::pageItem(QStringLiteral("main"));
     QString text = texts->ItemValue(QStringLiteral("figures-moved"));
     if (!moved.rowsLeft.isEmpty())
-        text += QStringLiteral("\n\n") +
-                texts->ItemValue(QStringLiteral("months-moved")).replace(QStringLiteral("#Rows#"),
-                                                                         moved.rowsLeft.join(QStringLiteral(", ")));
+        text +=
+            QStringLiteral("\n\n") + texts->ItemValue(QStringLiteral("months-moved"))
+                                         .replace(QStringLiteral("#Rows#"), moved.rowsLeft.join(QStringLiteral(", ")));
     if (!moved.pastYearsLeft.isEmpty())
         text += QStringLiteral("\n\n") +
                 texts->ItemValue(QStringLiteral("past-years-moved"))

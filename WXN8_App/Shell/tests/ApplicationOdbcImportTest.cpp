@@ -436,7 +436,8 @@ TEST_P(OdbcBooksWithoutWages, ImportWhatTheyHoldAndOfferNoPersonnel)
     const QString file = machine.path("work") + u"/no-wages.sbp"_s;
     ASSERT_TRUE(app->SavePlan(file, true));
     const QString saved = file.chopped(4) + u".xlsx"_s;
-    EXPECT_TRUE(savedRows(saved, kExpenses).contains(kExpenseAccounts[0].row())) << savedRows(saved, kExpenses).join(u'\n').toStdString();
+    EXPECT_TRUE(savedRows(saved, kExpenses).contains(kExpenseAccounts[0].row()))
+        << savedRows(saved, kExpenses).join(u'\n').toStdString();
     EXPECT_TRUE(savedRows(saved, kSales).contains(kIncomeAccounts[0].row()));
     EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
 }

@@ -66,9 +66,8 @@ inline bool balances(const QString& workbook)
 {
     const QStringList rows = imbalances(workbook);
     static const QRegularExpression zeros(QStringLiteral(": (-?0 ?)+$"));
-    return rows.size() == 2 && std::all_of(rows.cbegin(), rows.cend(), [](const QString& row) {
-               return zeros.match(row).hasMatch();
-           });
+    return rows.size() == 2 &&
+           std::all_of(rows.cbegin(), rows.cend(), [](const QString& row) { return zeros.match(row).hasMatch(); });
 }
 
 } // namespace shelltest
