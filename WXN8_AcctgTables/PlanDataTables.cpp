@@ -19,6 +19,17 @@ QString PlanDataTables::tableText(const QString& id)
     return item->Serialize(0, 1);
 }
 
+QStringList PlanDataTables::tableIds()
+{
+    QStringList ids;
+    const auto tables = m_plan && m_plan->Data() ? m_plan->Data()->Tables() : nullptr;
+    for (qint32 i = 1; tables && i <= tables->Count(); ++i) {
+        if (const auto item = tables->ItemByIndex(i))
+            ids << item->ID();
+    }
+    return ids;
+}
+
 void PlanDataTables::deserialize(const QString& text)
 {
     if (!m_plan || !m_plan->Data() || text.isEmpty())

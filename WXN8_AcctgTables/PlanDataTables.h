@@ -15,6 +15,7 @@ public:
     explicit PlanDataTables(WXN8_PlanData::PlanData* plan) : m_plan(plan) {}
 
     QString tableText(const QString& id) override;
+    QStringList tableIds() override;
     void deserialize(const QString& text) override;
 
 private:

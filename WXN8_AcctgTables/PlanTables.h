@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace WXN8_AcctgTables {
 
@@ -11,6 +12,8 @@ public:
     virtual ~PlanTables() = default;
     /** The table's `tableitem` text; raises when the plan has no such table. */
     virtual QString tableText(const QString& id) = 0;
+    /** The ids of the plan's tables, in the plan's order. */
+    virtual QStringList tableIds() = 0;
     /** Loads a `tables` batch (or one `tableitem`) into the plan; an empty or bad text changes nothing. */
     virtual void deserialize(const QString& text) = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
@@ -42,6 +43,35 @@ double figureOf(const QString& text)
     bool ok = false;
     const double plain = text.trimmed().toDouble(&ok);
     return ok ? plain : QLocale(QLocale::English, QLocale::UnitedStates).toDouble(text.trimmed());
+}
+
+// The sheet's columns of the first year's months: C to N.
+constexpr int kFirstMonthColumn = 3;
+constexpr int kMonths = 12;
+
+/** Whether the formula reads only cells of the columns A and B, the row's name and rate: its month is no matter. */
+bool readsNoMonth(const QString& formula)
+{
+    static const QRegularExpression strings(u"\"[^\"]*\""_s);
+    static const QRegularExpression reference(u"(?<![A-Za-z0-9_.$])\\$?([A-Za-z]{1,3})\\$?[0-9]+(?![A-Za-z0-9_(])"_s);
+    QString text = formula;
+    text.remove(strings);
+    for (auto match = reference.globalMatch(text); match.hasNext();) {
+        const QString column = match.next().captured(1).toUpper();
+        if (column != u"A"_s && column != u"B"_s)
+            return false;
+    }
+    return true;
+}
+
+/** Whether a month's cell holds a figure other than 0: a number, or a formula other than a growth of 0. */
+bool holdsFigure(const QString& text)
+{
+    if (isFormula(text)) {
+        static const QRegularExpression zeroGrowth(u"^=\\s*[-+]?0*\\.?0*\\s*\\*"_s);
+        return !zeroGrowth.match(text.trimmed()).hasMatch();
+    }
+    return BlockRows::isNumberText(text) && figureOf(text) != 0;
 }
 
 } // namespace
@@ -93,6 +123,52 @@ QString pastYearsMoved(const QString& tableItem, int years, bool* dropped)
         }
     }
     return renewed(item);
+}
+
+QString monthsMoved(const QString& tableItem, int months, QStringList* left, const QStringList& blocks)
+{
+    XmlDocument item;
+    if (!item.loadXML(tableItem) || months == 0)
+        return QString();
+    bool moved = false;
+    const XmlNode tableBlocks = item.documentElement().selectSingleNode(u"tableblocks"_s);
+    for (const XmlNode& block : BlockRows::elementChildren(tableBlocks)) {
+        // Only the model's own ranges: a table made from a spreadsheet has no months.
+        const QString id = block.attribute(u"id"_s);
+        if (!id.startsWith(u"db_"_s, Qt::CaseInsensitive) ||
+            (!blocks.isEmpty() && !blocks.contains(id, Qt::CaseInsensitive)))
+            continue;
+        bool ok = false;
+        const int startColumn = block.attribute(u"startcol"_s).toInt(&ok);
+        const int first = kFirstMonthColumn - startColumn;
+        if (!ok || first < 0)
+            continue;
+        for (const XmlNode& row : BlockRows::elementChildren(block)) {
+            if (BlockRows::elementChildren(row).size() < first + kMonths)
+                continue;
+            QStringList figures;
+            for (int month = 0; month < kMonths; ++month)
+                figures << BlockRows::cellText(row, first + month);
+            const auto stays = [](const QString& text) { return isFormula(text) && !readsNoMonth(text); };
+            if (std::any_of(figures.cbegin(), figures.cend(), stays) ||
+                std::none_of(figures.cbegin(), figures.cend(), holdsFigure))
+                continue;
+            // A row's name stands in column A, or what its formula there gave when the table was saved; the rows
+            // of actual months, from column B, repeat a planned row's.
+            const XmlNode label = startColumn == 1 ? BlockRows::elementChildren(row).value(0) : XmlNode();
+            const QString name = (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
+            for (int month = 0; month < kMonths; ++month) {
+                const int from = month + months;
+                BlockRows::setCell(row, first + month, from >= 0 && from < kMonths ? figures.at(from) : u"0"_s);
+                const int to = month - months;
+                if (left && (to < 0 || to >= kMonths) && holdsFigure(figures.at(month)) && !name.isEmpty() &&
+                    name != u"*null*"_s && !left->contains(name))
+                    *left << name;
+            }
+            moved = true;
+        }
+    }
+    return moved ? renewed(item) : QString();
 }
 
 } // namespace WXN8_AcctgTables::TableEdits

@@ -24,6 +24,17 @@ QString withoutUnits(const QString& tableItem);
  */
 QString pastYearsMoved(const QString& tableItem, int years, bool* dropped = nullptr);
 
+/**
+ * A table of a plan whose first month moves `months` later (earlier when below 0): in each of its blocks whose rows
+ * hold the first year's twelve months (the sheet's columns C to N), each row's figures move with their months, and
+ * the months nothing was typed for read 0. A row holding in its months a formula that reads other months (such as
+ * a total) stays as it is; an import's growth formulas, which read only the row's rate, move with their months.
+ * `left` gets, once each, the names of the rows whose figures other than 0 fell outside the twelve months. Only the
+ * blocks named in `blocks` (any letter case) move, or every block of months when it is empty. Answers "" when the
+ * text does not load or no figure moved.
+ */
+QString monthsMoved(const QString& tableItem, int months, QStringList* left = nullptr, const QStringList& blocks = {});
+
 } // namespace TableEdits
 
 } // namespace WXN8_AcctgTables

@@ -169,6 +169,13 @@ RowWriter personnel()
             true,
             false};
 }
+QStringList blocks()
+{
+    QStringList ids;
+    for (const RowWriter& writer : {sales(), costOfSales(), expenses(), contributionMargin(), personnel()})
+        ids << writer.namedBlock << writer.companions;
+    return ids;
+}
 } // namespace Writers
 
 namespace Fillers {

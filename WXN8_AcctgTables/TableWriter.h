@@ -29,6 +29,8 @@ RowWriter costOfSales();
 RowWriter expenses();
 RowWriter contributionMargin();
 RowWriter personnel();
+/** Every block the writers give rows, their companions too: the rows from the books. */
+QStringList blocks();
 } // namespace Writers
 
 /**

@@ -98,6 +98,10 @@ void WorkbookWrapper::PlanForceEvent(const QString& actionID, std::shared_ptr<QO
             });
         }
         emit SelectedItemChange(m_item);
+    } else if (actionID.compare(u"tabledatachanged"_s, Qt::CaseInsensitive) == 0) {
+        // The plan's table items were changed outside the workbook (an import readying them for the plan's new
+        // start): the workbook reads again those whose save id changed, before anything reads its cells.
+        ignoringErrors([&] { LoadTableData(); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_AcctgTables/StartMove.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
@@ -82,6 +83,14 @@ public:
     Q_INVOKABLE void UpdatePlanSettingRanges();
     Q_INVOKABLE bool LoadTableData();
     Q_INVOKABLE bool SaveTableData();
+    /**
+     * The plan's start moved from `from` to the start its settings now hold: the figures of the plan's tables follow
+     * their months and years (the workbook's cells go into the tables first, and are read again after). `before`,
+     * tables as they stood before an earlier move, go back into the plan first. Answers what moved.
+     */
+    WXN8_AcctgTables::StartMoved FollowStart(const WXN8_AcctgTables::PlanStart& from, const QStringList& before = {});
+    /** FollowStart for callers by name: a page's answer moved the plan's start from that month and year. */
+    Q_INVOKABLE void FollowStartFrom(qint32 month, qint32 year) { FollowStart({month, year}); }
     Q_INVOKABLE QVariant GetRangeValues(const QString& rangeName, qint32 row = 0, qint32 col = 0);
     Q_INVOKABLE bool SetRangeValues(const QVariant& newValue, const QString& rangeName, qint32 row = 0, qint32 col = 0);
 

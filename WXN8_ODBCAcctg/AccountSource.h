@@ -25,6 +25,8 @@ public:
      * of its first month; raises when the books cannot be read.
      */
     virtual QList<qint16> yearsKept() = 0;
+    /** Whether the books keep employees and their wages; books that keep none have no personnel to give. */
+    virtual bool keepsWages() { return false; }
 
 protected:
     ExchangeData& m_data;

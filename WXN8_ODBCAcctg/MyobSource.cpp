@@ -130,6 +130,22 @@ QList<qint16> MyobSource::yearsKept()
     return years;
 }
 
+bool MyobSource::keepsWages()
+{
+    // The names are fixed here; the queries read no rows.
+    for (const QString& select : {QStringLiteral("SELECT CardRecordID FROM Employees WHERE 1 = 0"),
+                                  QStringLiteral("SELECT CardRecordID, PayrollYear, Period, Dollars FROM "
+                                                 "WageDollarHistory WHERE 1 = 0")}) {
+        try {
+            Recordset rows;
+            rows.open(m_data.connection, select);
+        } catch (const com::ComError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MyobSource::openPeriodRows(Recordset& rows,
                                 const QString& table,
                                 const QString& yearColumn,

@@ -23,6 +23,8 @@ public:
     void readMonthlySums(qint16 startMonth, qint16 startYear, bool allGroups) override;
     /** From the first year that activities or wages fall in to the last, or to the current financial year. */
     QList<qint16> yearsKept() override;
+    /** Whether the books hold the tables of employees and of their wages. */
+    bool keepsWages() override;
 
 private:
     /** Opens the rows of `table` for the twelve periods from `startMonth` of `startYear`, amounts as text. */

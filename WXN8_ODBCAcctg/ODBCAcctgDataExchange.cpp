@@ -174,6 +174,12 @@ bool ODBCAcctgDataExchange::Go()
     const bool personnel = m_data->includePersonnel;
     if (!expenses && !income && !personnel && !m_data->includePastPerformance)
         return true;
+    // Payroll books without wages give no personnel: said in words before anything is written. (A ledger keeps
+    // no employees at all, and its runs write none.)
+    if (personnel && m_application == odbcApp_MYOB && !KeepsWages()) {
+        recordFailure(kNoWages, odbcAcctgText(QStringLiteral("NoWages")));
+        return false;
+    }
 
     // What the run may rewrite, kept so that a failure leaves the plan as it was.
     QStringList snapshot;
@@ -618,7 +624,8 @@ QList<WXN8_AcctgTables::BookYear> ODBCAcctgDataExchange::YearsHeld()
         });
     m_data->includeExpenseAccounts = true;
     m_data->includeIncomeAccounts = true;
-    m_data->includePersonnel = true;
+    // Books without wages hold their years in their activities alone.
+    m_data->includePersonnel = m_source->keepsWages();
     m_source->loadAccountLists(true);
     const qint16 month =
         m_data->companyStartMonth >= 1 && m_data->companyStartMonth <= 12 ? m_data->companyStartMonth : qint16(1);
@@ -639,6 +646,11 @@ bool ODBCAcctgDataExchange::pastYearsBeforeBooks()
 {
     const QDate begin = WXN8_AcctgTables::booksBegin(YearsHeld(), m_data->companyStartMonth);
     return WXN8_AcctgTables::pastYearsBeforeBooks(m_data->planStartingMonth, m_data->planStartingYear, begin);
+}
+
+bool ODBCAcctgDataExchange::KeepsWages()
+{
+    return m_source && m_source->keepsWages();
 }
 
 bool ODBCAcctgDataExchange::readsPastPerformance(qint32 AccountingApplication)

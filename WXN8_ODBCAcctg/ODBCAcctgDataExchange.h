@@ -195,6 +195,8 @@ public:
     QString PastYearsLeft() const { return m_pastYearsLeft; }
     /** Whether the books of `AccountingApplication` give the past performance table its years. */
     static bool readsPastPerformance(qint32 AccountingApplication);
+    /** Whether the connected books keep employees and their wages, which the personnel table takes. */
+    bool KeepsWages();
 
     /** Where SubmitCustomRequest's message goes; the program shows it in a message box. */
     using MessageHook = std::function<void(const QString& text)>;
@@ -205,6 +207,8 @@ public:
     static constexpr qint32 kNoFigures = qint32(0x80040102u);
     /** ErrorNumber of a run whose books hold no figures for years of the past performance table. */
     static constexpr qint32 kNoPastFigures = WXN8_AcctgTables::kNoPastFigures;
+    /** ErrorNumber of a run asked for personnel from books that keep no wages. */
+    static constexpr qint32 kNoWages = qint32(0x80040105u);
 
 signals:
     void XMLprocessing(QVariant& oXML);

@@ -252,11 +252,8 @@ QString QBDataExchange::QBCompany()
 {
     if (!EnsureSession())
         return m_company;
-    if (!m_nonUS && !IsSDKVersionSupported(u"1.1"_s)) {
-        m_errorNumber = kUnsupported;
-        m_errorDescription = errorText(u"update-r2"_s);
+    if (!requireRequestVersion())
         return QString();
-    }
     m_company = m_processor->GetCurrentCompanyFileName(m_ticket);
     m_major = m_processor->MajorVersion();
     m_minor = m_processor->MinorVersion();
@@ -265,14 +262,34 @@ QString QBDataExchange::QBCompany()
 
 bool QBDataExchange::IsSDKVersionSupported(const QString& version)
 {
-    if (m_nonUS)
-        return true;
+    return m_nonUS || hostVersions().contains(version);
+}
+
+QStringList QBDataExchange::hostVersions()
+{
     XmlDocument reply;
     if (!reply.loadXML(QbSerialize(BuildRequest(Host))))
         com::raiseError(com::ComError::ObjectVariableNotSet);
-    return !reply.documentElement()
-                .selectSingleNode(u"//SupportedQBXMLVersion[text() = $version]"_s, {{u"version"_s, version}})
-                .isNull();
+    QStringList versions;
+    for (const XmlNode& version : reply.documentElement().selectNodes(u"//SupportedQBXMLVersion"_s))
+        versions << version.text().trimmed();
+    return versions;
+}
+
+bool QBDataExchange::requireRequestVersion()
+{
+    // The requests are written in version 1.1, which a processor lists among those it speaks.
+    const QString written = u"1.1"_s;
+    if (m_nonUS)
+        return true;
+    const QStringList versions = hostVersions();
+    if (versions.contains(written))
+        return true;
+    m_errorNumber = kVersionMissing;
+    m_errorDescription = errorText(u"version-missing"_s)
+                             .replace(u"#Version#"_s, written)
+                             .replace(u"#Versions#"_s, versions.isEmpty() ? u"none"_s : versions.join(u", "_s));
+    return false;
 }
 
 QString QBDataExchange::QbSerialize(const QString& request)

@@ -68,6 +68,8 @@ public:
     static constexpr qint32 kNoCompanyOpen = qint32(0x80040416u);
     static constexpr qint32 kProcessorMissing = qint32(0x8007007Eu);
     static constexpr qint32 kRunning = qint32(0x80040001u);
+    /** The company file's processor does not speak the request version the exchange writes. */
+    static constexpr qint32 kVersionMissing = qint32(0x80040002u);
     /** The books hold no figures for a period the run was to read. */
     static constexpr qint32 kNoFigures = qint32(0x80040102u);
     /** The books hold no figures for years of the past performance table. */
@@ -238,6 +240,10 @@ private:
     void requirePastFigures();
     void snapshotTables();
     void restoreTables();
+    /** The request versions the company file's processor speaks; raises when its reply cannot be read. */
+    QStringList hostVersions();
+    /** Whether the processor speaks the request version the exchange writes; when not, the refusal in words. */
+    bool requireRequestVersion();
 
     platform::acctg::RequestProcessorFactory m_factory;
     std::shared_ptr<platform::acctg::RequestProcessor> m_processor;

@@ -434,9 +434,7 @@ bool QBDataExchange::Go()
                 return false;
             }
             progress(33, processing);
-            if (!IsSDKVersionSupported(u"1.1"_s)) {
-                m_errorNumber = kUnsupported;
-                m_errorDescription = errorText(u"update-r2"_s);
+            if (!requireRequestVersion()) {
                 if (sessionChecked)
                     restoreTables();
                 return false;

@@ -154,11 +154,19 @@ void ImportWizard::guarded(void (ImportWizard::*handler)())
                                             Wxn8_Port::PortLibrary::Critical,
                                             caption);
     };
+    // A page the failed press began to build is taken away again: the wizard stays on the page it was on.
+    const auto before = m_wizard ? m_wizard->CurrentStep() : nullptr;
+    const auto stay = [this, &before] {
+        if (m_wizard && before && m_wizard->CurrentStep() != before)
+            m_wizard->GoBack();
+    };
     try {
         (this->*handler)();
     } catch (const com::ComError& error) {
+        stay();
         show(error.description());
     } catch (const std::exception& error) {
+        stay();
         show(QString::fromLocal8Bit(error.what()));
     }
 }

@@ -110,10 +110,115 @@ const MoveCase kMoves[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PastYearsMoved, ::testing::ValuesIn(kMoves), testsupport::CaseName{});
 
+// A row's twelve months from 1 to 12 (columns C to N), after its name and rate, with its year's total in column O.
+QString monthsRow(const QString& name, const QStringList& months)
+{
+    return name + "^0.05^" + months.join('^') + "^=SUM(C5:N5)";
+}
+
+QStringList numbers(int from, int to)
+{
+    QStringList figures;
+    for (int n = from; n <= to; ++n)
+        figures << QString::number(n);
+    return figures;
+}
+
+QStringList zeros(int count)
+{
+    return QStringList(count, "0");
+}
+
+struct MonthsCase
+{
+    const char* name;
+    int months;
+    QStringList rows;     // the block's rows before
+    QStringList expected; // and after; empty when nothing moves
+    QStringList left;
+};
+
+class MonthsMoved : public ::testing::TestWithParam<MonthsCase>
+{
+};
+
+TEST_P(MonthsMoved, KeepEachFigureUnderItsOwnMonthAndNameTheRowsWhoseFiguresLeave)
+{
+    const MonthsCase& c = GetParam();
+    QStringList left;
+    const QString moved = TableEdits::monthsMoved(item({"db_sales_values_sales|" + c.rows.join(';')}), c.months, &left);
+    if (c.expected.isEmpty()) {
+        EXPECT_EQ(moved, QString()) << "nothing moved, nothing for the workbook to read again";
+    } else {
+        const QStringList after = read(moved);
+        ASSERT_EQ(after.size(), 3) << after.join('\n').toStdString();
+        EXPECT_NE(after.at(1), "S1");
+        EXPECT_EQ(after.at(2).section('|', 1).split(';'), c.expected);
+    }
+    EXPECT_EQ(left, c.left);
+}
+
+const QString kGrowth = "=1010* (1 + B5)";
+
+const MonthsCase kMonthMoves[] = {
+    // A calendar year's figures in a plan that now starts the July before: January stands under the seventh month.
+    {"SixMonthsEarlier",
+     -6,
+     {monthsRow("Scones", numbers(1, 12))},
+     {monthsRow("Scones", zeros(6) + numbers(1, 6))},
+     {"Scones"}},
+    // A plan that now starts in April: what stood under April stands first, and the last three months are empty.
+    {"ThreeMonthsLater",
+     3,
+     {monthsRow("Scones", numbers(1, 12)), monthsRow("Pies", zeros(3) + numbers(4, 12))},
+     {monthsRow("Scones", numbers(4, 12) + zeros(3)), monthsRow("Pies", numbers(4, 12) + zeros(3))},
+     {"Scones"}},
+    {"AYearEarlier", -12, {monthsRow("Scones", numbers(1, 12))}, {monthsRow("Scones", zeros(12))}, {"Scones"}},
+    // An import's growth formulas read only the row's rate.
+    {"GrowthFormulasMove",
+     -1,
+     {monthsRow("Bread", QStringList(12, kGrowth))},
+     {monthsRow("Bread", QStringList{"0"} + QStringList(11, kGrowth))},
+     {"Bread"}},
+    // Totals, and rows whose months read other months, stay as they are; a row of zeros has nothing to move.
+    {"TotalsAndRowsOfNothingStay",
+     -6,
+     {monthsRow("Rate", QStringList{"5"} + QStringList(11, "=C5")),
+      monthsRow("Other", zeros(12)),
+      monthsRow("Total", QStringList(12, "=SUM(C5:C6)"))},
+     {},
+     {}},
+    {"TheSameStart", 0, {monthsRow("Scones", numbers(1, 12))}, {}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MonthsMoved, ::testing::ValuesIn(kMonthMoves), testsupport::CaseName{});
+
+TEST(MonthsMoved, OnlyTheBlocksAskedForMoveAndActualMonthsFromColumnBToo)
+{
+    const QString text =
+        "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
+        "<block id=\"db_sales_units\" startrow=\"5\" startcol=\"1\"><r><c val=\"Loaves\">=PS_Product1</c><c>units</c>" +
+        QStringList(12, "<c>7</c>").join("") +
+        "</r></block>"
+        "<block id=\"db_sales_values_sales_actual\" startrow=\"26\" startcol=\"2\"><r><c>*null*</c>" +
+        "<c>1</c><c>2</c>" + QStringList(10, "<c>0</c>").join("") + "</r></block></tableblocks></tableitem>";
+    QStringList left;
+    const QStringList after =
+        read(TableEdits::monthsMoved(text, -1, &left, {"DB_SALES_VALUES_SALES_ACTUAL", "db_sales_values_sales"}));
+    ASSERT_EQ(after.size(), 4) << after.join('\n').toStdString();
+    EXPECT_EQ(after.at(2), "db_sales_units|=PS_Product1^units^" + QStringList(12, "7").join('^'));
+    EXPECT_EQ(after.at(3), "db_sales_values_sales_actual|*null*^0^1^2^" + zeros(9).join('^'));
+    EXPECT_EQ(left, QStringList()) << "the actual months' rows repeat the names of planned rows";
+    // Without a list every block of months moves; a row named by a formula is named as it showed.
+    EXPECT_EQ(read(TableEdits::monthsMoved(text, 11, &left)).at(2),
+              "db_sales_units|=PS_Product1^units^7^" + zeros(11).join('^'));
+    EXPECT_EQ(left, QStringList({"Loaves"}));
+}
+
 TEST(TableEdits, ATextThatIsNoTableGivesNothing)
 {
     EXPECT_EQ(TableEdits::withoutUnits("<tableitem"), QString());
     EXPECT_EQ(TableEdits::pastYearsMoved("", 1), QString());
+    EXPECT_EQ(TableEdits::monthsMoved("", 1), QString());
 }
 
 } // namespace

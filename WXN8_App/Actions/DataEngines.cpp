@@ -13,6 +13,9 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <optional>
+#include <utility>
+
 namespace WXN8_App::Actions {
 
 using platform::xml::XmlDocument;
@@ -106,6 +109,31 @@ public:
         const QString source = SourceXML.attribute(QStringLiteral("datasource"));
         if (source.isEmpty() || source == u"plansetting") {
             const QVariant settings = plan().planSettings();
+            // The plan's start: the figures of its tables follow their months and years.
+            std::optional<std::pair<QVariant, QVariant>> start;
+            if (id.compare(QStringLiteral("StartingMonth"), Qt::CaseInsensitive) == 0 ||
+                id.compare(QStringLiteral("StartingYear"), Qt::CaseInsensitive) == 0) {
+                const auto valueOf = [&](const QString& name) {
+                    return LateBound::call(LateBound::call(settings, QStringLiteral("Item"), {name}),
+                                           QStringLiteral("Value"));
+                };
+                try {
+                    start =
+                        std::pair{valueOf(QStringLiteral("StartingMonth")), valueOf(QStringLiteral("StartingYear"))};
+                } catch (const com::ComError&) {
+                    // A plan without a start has no figures laid out by month.
+                }
+            }
+            const auto followStart = [&] {
+                if (!start)
+                    return;
+                // The answer stands even where no workbook takes the figures along.
+                try {
+                    const QVariant workbook = LateBound::call(plan().document(), QStringLiteral("Workbook"));
+                    LateBound::call(workbook, QStringLiteral("FollowStartFrom"), {start->first, start->second});
+                } catch (const com::ComError&) {
+                }
+            };
             if (isOff(SourceXML, QStringLiteral("autorefresh"))) {
                 LateBound::set(settings, QStringLiteral("UseAutoContentUpdate"), false);
                 struct Restore
@@ -120,8 +148,10 @@ public:
                     }
                 } restore{settings};
                 LateBound::call(settings, QStringLiteral("Add"), {id, value});
+                followStart();
             } else {
                 LateBound::call(settings, QStringLiteral("Add"), {id, value});
+                followStart();
                 LateBound::call(plan().outline(), QStringLiteral("RefreshOptimized"));
             }
         } else if (source == u"workbook") {

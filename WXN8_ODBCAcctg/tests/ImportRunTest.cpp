@@ -220,6 +220,28 @@ TEST_F(ImportRun, PersonnelFromALedgerWithoutEmployeesWritesNothing)
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(ImportRun, BooksWithoutWagesRefusePersonnelInWordsAndWriteNothing)
+{
+    ASSERT_TRUE(platform::odbc::testing::executeSql(workshopDatabase, "DROP TABLE WageDollarHistory"));
+    connect(exchange, odbcApp_MYOB);
+    EXPECT_FALSE(exchange.KeepsWages());
+    EXPECT_FALSE(exchange.YearsHeld().isEmpty()) << "the activities hold the years";
+    const QString sales = blocksOf(kSales);
+    const QString personnel = blocksOf(kPersonnel);
+    options(true, true, true, BalImport_Planned);
+    exchange.setStartingMonth(7);
+    exchange.setStartingYear(2024);
+    EXPECT_FALSE(exchange.Go());
+    EXPECT_EQ(exchange.ErrorNumber(), ODBCAcctgDataExchange::kNoWages);
+    EXPECT_TRUE(exchange.ErrorDescription().startsWith("Your books keep no wages"))
+        << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(blocksOf(kSales), sales);
+    EXPECT_EQ(blocksOf(kPersonnel), personnel);
+    // Without personnel they import what they hold.
+    options(true, true, false, BalImport_Planned);
+    EXPECT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+}
+
 TEST_F(ImportRun, ActualBalancesAloneAddRowsButNoAmounts)
 {
     connect(exchange, odbcApp_Sage);

@@ -300,12 +300,14 @@ const SessionCase kSessions[] = {
      qint32(0x80040000u),
      "The company file gives no first month of its fiscal year.\r\n\r\n" + kEnglishRequired,
      true},
-    {"WithoutReleaseTwo",
+    // The file says what it lacks, whatever version it answers in beside.
+    {"WithoutVersionOnePointOne",
      [](auto& company) { removeAll(company, "//SupportedQBXMLVersion[. = '1.1']"); },
      false,
      false,
-     qint32(0x80040000u),
-     "Your QuickBooks must be updated to R2.",
+     qint32(0x80040002u),
+     "The company file's program answers requests in versions 1.0, 2.0, 3.0, but not in version 1.1, the one this "
+     "import writes its requests in.",
      false},
     {"CanadianNeedsNoHostCheck",
      [](auto& company) {

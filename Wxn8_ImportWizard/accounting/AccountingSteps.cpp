@@ -5,6 +5,8 @@
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
+#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_AcctgTables/TableWriter.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -76,11 +78,17 @@ qint16 chosenYear(const UserSet& store, UserSetEnum key, const QList<WXN8_AcctgT
     return years.at(index).year;
 }
 
-QString
-importNotes(const QStringList& unread, const QString& yearsLeft, const std::function<QString(const QString& id)>& text)
+QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
+                    const QStringList& unread,
+                    const QString& yearsLeft,
+                    const std::function<QString(const QString& id)>& text)
 {
     QString notes;
-    // The years left come first, so that a long list of unread amounts never hides them.
+    if (!moved.pastYearsLeft.isEmpty())
+        notes += u"\n\n"_s + text(u"past-years-moved"_s).replace(u"#Years#"_s, moved.pastYearsLeft.join(u", "_s));
+    if (!moved.rowsLeft.isEmpty())
+        notes += u"\n\n"_s + text(u"months-moved"_s).replace(u"#Rows#"_s, moved.rowsLeft.join(u", "_s));
+    // The years left come before the unread amounts, so that a long list of them never hides the years.
     if (!yearsLeft.isEmpty())
         notes += u"\n\n"_s + text(u"past-years-left"_s).replace(u"#Period#"_s, yearsLeft);
     // What the books hold that is no number is said, not silently taken as 0.
@@ -134,6 +142,36 @@ qint16 startingYear(WXN8_PlanData::PlanData* plan)
     return qint16(plan->Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt());
 }
 
+WXN8_AcctgTables::PlanStart planStart(WXN8_PlanData::PlanData* plan)
+{
+    if (!plan || !plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const auto settings = plan->Data()->PlanSettings();
+    return {settings->Item(u"StartingMonth"_s)->Value().toInt(), startingYear(plan)};
+}
+
+WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan, const WXN8_AcctgTables::PlanStart& to)
+{
+    WXN8_AcctgTables::PlanDataTables tables(plan);
+    return WXN8_AcctgTables::moveWithStart(tables, planStart(plan), to, WXN8_AcctgTables::Writers::blocks());
+}
+
+void tablesChanged(WXN8_PlanData::PlanData* plan)
+{
+    std::shared_ptr<QObject> none;
+    if (plan)
+        plan->ForceEvent(u"TableDataChanged"_s, none);
+}
+
+void putBack(WXN8_PlanData::PlanData* plan, const QStringList& before)
+{
+    if (before.isEmpty())
+        return;
+    WXN8_AcctgTables::PlanDataTables tables(plan);
+    WXN8_AcctgTables::putBack(tables, before);
+    tablesChanged(plan);
+}
+
 void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,
                      UserSetEnum key,
@@ -157,6 +195,8 @@ void importDone(WXN8_Wizard::Wizard& wizard)
 {
     if (WXN8_Wizard::frmWizard* window = wizard.window())
         window->framework()->setCloseCaption(WXN8_WizardFramework::Wizard::CloseCaption_Close);
+    // Nothing before the done page could change what was imported: the page leads on to Finish or Close only.
+    wizard.setBackEnabled(false);
 }
 
 } // namespace Wxn8_ImportWizard::AccountingSteps

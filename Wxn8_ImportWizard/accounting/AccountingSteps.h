@@ -3,6 +3,7 @@
 #include "Wxn8_ImportWizard/UserSet.h"
 
 #include "WXN8_AcctgTables/FiscalYear.h"
+#include "WXN8_AcctgTables/StartMove.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -43,13 +44,31 @@ bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name);
 bool planHolds(WXN8_PlanData::PlanData* plan, const QString& id);
 /** The plan setting "StartingYear". */
 qint16 startingYear(WXN8_PlanData::PlanData* plan);
+/** The plan's first month and year, its settings "StartingMonth" and "StartingYear". */
+WXN8_AcctgTables::PlanStart planStart(WXN8_PlanData::PlanData* plan);
 /**
- * What the last page of an import adds to its text: the past years left as the owner typed them (`yearsLeft`, empty
- * when none), then what the books hold that is no number, the first twelve and how many more. `text` gives the
- * page's texts by id ("past-years-left", "unread", "unread-more").
+ * Readies the plan's tables for a run that makes the plan start at `to`: the rows from the books follow their
+ * months, and Past Performance its years. Answers what moved, to put back when the run fails and to name on the
+ * last page.
  */
-QString
-importNotes(const QStringList& unread, const QString& yearsLeft, const std::function<QString(const QString& id)>& text);
+WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan, const WXN8_AcctgTables::PlanStart& to);
+/**
+ * Tells the plan's workbook that the plan's table items changed outside it ("TableDataChanged"), so that it reads
+ * them again before a run reads or writes its cells.
+ */
+void tablesChanged(WXN8_PlanData::PlanData* plan);
+/** Puts the table item texts `before` back into the plan, and tells its workbook; nothing when there are none. */
+void putBack(WXN8_PlanData::PlanData* plan, const QStringList& before);
+/**
+ * What the last page of an import adds to its text: what left the tables with the plan's new start (`moved`), the
+ * past years left as the owner typed them (`yearsLeft`, empty when none), then what the books hold that is no
+ * number, the first twelve and how many more. `text` gives the page's texts by id ("past-years-moved",
+ * "months-moved", "past-years-left", "unread", "unread-more").
+ */
+QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
+                    const QStringList& unread,
+                    const QString& yearsLeft,
+                    const std::function<QString(const QString& id)>& text);
 /** Fills a fiscal-year page and chooses entry `chosen`; the page stores the chosen index under `key`. */
 void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,
@@ -59,7 +78,10 @@ void fillFiscalYears(MenuDropdown& step,
                      qint32 helpId,
                      const QString& subTitle,
                      const QString& footer);
-/** A run has changed the plan: the window offers Close instead of Cancel, which could no longer undo it. */
+/**
+ * A run has changed the plan: the window offers Close instead of Cancel, which could no longer undo it, and no Back,
+ * which would lead to a run again.
+ */
 void importDone(WXN8_Wizard::Wizard& wizard);
 
 } // namespace AccountingSteps

@@ -160,6 +160,12 @@ bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
     return AccountingSteps::chosen(*m_store, key, choice);
 }
 
+bool DataExchange::offersPersonnel() const
+{
+    // A ledger keeps no employees, and payroll books without wages have none to give.
+    return m_kind != kSage && m_exchange->KeepsWages();
+}
+
 bool DataExchange::salesGo() const
 {
     return !m_store->Exists(DESalesPrompt) || chosen(DESalesPrompt, u"salego"_s);
@@ -300,7 +306,7 @@ bool DataExchange::showForecastType()
     else
         step->AddChoice(u"sales_forecast"_s, text(page, u"sales_forecast"_s), m_helpBase + 501);
     step->AddChoice(u"expense_forecast"_s, text(page, u"expense_forecast"_s), m_helpBase + 503);
-    if (m_kind != kSage)
+    if (offersPersonnel())
         step->AddChoice(u"personnel_expense_forecast"_s, text(page, u"personnel_expense_forecast"_s), m_helpBase + 504);
     step->Init();
     showControl();
@@ -415,7 +421,7 @@ bool DataExchange::showPastType()
     else
         step->AddChoice(u"sales_cos"_s, text(page, u"sales_cos"_s), m_helpBase + 511);
     step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
-    if (m_kind != kSage)
+    if (offersPersonnel())
         step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
     // The past results' totals and balances need books that give them and the past performance table the plan
     // shows.
@@ -479,9 +485,8 @@ bool DataExchange::runImport()
         m_exchange->setIncludePastPerformance(ODBCAcctgDataExchange::readsPastPerformance(m_kind) &&
                                               chosen(DEPastType, u"past"_s));
     }
-    const qint16 planYear = startingYear();
-    const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), planYear - year);
     const qint16 month = m_exchange->AcctgAppStartingMonth();
+    const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), {month, year});
     m_exchange->setStartingYear(year);
     m_exchange->setStartingMonth(month);
     m_exchange->setStartingMonth2(month);
@@ -491,8 +496,8 @@ bool DataExchange::runImport()
     m_exchange->setWXNStartingYear(year);
     m_exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
     if (!m_exchange->Go()) {
-        putBack(before);
-        m_pastYearsDroppedFrom = 0;
+        AccountingSteps::putBack(m_plan, before);
+        m_moved = {};
         return false;
     }
     const auto settings = m_plan->Data()->PlanSettings();
@@ -510,62 +515,30 @@ bool DataExchange::runImport()
     return true;
 }
 
-QStringList DataExchange::readyTables(bool unitsReplaced, int yearsBack)
+QStringList DataExchange::readyTables(bool unitsReplaced, const WXN8_AcctgTables::PlanStart& to)
 {
     WXN8_AcctgTables::PlanDataTables tables(m_plan);
     QStringList before;
-    const auto edit = [&](const QString& id, const std::function<QString(const QString&)>& change) {
+    // Switched to amounts, the forecast's sales are the books': the units and prices no longer add to them.
+    for (const QString& id : {kSalesForecast, kSalesForecast2}) {
         QString text;
         try {
-            text = tables.tableText(id);
+            text = unitsReplaced ? tables.tableText(id) : QString();
         } catch (const com::ComError&) {
-            return; // the plan has no such table
+            continue; // the plan has no such table
         }
-        const QString changed = change(text);
+        const QString changed = WXN8_AcctgTables::TableEdits::withoutUnits(text);
         if (changed.isEmpty())
-            return;
+            continue;
         before << text;
         tables.deserialize(changed);
-    };
-    // Switched to amounts, the forecast's sales are the books': the units and prices no longer add to them.
-    if (unitsReplaced) {
-        for (const QString& id : {kSalesForecast, kSalesForecast2})
-            edit(id, WXN8_AcctgTables::TableEdits::withoutUnits);
     }
-    // The past performance columns are labelled by the plan's first year: the figures move with their years.
-    m_pastYearsDroppedFrom = 0;
-    if (yearsBack != 0) {
-        edit(kPastPerformance, [&](const QString& text) {
-            bool dropped = false;
-            const QString moved = WXN8_AcctgTables::TableEdits::pastYearsMoved(text, yearsBack, &dropped);
-            if (dropped)
-                m_pastYearsDroppedFrom = startingYear();
-            return moved;
-        });
-    }
+    // The columns are labelled by the plan's start: the figures move with their months and years.
+    m_moved = AccountingSteps::moveWithStart(m_plan, to);
+    before += m_moved.before;
+    if (!before.isEmpty())
+        AccountingSteps::tablesChanged(m_plan);
     return before;
-}
-
-void DataExchange::putBack(const QStringList& tables)
-{
-    if (!tables.isEmpty())
-        WXN8_AcctgTables::PlanDataTables(m_plan).deserialize(u"<tables>"_s + tables.join(QString()) + u"</tables>"_s);
-}
-
-QString DataExchange::pastYearsNote() const
-{
-    if (m_pastYearsDroppedFrom == 0)
-        return QString();
-    // The years of the columns before the run that are no longer among the three before the plan's new start.
-    const int now = startingYear();
-    QStringList years;
-    for (int year = m_pastYearsDroppedFrom - 3; year < m_pastYearsDroppedFrom; ++year) {
-        if (year < now - 3 || year >= now)
-            years << QString::number(year);
-    }
-    if (years.isEmpty())
-        return QString();
-    return text(u"import-complete"_s, u"past-years-moved"_s).replace(u"#Years#"_s, years.join(u", "_s));
 }
 
 QString DataExchange::runFailure() const
@@ -575,7 +548,8 @@ QString DataExchange::runFailure() const
     // The exchange's own refusals say in words what is wrong; anything else is the data source's or the plan's
     // raw detail, which follows words that say what it stopped.
     if (number == ODBCAcctgDataExchange::kNoFigures || number == ODBCAcctgDataExchange::kNoPastFigures ||
-        number == ODBCAcctgDataExchange::kRunning || number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
+        number == ODBCAcctgDataExchange::kRunning || number == ODBCAcctgDataExchange::kNoWages ||
+        number == WXN8_ODBCAcctg::SubtotalsLists::kAmountBeyondBooks)
         return said;
     return text(u"import-complete"_s, u"not-read"_s) + u"\n\n"_s + said;
 }
@@ -599,9 +573,8 @@ bool DataExchange::showImportComplete()
         QString caption = text(page, u"success"_s)
                               .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
                               .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
-        if (const QString moved = pastYearsNote(); !moved.isEmpty())
-            caption += u"\n\n"_s + moved;
-        caption += AccountingSteps::importNotes(m_exchange->UnreadAmounts(),
+        caption += AccountingSteps::importNotes(m_moved,
+                                                m_exchange->UnreadAmounts(),
                                                 m_exchange->PastYearsLeft(),
                                                 [&](const QString& id) { return text(page, id); });
         step->Instruction()->setText(caption);

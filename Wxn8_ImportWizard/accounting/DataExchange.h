@@ -2,6 +2,8 @@
 
 #include "Wxn8_ImportWizard/UserSet.h"
 
+#include "WXN8_AcctgTables/StartMove.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -86,6 +88,8 @@ private:
     qint16 pastYear() const;
     bool chosen(UserSetEnum key, const QString& choice) const;
     bool salesGo() const;
+    /** Whether the books offer personnel: payroll books that keep wages. */
+    bool offersPersonnel() const;
     QStringList dataSources() const;
     QString dataSourceName() const;
     QString locale() const;
@@ -114,13 +118,10 @@ private:
     bool runImport();
     /**
      * Readies the plan's tables for a run: the sales forecast in amounts alone when the run switches it from units,
-     * the past performance moved with the plan's start when the run moves it `yearsBack` years. Answers the tables
-     * as they were, to put back when the run fails.
+     * the rows from the books and Past Performance moved with the plan's start when the run moves it to `to`.
+     * Keeps what moved in m_moved; answers the tables as they were, to put back when the run fails.
      */
-    QStringList readyTables(bool unitsReplaced, int yearsBack);
-    void putBack(const QStringList& tables);
-    /** The note of the last page when past performance years left the table with the plan's new start; "" if none. */
-    QString pastYearsNote() const;
+    QStringList readyTables(bool unitsReplaced, const WXN8_AcctgTables::PlanStart& to);
 
     qint16 m_currentId = 0;
     std::shared_ptr<Wxn8_ImportWizard::UserSet> m_store;
@@ -136,8 +137,8 @@ private:
     qint16 m_previous = 0;
     bool m_shown = false;
     std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> m_exchange;
-    // The plan's first year before the run, when past performance figures left the table with its new start.
-    qint16 m_pastYearsDroppedFrom = 0;
+    // What left the tables with the plan's new start in the last run.
+    WXN8_AcctgTables::StartMoved m_moved;
 };
 
 } // namespace Wxn8_ImportWizard

@@ -719,12 +719,16 @@ qint16 Quickbooks::balancesFlags() const
 void Quickbooks::writePlanSettings(qint16 month)
 {
     const auto settings = m_plan->Data()->PlanSettings();
-    if (!AccountingSteps::planSetting(m_plan, u"QuickBooks"_s)) {
+    const bool told = AccountingSteps::planSetting(m_plan, u"QuickBooks"_s);
+    const bool moved = settings->Item(u"StartingMonth"_s)->Value().toInt() != month;
+    if (!told)
         settings->Add(u"QuickBooks"_s, true);
+    settings->Add(u"StartingMonth"_s, month);
+    // The outline's refresh brings the new settings into the workbook, whose months then follow the new start.
+    if (!told || moved) {
         if (const auto outline = m_plan->Outline())
             outline->Refresh();
     }
-    settings->Add(u"StartingMonth"_s, month);
 }
 
 bool Quickbooks::runImport()
@@ -738,11 +742,20 @@ bool Quickbooks::runImport()
     QString reason;
     QString instruction = u"instruction"_s;
     bool succeeded = true;
+    WXN8_AcctgTables::StartMoved moved;
     if (!nothingChosen) {
         qb.setBalancesImport(balancesFlags());
         // Read before the run, which closes the session the month comes from.
         const qint16 month = qb.StartingMonth();
+        // The plan takes the company's first month: the rows from the books follow their months.
+        WXN8_AcctgTables::PlanStart start = AccountingSteps::planStart(m_plan);
+        start.month = month;
+        moved = AccountingSteps::moveWithStart(m_plan, start);
+        if (!moved.before.isEmpty())
+            AccountingSteps::tablesChanged(m_plan);
         succeeded = qb.Go();
+        if (!succeeded)
+            AccountingSteps::putBack(m_plan, moved.before);
         const bool pastYears = qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
         if (!succeeded && (qb.ErrorNumber() == QBDataExchange::kNoFigures || pastYears)) {
             // Each path says where its years come from, and how to choose others.
@@ -762,14 +775,14 @@ bool Quickbooks::runImport()
             // wrote them.
             writePlanSettings(month);
             page = u"import-complete"_s;
-            AccountingSteps::importDone(*m_wizard);
         }
     }
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
-    QString caption = replaceMonthFields(text(page, instruction));
+    QString caption = replaceMonthFields(
+        text(page, instruction).replace(u"#QBStartYear#"_s, QString::number(AccountingSteps::startingYear(m_plan))));
     if (succeeded)
         caption += AccountingSteps::importNotes(
-            qb.UnreadAmounts(), qb.PastYearsLeft(), [&](const QString& id) { return text(page, id); });
+            moved, qb.UnreadAmounts(), qb.PastYearsLeft(), [&](const QString& id) { return text(page, id); });
     if (!succeeded) {
         caption = caption.arg(reason);
         // The holder shows the plan's tables as the failed run left them: unchanged.
@@ -779,6 +792,8 @@ bool Quickbooks::runImport()
     step->Instruction()->setText(caption);
     showStep();
     m_wizard->setAtEnd(true);
+    if (page == u"import-complete"_s)
+        AccountingSteps::importDone(*m_wizard);
     emit LogEvent(succeeded ? u"Import.Success"_s : u"Import.Failure"_s);
     return true;
 }

@@ -324,7 +324,9 @@ TEST_P(Sequences, FollowTheAnswers)
     EXPECT_EQ(closed, c.closes);
     ASSERT_EQ(backEnabled.size(), pages.size());
     EXPECT_FALSE(backEnabled.first()) << "the first page of the import leads nowhere back";
-    EXPECT_FALSE(backEnabled.mid(1).contains(false));
+    // Every page leads back but the one that says the import is done.
+    for (qsizetype i = 1; i < pages.size(); ++i)
+        EXPECT_EQ(backEnabled.at(i), pages.at(i) != u"import-complete"_s) << pages.at(i).toStdString();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     // Each pass gives its exchange back at its end, and once more when the pass's object goes.
     EXPECT_EQ(released, 2 * requested);

@@ -322,7 +322,9 @@ TEST_P(Walks, FollowTheAnswersAndThePlan)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     ASSERT_EQ(backEnabled.size(), pages.size());
     EXPECT_FALSE(backEnabled.first()) << "the first page of the import leads nowhere back";
-    EXPECT_FALSE(backEnabled.mid(1).contains(false));
+    // Every page leads back but the one that says the import is done.
+    for (qsizetype i = 1; i < pages.size(); ++i)
+        EXPECT_EQ(backEnabled.at(i), pages.at(i) != u"import-complete"_s) << pages.at(i).toStdString();
     EXPECT_EQ(has(u"QuickBooks"_s), c.imported || c.alreadySetUp);
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), c.imported ? 1 : c.startingMonth);
     EXPECT_EQ(logged.contains(u"Import.Success"_s), pages.last().startsWith(u"import-"_s));

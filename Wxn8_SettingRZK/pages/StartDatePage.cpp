@@ -2,14 +2,18 @@
 
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
+#include "Wxn8_SettingRZK/context/StartFigures.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 
 #include "WXN8_Document/Document.h"
+#include "WXN8_WizardFramework/Wizard.h"
 #include "Wxn8_TableWizard2/WizardCommon.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -32,6 +36,23 @@ QFont pageFont()
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(9.75);
     return font;
+}
+
+/**
+ * Says `text` in a box over `form` once `busy` takes input again: the press that left the page, whose handling runs
+ * events of its own, is over and the next page stands.
+ */
+void tellWhenIdle(QPointer<QWidget> busy, QWidget* form, const QString& title, const QString& text)
+{
+    QMetaObject::invokeMethod(
+        form,
+        [busy, form, title, text] {
+            if (busy && !busy->isEnabled())
+                tellWhenIdle(busy, form, title, text);
+            else
+                SetupHooks::ask(form, title, text, SetupHooks::Buttons::Ok);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -185,6 +206,13 @@ void StartDatePage::Validate()
     PlanValues::setSetting(item->ItemValue(QStringLiteral("month")), QVariant::fromValue(pMonthValue()));
     PlanValues::setSetting(item->ItemValue(QStringLiteral("year")), QVariant::fromValue(pYearValue()));
     PlanValues::setSetting(item->ItemValue(QStringLiteral("date")), !pCheckDate());
+    // The figures follow the start; what left the tables is said once the page has been left and the wizard takes
+    // input again.
+    const QString said = StartFigures::follow();
+    if (!said.isEmpty()) {
+        const QString title = SettingSteps::pageItem(QStringLiteral("main"))->ItemValue(QStringLiteral("title"));
+        tellWhenIdle(window()->findChild<WXN8_WizardFramework::Wizard*>(), window(), title, said);
+    }
 }
 
 void StartDatePage::resizeEvent(QResizeEvent* event)

@@ -55,6 +55,10 @@ SetupHooks::Answer SetupHooks::ask(QWidget* parent, const QString& title, const 
             return Answer::Cancel;
         }
     }
+    if (buttons == Buttons::Ok) {
+        common::PlainMessageBox::information(parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+        return Answer::Ok;
+    }
     return common::PlainMessageBox::question(
                parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok
                ? Answer::Ok

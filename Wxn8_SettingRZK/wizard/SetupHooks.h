@@ -16,7 +16,7 @@ namespace Wxn8_SettingRZK {
 class SetupHooks
 {
 public:
-    enum class Buttons { YesNoCancel, OkCancel };
+    enum class Buttons { YesNoCancel, OkCancel, Ok };
     enum class Answer { Yes, No, Ok, Cancel };
     using Question = std::function<Answer(QWidget* parent, const QString& title, const QString& text, Buttons)>;
 

@@ -2,6 +2,7 @@
 
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
+#include "Wxn8_SettingRZK/context/StartFigures.h"
 #include "Wxn8_SettingRZK/context/SuperResources.h"
 #include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
@@ -62,6 +63,7 @@ frmWizard::frmWizard(QWidget* parent) : QDialog(parent), m_body(new wizardMain(t
 
 frmWizard::~frmWizard()
 {
+    StartFigures::release();
     SettingSteps::release();
 }
 
@@ -77,6 +79,7 @@ void frmWizard::Init(std::shared_ptr<WXN8_Document::Document> Doc, const QVarian
     m_settingsCopy = platform::xml::XmlDocument();
     m_settingsCopy.loadXML(serializedSettings());
     keepFigures();
+    StartFigures::open();
     setWindowTitle(mainTexts()->ItemValue(QStringLiteral("title")));
 }
 
@@ -142,6 +145,7 @@ bool frmWizard::unload()
                     settings.setUseAutoContentUpdate(false);
                     SettingSteps::data().Deserialize(m_settingsCopy.xml());
                     settings.setUseAutoContentUpdate(true);
+                    StartFigures::putBack();
                     restoreFigures();
                     QApplication::restoreOverrideCursor();
                     PlanValues::refreshOutline();

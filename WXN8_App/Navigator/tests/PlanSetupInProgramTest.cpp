@@ -1,6 +1,7 @@
 // Plan Setup in the running program, its pages left as the user leaves them.
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
+#include "../../Shell/tests/SavedWorkbook.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/PageView/MiscWrap.h"
@@ -29,6 +30,7 @@
 
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
@@ -303,6 +305,36 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
     EXPECT_TRUE(com::CBool(html->element(u"2"_s)->get(u"checked"_s))) << "mainly services";
 }
 
+// The start answered on the workspace's set-up page, a month later: the bakery's typed months follow, each under its
+// own month, and the first month's figures are no longer in the plan's first year.
+TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithTheirMonths)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    // The first product's units, January to December (columns C to N).
+    const auto units = [&] {
+        QList<double> months;
+        for (int col = 3; col <= 14; ++col)
+            months << book.value(sheet, 5, col).number();
+        return months;
+    };
+    const QList<double> before = units();
+    ASSERT_NE(before.value(0), before.value(1)) << "the test needs months that differ";
+    const double month = com::CDbl(named(program, u"PS_StartingMonth"_s));
+    auto* html = show(program, u"setup_dates"_s, u"StartingMonth"_s);
+    chooseNext(html, u"StartingMonth"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
+    EXPECT_EQ(units(), before.mid(1) + QList<double>{0});
+    const QString file = machine.path("work") + u"/moved-start.sbp"_s;
+    ASSERT_TRUE(program.app->SavePlan(file, true));
+    EXPECT_TRUE(shelltest::balances(file.chopped(4) + u".xlsx"_s))
+        << shelltest::imbalances(file.chopped(4) + u".xlsx"_s).join(u'\n').toStdString();
+}
+
 struct SampleCase
 {
     const char* name;
@@ -454,6 +486,82 @@ INSTANTIATE_TEST_SUITE_P(Samples,
                          SamplePlanSetup,
                          testing::Values("HarbourStreetBakery", "GreenLaneGardenServices"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The garden sample starts in 2027, with its past performance of 2024 to 2026 (sales 118,000, 152,000 and 180,000)
+// and a first year of typed months. Plan Setup moves its start to 2026: each figure follows its month and year, and
+// what no longer fits the tables is said. Kept, the saved plan holds them so; dropped with No, as they were.
+class GardenStartMoved : public PlanSetupInProgram, public testing::WithParamInterface<bool>
+{
+protected:
+    QStringList saved(programtest::ProgramInProcess& program, const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(program.app->SavePlan(file, true));
+        const QString workbook = file.chopped(4) + u".xlsx"_s;
+        EXPECT_TRUE(shelltest::balances(workbook)) << shelltest::imbalances(workbook).join(u'\n').toStdString();
+        return shelltest::savedPastPerformance(workbook) + shelltest::savedRows(workbook, u"db_sales_units"_s);
+    }
+};
+
+TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
+{
+    const bool kept = GetParam();
+    const QString name = u"GreenLaneGardenServices"_s;
+    const QString folder = machine.path("work") + u'/';
+    for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
+        ASSERT_TRUE(
+            QFile::copy(machine.sampleEdition() + u"/Samples/"_s + name + extension, folder + name + extension));
+        QFile::setPermissions(folder + name + extension, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QStringList told;
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                told << text;
+            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::YesNoCancel
+                       ? (kept ? Wxn8_SettingRZK::SetupHooks::Answer::Yes : Wxn8_SettingRZK::SetupHooks::Answer::No)
+                       : Wxn8_SettingRZK::SetupHooks::Answer::Ok;
+        });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(folder + name + u".sbp"_s));
+    // A plan set up before: closing Plan Setup asks whether to keep the changed answers.
+    program.app->Document()->Plandata()->Data()->PlanSettings()->Add(u"PSComplete"_s, true);
+    const QStringList before = saved(program, u"before"_s);
+    ASSERT_TRUE(before.contains(u"Years: 2024 2025 2026"_s)) << before.join(u'\n').toStdString();
+    ASSERT_TRUE(before.contains(u"Sales: 118000 152000 180000"_s)) << before.join(u'\n').toStdString();
+    const QStringList units = before.filter(u"Maintenance contracts: "_s);
+    ASSERT_EQ(units.size(), 1);
+    ASSERT_NE(units.first(), u"Maintenance contracts: 0 0 0 0 0 0 0 0 0 0 0 0"_s);
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        body->Navigate(u"stepSetStartdate1"_s);
+        auto* year = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartYear"_s);
+        ASSERT_NE(year, nullptr);
+        year->setCurrentText(u"2026"_s);
+        body->wizard()->Nav_Next();
+        // The box comes once the page has been left.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+        form.close();
+    });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(u"Maintenance contracts"_s)) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(u"2026"_s)) << told.first().toStdString();
+    const QStringList after = saved(program, u"after"_s);
+    if (!kept) {
+        EXPECT_EQ(after, before);
+        return;
+    }
+    EXPECT_EQ(setting(program, u"StartingYear"_s), u"2026"_s);
+    // The owner's 2024 and 2025 stay under their years; 2026 is now the plan's own first year.
+    EXPECT_TRUE(after.contains(u"Years: 2023 2024 2025"_s)) << after.join(u'\n').toStdString();
+    EXPECT_TRUE(after.contains(u"Sales: 0 118000 152000"_s)) << after.join(u'\n').toStdString();
+    // The months of 2027 are past the plan's first year now.
+    EXPECT_TRUE(after.contains(u"Maintenance contracts: 0 0 0 0 0 0 0 0 0 0 0 0"_s)) << after.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GardenStartMoved, testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "Kept" : "DroppedWithNo");
+});
 
 } // namespace
 } // namespace plansetupinprogramtest

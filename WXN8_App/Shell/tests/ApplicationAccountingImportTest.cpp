@@ -35,6 +35,7 @@
 #include "testsupport/CaseNames.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -209,6 +210,7 @@ protected:
                 snap(window, shots + QString::number(i + 2).rightJustified(2, u'0') + u'-' + key);
             auto* close = window.findChild<QPushButton*>(u"cmdCancel"_s);
             closeText = close->text();
+            backEnabled = window.findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
             if (closeOnLastPage && key.startsWith(u"import-"_s)) {
                 close->click();
                 break;
@@ -271,6 +273,7 @@ protected:
     QStringList yearsOffered;     // each fiscal-year list's entries, then the entry chosen first
     QString closeText;            // the caption of the button beside Back on the last page shown
     bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
+    bool backEnabled = true;      // whether Back led anywhere on the last page shown
     // The start of the entry the walk takes on the fiscal-year page; empty for the one chosen first, the company's
     // last year.
     QString fiscalYear;
@@ -352,6 +355,7 @@ TEST_F(AccountingImport, TheLastPageSaysTheImportIsDoneAndOffersCloseWhichKeepsI
     runImportWizard([&](QDialog& window) { walk(window, kCompany, true, {u"expense_forecast"_s}, u"close-"_s); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
     EXPECT_EQ(closeText, u"Close"_s) << "a Cancel there could undo nothing";
+    EXPECT_FALSE(backEnabled) << "Back and Next would only run the import again";
     EXPECT_TRUE(outcome.contains(u"The import is done: closing this wizard keeps it"_s)) << outcome.toStdString();
     EXPECT_TRUE(setting(u"QuickBooks"_s));
     EXPECT_EQ(app->Document()->Workbook()->GetRangeValues(u"db_income_range_cat3"_s, 2, 1).toString(), u"Rent"_s);
@@ -696,6 +700,79 @@ TEST_F(AccountingImport, ACompanyFileThatNamesNoFiscalYearIsReadFromThePlansFirs
     EXPECT_EQ(pages.last(), u"import-complete"_s) << pages.join(u' ').toStdString();
     EXPECT_EQ(boxes.size(), 1) << "only the walk's Next without a file: " << boxes.join(u'\n').toStdString();
     EXPECT_EQ(startingMonth(), month) << "the plan keeps its first month";
+}
+
+TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAndTheSavedWorkbookAtOnce)
+{
+    QTemporaryDir dir;
+    const QString company = changedCompany(dir, [](platform::xml::XmlNode& record) {
+        record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"April"_s);
+    });
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    const int year = plan().Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt();
+    ASSERT_EQ(startingMonth(), 1);
+    ASSERT_EQ(workbook->GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt(), 1);
+    const QString file = machine.path("work") + u"/april.sbp"_s;
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    const auto rentOf = [&](const QString& name) {
+        EXPECT_TRUE(app->SavePlan(file, true));
+        return savedRows(saved, u"db_income_range_cat3"_s).filter(QRegularExpression(u'^' + name + u": "_s));
+    };
+    // Other books first, whose year starts in January: their rent of April stands under the fourth month.
+    runImportWizard([&](QDialog& window) { walk(window, renamedCompany(dir), true, {u"expense_forecast"_s}, {}); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    const QStringList calendarRent = rentOf(u"Rent B"_s);
+    ASSERT_EQ(calendarRent.size(), 1);
+    QStringList months = calendarRent.first().section(u": "_s, 1).split(u' ');
+    ASSERT_EQ(months.size(), 12);
+    fiscalYear = u"April %1"_s.arg(year - 1);
+    runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, u"april-"_s); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    EXPECT_TRUE(outcome.contains(u"Your plan now starts in April %1,"_s.arg(year))) << outcome.toStdString();
+    EXPECT_EQ(startingMonth(), 4);
+    // The open workbook heads its months from April, without the plan being opened again.
+    EXPECT_EQ(workbook->GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt(), 4);
+    const double firstMonth = workbook->GetRangeValues(u"sales_months"_s, 1, 2).toDouble();
+    EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(firstMonth)).toString(Qt::ISODate),
+              QDate(year, 4, 1).toString(Qt::ISODate));
+    // The other books' rent follows its months: January to March are before the plan now, and named.
+    months = months.mid(3) + QStringList{u"0"_s, u"0"_s, u"0"_s};
+    EXPECT_EQ(rentOf(u"Rent B"_s), QStringList(u"Rent B: "_s + months.join(u' ')));
+    EXPECT_TRUE(outcome.contains(quickbookstest::pageText(u"import-complete"_s, u"months-moved"_s)
+                                     .replace(u"#Rows#"_s, u"Rent B"_s)
+                                     .section(u"Rent B"_s, 0, 0)))
+        << outcome.toStdString();
+    EXPECT_TRUE(outcome.contains(u"Rent B"_s)) << outcome.toStdString();
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QStringList month = savedRows(saved, u"PS_StartingMonth"_s, 0, 1);
+    ASSERT_EQ(month.size(), 1);
+    EXPECT_TRUE(month.first().endsWith(u": 4"_s)) << month.first().toStdString();
+    EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
+TEST_F(AccountingImport, ACompanyFileWhoseProgramLacksTheRequestVersionIsRefusedForWhatItLacks)
+{
+    platform::xml::XmlDocument books;
+    ASSERT_TRUE(books.load(kCompany));
+    for (auto version : books.documentElement().selectNodes(u"//SupportedQBXMLVersion[. = '1.1']"_s))
+        version.parentNode().removeChild(version);
+    QTemporaryDir dir;
+    const QString company = dir.filePath(u"versions.qbxml"_s);
+    ASSERT_TRUE(books.save(company));
+    const QString before = tables();
+    runImportWizard([&](QDialog& window) {
+        giveCompanyFile(window, company);
+        snap(window, u"versions-company"_s);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr) << "the wizard stays on the company page";
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(u"The company file's program answers requests in versions 1.0, 2.0, 3.0, but "
+                                         u"not in version 1.1"_s))
+        << boxes.first().toStdString();
+    for (const QString& notTheCause : {u"R2"_s, u"English"_s, u"month"_s})
+        EXPECT_FALSE(boxes.first().contains(notTheCause)) << boxes.first().toStdString();
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(tables(), before);
 }
 
 TEST_F(AccountingImport, AnUnreadableFirstFiscalMonthIsNamedAndTheWizardStaysOnTheCompanyPage)

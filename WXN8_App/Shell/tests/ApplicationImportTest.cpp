@@ -597,7 +597,9 @@ TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
     EXPECT_EQ(book.value(sheet, 2, 2).number(), 40.0);
 }
 
-const SheetCase kSheets[] = {{"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}};
+// A file separated by semicolons, with decimal commas, as a spreadsheet set to such a region writes it.
+const SheetCase kSheets[] = {
+    {"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}, {"SemicolonsAndDecimalCommas", "Inputs.csv"}};
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
 
 TEST_F(ImportWizardRun, ASheetWhoseNameNoBookHoldsComesInUnderANameItMayHoldBesideTheOthers)
@@ -903,6 +905,35 @@ TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
         EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
     });
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(ImportWizardRun, UnitSalesFromAFileSeparatedBySemicolonsFillTheForecast)
+{
+    const QString file =
+        QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/unit-sales-semicolons.csv");
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        auto* cells = shown<Wxn8_ImportWizard::ShowRange>(window);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    ASSERT_NE(sheet, 0);
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
+        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
+    }
 }
 
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};

@@ -16,6 +16,8 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/odbc/tests/TestDataSources.h"
@@ -31,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -176,6 +179,7 @@ protected:
                     snap(*window, shots + QString::number(i + 2) + u'-' + key);
                 auto* close = window->findChild<QPushButton*>(u"cmdCancel"_s);
                 closeText = close->text();
+                backEnabled = window->findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
                 if (closeOnLastPage && key.startsWith(u"import-"_s)) {
                     close->click();
                     break;
@@ -223,6 +227,7 @@ protected:
     QString lastCaption;
     QString closeText;            // the caption of the button beside Back on the last page shown
     bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
+    bool backEnabled = true;      // whether Back led anywhere on the last page shown
     bool nextEnabled = true;
     bool closed = false;
 };
@@ -251,6 +256,7 @@ TEST_F(OdbcImport, TheLastPageSaysTheImportIsDoneAndOffersCloseWhichKeepsIt)
     const QStringList pages = walk(kPayroll, kAlder, forecast(u"January 2025"_s), u"close-"_s);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
     EXPECT_EQ(closeText, u"Close"_s) << "a Cancel there could undo nothing";
+    EXPECT_FALSE(backEnabled) << "Back and Next would only run the import again";
     EXPECT_TRUE(lastCaption.contains(u"The import is done: closing this wizard keeps it"_s))
         << lastCaption.toStdString();
     EXPECT_TRUE(closed);
@@ -289,6 +295,186 @@ TEST_F(OdbcImport, ASecondImportFromOtherBooksKeepsEveryRowsOwnFiguresAndTheRows
                                                  << sales.join(u'\n').toStdString();
     EXPECT_EQ(expenses.filter(u"Depreciation: 0 0 333 0 0 0 0 0 0 0 0 0"_s).size(), 1)
         << expenses.join(u'\n').toStdString();
+}
+
+// Books the tests import from: the fixture, the data source's name and the option that reads them.
+struct Books
+{
+    const char* fixture;
+    const char* source;
+    bool ledger;
+};
+const Books kAlderBooks{"books-a.sql", "Alder Tea Room Books", false};
+const Books kBirchBooks{"books-b.sql", "Birch Bakehouse Books", false};
+const Books kRiverbendBooks{"myob-company.sql", "Riverbend Workshop Books", false};
+const Books kCateringBooks{"sage-company.sql", "Harbourside Catering Ledger", true};
+
+// A forecast from two books in turn, whose years start in other months: the second import moves the plan's start,
+// and the rows of the first follow their months.
+struct StartMovedCase
+{
+    const char* name;
+    Books first;
+    const char* firstYear;
+    Books second;
+    const char* secondYear;
+    QStringList rows; // rows of the first books after the second import, sales then expenses
+    int month;        // the plan's start after the second import
+    int year;
+};
+
+class OdbcStartMoved : public OdbcImport, public ::testing::WithParamInterface<StartMovedCase>
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(u"moved.sbp"_s, {{u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, u"2025"_s}});
+    }
+    QStringList imported(const Books& books, const char* year)
+    {
+        const QString source = QString::fromLatin1(books.source);
+        sources.addSqlite(source, kFixtures + QString::fromLatin1(books.fixture));
+        return walk(books.ledger ? kLedger : kPayroll, source, forecast(QString::fromLatin1(year)));
+    }
+};
+
+TEST_P(OdbcStartMoved, TheRowsOfTheFirstImportFollowTheirMonthsAndThoseThatLeaveAreNamed)
+{
+    const StartMovedCase& c = GetParam();
+    QStringList pages = imported(c.first, c.firstYear);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    pages = imported(c.second, c.secondYear);
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), c.month);
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), c.year);
+    const QString file = machine.path("work") + u"/moved-after.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    const QStringList rows = savedRows(saved, kSales) + savedRows(saved, kExpenses);
+    QStringList names;
+    for (const QString& row : c.rows) {
+        EXPECT_TRUE(rows.contains(row)) << row.toStdString() << "\n" << rows.join(u'\n').toStdString();
+        names << row.section(u": "_s, 0, 0);
+    }
+    // The last page names the rows whose figures left the plan's first year: every one of them here.
+    const QString note = dataexchangetest::pageText(u"import-complete"_s, u"months-moved"_s).section(u"#Rows#"_s, 0, 0);
+    ASSERT_FALSE(note.isEmpty());
+    const qsizetype at = lastCaption.indexOf(note);
+    ASSERT_GE(at, 0) << lastCaption.toStdString();
+    const QString named = lastCaption.mid(at + note.size()).section(u'\n', 0, 0);
+    for (const QString& name : names)
+        EXPECT_TRUE(named.contains(name)) << name.toStdString() << ": " << named.toStdString();
+    EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
+QStringList monthsOf(const char* name, const QList<int>& figures)
+{
+    QStringList text;
+    for (int figure : figures)
+        text << QString::number(figure);
+    return {QString::fromUtf8(name) + u": "_s + text.join(u' ')};
+}
+
+const StartMovedCase kStartMoves[] = {
+    // A plan of 2025 from calendar books, then books whose year starts in July 2024: January 2025 stands under the
+    // seventh month, and July to December 2025 are no longer in the plan's first year.
+    {"AJulyYearAfterACalendarYear",
+     kAlderBooks,
+     "January 2025",
+     kRiverbendBooks,
+     "July 2024",
+     monthsOf("Scones", {0, 0, 0, 0, 0, 0, 1010, 1020, 1030, 1040, 1050, 1060}) +
+         monthsOf("Alpha", {0, 0, 0, 0, 0, 0, 5010, 5020, 5030, 5040, 5050, 5060}),
+     7,
+     2024},
+    // Then books of the year before: nothing of 2025 is in the plan's year any more.
+    {"TheCalendarYearBefore",
+     kBirchBooks,
+     "January 2025",
+     kAlderBooks,
+     "January 2024",
+     monthsOf("Bread Sales", QList<int>(12, 0)) + monthsOf("Shop Rent", QList<int>(12, 0)),
+     1,
+     2024},
+    // A ledger whose year starts in April 2024: January 2025 is its tenth month.
+    {"AnAprilLedger",
+     kAlderBooks,
+     "January 2025",
+     kCateringBooks,
+     "April 2024",
+     monthsOf("Pies", {0, 0, 0, 0, 0, 0, 0, 0, 0, 2010, 2020, 2030}) +
+         monthsOf("Gamma", {0, 0, 0, 0, 0, 0, 0, 0, 0, 7010, 7020, 7030}),
+     4,
+     2024},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+
+// Payroll books that keep no wages: without the table of wages, or without employees too.
+class OdbcBooksWithoutWages : public OdbcImport, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OdbcBooksWithoutWages, ImportWhatTheyHoldAndOfferNoPersonnel)
+{
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database, QString::fromLatin1(GetParam())));
+    bool personnel = true;
+    const QStringList pages = walk(
+        kPayroll,
+        kAlder,
+        [&](const QString& key, QWidget* page) {
+            if (key == u"forecast-type"_s)
+                personnel = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page)->choice(
+                                u"personnel_expense_forecast"_s) != nullptr;
+            forecast(u"January 2025"_s)(key, page);
+        },
+        u"no-wages-"_s);
+    EXPECT_EQ(boxes, QStringList());
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
+    EXPECT_TRUE(pages.contains(u"forecast-1st-fiscal"_s)) << pages.join(u',').toStdString();
+    EXPECT_FALSE(personnel) << "the books have no personnel to give";
+    const QString file = machine.path("work") + u"/no-wages.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    EXPECT_TRUE(savedRows(saved, kExpenses).contains(kExpenseAccounts[0].row()))
+        << savedRows(saved, kExpenses).join(u'\n').toStdString();
+    EXPECT_TRUE(savedRows(saved, kSales).contains(kIncomeAccounts[0].row()));
+    EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Books,
+                         OdbcBooksWithoutWages,
+                         ::testing::Values("DROP TABLE WageDollarHistory",
+                                           "DROP TABLE WageDollarHistory; DROP TABLE Employees"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "NoWages" : "NoEmployees"); });
+
+// A press of Next whose page cannot be built says so and leaves the wizard on the page it was on, whole.
+TEST_F(OdbcImport, APageThatCannotBeBuiltLeavesTheWizardOnThePageBefore)
+{
+    const QString database = sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    QStringList titles;
+    const QStringList pages = walk(kPayroll, kAlder, [&](const QString& key, QWidget* page) {
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key != u"forecast-type"_s)
+            return;
+        titles << qobject_cast<Wxn8_ImportWizard::MultiCheckBox*>(page)->Title()->text();
+        if (titles.size() > 1)
+            return;
+        choose(page, u"expense_forecast"_s);
+        // The books lose their activities as the year list is about to read them.
+        ASSERT_TRUE(platform::odbc::testing::executeSql(database, u"DROP TABLE AccountActivities"_s));
+    });
+    ASSERT_FALSE(boxes.isEmpty()) << pages.join(u',').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(Wxn8_ImportWizard::WizardTexts::text(QString(), u"step-failed"_s)))
+        << boxes.first().toStdString();
+    // Each press of Next finds the same page again, whole: its question stays.
+    const qsizetype at = pages.indexOf(u"forecast-type"_s);
+    ASSERT_GE(at, 0) << pages.join(u',').toStdString();
+    EXPECT_EQ(pages.mid(at), QStringList(pages.size() - at, u"forecast-type"_s)) << pages.join(u',').toStdString();
+    ASSERT_GT(titles.size(), 1);
+    EXPECT_EQ(titles.last(), titles.first());
+    EXPECT_FALSE(titles.first().isEmpty());
 }
 
 // The past figures, the year before the plan's: sales and expenses, and past performance when offered.
@@ -707,11 +893,16 @@ TEST_P(OdbcSalesOnTheBakery, AreTheBooksSalesAfterTheSwitchAndTheUnitsAloneWhenT
     const QString units = blocks(u"db_sales_units"_s);
     const QList<double> before = sales();
     ASSERT_GT(before.value(0), 0) << "the bakery's units times its prices";
+    QString keepUnits;
     const QStringList pages = walk(kPayroll, kBirch, [&](const QString& key, QWidget* page) {
         forecast(u"January 2025"_s)(key, page);
-        if (key == u"salesprompt"_s)
+        if (key == u"salesprompt"_s) {
+            keepUnits = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page)->choice(u"saleend"_s)->text();
             choose(page, QString::fromLatin1(c.answer));
+        }
     });
+    // The books' cost of sales stays out with their sales, as the choice says.
+    EXPECT_TRUE(keepUnits.contains(u"cost of sales"_s)) << keepUnits.toStdString();
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u',').toStdString();
     ASSERT_TRUE(pages.contains(u"salesprompt"_s));
     EXPECT_EQ(setting(u"SalesByUnits"_s).toBool(), !c.switched);

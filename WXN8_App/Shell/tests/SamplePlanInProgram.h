@@ -3,6 +3,7 @@
 // The program on the sample edition with a copy of the sample plan open, as the import tests drive it.
 
 #include "ProgressDesktop.h"
+#include "SavedWorkbook.h"
 #include "ShellMachine.h"
 
 #include "WXN8_App/Shell/Application.h"
@@ -43,44 +44,6 @@ public:
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
     QStringList shown;
 };
-
-/**
- * A saved workbook's rows of a block, each as its name and the figures of its `count` columns from `first` on
- * (counted from the name's column): the twelve months by default.
- */
-inline QStringList savedRows(const QString& workbook, const QString& range, int first = 2, int count = 12)
-{
-    const auto book = platform::sheet::io::WorkbookFile::load(workbook);
-    if (!book || !book->hasName(range))
-        return {u"(no range " + range + u')'};
-    const QString refersTo = book->nameRefersTo(range);
-    const int sheet = book->sheetIndex(refersTo.section(u'!', 0, 0).remove(u'\''));
-    const auto area = book->nameAreas(range).front();
-    QStringList rows;
-    for (int row = area.row1; row <= area.row2; ++row) {
-        QStringList figures;
-        for (int column = area.col1 + first; column < area.col1 + first + count; ++column)
-            figures << QString::number(book->value(sheet, row, column).number(), 'g', 12);
-        rows << book->value(sheet, row, area.col1).text() + QStringLiteral(": ") + figures.join(u' ');
-    }
-    return rows;
-}
-
-/**
- * The past performance table's rows as a saved workbook holds them: first "Years: " and the years its columns are
- * labelled with, then each row's name and its three years.
- */
-inline QStringList savedPastPerformance(const QString& workbook)
-{
-    // The labels stand in the table's third row, above its figures.
-    QStringList rows{
-        QStringLiteral("Years: ") +
-        savedRows(workbook, QStringLiteral("table_pastperformance"), 1, 3).value(2).section(QStringLiteral(": "), 1)};
-    for (const char* block :
-         {"sales", "shorttermassets", "longtermassets", "liabilities", "longtermliabilities", "capital"})
-        rows += savedRows(workbook, QStringLiteral("db_pastperformance_") + QLatin1StringView(block), 1, 3);
-    return rows;
-}
 
 /** Every cell of a sheet of the book, as "row,column: entry", those of hidden rows and columns too. */
 inline QStringList sheetEntries(const platform::sheet::Book& book, const QString& sheetName)

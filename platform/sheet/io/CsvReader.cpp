@@ -1,8 +1,11 @@
 #include "platform/sheet/io/CsvReader.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -48,9 +51,69 @@ bool plainNumber(QStringView text, double& value)
     return r.ec == std::errc() && r.ptr == end && std::isfinite(value);
 }
 
-CellValue valueOf(const QString& field)
+// The lines looked at to find the separator and the decimal mark.
+constexpr int kSampleLines = 100;
+
+/** The fields of the file's first lines, split at `separator` outside quotes, each field's quotes taken off. */
+QList<QStringList> sampleLines(const QString& text, QChar separator)
 {
-    const QString t = field.trimmed();
+    QList<QStringList> lines;
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    bool content = false;
+    const auto endLine = [&] {
+        fields << field;
+        if (content || fields.size() > 1 || !field.trimmed().isEmpty())
+            lines << fields;
+        fields.clear();
+        field.clear();
+        content = false;
+    };
+    for (qsizetype i = 0; i < text.size() && lines.size() < kSampleLines; ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                field.append(text[++i]);
+            else if (c == u'"')
+                inQuotes = false;
+            else
+                field.append(c);
+        } else if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            inQuotes = true;
+            content = true;
+        } else if (c == separator) {
+            fields << field;
+            field.clear();
+            content = true;
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            endLine();
+        } else {
+            field.append(c);
+        }
+    }
+    if (lines.size() < kSampleLines && (content || !field.isEmpty()))
+        endLine();
+    return lines;
+}
+
+/** "1.234,56" as the en-US "1234.56"; other text as it is. */
+QString withDecimalPoint(const QString& text)
+{
+    static const QRegularExpression grouped(u"^[-+(]?\\d{1,3}(\\.\\d{3})+(,\\d+)?\\)?%?$"_s);
+    QString plain = text;
+    if (grouped.match(plain).hasMatch())
+        plain.remove(u'.');
+    return plain.replace(u',', u'.');
+}
+
+CellValue valueOf(const QString& field, bool decimalComma)
+{
+    // A number is read from its en-US form; the field's own text stays as it is.
+    const QString t = decimalComma ? withDecimalPoint(field.trimmed()) : field.trimmed();
     if (t.isEmpty())
         return {};
     double number = 0;
@@ -72,6 +135,47 @@ CellValue valueOf(const QString& field)
 
 } // namespace
 
+QChar CsvReader::separatorOf(const QString& text)
+{
+    // The separator that splits the most lines into the same number of fields, more than one; a comma before the
+    // others, and when none splits a line.
+    QChar best = u',';
+    qsizetype bestLines = 0;
+    for (const QChar candidate : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+        QHash<qsizetype, qsizetype> linesOfFields;
+        for (const QStringList& line : sampleLines(text, candidate)) {
+            if (line.size() > 1)
+                ++linesOfFields[line.size()];
+        }
+        for (const qsizetype lines : std::as_const(linesOfFields)) {
+            if (lines > bestLines) {
+                best = candidate;
+                bestLines = lines;
+            }
+        }
+    }
+    return best;
+}
+
+bool CsvReader::decimalCommaIn(const QString& text, QChar separator)
+{
+    if (separator == u',')
+        return false;
+    static const QRegularExpression comma(u"^[-+(]?\\d{1,3}(\\.\\d{3})*,\\d+\\)?%?$|^[-+(]?\\d+,\\d+\\)?%?$"_s);
+    // A point followed by other than three digits is a decimal point.
+    static const QRegularExpression point(u"^[-+(]?\\d*\\.(\\d{1,2}|\\d{4,})\\)?%?$"_s);
+    bool commas = false;
+    for (const QStringList& line : sampleLines(text, separator)) {
+        for (const QString& field : line) {
+            const QString t = field.trimmed();
+            if (point.match(t).hasMatch())
+                return false;
+            commas = commas || comma.match(t).hasMatch();
+        }
+    }
+    return commas;
+}
+
 bool CsvReader::read(const QByteArray& bytes, const QString& sheetName, WorkbookModel& model, QString* error,
                      QChar separator)
 {
@@ -80,6 +184,9 @@ bool CsvReader::read(const QByteArray& bytes, const QString& sheetName, Workbook
     SheetModel sheet;
     sheet.name = sheetName.isEmpty() ? u"Sheet1"_s : sheetName;
     const QString text = decode(bytes);
+    if (separator.isNull())
+        separator = separatorOf(text);
+    const bool decimalComma = decimalCommaIn(text, separator);
     qint64 skipped = 0;
 
     int row = 1;
@@ -89,7 +196,7 @@ bool CsvReader::read(const QByteArray& bytes, const QString& sheetName, Workbook
     bool lineHasContent = false;
     auto endField = [&] {
         if (row <= kMaxRow && col <= kMaxColumn) {
-            const CellValue value = valueOf(field);
+            const CellValue value = valueOf(field, decimalComma);
             if (value.type != CellValue::Type::Empty)
                 sheet.cells.push_back(CellRecord{row, col, value, {}, 0});
         } else if (!field.isEmpty()) {

@@ -54,3 +54,72 @@ TEST(CsvReader, LeavesOutFieldsBeyondTheSheet)
     EXPECT_EQ(book.sheets[0].name, "Sheet1");
     EXPECT_EQ(book.warnings.size(), 1);
 }
+
+namespace {
+
+struct SeparatedCase
+{
+    const char* name;
+    QByteArray bytes;
+    QChar separator;
+    bool decimalComma;
+    std::vector<CellValue> secondColumn; // the figures of the lines, in order
+};
+
+class CsvSeparators : public testing::TestWithParam<SeparatedCase>
+{
+};
+
+} // namespace
+
+TEST_P(CsvSeparators, AreFoundFromTheFileWithItsDecimalMark)
+{
+    const SeparatedCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.bytes);
+    EXPECT_EQ(CsvReader::separatorOf(text), c.separator);
+    EXPECT_EQ(CsvReader::decimalCommaIn(text, c.separator), c.decimalComma);
+    std::vector<CellValue> figures;
+    QStringList notes;
+    for (const CellRecord& cell : cellsOf(c.bytes)) {
+        if (cell.col == 2)
+            figures.push_back(cell.value);
+        if (cell.col == 3)
+            notes << cell.value.text;
+    }
+    EXPECT_EQ(figures, c.secondColumn);
+    // Text keeps its commas and points.
+    EXPECT_TRUE(notes.contains("paid monthly, by card. Or cash")) << notes.join('|').toStdString();
+}
+
+const SeparatedCase kSeparated[] = {
+    {"SemicolonsAndDecimalCommas",
+     "Rate;12,5;per hour\r\nHours;40;a week\r\nFee;1.234,56;paid monthly, by card. Or cash\r\nRefund;-0,5;\"a; b\"\r\n",
+     u';',
+     true,
+     {CellValue::fromNumber(12.5), CellValue::fromNumber(40), CellValue::fromNumber(1234.56),
+      CellValue::fromNumber(-0.5)}},
+    {"SemicolonsAndDecimalPoints",
+     "Rate;12.5;per hour\nFee;1234.56;paid monthly, by card. Or cash\n",
+     u';',
+     false,
+     {CellValue::fromNumber(12.5), CellValue::fromNumber(1234.56)}},
+    {"Tabs",
+     "Rate\t12,5\tper hour\nFee\t3,25\tpaid monthly, by card. Or cash\n",
+     u'\t',
+     true,
+     {CellValue::fromNumber(12.5), CellValue::fromNumber(3.25)}},
+    {"CommasWithQuotedText",
+     "Rate,12.5,per hour\nFee,3.25,\"paid monthly, by card. Or cash\"\n",
+     u',',
+     false,
+     {CellValue::fromNumber(12.5), CellValue::fromNumber(3.25)}},
+    // A title line above the figures, and a line of one field between them.
+    {"SemicolonsOnMostLines",
+     "Figures for 2025\nRate;12,5;per hour\n\nFee;3,25;paid monthly, by card. Or cash\n",
+     u';',
+     true,
+     {CellValue::fromNumber(12.5), CellValue::fromNumber(3.25)}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CsvSeparators, testing::ValuesIn(kSeparated), [](const auto& info) {
+    return std::string(info.param.name);
+});

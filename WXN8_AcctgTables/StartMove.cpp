@@ -1,0 +1,73 @@
+#include "WXN8_AcctgTables/StartMove.h"
+
+#include "WXN8_AcctgTables/PlanTables.h"
+#include "WXN8_AcctgTables/TableEdits.h"
+
+#include "platform/com/ComError.h"
+#include "platform/xml/XmlDocument.h"
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_AcctgTables {
+
+namespace {
+
+const QString kPastPerformance = u"20000000000000000000000000000800"_s;
+// The Past Performance columns: the three years before the plan's first.
+constexpr int kPastYears = 3;
+
+} // namespace
+
+StartMoved moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, const QStringList& monthBlocks)
+{
+    StartMoved moved;
+    const int months = from.monthsTo(to);
+    const int years = from.year - to.year;
+    if (months == 0 && years == 0)
+        return moved;
+    for (const QString& id : plan.tableIds()) {
+        QString text;
+        try {
+            text = plan.tableText(id);
+        } catch (const com::ComError&) {
+            continue;
+        }
+        QString changed;
+        if (id == kPastPerformance) {
+            bool dropped = false;
+            if (years != 0)
+                changed = TableEdits::pastYearsMoved(text, years, &dropped);
+            // The years of the columns before the move that are no longer among the three before the new start.
+            for (int year = from.year - kPastYears; dropped && year < from.year; ++year) {
+                if (year < to.year - kPastYears || year >= to.year)
+                    moved.pastYearsLeft << QString::number(year);
+            }
+        } else {
+            changed = TableEdits::monthsMoved(text, months, &moved.rowsLeft, monthBlocks);
+        }
+        if (changed.isEmpty())
+            continue;
+        moved.before << text;
+        plan.deserialize(changed);
+    }
+    return moved;
+}
+
+void putBack(PlanTables& plan, const QStringList& before)
+{
+    // A table edited twice is put back as it was first.
+    QStringList ids;
+    QString items;
+    for (const QString& text : before) {
+        platform::xml::XmlDocument item;
+        const QString id = item.loadXML(text) ? item.documentElement().attribute(u"id"_s) : QString();
+        if (id.isEmpty() || ids.contains(id))
+            continue;
+        ids << id;
+        items += text;
+    }
+    if (!items.isEmpty())
+        plan.deserialize(u"<tables>"_s + items + u"</tables>"_s);
+}
+
+} // namespace WXN8_AcctgTables

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace WXN8_AcctgTables {
+
+class PlanTables;
+
+/** A plan's first month: the month (1 to 12) and its year. */
+struct PlanStart
+{
+    int month = 1;
+    int year = 0;
+
+    int monthsTo(const PlanStart& later) const { return (later.year - year) * 12 + later.month - month; }
+};
+
+/** What moving a plan's start did to the figures of its tables. */
+struct StartMoved
+{
+    QStringList before;        // the table item texts changed, as they were, to put back
+    QStringList rowsLeft;      // rows whose figures fell outside the first year's months
+    QStringList pastYearsLeft; // the years whose Past Performance figures left the table
+};
+
+/**
+ * Moves the figures of the plan's tables with its start, from `from` to `to`: the first year's months of every table
+ * with their months (`TableEdits::monthsMoved`), and the Past Performance years, whose labels follow the plan's
+ * first year, with their years (`TableEdits::pastYearsMoved`). Of the months, only the blocks `monthBlocks` move when
+ * it is not empty. Each table changed is handed back to the plan with a new save id, so that the workbook reads it
+ * again. Nothing changes when the start stays.
+ */
+StartMoved
+moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, const QStringList& monthBlocks = {});
+
+/** Puts the tables `before` (item texts) back into the plan; of two texts of one table, the first. */
+void putBack(PlanTables& plan, const QStringList& before);
+
+} // namespace WXN8_AcctgTables

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace Wxn8_SettingRZK {
+
+/**
+ * The tables' figures while Plan Setup moves the plan's start: each stays under its own month and year. The tables
+ * as they were when the wizard opened are kept, so that every new start is laid out from them (a start chosen and
+ * then taken back loses nothing), and closing without keeping the answers puts them back.
+ */
+namespace StartFigures {
+
+/** The wizard opens on the plan's start as it is now. */
+void open();
+/**
+ * The plan's settings "StartingMonth" and "StartingYear" were answered: the figures of the tables follow them. Answers
+ * what the user is told of it, or "" when no figure left the tables.
+ */
+QString follow();
+/** The wizard closes without keeping its answers: the tables as they were when it opened. */
+void putBack();
+/** The wizard has closed. */
+void release();
+
+} // namespace StartFigures
+
+} // namespace Wxn8_SettingRZK
