@@ -159,6 +159,7 @@ TEST(RtfFlow, HeaderAndFooterDistancesAreThoseOfThePages)
     control.addParagraph(QStringLiteral("Body"));
     control.endDoc();
     const QByteArray rtf = readAll(path);
+    keepSample(path, QStringLiteral("margins.rtf"));
     const auto distance = [&](const char* word) {
         const QRegularExpression pattern(QStringLiteral("\\\\%1(\\d+)").arg(QLatin1StringView(word)));
         return pattern.match(QString::fromLatin1(rtf)).captured(1).toInt();
