@@ -309,6 +309,8 @@ private:
     void showResourceMessage(const QString& id);
     void adoptBlobs(colBlobItems* blobs);
     int runDialog(QDialog* dialog);
+    /** Runs a dialog about the word being checked, placed so that the word's line stays in view. */
+    int runDialogBesideWord(QDialog* dialog);
     /** The host's style sheet (GetData "styles"), or the default sheet of the resources when the host has none. */
     platform::xml::XmlNode styleSheet();
     /** Runs a toggling command once, and again when the selection's state then differs from `on`. */

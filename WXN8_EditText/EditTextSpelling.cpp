@@ -5,12 +5,21 @@
 
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
+#include "platform/htmledit/EditSurface.h"
 #include "platform/htmledit/TextRange.h"
+
+#include "common/IgnoringErrors.h"
+
+#include <QtGui/QScreen>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
 #include <exception>
 
 namespace WXN8_EditText {
+
+using common::ignoringErrors;
 
 namespace {
 
@@ -64,11 +73,28 @@ void EditText::setMainThesFile(const QString& path)
         m_thesaurus->setThesaurusFile(path.isEmpty() ? localeFile(m_locale, true) : path);
 }
 
+int EditText::runDialogBesideWord(QDialog* dialog)
+{
+    ignoringErrors([&] {
+        const QRect word = m_spellRange ? m_spellRange->boundingRect() : QRect();
+        if (word.isEmpty())
+            return;
+        const QRect line(m_surface->mapToGlobal(QPoint(0, word.y())), QSize(m_surface->width(), word.height()));
+        // Where the dialog would open, over the middle of the window, with the frame the window manager adds.
+        dialog->adjustSize();
+        QRect frame(QPoint(), dialog->size() + QSize(0, dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+        frame.moveCenter(window()->frameGeometry().center());
+        const QScreen* screen = window()->screen();
+        dialog->move(PlacedClearOf(frame, line, screen ? screen->availableGeometry() : frame.united(line)));
+    });
+    return runDialog(dialog);
+}
+
 bool EditText::bindSpelling(bool again)
 {
     if (!m_spell || again) {
         m_spell = std::make_unique<SpellChecker>();
-        m_spell->setDialogRunner([this](QDialog* dialog) { return runDialog(dialog); });
+        m_spell->setDialogRunner([this](QDialog* dialog) { return runDialogBesideWord(dialog); });
         connect(m_spell.get(), &SpellChecker::Changed, this, [this] {
             if (m_spellRange && !m_spellRange->text().isEmpty()) {
                 m_dirty = true;
@@ -162,7 +188,7 @@ bool EditText::bindThesaurus()
 {
     if (!m_thesaurus) {
         m_thesaurus = std::make_unique<Thesaurus>();
-        m_thesaurus->setDialogRunner([this](QDialog* dialog) { return runDialog(dialog); });
+        m_thesaurus->setDialogRunner([this](QDialog* dialog) { return runDialogBesideWord(dialog); });
         connect(m_thesaurus.get(), &Thesaurus::Changed, this, [this] {
             if (!m_spellRange)
                 return;

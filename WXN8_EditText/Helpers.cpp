@@ -9,6 +9,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUuid>
 
+#include <algorithm>
+
 namespace WXN8_EditText {
 
 QString ReadTextFile(const QString& path)
@@ -131,6 +133,24 @@ QString InCasePatternOf(const QString& replaced, const QString& word)
         return result;
     }
     return word;
+}
+
+QPoint PlacedClearOf(const QRect& frame, const QRect& avoid, const QRect& screen)
+{
+    const auto within = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
+    const int screenBottom = screen.y() + screen.height();
+    const int x = within(frame.x(), frame.width(), screen.x(), screen.x() + screen.width());
+    if (avoid.isEmpty() || !frame.intersects(avoid))
+        return {x, within(frame.y(), frame.height(), screen.y(), screenBottom)};
+    constexpr int kGap = 8;
+    const int avoidBottom = avoid.y() + avoid.height();
+    const int below = avoidBottom + kGap;
+    const int above = avoid.y() - kGap - frame.height();
+    if (below + frame.height() <= screenBottom)
+        return {x, below};
+    if (above >= screen.y())
+        return {x, above};
+    return {x, screenBottom - avoidBottom >= avoid.y() - screen.y() ? screenBottom - frame.height() : screen.y()};
 }
 
 } // namespace WXN8_EditText

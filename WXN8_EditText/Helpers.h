@@ -3,6 +3,8 @@
 #include "common/XmlElementOf.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -33,5 +35,12 @@ bool IsInsideFolder(const QString& path, const QString& folder);
  * first letter after a word that starts with one, else as it stands.
  */
 QString InCasePatternOf(const QString& replaced, const QString& word);
+
+/**
+ * Where a window whose frame is `frame` goes so that it leaves `avoid` in view: where it stands when it covers
+ * nothing of it, else just below it, else just above it, else against the side of the screen with more room;
+ * always within `screen` as far as it fits.
+ */
+QPoint PlacedClearOf(const QRect& frame, const QRect& avoid, const QRect& screen);
 
 } // namespace WXN8_EditText

@@ -305,6 +305,8 @@ void Outline::DetachItem(const QString& itemKey, bool deleteData)
                 data->Remove(id);
                 for (const auto& group : otherGroups(data))
                     group->RemoveRelationship(itemKey, QString());
+                // Its branch cannot come back with it: what stood under it leaves the outline, to be placed again.
+                main->RemoveChildRelationships(id, true);
                 deleted = true;
             }
         }

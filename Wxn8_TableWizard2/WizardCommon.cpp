@@ -3,7 +3,10 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QFrame>
@@ -13,6 +16,35 @@
 #include <algorithm>
 
 namespace Wxn8_TableWizard2::WizardCommon {
+
+namespace {
+
+/** Turns the mouse wheel over a scrolled panel, wherever in it the pointer stands, into its bar's steps. */
+class WheelToBar : public QObject
+{
+public:
+    WheelToBar(QScrollBar* bar, QWidget* outer) : QObject(outer), m_bar(bar)
+    {
+        setObjectName(QStringLiteral("WheelToBar"));
+        outer->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The bar takes its own wheel; what reaches the panel past its labels goes to the bar.
+        if (event->type() == QEvent::Wheel && m_bar && m_bar->isVisible() && watched != m_bar.data()) {
+            QCoreApplication::sendEvent(m_bar, event);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QScrollBar> m_bar;
+};
+
+} // namespace
 
 qint16 LargerOf(qint16 a, qint16 b)
 {
@@ -96,6 +128,8 @@ void FitLabel(QLabel* label, int maxWidth, const QString& caption)
 
 void SetupScroll(QScrollBar* bar, QWidget* inner, QWidget* outer, int contentHeight)
 {
+    if (!outer->findChild<WheelToBar*>(QStringLiteral("WheelToBar"), Qt::FindDirectChildrenOnly))
+        new WheelToBar(bar, outer);
     inner->setGeometry(0, 0, inner->width(), contentHeight);
     auto* frame = qobject_cast<QFrame*>(outer);
     const int maximum = std::max(0, contentHeight - outer->height());

@@ -27,7 +27,10 @@ bool ReadTypedNumber(const QString& text, double& value, bool percentCell = true
  * as the word.
  */
 void FitLabel(QLabel* label, int maxWidth, const QString& caption);
-/** Sizes the inner panel to `contentHeight` and shows the bar (small change 17) only when the content overflows. */
+/**
+ * Sizes the inner panel to `contentHeight` and shows the bar (small change 17) only when the content overflows;
+ * the mouse wheel anywhere over the panel scrolls it.
+ */
 void SetupScroll(QScrollBar* bar, QWidget* inner, QWidget* outer, int contentHeight);
 /** Moves the inner panel after a change of the bar: its top is always minus the bar's value. */
 void ScrollInner(QScrollBar* bar, QWidget* inner);

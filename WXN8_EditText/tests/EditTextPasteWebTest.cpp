@@ -12,9 +12,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
@@ -180,6 +182,40 @@ TEST(PasteTest, VectorMarkupPicturesBecomePictures)
     const QString text = e.editor.Text();
     EXPECT_TRUE(text.contains(QStringLiteral("<IMG"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("v:"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+TEST(PasteTest, APictureOnTheClipboardGoesInAsAPictureInsertedFromAFile)
+{
+    QImage picture(8, 5, QImage::Format_RGB32);
+    picture.fill(QColor(90, 50, 20));
+    QTemporaryDir source;
+    const QString file = source.filePath(QStringLiteral("roaster.png"));
+    ASSERT_TRUE(picture.save(file));
+    QFile bytesOf(file);
+    ASSERT_TRUE(bytesOf.open(QIODevice::ReadOnly));
+    const QByteArray png = bytesOf.readAll();
+
+    // A screenshot tool's copy: the picture alone.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(data);
+    EditTextPasteWebEditor pasted;
+    EXPECT_TRUE(pasted.editor.ActionEnabled(QStringLiteral("paste"))) << "Edit, Paste is offered";
+    pasted.editor.DoAction(QStringLiteral("paste"));
+    EXPECT_TRUE(pasted.editor.IsDirty());
+
+    EditTextPasteWebEditor inserted;
+    ASSERT_TRUE(inserted.editor.InsertImageFile(file));
+
+    // Stored alike: the picture named by its own id, its bytes kept with the text.
+    const QRegularExpression stored(
+        QStringLiteral("<P>Result:<IMG (?=[^>]*id=\"WXN://([0-9A-F]{32})\")(?=[^>]*src=\"\\1\\.png\")[^>]*></P>"));
+    for (EditTextPasteWebEditor* e : {&pasted, &inserted}) {
+        const QString text = e->editor.TextEmbedded();
+        EXPECT_TRUE(stored.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(png.toBase64()))) << text.toStdString();
+        EXPECT_EQ(e->editor.Blobs()->Count(), 1);
+    }
 }
 
 struct VmlCase

@@ -12,6 +12,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -275,6 +277,72 @@ TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
     EXPECT_TRUE(synonyms.contains(QStringLiteral("large"))) << synonyms.join(u',').toStdString();
     EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A large market awaits us and growth is large</P>"));
 }
+
+struct BesideCase
+{
+    const char* name;
+    int paragraph; // of the word asked about, among 14
+    bool thesaurus;
+};
+
+const BesideCase kBesideCases[] = {
+    {"SpellingNearTheTop", 1, false},
+    {"SpellingInTheMiddle", 7, false},
+    {"SpellingNearTheFoot", 13, false},
+    {"ThesaurusInTheMiddle", 7, true},
+};
+
+class DialogBesideTheWord : public testing::TestWithParam<BesideCase>
+{
+};
+
+TEST_P(DialogBesideTheWord, LeavesTheLineOfTheWordInView)
+{
+    const BesideCase& c = GetParam();
+    Speller s;
+    s.editor.setGeometry(40, 40, 720, 500);
+    s.editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.editor));
+    QString text;
+    for (int p = 0; p < 14; ++p)
+        text += p == c.paragraph ? QStringLiteral("<P>The bakry has a big oven.</P>")
+                                 : QStringLiteral("<P>Paragraph %1 of the plan.</P>").arg(p);
+    s.editor.setText(text);
+    QWidget* surface = s.editor.findChild<QWidget*>(QStringLiteral("HTMLEdit"));
+    ASSERT_NE(surface, nullptr);
+    QRect line;
+    QRect frame;
+    int asked = 0;
+    s.editor.setDialogRunner([&](QDialog* dialog) {
+        ++asked;
+        const QRect word = s.editor.Document()->selectionRange()->boundingRect();
+        line = QRect(surface->mapToGlobal(QPoint(0, word.y())), QSize(surface->width(), word.height()));
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        frame = dialog->frameGeometry();
+        dialog->reject();
+        return int(QDialog::Rejected);
+    });
+    if (c.thesaurus) {
+        auto range = s.editor.Document()->bodyRange();
+        ASSERT_TRUE(range->findText(QStringLiteral("big")));
+        range->collapse(true);
+        range->move(QStringLiteral("character"), 1);
+        range->select();
+        s.editor.ThesaurusCheck();
+    } else {
+        s.editor.SpellCheck(false);
+    }
+    ASSERT_EQ(asked, 1);
+    ASSERT_FALSE(line.isEmpty());
+    const auto shown = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_FALSE(frame.intersects(line)) << "dialog " << shown(frame) << ", line " << shown(line);
+    EXPECT_TRUE(s.editor.screen()->availableGeometry().contains(frame)) << shown(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogBesideTheWord, testing::ValuesIn(kBesideCases), testsupport::CaseName{});
 
 struct ThesaurusCaseCase
 {

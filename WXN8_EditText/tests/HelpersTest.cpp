@@ -37,6 +37,35 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{"UnclosedTagDropsRest", QStringLiteral("keep<B lost"), QStringLiteral("keep")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ClearCase
+{
+    const char* name;
+    QRect frame; // on a screen of 1000 x 800
+    QRect avoid;
+    QPoint expected;
+};
+
+const ClearCase kClearCases[] = {
+    {"CoversNothingAndStays", QRect(300, 250, 400, 300), QRect(0, 40, 1000, 20), QPoint(300, 250)},
+    {"CoversTheLineAndGoesBelowIt", QRect(300, 250, 400, 300), QRect(0, 300, 1000, 20), QPoint(300, 328)},
+    {"NoRoomBelowGoesAbove", QRect(300, 250, 400, 300), QRect(0, 500, 1000, 20), QPoint(300, 192)},
+    {"NoRoomEitherSideTakesTheRoomierEdge", QRect(300, 150, 400, 500), QRect(0, 380, 1000, 20), QPoint(300, 300)},
+    {"OffTheScreenComesBack", QRect(900, -50, 400, 300), QRect(0, 700, 1000, 20), QPoint(600, 0)},
+};
+
+class PlacedClearOfTest : public ::testing::TestWithParam<ClearCase>
+{
+};
+
+TEST_P(PlacedClearOfTest, LeavesTheLineInViewWithinTheScreen)
+{
+    EXPECT_EQ(PlacedClearOf(GetParam().frame, GetParam().avoid, QRect(0, 0, 1000, 800)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlacedClearOfTest, ::testing::ValuesIn(kClearCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST(HelpersTest, StripOuterTagTakesOnlyAnExactFontWrapper)
 {
     EXPECT_EQ(StripOuterTag(QStringLiteral("FONT"), QStringLiteral("<FONT face=\"Arial\">x</FONT>")), u"x");

@@ -385,6 +385,91 @@ TEST_P(OutlineInsertOffer, ListsOnlyWhatMayGoThere)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutlineInsertOffer, ::testing::ValuesIn(kOfferCases), testsupport::CaseName{});
 
+/** The warnings the plan outline logs while alive. */
+struct OutlineWarnings
+{
+    OutlineWarnings()
+    {
+        current = this;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (current && type == QtWarningMsg && QByteArray(context.category) == "wxn8.plandata.outline")
+                current->lines << text;
+        });
+    }
+    ~OutlineWarnings()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    QStringList lines;
+    static inline OutlineWarnings* current = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+};
+
+TEST(Outline, ARemovedChapterTakesItsSubtopicsOutWithItAndBackWhenPlacedAgain)
+{
+    TreeFixture f(rules({{QStringLiteral("allowothers"), QStringLiteral("-1")}}));
+    OutlineWarnings warnings;
+    Answers answers(false);
+    f.select(OutlineEditingT1);
+    f.tree.Remove();
+    // The plan keeps its other chapters; the chapter stands outside the outline with its subtopics beneath it.
+    EXPECT_EQ(f.copy.savedTitles(),
+              QStringList({"1:Cover Page",
+                           "1:Table of Contents",
+                           "1:Company",
+                           "2:Owners",
+                           "1:Market",
+                           "2:Sales Monthly",
+                           "2:Sales Forecast",
+                           "1:Appendix",
+                           "2:Sales Forecast"}));
+    const QStringList shape = f.shape();
+    const qsizetype others = shape.indexOf(QStringLiteral("others Items Outside the Outline"));
+    ASSERT_GE(others, 0) << shape.join(u'\n').toStdString();
+    const QStringList outside = shape.mid(others);
+    EXPECT_TRUE(outside.contains(u"  " + OutlineEditingT1 + u" Executive Summary")) << shape.join(u'\n').toStdString();
+    EXPECT_TRUE(outside.contains(u"    " + OutlineEditingT11 + u" Objectives")) << shape.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join(u'\n').toStdString();
+
+    // Placed again, the chapter brings its subtopics back.
+    InsertAnswer answer;
+    answer.kind = InsertAnswer::Existing;
+    qint32 type = 12;
+    f.tree.InsertNode(type, QStringLiteral("plan"));
+    ASSERT_TRUE(answer.offered.contains(QStringLiteral("Executive Summary")))
+        << answer.offered.join(u',').toStdString();
+    EXPECT_TRUE(f.copy.savedTitles().contains(QStringLiteral("2:Objectives")));
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join(u'\n').toStdString();
+}
+
+TEST(Outline, ADeletedTopicOfTheUsersTakesWhatStoodUnderItOutOfTheOutline)
+{
+    TreeFixture f;
+    OutlineWarnings warnings;
+    InsertAnswer answer;
+    answer.title = QStringLiteral("Suppliers");
+    qint32 type = 12;
+    f.tree.InsertNode(type, QStringLiteral("plan"));
+    const QString suppliers = f.tree.SelectedItem();
+    answer.title = QStringLiteral("Flour");
+    f.tree.InsertNode(type, suppliers);
+    const QString flour = f.tree.SelectedItem();
+    ASSERT_TRUE(f.copy.savedTitles().contains(QStringLiteral("2:Flour")));
+
+    Answers answers(false);
+    f.select(suppliers);
+    f.tree.Remove();
+    EXPECT_FALSE(f.copy.plan.Data()->Item(suppliers)) << "the user's own topic is deleted";
+    EXPECT_TRUE(f.copy.plan.Data()->Item(flour)) << "what stood under it stays in the plan";
+    EXPECT_FALSE(f.copy.savedTitles().contains(QStringLiteral("1:Flour"))) << "not at the top of the outline";
+    EXPECT_FALSE(f.copy.savedRows().join(u' ').contains(flour)) << "no row is left under the deleted topic";
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join(u'\n').toStdString();
+    answer.kind = InsertAnswer::Cancel;
+    f.tree.InsertNode(type, QStringLiteral("plan"));
+    EXPECT_TRUE(answer.offered.contains(QStringLiteral("Flour"))) << "it can be placed again";
+}
+
 TEST(Outline, NewTableUnderThePlanGoesLastAndQualifiesByItsMark)
 {
     TreeFixture f;

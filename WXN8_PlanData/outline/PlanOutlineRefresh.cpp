@@ -33,6 +33,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -186,12 +187,32 @@ void PlanOutline::placeUnreachableRows(qint32& chapter)
         XMLParentChild::ChildRow row;
         QString parent;
     };
+    QHash<QString, QString> parentOf;
+    for (auto it = m_children->byParent.cbegin(); it != m_children->byParent.cend(); ++it) {
+        for (const XMLParentChild::ChildRow& row : it.value())
+            parentOf.insert(row.id, it.key());
+    }
+    // A row under an item that the outline holds no row of belongs to that item's branch, which was taken out of
+    // the outline whole (removed, or dragged outside it) and comes back with it: it stays out with it. Only a
+    // parent that is no item of the plan, or a cycle of rows, leaves content no one can reach.
+    const auto outOfOutlineWithItsParent = [&](const QString& key) {
+        QSet<QString> seen;
+        for (QString at = key; !seen.contains(at); at = parentOf.value(at)) {
+            seen.insert(at);
+            const QString parent = parentOf.value(at);
+            if (parent.isEmpty())
+                return false;
+            if (!parentOf.contains(parent))
+                return m_itemNodes->itemByKey(itemIdOf(parent)) != nullptr;
+        }
+        return false;
+    };
     QHash<QString, QList<Unplaced>> byItem;
     for (auto it = m_children->byParent.cbegin(); it != m_children->byParent.cend(); ++it) {
         if (it.key().isEmpty())
             continue;
         for (const XMLParentChild::ChildRow& row : it.value()) {
-            if (!m_branchNodes->itemByKey(row.id))
+            if (!m_branchNodes->itemByKey(row.id) && !outOfOutlineWithItsParent(row.id))
                 byItem[itemIdOf(row.id)].append({row, it.key()});
         }
     }

@@ -296,6 +296,11 @@ private:
                                                           const platform::xml::XmlNode& styles,
                                                           const QList<platform::xml::XmlNode>& blocks);
     void writeUserTableStamp(const TableDBRangesItem& entry, const QString& stamp);
+    /** The table's blocks as the workbook holds them, as a save hands them over. */
+    platform::xml::XmlNode tableBlocksOf(const TableDBRangesItem& entry);
+    static QByteArray blocksDigest(const platform::xml::XmlNode& tableBlocks);
+    /** Takes every table's blocks as those its item holds. */
+    void rememberSavedBlocks();
     void writeBlockCell(const platform::xml::XmlNode& cell,
                         int row,
                         int col,

@@ -216,6 +216,9 @@ QVariant BookviewMaster::Evaluate(const QString& evaluateString)
     }
     const int row = view.ActiveRow();
     const int col = view.ActiveCol();
+    // Reading the workbook changes nothing the user made: the scratch cell's formula leaves the book as it was.
+    platform::sheet::Book& book = view.book();
+    const bool modified = book.isModified();
     // A formula the grid refuses leaves the last one in the scratch cell.
     step([&] { view.setFormulaRC(row, col, formula); });
     QString text;
@@ -223,6 +226,7 @@ QVariant BookviewMaster::Evaluate(const QString& evaluateString)
         view.Recalc();
         text = view.FormattedTextRC(row, col);
     });
+    book.setModified(modified);
     const QString lower = text.toLower();
     if (lower == u"true" || lower == u"false")
         return lower == u"true";

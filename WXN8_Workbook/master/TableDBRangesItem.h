@@ -17,6 +17,8 @@ struct TableDBRangesItem
     QString dbRangeGroupName;
     StringCollectionPtr dbRanges = std::make_shared<StringCollection>();
     QString LastSavedID;
+    /** A digest of the blocks the plan's item was last given or loaded from; empty when not known. */
+    QByteArray SavedBlocks;
     QString WorksheetName;
     QString PrintCols;
     QString AppCols;

@@ -8,6 +8,7 @@
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QScopeGuard>
 
 namespace WXN8_Workbook {
@@ -53,6 +54,42 @@ BookviewMaster::buildTableBlocksElement(const XmlNode& columns, const XmlNode& s
     return element;
 }
 
+XmlNode BookviewMaster::tableBlocksOf(const TableDBRangesItem& entry)
+{
+    XmlNode columns;
+    XmlNode styles;
+    QList<XmlNode> blocks;
+    if (entry.IsUserAdded) {
+        step([&] {
+            const XmlNode block = SerializeTableBlock(*m_view, entry.ID, &styles, &columns, true);
+            if (!block.isNull())
+                blocks << block;
+        });
+    } else if (entry.dbRanges) {
+        for (const QString& range : *entry.dbRanges) {
+            step([&] {
+                const XmlNode block = SerializeTableBlock(*m_view, range);
+                if (!block.isNull())
+                    blocks << block;
+            });
+        }
+    }
+    return buildTableBlocksElement(columns, styles, blocks);
+}
+
+QByteArray BookviewMaster::blocksDigest(const XmlNode& tableBlocks)
+{
+    return QCryptographicHash::hash(tableBlocks.xml().toUtf8(), QCryptographicHash::Sha1);
+}
+
+void BookviewMaster::rememberSavedBlocks()
+{
+    for (const TableDBRangesItemPtr& entry : m_registry) {
+        if (entry->IsUserAdded || (entry->dbRanges && !entry->dbRanges->isEmpty()))
+            entry->SavedBlocks = blocksDigest(tableBlocksOf(*entry));
+    }
+}
+
 void BookviewMaster::writeUserTableStamp(const TableDBRangesItem& entry, const QString& stamp)
 {
     View& view = *m_view;
@@ -86,38 +123,32 @@ bool BookviewMaster::SaveTableData()
     const QList<TableDBRangesItemPtr> entries = m_registry.items();
     for (const TableDBRangesItemPtr& entry : entries) {
         [&] {
-            if (!entry->IsDirty && m_useLoadSaveOptimization)
-                return;
+            const bool hasBlocks = entry->IsUserAdded || (entry->dbRanges && !entry->dbRanges->isEmpty());
+            XmlNode element;
+            if (!entry->IsDirty && m_useLoadSaveOptimization) {
+                // A table changed by a way that does not mark it (a change applied to every table) differs from
+                // what its item last received: it is saved as the workbook holds it.
+                if (!hasBlocks || entry->SavedBlocks.isEmpty())
+                    return;
+                element = tableBlocksOf(*entry);
+                if (blocksDigest(element) == entry->SavedBlocks)
+                    return;
+            }
             bool saveTable = true;
             emit SaveTableVerify(entry->ID, saveTable);
             if (!saveTable)
                 return;
-            XmlNode columns;
-            XmlNode styles;
-            QList<XmlNode> blocks;
-            if (entry->IsUserAdded) {
-                step([&] {
-                    const XmlNode block = SerializeTableBlock(*m_view, entry->ID, &styles, &columns, true);
-                    if (!block.isNull())
-                        blocks << block;
-                });
-            } else if (entry->dbRanges && !entry->dbRanges->isEmpty()) {
-                for (const QString& range : *entry->dbRanges) {
-                    step([&] {
-                        const XmlNode block = SerializeTableBlock(*m_view, range);
-                        if (!block.isNull())
-                            blocks << block;
-                    });
-                }
-            }
-            if (entry->IsUserAdded || (entry->dbRanges && !entry->dbRanges->isEmpty())) {
-                XmlNode element = buildTableBlocksElement(columns, styles, blocks);
+            if (hasBlocks) {
+                if (element.isNull())
+                    element = tableBlocksOf(*entry);
+                const QByteArray digest = blocksDigest(element);
                 bool cancel = false;
                 emit SaveTableDataBlocks(entry->ID, cancel, element);
                 if (cancel) {
                     allHandedOver = false;
                     return;
                 }
+                entry->SavedBlocks = digest;
             }
             const QString stamp = NewItemID();
             step([&] {
@@ -194,6 +225,9 @@ bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
     m_view->setEnableProtection(false);
     for (int i = 0; i < 4; ++i)
         m_view->Recalc();
+    // What the items hold from now on, as far as a save needs to know.
+    if (!rowsOnly)
+        rememberSavedBlocks();
     return true;
 }
 

@@ -119,6 +119,18 @@ TEST(MasterCommands, EvaluateWithoutTheScratchNameOrWithARefusedFormula)
     EXPECT_FALSE(seed.master.Evaluate(QStringLiteral("1+1")).isValid());
 }
 
+TEST(MasterCommands, EvaluateLeavesTheWorkbookAsChangedAsItWas)
+{
+    SampleMaster seed;
+    ASSERT_TRUE(seed.ok);
+    for (const bool changed : {false, true}) {
+        seed.book().setModified(changed);
+        EXPECT_EQ(seed.master.Evaluate(QStringLiteral("1>0")), QVariant(true));
+        EXPECT_EQ(seed.book().isModified(), changed);
+        EXPECT_EQ(seed.master.IsDirty(), false) << "reading marks no table changed";
+    }
+}
+
 TEST(MasterCommands, RemoveTableDropsOnlyUserTables)
 {
     SampleMaster seed;

@@ -132,6 +132,31 @@ TEST(TableDataSave, HandsOverDirtyTablesWithANewStampAndReportsProgress)
     EXPECT_TRUE(blocks.selectSingleNode(QStringLiteral("styles")).isNull());
 }
 
+TEST(TableDataSave, ATableChangedWithoutBeingMarkedIsSavedAsTheWorkbookHoldsIt)
+{
+    SampleMaster seed;
+    ASSERT_TRUE(seed.ok);
+    keepOnly(seed.master, {kStartup, kSales, kCash});
+    PlanHost host(seed.master);
+    ASSERT_TRUE(seed.master.LoadTableData());
+    host.events.clear();
+    // A change applied to every table at once, such as a new currency symbol beside the amounts, writes the cells
+    // themselves and marks no table.
+    auto& view = seed.view();
+    view.setSelection(QStringLiteral("db_sales_prices"));
+    const int sheet = view.CurrentSheet();
+    const int row = view.SelStartRow();
+    ASSERT_EQ(seed.book().value(sheet, row, 2).toText(), QStringLiteral("$"));
+    seed.book().setValue(sheet, row, 2, platform::sheet::Value::fromText(QStringLiteral("C$")));
+    ASSERT_FALSE(seed.master.IsTableDirty(kSales));
+    EXPECT_TRUE(seed.master.SaveTableData());
+    EXPECT_EQ(host.events, (QStringList{u"verify " + kSales, u"blocks " + kSales, u"stamp " + kSales}));
+    EXPECT_TRUE(host.blocksOf(kSales).contains(QStringLiteral("<c>C$</c>"))) << host.blocksOf(kSales).toStdString();
+    host.events.clear();
+    EXPECT_TRUE(seed.master.SaveTableData());
+    EXPECT_TRUE(host.events.isEmpty()) << "saved, the table is as its item holds it";
+}
+
 TEST(TableDataSave, RefusedOrCancelledTablesStayDirtyAndTheResultSaysSo)
 {
     SampleMaster seed;

@@ -40,12 +40,16 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <memory>
 
@@ -1014,6 +1018,29 @@ TEST_F(Pages, ClickingAnAnswerGoesToItsPageAndAHeadingDoesNothing)
     EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSummaryIntro"));
     summary->clickLine(3);
     EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSetTitle1"));
+}
+
+TEST_F(Pages, TheMouseWheelOverTheAnswersScrollsThem)
+{
+    wizardMain body;
+    body.resize(760, 300);
+    body.show();
+    body.Init(document, 0);
+    body.Navigate(QStringLiteral("stepSummaryIntro"));
+    auto* summary = qobject_cast<SummaryPage*>(body.page(QStringLiteral("stepSummaryIntro")));
+    ASSERT_NE(summary, nullptr);
+    auto* bar = summary->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    ASSERT_TRUE(bar && bar->isVisible()) << "the answers overflow the page";
+    EXPECT_EQ(bar->value(), 0) << "the list shows its top, and the bar says so";
+    // The answers' labels pass the wheel on to the panel that holds them.
+    QLabel* answer = summary->findChildren<QLabel*>(QStringLiteral("lblCol1")).at(2);
+    auto* panel = summary->findChild<QFrame*>(QStringLiteral("Picture1"));
+    const QPointF at = answer->mapTo(panel, QPointF(answer->width() / 2.0, answer->height() / 2.0));
+    QWheelEvent down(at, panel->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel, &down);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(answer->parentWidget()->y(), -bar->value()) << "the answers moved up with the bar";
 }
 
 // ---- welcome and closing pages

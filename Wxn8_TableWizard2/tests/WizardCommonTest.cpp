@@ -3,6 +3,8 @@
 #include "testsupport/CaseNames.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
@@ -212,6 +214,40 @@ TEST(WizardCommon, TwoScrolledPanelsKeepTheirOwnPlace)
     bars[0]->setValue(30);
     EXPECT_EQ(inners[0]->y(), -30);
     EXPECT_EQ(inners[1]->y(), -17);
+}
+
+TEST(WizardCommon, TheWheelOverAScrolledPanelMovesItsBar)
+{
+    for (const int content : {400, 80}) {
+        QWidget host;
+        QFrame outer(&host);
+        outer.setGeometry(0, 0, 200, 100);
+        QWidget inner(&outer);
+        QLabel line(QStringLiteral("An answer"), &inner);
+        QScrollBar bar(Qt::Vertical, &outer);
+        QObject::connect(&bar, &QScrollBar::valueChanged, [&] { ScrollInner(&bar, &inner); });
+        host.show();
+        SetupScroll(&bar, &inner, &outer, content);
+        SetupScroll(&bar, &inner, &outer, content); // laid out again, as a resize does
+        // What the labels of the panel do not take reaches the panel.
+        const QPointF at = line.mapTo(&outer, QPointF(5, 5));
+        QWheelEvent down(at,
+                         outer.mapToGlobal(at),
+                         QPoint(),
+                         QPoint(0, -120),
+                         Qt::NoButton,
+                         Qt::NoModifier,
+                         Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(&outer, &down);
+        if (content > 100) {
+            EXPECT_EQ(bar.value(), 3 * 17) << "three small steps for one notch";
+            EXPECT_EQ(inner.y(), -51);
+        } else {
+            EXPECT_EQ(bar.value(), 0) << "content that fits does not move";
+            EXPECT_EQ(inner.y(), 0);
+        }
+    }
 }
 
 TEST(WizardCommon, ShortenToWidthCutsALongTextWithFullStops)

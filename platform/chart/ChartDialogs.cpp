@@ -248,8 +248,13 @@ ChartState ChartWizard::result() const
         state.chartType = item->data(Qt::UserRole).toInt();
     state.seriesInRows = m_rows->isChecked();
     state.stacked = m_stacked->isChecked();
+    // A title given here stands above the chart: the wizard offers no other place for it.
+    const bool titleGiven =
+        !m_title->text().isEmpty() && (m_title->text() != m_state.title.text || !m_state.title.visible);
     state.title.text = m_title->text();
     state.title.visible = state.title.visible || !m_title->text().isEmpty();
+    if (titleGiven)
+        state.title.location = LocationTop;
     state.showLegend = m_legend->isChecked();
     state.axes[AxisX].title = m_xTitle->text();
     state.axes[AxisY].title = m_yTitle->text();

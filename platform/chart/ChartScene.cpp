@@ -464,22 +464,22 @@ QGraphicsSimpleTextItem* placeText(QChart* chart, const TextPart& part, QMargins
     item->setFont(fontOf(part.font));
     item->setBrush(part.font.colour);
     item->setZValue(kOnTop);
+    // A text beside the plot reads across, as above or below it: it takes its width from the plot.
     const QRectF bounds = item->boundingRect();
-    const qreal extent = bounds.height() + kEdge;
+    const qreal across = bounds.width() + kEdge;
+    const qreal down = bounds.height() + kEdge;
     switch (part.location) {
     case LocationLeft:
-        item->setRotation(-90);
-        margins.setLeft(margins.left() + int(extent));
+        margins.setLeft(margins.left() + int(std::ceil(across)));
         break;
     case LocationRight:
-        item->setRotation(90);
-        margins.setRight(margins.right() + int(extent));
+        margins.setRight(margins.right() + int(std::ceil(across)));
         break;
     case LocationBottom:
-        margins.setBottom(margins.bottom() + int(extent));
+        margins.setBottom(margins.bottom() + int(down));
         break;
     default:
-        margins.setTop(margins.top() + int(extent));
+        margins.setTop(margins.top() + int(down));
         break;
     }
     return item;
@@ -490,10 +490,10 @@ void positionText(QGraphicsSimpleTextItem* item, int location, const QRectF& box
     const QRectF bounds = item->boundingRect();
     switch (location) {
     case LocationLeft:
-        item->setPos(box.left() + inset, box.center().y() + bounds.width() / 2);
+        item->setPos(box.left() + inset, box.center().y() - bounds.height() / 2);
         break;
     case LocationRight:
-        item->setPos(box.right() - inset, box.center().y() - bounds.width() / 2);
+        item->setPos(box.right() - inset - bounds.width(), box.center().y() - bounds.height() / 2);
         break;
     case LocationBottom:
         item->setPos(box.center().x() - bounds.width() / 2, box.bottom() - inset - bounds.height());

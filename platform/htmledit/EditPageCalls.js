@@ -53,9 +53,12 @@ function tableOf(el) {
     if (!isElement(el)) fail('An element is required.', 424);
     return el;
 }
+function rangeShows(rect) {
+    return rect && !(rect.width === 0 && rect.height === 0 && rect.top === 0);
+}
 function scrollRangeIntoView(r, top) {
     var rect = r.getBoundingClientRect();
-    if (!rect || (rect.width === 0 && rect.height === 0 && rect.top === 0)) {
+    if (!rangeShows(rect)) {
         var el = isElement(r.startContainer) ? r.startContainer : r.startContainer.parentNode;
         if (el && el.scrollIntoView) el.scrollIntoView(top);
         return;
@@ -346,6 +349,10 @@ var ops = {
     rDup: function (a, r) { return rangeRef(r.cloneRange()); },
     rSelect: function (a, r) { setSelection(r.cloneRange()); },
     rScroll: function (a, r) { scrollRangeIntoView(r, !!a[0]); },
+    rRect: function (a, r) {
+        var b = r.getBoundingClientRect();
+        return rangeShows(b) ? [Math.floor(b.left), Math.floor(b.top), Math.ceil(b.width), Math.ceil(b.height)] : [];
+    },
     rExec: function (a, r) { return execOnRange(r, a[0], a[1]); },
 };
 

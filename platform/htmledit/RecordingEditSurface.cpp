@@ -201,6 +201,7 @@ public:
     }
     void select() override { call(u"select"_s); }
     void scrollIntoView(bool alignToTop) override { call(u"scrollIntoView"_s, {flag(alignToTop)}); }
+    QRect boundingRect() const override { return call(u"boundingRect"_s).toRect(); }
     bool execCommand(const QString& command, bool showUserInterface, const QVariant& value) override
     {
         const QVariant answer = call(u"execCommand"_s, {command, flag(showUserInterface), value.toString()});

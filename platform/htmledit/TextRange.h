@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -60,6 +61,9 @@ public:
     /** Makes the range the visible selection. */
     virtual void select() = 0;
     virtual void scrollIntoView(bool alignToTop = true) = 0;
+    /** Where the range shows, in pixels from the top left corner of the page's visible area (as EditEvent's clientX
+     *  and clientY); empty when it shows nowhere. */
+    virtual QRect boundingRect() const = 0;
     /** Runs an editing command on this range ("Delete", "Bold"...) without touching the selection. */
     virtual bool
     execCommand(const QString& command, bool showUserInterface = false, const QVariant& value = QVariant()) = 0;

@@ -13,16 +13,20 @@
 
 #include "platform/files/PrivateFolder.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QLocale>
 #include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUuid>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
 #include <QtGui/QKeyEvent>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineScript>
@@ -33,6 +37,10 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +71,56 @@ qsizetype partsOf(const QString& content, bool plain)
 
 // Flavours of rich text on the clipboard, as programs name them.
 const QStringList kRtfFormats{u"text/rtf"_s, u"application/rtf"_s, u"text/richtext"_s, u"Rich Text Format"_s};
+
+// Pictures the page shows as they come, with the extension their file takes.
+const std::pair<QString, QString> kPictureFormats[] = {
+    {u"image/png"_s, u"png"_s}, {u"image/jpeg"_s, u"jpg"_s}, {u"image/gif"_s, u"gif"_s}};
+
+struct ClipboardPicture
+{
+    QByteArray bytes;
+    QString extension;
+};
+
+/** The picture a copy offers: as the program that copied it wrote it when the page shows that kind, else as PNG. */
+ClipboardPicture pictureOf(const QMimeData& data)
+{
+    for (const auto& [format, extension] : kPictureFormats) {
+        if (!data.hasFormat(format))
+            continue;
+        QByteArray bytes = data.data(format);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (reader.canRead() && reader.size().isValid())
+            return {bytes, extension};
+    }
+    if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.isNull() && image.save(&buffer, "PNG"))
+            return {bytes, u"png"_s};
+    }
+    return {};
+}
+
+bool offersPicture(const QMimeData& data)
+{
+    return data.hasImage() || std::any_of(std::begin(kPictureFormats),
+                                          std::end(kPictureFormats),
+                                          [&](const auto& kind) { return data.hasFormat(kind.first); });
+}
+
+/** Whether cleaned markup shows nothing: no picture and no text. */
+bool showsNothing(const QString& cleaned)
+{
+    if (cleaned.contains(u"<img"_s, Qt::CaseInsensitive))
+        return false;
+    static const QRegularExpression tags(u"<[^>]*>|&nbsp;|&#160;"_s, QRegularExpression::CaseInsensitiveOption);
+    return QString(cleaned).remove(tags).trimmed().isEmpty();
+}
 
 // The parts of the page's script, joined in this order into one function scope.
 const char* const kPageScriptParts[] = {"EditPageNodes.js",
@@ -490,7 +548,7 @@ bool WebEditSurface::canPaste()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return false;
-    if (data->hasHtml() || data->hasText())
+    if (data->hasHtml() || data->hasText() || offersPicture(*data))
         return true;
     for (const QString& format : kRtfFormats) {
         if (data->hasFormat(format))
@@ -507,10 +565,16 @@ bool WebEditSurface::pasteClipboard()
 
 bool WebEditSurface::pasteMimeData(const QMimeData& data)
 {
+    const bool picture = offersPicture(data);
     if (data.hasHtml()) {
         const QString html = data.html();
-        if (!html.trimmed().isEmpty())
+        if (!html.trimmed().isEmpty()) {
+            // A picture copied from a web page comes with markup that names it where it was, which the cleaning
+            // drops: the picture itself goes in then.
+            if (picture && showsNothing(HtmlPasteCleaner::clean(html, m_pictureFolder)))
+                return pastePicture(data);
             return pasteHtml(html);
+        }
     }
     for (const QString& format : kRtfFormats) {
         if (data.hasFormat(format))
@@ -518,7 +582,20 @@ bool WebEditSurface::pasteMimeData(const QMimeData& data)
     }
     if (data.hasText())
         return pastePlainText(data.text());
-    return false;
+    return picture && pastePicture(data);
+}
+
+bool WebEditSurface::pastePicture(const QMimeData& data)
+{
+    const ClipboardPicture picture = pictureOf(data);
+    if (picture.bytes.isEmpty())
+        return false;
+    // The picture becomes a file of the picture folder, as a picture inserted from a file does.
+    const QString source = storePicture(picture.bytes, picture.extension);
+    if (source.isEmpty())
+        return false;
+    return pasteIntoPage(HtmlPasteCleaner::clean(u"<img src=\""_s + source.toHtmlEscaped() + u"\">"_s, m_pictureFolder),
+                         false);
 }
 
 bool WebEditSurface::pasteHtml(const QString& html)

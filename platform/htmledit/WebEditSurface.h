@@ -39,7 +39,7 @@ public:
     QString pictureFolder() const override { return m_pictureFolder; }
     void setPictureFolder(const QString& folder) override;
 
-    /** Pastes the clipboard at the selection: its HTML, else its rich text, else its plain text. */
+    /** Pastes the clipboard at the selection: its HTML, else its rich text, else its plain text, else its picture. */
     bool pasteClipboard();
     /** Pastes what the clipboard or a drop offers. */
     bool pasteMimeData(const QMimeData& data);
@@ -73,6 +73,8 @@ private:
     void replayKey(int virtualKey, Qt::KeyboardModifiers modifiers, const QString& text);
     void showContextMenu(const QPoint& position);
     bool pasteIntoPage(const QString& content, bool plain);
+    /** Pastes the picture a copy offers as a picture of the folder; false when it offers none that reads. */
+    bool pastePicture(const QMimeData& data);
     /** Writes a pasted picture into the picture folder, named as the editor names its own: its file URL, or "". */
     QString storePicture(const QByteArray& bytes, const QString& extension) const;
     /** Says that the clipboard holds too much to paste, without waiting for the answer; false. */

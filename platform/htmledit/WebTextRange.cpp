@@ -126,6 +126,14 @@ void WebTextRange::scrollIntoView(bool alignToTop)
     call(u"rScroll"_s, {alignToTop});
 }
 
+QRect WebTextRange::boundingRect() const
+{
+    const QVariantList box = call(u"rRect"_s).toList();
+    if (box.size() != 4)
+        return QRect();
+    return QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
+}
+
 bool WebTextRange::execCommand(const QString& command, bool, const QVariant& value)
 {
     return call(u"rExec"_s, {command, value}).toBool();

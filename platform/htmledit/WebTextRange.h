@@ -38,6 +38,7 @@ public:
     std::shared_ptr<TextRange> duplicate() const override;
     void select() override;
     void scrollIntoView(bool alignToTop) override;
+    QRect boundingRect() const override;
     bool execCommand(const QString& command, bool showUserInterface, const QVariant& value) override;
 
 private:

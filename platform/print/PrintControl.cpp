@@ -1,5 +1,6 @@
 #include "platform/print/PrintControl.h"
 
+#include "platform/print/HeaderPlacement.h"
 #include "platform/print/TextMetrics.h"
 #include "platform/print/Units.h"
 
@@ -411,9 +412,9 @@ void PrintControl::raisePageEvent(void (PrintControl::*signal)())
 void PrintControl::drawHeaderAndFooter()
 {
     raisePageEvent(&PrintControl::headerStarting);
-    const TextMetrics& headerMetrics = TextMetrics::of(m_headerFont->spec());
-    const qint32 headerTop = m_marginHeader;
-    const qint32 headerBottom = headerTop + headerMetrics.lineHeight();
+    const qint32 headerHeight = TextMetrics::of(m_headerFont->spec()).lineHeight();
+    const qint32 headerTop = HeaderPlacement::of(currentSection(), headerHeight, 0).headerTop;
+    const qint32 headerBottom = headerTop + headerHeight;
     if (!m_header.isEmpty())
         drawHeaderLine(m_header, headerTop);
     if (m_pageBorder & 2) {
@@ -429,9 +430,9 @@ void PrintControl::drawHeaderAndFooter()
     raisePageEvent(&PrintControl::headerDone);
     raisePageEvent(&PrintControl::footerStarting);
     // The footer handler may set the header font to the footer's.
-    const TextMetrics& footerMetrics = TextMetrics::of(m_headerFont->spec());
-    const qint32 footerBottom = pageHeight() - m_marginHeader;
-    const qint32 footerTop = footerBottom - footerMetrics.lineHeight();
+    const qint32 footerHeight = TextMetrics::of(m_headerFont->spec()).lineHeight();
+    const qint32 footerBottom = HeaderPlacement::of(currentSection(), 0, footerHeight).footerBottom;
+    const qint32 footerTop = footerBottom - footerHeight;
     if (!m_footer.isEmpty())
         drawHeaderLine(m_footer, footerTop);
     if (m_pageBorder & 1) {

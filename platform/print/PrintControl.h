@@ -164,7 +164,8 @@ public:
     virtual void setMarginRight(qint32 twips);
     qint32 marginBottom() const { return m_marginBottom; }
     virtual void setMarginBottom(qint32 twips);
-    /** Distance of the header from the top edge, and of the footer from the bottom edge. */
+    /** Distance of the header from the top edge, and of the footer from the bottom edge; 0 places both inside the
+     * margins, clear of the paper's unprintable strip (HeaderPlacement). */
     qint32 marginHeader() const { return m_marginHeader; }
     virtual void setMarginHeader(qint32 twips);
     qint32 indentLeft() const { return m_indentLeft; }

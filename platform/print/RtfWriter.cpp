@@ -1,6 +1,8 @@
 #include "platform/print/RtfWriter.h"
 
 #include "platform/print/FlowRecord.h"
+#include "platform/print/HeaderPlacement.h"
+#include "platform/print/TextMetrics.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
@@ -182,9 +184,12 @@ QByteArray sectionFormat(Tables& tables, const FlowSection& section, qint32 rest
     QByteArray out = "\\sectd\\sbkpage\\pgwsxn" + number(section.width) + "\\pghsxn" + number(section.height);
     if (section.width > section.height)
         out += "\\lndscpsxn";
+    // Header and footer stand where the pages put them.
+    const HeaderPlacement placed = HeaderPlacement::of(
+        section, TextMetrics::of(section.headerFont).lineHeight(), TextMetrics::of(section.footerFont).lineHeight());
     out += "\\marglsxn" + number(section.marginLeft) + "\\margrsxn" + number(section.marginRight) + "\\margtsxn" +
            number(section.marginTop) + "\\margbsxn" + number(section.marginBottom) + "\\headery" +
-           number(section.marginHeader) + "\\footery" + number(section.marginHeader);
+           number(placed.headerTop) + "\\footery" + number(section.height - placed.footerBottom);
     if (restartNumber != 0)
         out += "\\pgnstarts" + number(restartNumber) + "\\pgnrestart";
     out += "\r\n";

@@ -6,6 +6,7 @@
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -295,6 +296,47 @@ TEST_F(ReviewOfALoss, SpeaksOfAStartUpOnlyToAStartUp)
         EXPECT_TRUE(profit.text.contains(u"Profit and Loss section"_s)) << profit.text.toStdString();
         program.app->ClosePlan();
     }
+}
+
+// Reading the review changes nothing: its checks work out their figures in the workbook without marking it changed.
+TEST_F(ReviewWithItsPlan, ReadingASavedPlansReviewLeavesItUnchanged)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    platform::xml::XmlDocument save;
+    save.loadXML(u"<a type=\"invoke\">File_Save</a>"_s);
+    program.app->DoAction(save.documentElement());
+    auto* document = program.app->Document().get();
+    ASSERT_FALSE(document->IsDirty());
+    QFile saved(plan);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    // Plan Review, Next three times (three checks, each showing its table), Exit.
+    platform::xml::XmlDocument review;
+    review.loadXML(u"<a type=\"invoke\">Tools_Review</a>"_s);
+    program.app->DoAction(review.documentElement());
+    WXN8_Review::frmWizard* form = program.app->PlanReview() ? program.app->PlanReview()->form() : nullptr;
+    ASSERT_NE(form, nullptr);
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(form->findChild<QPushButton*>(u"cmdNext"_s), Qt::LeftButton);
+        QApplication::processEvents();
+        shown << program.window()->PageView()->GetWorkspace()->currentId();
+    }
+    EXPECT_TRUE(shown.contains(u"20000000000000000000000000000400"_s)) << shown.join(u' ').toStdString();
+    form->close();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(document->IsDirty());
+    EXPECT_FALSE(document->Workbook()->IsDirty());
+    // Closing it, as opening another plan does, asks nothing about saving; the plan's file is as it was.
+    EXPECT_TRUE(program.app->CanClose());
+    EXPECT_FALSE(program.prompts.asked.contains(u"prompt_savechanges"_s))
+        << program.prompts.asked.join(u',').toStdString();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
 }
 
 } // namespace

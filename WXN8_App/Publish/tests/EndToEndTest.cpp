@@ -143,6 +143,38 @@ TEST_F(SamplePlanPdf, StartsWithTheCoverThenTheLegalPageThenTheContentsWithPageN
     EXPECT_TRUE(allText().contains(u"Appendix"_s));
 }
 
+TEST_F(SamplePlanPdf, HeadersAndPageNumbersStandInTheMarginsInsideThePrintableArea)
+{
+    // The plan's margins: 1" at the top, 0.5" at the bottom. Printers leave the outer quarter inch of paper blank.
+    constexpr qint32 kTop = 1440;
+    constexpr qint32 kBottom = 720;
+    constexpr qint32 kEdge = 360;
+    const QRegularExpression pageNumber(u"^Page \\d+$"_s);
+    int numbered = 0;
+    int headed = 0;
+    for (const auto& page : run->pages) {
+        for (const PageItem& item : page.items) {
+            if (item.kind != PageItem::Text)
+                continue;
+            EXPECT_GE(item.y1, kEdge) << item.text.toStdString();
+            EXPECT_LE(item.y2, page.height - kEdge) << item.text.toStdString();
+            if (pageNumber.match(item.text).hasMatch()) {
+                ++numbered;
+                EXPECT_GE(item.y1, page.height - kBottom) << item.text.toStdString();
+            }
+            headed += item.y2 <= kTop ? 1 : 0;
+        }
+    }
+    EXPECT_GE(numbered, run->pages.size() - 3) << "every page but the cover, the legal page and the contents";
+    EXPECT_GE(headed, run->pages.size() - 3) << "a header in the top margin of every page";
+    const auto contentsTitle = std::find_if(run->pages.at(2).items.begin(),
+                                            run->pages.at(2).items.end(),
+                                            [](const PageItem& item) { return item.text == u"Table of Contents"_s; });
+    ASSERT_NE(contentsTitle, run->pages.at(2).items.end());
+    EXPECT_GE(contentsTitle->y1, kEdge);
+    EXPECT_LE(contentsTitle->y2, kTop);
+}
+
 TEST_F(SamplePlanPdf, PrintsTheHeadingsInOutlineOrderWithTheirNumbersAndEveryTopicsText)
 {
     const QString text = allText();

@@ -3,7 +3,7 @@
 # same plan printed from the running program (when a second file is given). Checks the cover page first, the
 # contents with page numbers, the headings in outline order with their numbers, every topic's first words, the
 # tables' values with every figure whole, the charts and the organisation chart as pictures and the landscape
-# appendix pages with their leads.
+# appendix pages with their leads, and headers and page numbers inside the margins.
 # Usage: check_plan_pdf.sh BUILD_DIR [PDF ...]. Needs poppler-utils; CI does not run it.
 set -eu
 build=${1:?build folder}
@@ -98,6 +98,22 @@ check() {
         esac
     done
     [ "$landscape" -eq 4 ] || fail "$landscape appendix pages, not 4"
+
+    # Headers, page numbers and the contents title stand inside the plan's margins (1" top, 0.5" bottom) and clear
+    # of the outer quarter inch (18 pt) that printers leave blank.
+    edges=$(pdftotext -bbox "$pdf" - | awk '
+        /<page / { match($0, /height="[0-9.]+"/); height = substr($0, RSTART + 8, RLENGTH - 9) + 0; page++ }
+        /<word / {
+            match($0, /yMin="[0-9.]+"/); top = substr($0, RSTART + 6, RLENGTH - 7) + 0
+            match($0, /yMax="[0-9.]+"/); bottom = substr($0, RSTART + 6, RLENGTH - 7) + 0
+            word = $0; sub(/.*">/, "", word); sub(/<.*/, "", word)
+            if (top < 18 || bottom > height - 18) printf "page %d: \"%s\" at %.1f-%.1f of %.0f pt\n", page, word, top, bottom, height
+            if (previous == "Page" && word ~ /^[0-9]+$/ && top < height - 36) printf "page %d: page number at %.1f pt\n", page, top
+            if (word == "Contents" && bottom <= 72) contents++
+            previous = word
+        }
+        END { if (!contents) print "no contents title in the top margin" }')
+    [ -z "$edges" ] || fail "printed outside the margins or at the paper's edge: $(echo "$edges" | head -5 | tr '\n' ' ')"
     echo "$pdf: all checks passed"
 }
 

@@ -84,6 +84,22 @@ TEST_F(MenuOptions, TablesAndTopicsTakeTheCurrencyAndTheDefaultFontChosenInTheir
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTopics.png"_s));
 }
 
+TEST_F(MenuOptions, ASaveJustAfterACurrencyChangeWritesEveryTableAsTheWorkbookHoldsIt)
+{
+    // Another table than the Sales Forecast shows while the symbol changes.
+    const RunResult result = run(u"cboCurrencyFormat=C$;ok,ok"_s,
+                                 u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem "
+                                 u"\"20000000000000000000000000001000\", False]]></a>"
+                                 u"<a type=\"invoke\">Options_Tables</a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QString text = planText();
+    const qsizetype sales = text.indexOf(u"<tableitem id=\"20000000000000000000000000000400\">"_s);
+    ASSERT_GE(sales, 0);
+    const QString item = text.mid(sales, text.indexOf(u"</tableitem>"_s, sales) - sales);
+    EXPECT_TRUE(item.contains(u"<c>C$</c>"_s)) << item.left(3000).toStdString();
+    EXPECT_FALSE(item.contains(u"<c>$</c>"_s)) << item.left(3000).toStdString();
+}
+
 TEST_F(MenuOptions, TableOptionsAppliedByTheHelperReachTheTableEditor)
 {
     const QString options =

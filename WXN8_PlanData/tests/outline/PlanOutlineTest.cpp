@@ -449,6 +449,11 @@ TEST(PlanOutline, RowsThatNoRootReachesAreShownAtTheTopInsteadOfHidden)
         EXPECT_EQ(placed, QStringList({"A 1.0 A", "P 2.0 P", "Q 2.1 P", "O 3.0 O", "O1 3.1 O", "T  T"}));
     }
     EXPECT_FALSE(plan.Outline()->branchNodes()->Item(QStringLiteral("LOOSE"))) << "an item without a row stays out";
+    // A branch taken out of the outline whole stays out with its head, which the outline places again with it.
+    EXPECT_FALSE(plan.Outline()->branchNodes()->Item(QStringLiteral("D1")));
+    const auto detached = plan.Outline()->GetOutlineNodes(QStringLiteral("D"));
+    ASSERT_TRUE(detached);
+    EXPECT_TRUE(detached->Item(QStringLiteral("D1")));
 }
 
 TEST(PlanOutline, ProgressOfItsListsIsRaisedWithoutTheIncrement)

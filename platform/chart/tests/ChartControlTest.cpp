@@ -319,6 +319,41 @@ TEST(ChartControl, TextsStandWhereTheyAreToldAndTheLegendFollows)
     EXPECT_NE(image.pixelColor(300, image.height() - 12), image.pixelColor(300, 14)) << "the gradient runs down";
 }
 
+TEST(ChartControl, ATitleBesideThePlotReadsAcrossBesideItsMiddle)
+{
+    for (const int location : {int(LocationLeft), int(LocationRight)}) {
+        ChartControl chart;
+        chart.resize(605, 349);
+        fillSample(chart);
+        chart.SetChartType(1);
+        chart.SetShowLegend(false);
+        chart.SetTitleText(QStringLiteral("Sales by Product"));
+        chart.SetTitleVisible(true);
+        chart.SetTitleLocation(location);
+        ChartFont magenta;
+        magenta.size = 14;
+        magenta.colour = QColor(255, 0, 255);
+        chart.SetTitleFont(magenta);
+        const QImage image = chart.renderImage();
+        image.save(shotFolder() + QStringLiteral("/title-beside-%1.png").arg(location));
+        QRect title;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 90 && c.blue() > 200)
+                    title |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(title.isEmpty()) << location;
+        EXPECT_GT(title.width(), 3 * title.height()) << "read across, not turned; at " << location;
+        EXPECT_NEAR(title.center().y(), image.height() / 2, 30) << location;
+        if (location == LocationLeft)
+            EXPECT_LT(title.right(), image.width() / 2);
+        else
+            EXPECT_GT(title.left(), image.width() / 2);
+    }
+}
+
 TEST(ChartControl, DepthOfThreeDimensionalBarsStaysInsideThePicture)
 {
     ChartControl chart;

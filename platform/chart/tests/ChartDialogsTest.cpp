@@ -111,6 +111,45 @@ TEST(ChartDialogs, TheWizardSetsTypeSeriesAndTitles)
     EXPECT_EQ(chart.state().axes[AxisY].title, QStringLiteral("Dollars"));
 }
 
+struct WizardTitleCase
+{
+    const char* name;
+    bool shown;        // the chart's title before the wizard
+    const char* typed; // into the wizard's title box
+    int location;      // where the title stands afterwards
+};
+
+const WizardTitleCase kWizardTitleCases[] = {
+    // A chart format with no format of its own puts its title at the right.
+    {"ANewTitleGoesAboveTheChart", true, "Monthly sales", LocationTop},
+    {"AHiddenTitleShownGoesAboveTheChart", false, "Sales by month", LocationTop},
+    {"TheSameTitleStaysWhereItStood", true, "Sales by month", LocationRight},
+};
+
+class WizardTitle : public testing::TestWithParam<WizardTitleCase>
+{
+};
+
+TEST_P(WizardTitle, StandsAboveTheChartWhenTheWizardGivesIt)
+{
+    ChartControl chart;
+    fill(chart);
+    chart.SetTitleText(QStringLiteral("Sales by month"));
+    chart.SetTitleVisible(GetParam().shown);
+    chart.SetTitleLocation(LocationRight);
+    withDialog(chart, [](ChartControl& c) { c.OpenChartWizard(); }, [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtTitle"))->setText(QString::fromUtf8(GetParam().typed));
+        dialog.accept();
+    });
+    EXPECT_TRUE(chart.GetTitleVisible());
+    EXPECT_EQ(chart.GetTitleText(), QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(chart.state().title.location, GetParam().location);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WizardTitle, testing::ValuesIn(kWizardTitleCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST(ChartDialogs, TheDesignerSetsTextsAxesColoursAndBackdrop)
 {
     ChartControl chart;

@@ -1,8 +1,10 @@
 #include "SurfaceFixture.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
+#include <QtGui/QImage>
 #include <QtNetwork/QTcpServer>
 #include <QtWidgets/QMessageBox>
 
@@ -187,6 +189,74 @@ TEST_F(PasteTest, AWordProcessorsPictureComesAsAFileOfThePictureFolder)
     EXPECT_EQ(file.readAll(), png);
     EXPECT_EQ(pictures[0]->attribute("width"), "20");
     EXPECT_EQ(pictures[0]->attribute("height"), "10");
+}
+
+struct PictureCase
+{
+    const char* name;
+    void (*offer)(QMimeData& data, const QImage& picture);
+};
+
+QByteArray encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+const PictureCase kPictures[] = {
+    // What screenshot tools and image editors offer.
+    {"PngAlone", [](QMimeData& data, const QImage& picture) { data.setData("image/png", encoded(picture, "PNG")); }},
+    {"ImageOfTheToolkit", [](QMimeData& data, const QImage& picture) { data.setImageData(picture); }},
+    // A browser's "Copy Image": markup naming the picture on its server, which the cleaning drops, and the picture.
+    {"WebPictureWithMarkupNamingItElsewhere",
+     [](QMimeData& data, const QImage& picture) {
+         data.setHtml("<meta charset=\"utf-8\"><img src=\"https://example.com/roaster.png\" alt=\"\">");
+         data.setData("image/png", encoded(picture, "PNG"));
+     }},
+};
+
+class PastedPicture : public PasteTest, public ::testing::WithParamInterface<PictureCase>
+{
+};
+
+TEST_P(PastedPicture, ComesAsAFileOfThePictureFolderWithCtrlV)
+{
+    load("<P>Our roaster:</P>");
+    caret("roaster:", true);
+    surface().setFocus();
+    settle();
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(QColor(120, 60, 20));
+    auto* data = new QMimeData;
+    GetParam().offer(*data, picture);
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(doc->queryCommandEnabled("Paste"));
+    QTest::keyClick(surface().editorWidget(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return doc->elementsByTagName("IMG").size() == 1; })) << stored().toStdString();
+    const auto pasted = doc->elementsByTagName("IMG").at(0);
+    const QString path = QUrl(pasted->src()).toLocalFile();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder()).canonicalFilePath());
+    const QImage read(path);
+    EXPECT_EQ(read.size(), picture.size());
+    EXPECT_EQ(read.pixelColor(2, 2), QColor(120, 60, 20));
+    EXPECT_TRUE(stored().startsWith("<P>Our roaster:<IMG")) << stored().toStdString();
+    EXPECT_FALSE(stored().contains("example.com"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, PastedPicture, ::testing::ValuesIn(kPictures), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(PasteTest, BytesThatAreNoPictureAreNotPasted)
+{
+    load("<P>x</P>");
+    selectAll();
+    putClipboard("image/png", "not a picture at all");
+    doc->execCommand("Paste");
+    EXPECT_EQ(stored(), "<P>x</P>");
 }
 
 // What users have pasted from long reports: every word in a format of its own.

@@ -3,6 +3,7 @@
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
+#include "platform/print/HeaderPlacement.h"
 #include "platform/print/PageRenderer.h"
 #include "platform/print/PrintControl.h"
 #include "platform/print/TextMetrics.h"
@@ -282,6 +283,76 @@ TEST(PrintControl, HeaderAndFooterPartsWithPageNumbersAndBorders)
         lines += item.kind == PageItem::Line ? 1 : 0;
     EXPECT_EQ(lines, 2);
 }
+
+struct MarginCase
+{
+    const char* name;
+    qint32 top;
+    qint32 bottom;
+    bool roomInsidePrintableStrip; // each margin holds its line and border clear of the outer quarter inch
+};
+
+const MarginCase kMarginCases[] = {
+    {"PlanDefaultsOneInchTopHalfInchBottom", 1440, 720, true},
+    {"WideMargins", 2160, 1440, true},
+    {"MarginsNarrowerThanTheLines", 300, 200, false},
+};
+
+class HeaderInsideMargins : public testing::TestWithParam<MarginCase>
+{
+};
+
+TEST_P(HeaderInsideMargins, HeaderAndFooterStandInTheMarginsClearOfTheEdgeWhenTheyFit)
+{
+    const MarginCase& c = GetParam();
+    PrintControl control;
+    control.setMarginTop(c.top);
+    control.setMarginBottom(c.bottom);
+    control.setMarginHeader(0);
+    control.setHeader(QStringLiteral("|Northgate Coffee Roasters Business Plan|"));
+    control.setFooter(QStringLiteral("||Page %d"));
+    control.setPageBorder(3);
+    control.startDoc();
+    control.addParagraph(words(900));
+    control.endDoc();
+    ASSERT_GE(control.pageCount(), 2);
+    const qint32 height = control.pageHeight();
+    for (int page = 1; page <= control.pageCount(); ++page) {
+        const PageItem header = textItem(control, page, QStringLiteral("Northgate"));
+        const PageItem footer = textItem(control, page, QStringLiteral("Page %1").arg(page));
+        std::vector<qint32> lines;
+        qint32 bodyTop = height;
+        qint32 bodyBottom = 0;
+        for (const PageItem& item : control.document().pages().at(page - 1).items) {
+            if (item.kind == PageItem::Line)
+                lines.push_back(item.y1);
+            if (item.kind == PageItem::Text && item.text.startsWith(QStringLiteral("word"))) {
+                bodyTop = std::min(bodyTop, item.y1);
+                bodyBottom = std::max(bodyBottom, item.y2);
+            }
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        const qint32 underHeader = std::min(lines[0], lines[1]);
+        const qint32 overFooter = std::max(lines[0], lines[1]);
+        EXPECT_GE(header.y1, 0);
+        EXPECT_LE(underHeader + 10, bodyTop) << "the header and its line stay above the text";
+        EXPECT_GE(overFooter - 10, bodyBottom) << "the footer and its line stay below the text";
+        EXPECT_LE(footer.y2, height);
+        if (c.roomInsidePrintableStrip) {
+            const qint32 edge = platform::print::HeaderPlacement::kUnprintableEdge;
+            EXPECT_GE(header.y1, edge);
+            EXPECT_LE(footer.y2, height - edge);
+            // Centred in what the margin leaves inside the printable strip.
+            EXPECT_NEAR(header.y1 - edge, c.top - (underHeader + 10), 1);
+            EXPECT_NEAR((height - edge) - footer.y2, (overFooter - 10) - (height - c.bottom), 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         HeaderInsideMargins,
+                         testing::ValuesIn(kMarginCases),
+                         [](const testing::TestParamInfo<MarginCase>& info) { return std::string(info.param.name); });
 
 TEST(PrintControl, OrientationTurnsAnEmptyPageAtOnceAndAFilledOneFromTheNext)
 {

@@ -8,6 +8,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <cctype>
@@ -144,6 +145,29 @@ TEST(RtfFlow, OutputOfPageEventsStaysOffTheFlow)
     EXPECT_FALSE(rtf.contains("Watermark"));
     EXPECT_FALSE(rtf.contains("Page 7"));
     EXPECT_TRUE(rtf.contains("Body"));
+}
+
+TEST(RtfFlow, HeaderAndFooterDistancesAreThoseOfThePages)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("margins.rtf"));
+    PrintControl control;
+    control.setMarginTop(1440);
+    control.setMarginBottom(720);
+    control.setMarginHeader(0);
+    startRtf(control, path);
+    control.addParagraph(QStringLiteral("Body"));
+    control.endDoc();
+    const QByteArray rtf = readAll(path);
+    keepSample(path, QStringLiteral("margins.rtf"));
+    const auto distance = [&](const char* word) {
+        const QRegularExpression pattern(QStringLiteral("\\\\%1(\\d+)").arg(QLatin1StringView(word)));
+        return pattern.match(QString::fromLatin1(rtf)).captured(1).toInt();
+    };
+    EXPECT_EQ(distance("headery"), textItem(control, 1, QStringLiteral("Business Plan")).y1);
+    EXPECT_EQ(distance("footery"), control.pageHeight() - textItem(control, 1, QStringLiteral("Page 1")).y2);
+    EXPECT_GE(distance("headery"), 360);
+    EXPECT_GE(distance("footery"), 360);
 }
 
 TEST(RtfFlow, ALockedTargetFailsTheEndAndIsLeftAlone)

@@ -19,7 +19,8 @@ qpdf --check "$work/plan.pdf" >/dev/null || fail "qpdf rejects plan.pdf"
 pdfinfo -f 1 -l 2 "$work/plan.pdf" | grep -q 'Page    2 size: *792 x 612' || fail "page 2 of plan.pdf is not landscape"
 pdftotext "$work/plan.pdf" - | grep -q Landscape || fail "plan.pdf lost its text"
 
-soffice --headless --convert-to pdf --outdir "$work/lo" "$work/flow.rtf" "$work/moved.rtf" >/dev/null 2>&1 \
+soffice --headless --convert-to pdf --outdir "$work/lo" "$work/flow.rtf" "$work/moved.rtf" "$work/margins.rtf" \
+    >/dev/null 2>&1 \
     || fail "LibreOffice could not convert the RTF"
 pages=$(pdfinfo "$work/lo/flow.pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" -ge 3 ] || fail "flow.rtf gave $pages pages"
@@ -32,4 +33,14 @@ done
 echo "$text" | grep -Eq 'Units +1,200 +1,450' || fail "the table's columns did not line up"
 order=$(pdftotext "$work/lo/moved.pdf" - | grep -E '^(Cover page|Table of Contents|Body text)$' | tr '\n' '/')
 [ "$order" = "Cover page/Table of Contents/Body text/" ] || fail "moved pages came out as $order"
+# Header and footer inside the margins (1" top, 0.5" bottom), clear of the outer quarter inch (18 pt).
+placed=$(pdftotext -bbox "$work/lo/margins.pdf" - | awk '
+    /<word / {
+        match($0, /yMin="[0-9.]+"/); top = substr($0, RSTART + 6, RLENGTH - 7) + 0
+        match($0, /yMax="[0-9.]+"/); bottom = substr($0, RSTART + 6, RLENGTH - 7) + 0
+        word = $0; sub(/.*">/, "", word); sub(/<.*/, "", word)
+        if (word == "Business") printf "header %s ", (top >= 18 && bottom <= 72) ? "inside" : "outside"
+        if (word == "Page") printf "footer %s ", (top >= 756 && bottom <= 774) ? "inside" : "outside"
+    }')
+[ "$placed" = "header inside footer inside " ] || fail "margins.rtf places header and footer: $placed"
 echo "print files: all checks passed"
