@@ -315,6 +315,12 @@ std::function<double(const Statements&)> onBalance(const char* label, int end)
     return [=](const Statements& s) { return s.balance(QString::fromLatin1(label), end); };
 }
 
+/** A rate of the General Assumptions table in per cent. */
+std::function<double(const Statements&)> assumed(const char* name)
+{
+    return [=](const Statements& s) { return 100 * s.book().evaluate(QString::fromLatin1(name)).number(); };
+}
+
 const Quote kQuotes[] = {
     {"BakeryStartUpCosts", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Total requirements", 2)},
     {"BakeryCashAtOpening", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Cash at opening", 2)},
@@ -359,6 +365,14 @@ const Quote kQuotes[] = {
      100,
      atCell(QStringLiteral("Personnel"), "Total payroll", kYear1)},
     {"BakeryMarketing", "HarbourStreetBakery", "Marketing Strategy", 100, inYear(kProfit, "Marketing", 1)},
+    {"BakerySecondYearsPayroll",
+     "HarbourStreetBakery",
+     "Personnel Plan",
+     100,
+     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
+    {"BakeryTaxRate", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_TaxRate")},
+    {"BakerySalesGrowth", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
+    {"BakeryPayrollBurden", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_PayrollBurden")},
     {"BakeryEquipmentAfterTwoYears",
      "HarbourStreetBakery",
      "Projected Balance Sheet",
@@ -393,6 +407,18 @@ const Quote kQuotes[] = {
      "Projected Profit and Loss",
      100,
      inYear(kProfit, "Profit before interest and taxes", 1)},
+    {"GardenSecondYearsOperatingProfit",
+     "GreenLaneGardenServices",
+     "Projected Profit and Loss",
+     100,
+     inYear(kProfit, "Profit before interest and taxes", 2)},
+    {"GardenSecondYearsPayroll",
+     "GreenLaneGardenServices",
+     "Personnel Plan",
+     100,
+     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
+    {"GardenTaxRate", "GreenLaneGardenServices", "Important Assumptions", 1, assumed("PS_TaxRate")},
+    {"GardenSalesGrowth", "GreenLaneGardenServices", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
     {"GardenSecondYearsNetProfit",
      "GreenLaneGardenServices",
      "Projected Profit and Loss",
@@ -572,7 +598,11 @@ TEST(FinancialModel, APastBalanceSheetThatDoesNotBalanceSaysByHowMuch)
     const Statements s = plan.exported();
     EXPECT_EQ(s.at(past, QStringLiteral("Difference (should be zero)"), 4), 8100);
     EXPECT_EQ(s.balance(QStringLiteral("Retained earnings"), 0), -8100) << "as typed";
-    EXPECT_EQ(s.balance(QStringLiteral("Difference (always zero)"), 0), 8100);
+    // The check does not call itself always zero: it says where its difference comes from, at every year's end.
+    EXPECT_EQ(rowOf(s.book(), kBalance, QStringLiteral("Difference (always zero)")), 0);
+    for (int end = 0; end <= 3; ++end)
+        EXPECT_EQ(s.balance(QStringLiteral("Difference (the history in Past Performance does not balance)"), end), 8100)
+            << end;
 }
 
 const Scenario kScenarios[] = {
@@ -803,8 +833,9 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 2), 12000);
          EXPECT_EQ(s.balance(QStringLiteral("Loan"), 2), 26000);
          EXPECT_EQ(s.balance(QStringLiteral("Loan"), 3), 14000);
-         // A year's interest on its average balance.
-         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Interest expense"), 2), (38000 + 26000) / 2.0 * 0.06, 1e-6);
+         // Each month's interest on what was owed at its start, the year's repayments by month.
+         EXPECT_NEAR(
+             s.year(kProfit, QStringLiteral("Interest expense"), 2), (38000 * 12 - 1000 * 66) * 0.06 / 12, 1e-6);
          // The start's equipment over five years; the second year's purchase from the middle of its year.
          EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 2), 6000 + 1000, 1e-6);
          EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 3), 6000 + 2000, 1e-6);

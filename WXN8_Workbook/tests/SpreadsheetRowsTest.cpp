@@ -319,8 +319,8 @@ TEST_F(PersonnelRows, ARoleInsertedIntoThePayIsInsertedIntoTheHeadcountAtTheSame
     EXPECT_EQ(formula(12, 15), u"AVERAGE(C12:N12)"_s);
     EXPECT_EQ(formula(9, 3), u"SUM(C5:C8)+C21"_s);
     EXPECT_EQ(formula(15, 3), u"SUM(C11:C14)"_s);
-    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_pay"_s), u"Personnel!$A$5:$O$8"_s);
-    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_count"_s), u"Personnel!$A$11:$O$14"_s);
+    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_pay"_s), u"Personnel!$A$5:$Q$8"_s);
+    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_count"_s), u"Personnel!$A$11:$Q$14"_s);
 
     e.gridView().setNumberRC(6, 3, 1800);
     e.gridView().setNumberRC(12, 3, 1);
