@@ -82,6 +82,7 @@ const TableCase kTables[] = {
     {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 28, 17, u"15,17,18,19,20,24,25"_s},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
+    {"GeneralAssumptions", kAssumptions, u"General Assumptions"_s, 3, 1, u"$C$5"_s, 10, 4, QString()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, SeedTable, testing::ValuesIn(kTables), [](const auto& info) {

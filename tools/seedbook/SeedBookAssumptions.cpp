@@ -10,54 +10,51 @@ void writeGeneralAssumptions(Book& book)
 {
     Sheet s(book, QStringLiteral("General Assumptions"));
     s.heading(QStringLiteral("General Assumptions"), QStringLiteral("=PS_CompanyName"));
-    s.text(3, 2, QStringLiteral("Rate"));
-    s.bold(3, 1, 3, 3);
-    constexpr int kFirst = 4;
+    s.text(3, 3, QStringLiteral("Rate"));
+    s.bold(3, 1, 3, 4);
     const QString belowNone = QStringLiteral("Taken as 0 %: a rate below zero counts as none");
+    const QString fallBeyondAll = QStringLiteral("Taken as -100 %: nothing falls by more than all");
     const struct
     {
-        const char* name;
+        int row;
+        const char* name; // empty: a heading
         const char* label;
         double value;
         QString taken; // the rate as the model takes it
         QString word;
         const char* help;
-    } rates[] = {
-        {"PS_SalesGrowth",
-         "Growth of unit sales in each later year",
-         0.1,
-         salesGrowth(),
-         QStringLiteral("Taken as -100 %: sales cannot fall by more than all of them"),
-         "Sales Growth"},
-        {"PS_ExpenseGrowth",
-         "Growth of expenses and pay in each later year",
-         0.03,
-         expenseGrowth(),
-         QStringLiteral("Taken as -100 %: costs cannot fall by more than all of them"),
-         "Expense Growth"},
-        {"PS_PayrollBurden", "Payroll burden, on pay", 0.15, payrollBurden(), belowNone, "Payroll Burden"},
-        {"PS_InterestRate", "Interest earned on cash, a year", 0.03, cashInterest(), belowNone, "Interest on Cash"},
-        {"PS_TaxRate", "Tax rate on profit", 0.25, taxRate(), belowNone, "Tax Rate"},
+    } rows[] = {
+        {4, "", "Growth in the later years", 0, {}, {}, "General Assumptions"},
+        {5, "PS_SalesGrowth", "Unit sales, a year", 0.1, salesGrowth(), fallBeyondAll, "Sales Growth"},
+        {6, "PS_ExpenseGrowth", "Expenses and pay, a year", 0.03, expenseGrowth(), fallBeyondAll, "Expense Growth"},
+        {7, "", "Rates", 0, {}, {}, "General Assumptions"},
+        {8, "PS_PayrollBurden", "Payroll burden, on pay", 0.15, payrollBurden(), belowNone, "Payroll Burden"},
+        {9, "PS_InterestRate", "Interest earned on cash, a year", 0.03, cashInterest(), belowNone, "Interest on Cash"},
+        {10, "PS_TaxRate", "Tax rate on profit", 0.25, taxRate(), belowNone, "Tax Rate"},
     };
-    int row = kFirst;
-    for (const auto& rate : rates) {
-        s.text(row, 1, QString::fromLatin1(rate.label));
-        s.number(row, 2, rate.value);
-        name(book, QString::fromLatin1(rate.name), s.ref(QStringLiteral("$B$%1").arg(row)));
-        s.entry(row,
-                3,
-                QStringLiteral("=IF(%1<>%2,\"%3\",\"\")").arg(rate.taken, QString::fromLatin1(rate.name), rate.word));
-        s.rules(row, 0, QString::fromLatin1(rate.help));
-        ++row;
+    constexpr int kFirst = 4;
+    constexpr int kLast = 10;
+    for (const auto& line : rows) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.rules(line.row, 0, QString::fromLatin1(line.help));
+        const QString rate = QString::fromLatin1(line.name);
+        if (rate.isEmpty()) {
+            s.bold(line.row, 1, line.row, 1);
+            continue;
+        }
+        s.text(line.row, 2, QStringLiteral("%"));
+        s.number(line.row, 3, line.value);
+        name(book, rate, s.ref(QStringLiteral("$C$%1").arg(line.row)));
+        s.entry(line.row, 4, QStringLiteral("=IF(%1<>%2,\"%3\",\"\")").arg(line.taken, rate, line.word));
+        s.format(line.row, 3, line.row, 3, QStringLiteral("0.0%"));
+        s.unlock(line.row, 3, line.row, 3);
     }
-    const int last = row - 1;
-    s.format(kFirst, 2, last, 2, QStringLiteral("0.0%"));
-    s.unlock(kFirst, 2, last, 2);
-    s.width(1, 44);
-    s.width(2, 10);
-    s.width(3, 56);
-    name(book, QStringLiteral("table_generalassumptions"), s.ref(QStringLiteral("$A$1:$C$%1").arg(last)));
-    name(book, QStringLiteral("db_generalassumptions"), s.ref(QStringLiteral("$A$%1:$B$%2").arg(kFirst).arg(last)));
+    s.width(1, 36);
+    s.width(2, 3);
+    s.width(3, 10);
+    s.width(4, 46);
+    name(book, QStringLiteral("table_generalassumptions"), s.ref(QStringLiteral("$A$1:$D$%1").arg(kLast)));
+    name(book, QStringLiteral("db_generalassumptions"), s.ref(QStringLiteral("$A$%1:$C$%2").arg(kFirst).arg(kLast)));
 }
 
 } // namespace seedbook::detail

@@ -298,7 +298,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     assumptions.id = kAssumptionsId;
     assumptions.ranges = QStringLiteral("table_generalassumptions");
     assumptions.dba = dba(12, kAssumptionsId, {QStringLiteral("db_generalassumptions")});
-    assumptions.printCols = QStringLiteral("A:C");
+    assumptions.printCols = QStringLiteral("A:D");
     assumptions.helpId = QStringLiteral("1090");
     rows.push_back(assumptions);
 

@@ -299,7 +299,9 @@ void writeProfit(Book& book, const Figures& figures)
     s.format(percent, kFirstMonth, percent, kYear3, kPercent);
     // The payroll rows may be typed over; a formula reset brings their formulas back.
     s.unlock(9, kFirstMonth, 13, kLastMonth);
-    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kYear3);
+    // The first year's column adds up its months: only the months and the later years take figures.
+    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kLastMonth);
+    s.unlock(kOtherIncome, kYear2, otherExpenses, kYear3);
     const QString last = QString::number(percent);
     name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$Q$") + last));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
