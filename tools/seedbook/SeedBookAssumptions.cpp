@@ -42,7 +42,6 @@ void writeGeneralAssumptions(Book& book)
             s.bold(line.row, 1, line.row, 1);
             continue;
         }
-        s.text(line.row, 2, QStringLiteral("%"));
         s.number(line.row, 3, line.value);
         name(book, rate, s.ref(QStringLiteral("$C$%1").arg(line.row)));
         s.entry(line.row, 4, QStringLiteral("=IF(%1<>%2,\"%3\",\"\")").arg(line.taken, rate, line.word));
@@ -50,7 +49,8 @@ void writeGeneralAssumptions(Book& book)
         s.unlock(line.row, 3, line.row, 3);
     }
     s.width(1, 36);
-    s.width(2, 3);
+    // Column B stays empty, as the label column's neighbour does in the other tables: the rates stand in C.
+    s.width(2, 2);
     s.width(3, 10);
     s.width(4, 46);
     name(book, QStringLiteral("table_generalassumptions"), s.ref(QStringLiteral("$A$1:$D$%1").arg(kLast)));
