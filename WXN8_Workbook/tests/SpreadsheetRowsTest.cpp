@@ -329,6 +329,14 @@ TEST_F(PersonnelRows, ARoleInsertedIntoThePayIsInsertedIntoTheHeadcountAtTheSame
     EXPECT_EQ(value(9, 3), 4600 + 1800);
     EXPECT_EQ(value(15, 3), 3);
     EXPECT_NEAR(value(17, 3), (4600 + 1800) * 1.15, 1e-9) << "payroll burden and total follow";
+    // The later years follow the new role's last month too.
+    e.gridView().setNumberRC(6, 14, 1800);
+    e.gridView().setNumberRC(12, 14, 1);
+    e.book().recalc();
+    EXPECT_NEAR(value(6, 16), 1800 * 12 * 1.03, 1e-6);
+    EXPECT_EQ(value(12, 16), 1);
+    EXPECT_NEAR(value(9, 16), (2600 + 2200 + 1000 + 1800) * 12 * 1.03, 1e-6);
+    EXPECT_EQ(value(15, 16), 4);
 }
 
 TEST_F(PersonnelRows, InsertingBelowTheFirstRoleKeepsItFirstInBothRanges)

@@ -58,8 +58,8 @@ void writeCashPilot(Book& book)
         // Below the balances, why the collection days change nothing when no sale is on credit.
         s.entry(6,
                 1,
-                QStringLiteral("=IF('Cash Flow'!$B$%1=0,\"No sales are on credit, so the collection days change "
-                               "nothing: to try them, tell Plan Setup that customers pay on account.\",\"\")")
+                QStringLiteral("=IF('Cash Flow'!$B$%1=0,\"No sales on credit: collection days count once Plan Setup "
+                               "says some sales are.\",\"\")")
                     .arg(kCreditShare));
         name(book,
              year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),

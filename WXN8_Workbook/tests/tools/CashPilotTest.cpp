@@ -230,7 +230,7 @@ TEST_P(CashPilotWithoutCredit, SaysWhyTheCollectionDaysChangeNothing)
     f.pilot.Init3(&f.seed.master, c.year);
     const auto& view = f.pilot.grid()->view();
     const auto note = [&] { return view.FormattedTextRC(view.MaxRow(), 1); };
-    EXPECT_TRUE(note().startsWith(u"No sales are on credit, so the collection days change nothing"_s))
+    EXPECT_EQ(note(), u"No sales on credit: collection days count once Plan Setup says some sales are."_s)
         << note().toStdString();
     const double cash = f.number(QString::fromLatin1(c.sheet), 2, 14);
     f.type(0, u"90"_s);
