@@ -417,7 +417,6 @@ const Quote kQuotes[] = {
      "Personnel Plan",
      100,
      atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
-    {"GardenTaxRate", "GreenLaneGardenServices", "Important Assumptions", 1, assumed("PS_TaxRate")},
     {"GardenSalesGrowth", "GreenLaneGardenServices", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
     {"GardenSecondYearsNetProfit",
      "GreenLaneGardenServices",
