@@ -99,7 +99,14 @@ TEST(NewPlanFigures, EveryInputCellOfEveryTableStartsAtZeroOrEmptyAndNoTableCell
         // Labels a user may type over are texts; every figure starts at zero or empty, but for the rows whose help
         // (column Z) says they hold a starting value.
         constexpr int kHelpColumn = 26;
-        const bool startingValue = book->value(cell.sheet, cell.row, kHelpColumn).toText() == u"Equipment Life";
+        static const QStringList startingValues = {QStringLiteral("Equipment Life"),
+                                                   QStringLiteral("Sales Growth"),
+                                                   QStringLiteral("Expense Growth"),
+                                                   QStringLiteral("Payroll Burden"),
+                                                   QStringLiteral("Interest on Cash"),
+                                                   QStringLiteral("Tax Rate")};
+        const bool startingValue =
+            startingValues.contains(book->value(cell.sheet, cell.row, kHelpColumn).toText());
         if (value.isNumber() && !startingValue) {
             EXPECT_EQ(value.number(), 0.0) << where(*book, cell);
         } else if (cell.col > 1 && !startingValue) {
@@ -114,7 +121,8 @@ TEST(NewPlanFigures, EveryInputCellOfEveryTableStartsAtZeroOrEmptyAndNoTableCell
                               "table_cash",
                               "table_breakeven",
                               "table_milestones",
-                              "table_pastperformance"})
+                              "table_pastperformance",
+                              "table_generalassumptions"})
         EXPECT_TRUE(tablesWithInputs.contains(QString::fromLatin1(table))) << table;
     EXPECT_GT(inputs, 300);
 }

@@ -48,6 +48,20 @@ constexpr int kRightButton = 2;
 // A typed number at least this large is no figure a plan can hold: the statements would overflow.
 constexpr double kLargestFigure = 1e15;
 
+/** A cell's number format in lower case, its colours and quoted texts left out. */
+QString bareNumberFormat(const platform::sheet::Book& book, int sheet, int row, int col)
+{
+    QString format = book.format(sheet, row, col).numberFormat.toLower();
+    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\""_s);
+    return format.remove(colourOrText);
+}
+
+/** A rate's cell: a figure shown in per cent, typed in per cent too (25 for 25 %). */
+bool isPercentCell(const platform::sheet::Book& book, int sheet, int row, int col)
+{
+    return bareNumberFormat(book, sheet, row, col).contains(u'%');
+}
+
 } // namespace
 
 void Spreadsheet::connectGrid()
@@ -91,7 +105,7 @@ void Spreadsheet::gridSelChange()
     emit CellChanged(row, col);
 }
 
-void Spreadsheet::gridStartEditing(QString&, bool& cancel)
+void Spreadsheet::gridStartEditing(QString& entry, bool& cancel)
 {
     try {
         if (m_gridView->SelStartRow() != m_gridView->SelEndRow() ||
@@ -112,6 +126,13 @@ void Spreadsheet::gridStartEditing(QString&, bool& cancel)
             return;
         }
         m_inCellEdit = true;
+        // A rate opens as it shows, in per cent.
+        const int row = m_gridView->SelStartRow();
+        const int col = m_gridView->SelStartCol();
+        const platform::sheet::Value value = m_gridView->book().value(sheet, row, col);
+        if (!entry.isEmpty() && !entry.startsWith(u'=') && value.isNumber() &&
+            isPercentCell(m_gridView->book(), sheet, row, col))
+            entry = QString::number(value.number() * 100, 'g', 12) + u'%';
         spreadsheetEditingStep([&] { m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s); });
         m_editStartTable = CurrentID();
         if (com::CBool(m_useEmbeddedControls))
@@ -130,6 +151,19 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
         cancel = true;
         return;
     }
+    // A number typed into a rate's cell is its per cent, with its sign or without.
+    spreadsheetEditingStep([&] {
+        if (!isPercentCell(
+                m_gridView->book(), m_gridView->CurrentSheet(), m_gridView->SelStartRow(), m_gridView->SelStartCol()))
+            return;
+        QString typed = entry.trimmed();
+        if (typed.endsWith(u'%'))
+            typed.chop(1);
+        bool number = false;
+        const double value = typed.trimmed().toDouble(&number);
+        if (number)
+            entry = QString::number(value / 100, 'g', 15);
+    });
     m_inCellEdit = false;
     if (m_endingEdit) {
         m_endingEdit = false;
@@ -158,13 +192,15 @@ bool Spreadsheet::refusesEntry(const QString& entry)
     const platform::sheet::Book& book = m_gridView->book();
     // Only a figure's cell: an input showing a number (typed or following a formula), not a date (a format with days
     // or years, its colours and quoted texts left out).
-    QString format = book.format(sheet, row, col).numberFormat.toLower();
-    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\""_s);
-    format.remove(colourOrText);
+    const QString format = bareNumberFormat(book, sheet, row, col);
     if (!book.value(sheet, row, col).isNumber() || format.contains(u'y') || format.contains(u'd'))
         return false;
+    // A rate's figure may carry its per cent sign.
+    QString figure = typed;
+    if (format.contains(u'%') && figure.endsWith(u'%'))
+        figure.chop(1);
     bool number = false;
-    const double value = typed.toDouble(&number);
+    const double value = figure.trimmed().toDouble(&number);
     if (number && std::isfinite(value) && std::abs(value) < kLargestFigure)
         return false;
     const QString id = number ? u"err_figuretoolarge"_s : u"err_notafigure"_s;

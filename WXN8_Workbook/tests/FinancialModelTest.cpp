@@ -94,8 +94,8 @@ public:
         EXPECT_GT(row, 0) << sheet.toStdString() << ": no row " << heading.toStdString();
         return m_book->value(m_book->sheetIndex(sheet), row + offset, col).number();
     }
-    /** The plan's rate of tax on profit. */
-    double taxRate() const { return m_book->evaluate(QStringLiteral("PS_TaxRate")).number(); }
+    /** The plan's rate of tax on profit, as the model takes it: none below zero. */
+    double taxRate() const { return std::max(0.0, m_book->evaluate(QStringLiteral("PS_TaxRate")).number()); }
     /** The balance sheet's column of "Start" (0) or a year's end (1..3). */
     double balance(const QString& label, int end) const { return at(kBalance, label, 2 + end); }
 
@@ -316,6 +316,12 @@ std::function<double(const Statements&)> onBalance(const char* label, int end)
     return [=](const Statements& s) { return s.balance(QString::fromLatin1(label), end); };
 }
 
+/** A rate of the General Assumptions table in per cent. */
+std::function<double(const Statements&)> assumed(const char* name)
+{
+    return [=](const Statements& s) { return 100 * s.book().evaluate(QString::fromLatin1(name)).number(); };
+}
+
 const Quote kQuotes[] = {
     {"BakeryStartUpCosts", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Total requirements", 2)},
     {"BakeryCashAtOpening", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Cash at opening", 2)},
@@ -360,6 +366,14 @@ const Quote kQuotes[] = {
      100,
      atCell(QStringLiteral("Personnel"), "Total payroll", kYear1)},
     {"BakeryMarketing", "HarbourStreetBakery", "Marketing Strategy", 100, inYear(kProfit, "Marketing", 1)},
+    {"BakerySecondYearsPayroll",
+     "HarbourStreetBakery",
+     "Personnel Plan",
+     100,
+     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
+    {"BakeryTaxRate", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_TaxRate")},
+    {"BakerySalesGrowth", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
+    {"BakeryPayrollBurden", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_PayrollBurden")},
     {"BakeryEquipmentAfterTwoYears",
      "HarbourStreetBakery",
      "Projected Balance Sheet",
@@ -394,6 +408,17 @@ const Quote kQuotes[] = {
      "Projected Profit and Loss",
      100,
      inYear(kProfit, "Profit before interest and taxes", 1)},
+    {"GardenSecondYearsOperatingProfit",
+     "GreenLaneGardenServices",
+     "Projected Profit and Loss",
+     100,
+     inYear(kProfit, "Profit before interest and taxes", 2)},
+    {"GardenSecondYearsPayroll",
+     "GreenLaneGardenServices",
+     "Personnel Plan",
+     100,
+     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
+    {"GardenSalesGrowth", "GreenLaneGardenServices", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
     {"GardenSecondYearsNetProfit",
      "GreenLaneGardenServices",
      "Projected Profit and Loss",
@@ -573,7 +598,11 @@ TEST(FinancialModel, APastBalanceSheetThatDoesNotBalanceSaysByHowMuch)
     const Statements s = plan.exported();
     EXPECT_EQ(s.at(past, QStringLiteral("Difference (should be zero)"), 4), 8100);
     EXPECT_EQ(s.balance(QStringLiteral("Retained earnings"), 0), -8100) << "as typed";
-    EXPECT_EQ(s.balance(QStringLiteral("Difference (always zero)"), 0), 8100);
+    // The check does not call itself always zero: it says where its difference comes from, at every year's end.
+    EXPECT_EQ(rowOf(s.book(), kBalance, QStringLiteral("Difference (always zero)")), 0);
+    for (int end = 0; end <= 3; ++end)
+        EXPECT_EQ(s.balance(QStringLiteral("Difference (the history in Past Performance does not balance)"), end), 8100)
+            << end;
 }
 
 const Scenario kScenarios[] = {
@@ -804,8 +833,9 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 2), 12000);
          EXPECT_EQ(s.balance(QStringLiteral("Loan"), 2), 26000);
          EXPECT_EQ(s.balance(QStringLiteral("Loan"), 3), 14000);
-         // A year's interest on its average balance.
-         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Interest expense"), 2), (38000 + 26000) / 2.0 * 0.06, 1e-6);
+         // Each month's interest on what was owed at its start, the year's repayments by month.
+         EXPECT_NEAR(
+             s.year(kProfit, QStringLiteral("Interest expense"), 2), (38000 * 12 - 1000 * 66) * 0.06 / 12, 1e-6);
          // The start's equipment over five years; the second year's purchase from the middle of its year.
          EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 2), 6000 + 1000, 1e-6);
          EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), 3), 6000 + 2000, 1e-6);
@@ -1077,6 +1107,97 @@ const Scenario kScenarios[] = {
      [](Plan& plan) { plan.startup(QStringLiteral("Legal"), 5000); },
      [](const Statements& s) {
          EXPECT_EQ(s.balance(QStringLiteral("Cash"), 0), -5000);
+         EXPECT_GT(
+             rowOf(s.book(),
+                   kBalance,
+                   QStringLiteral("Cash falls below zero: the bank must lend the difference (an overdraft), or the "
+                                  "plan needs more funding")),
+             0);
+     }},
+    {"AMidYearHireIsPaidAllYearInTheLaterYears",
+     "default.xlsx",
+     [](Plan& plan) {
+         const QString personnel = QStringLiteral("Personnel");
+         plan.months(personnel, QStringLiteral("Employee"), 3, 12, QStringLiteral("3200"));
+         plan.monthsBelow(personnel, QStringLiteral("Headcount"), 2, 3, 12, QStringLiteral("1"));
+     },
+     [](const Statements& s) {
+         const QString payroll = QStringLiteral("Payroll");
+         EXPECT_EQ(s.year(kProfit, payroll, 1), 32000) << "ten months";
+         EXPECT_NEAR(s.year(kProfit, payroll, 2), 3200 * 12 * 1.03, 1e-6) << "twelve months, grown";
+         EXPECT_NEAR(s.year(kProfit, payroll, 3), 3200 * 12 * 1.03 * 1.03, 1e-6);
+         for (int y = 2; y <= 3; ++y) {
+             EXPECT_NEAR(s.year(kProfit, QStringLiteral("Payroll burden"), y), 0.15 * s.year(kProfit, payroll, y), 1e-6);
+             EXPECT_NEAR(s.year(kCash, QStringLiteral("Payroll and burden"), y),
+                         1.15 * s.year(kProfit, payroll, y),
+                         1e-6)
+                 << "paid";
+             EXPECT_EQ(s.below(QStringLiteral("Personnel"), QStringLiteral("Headcount"), 2, kYear1 + y - 1), 1)
+                 << "on the payroll at the year's end";
+         }
+     }},
+    {"ALaterYearsLoanIsChargedByMonthAtItsOwnRate",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 20000, 6, 0);
+         plan.type(kCash, QStringLiteral("New loans received"), kYear1 + 1, QStringLiteral("30000"));
+         plan.type(kCash, QStringLiteral("Interest rate on loans, % a year"), kYear1 + 1, QStringLiteral("9"));
+     },
+     [](const Statements& s) {
+         const QString interest = QStringLiteral("Interest expense");
+         // The start-up loan at its 6 % all year; the new one coming in twelfths, each charged from the month after.
+         EXPECT_NEAR(s.year(kProfit, interest, 2), 20000 * 0.06 + 2500 * 66 * 0.09 / 12, 1e-6);
+         EXPECT_NEAR(s.year(kProfit, interest, 3), 20000 * 0.06 + 30000 * 0.09, 1e-6);
+         EXPECT_EQ(s.year(kCash, QStringLiteral("Interest paid"), 2), s.year(kProfit, interest, 2));
+     }},
+    {"ALaterYearsRateWithoutALoanRepricesWhatIsOwed",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 24000, 6, 1000);
+         plan.type(kCash, QStringLiteral("Interest rate on loans, % a year"), kYear1 + 1, QStringLiteral("8"));
+     },
+     [](const Statements& s) {
+         // Owed at each month's start: 12,000 less the month's repayments so far.
+         EXPECT_NEAR(s.year(kProfit, QStringLiteral("Interest expense"), 2), (12000 * 12 - 1000 * 66) * 0.08 / 12, 1e-6);
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Interest expense"), 3), 0) << "repaid";
+     }},
+    {"AStartUpLoanRateBelowZeroCountsAsNoneAndSaysSo",
+     "default.xlsx",
+     [](Plan& plan) {
+         startupWithLoan(plan, 15000, 0, 250);
+         plan.startup(QStringLiteral("Interest rate on the loan, % a year"), -5);
+     },
+     [](const Statements& s) {
+         for (int m = 1; m <= 12; ++m)
+             EXPECT_EQ(s.month(kProfit, QStringLiteral("Interest expense"), m), 0) << m;
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.year(kProfit, QStringLiteral("Interest expense"), y), 0) << y;
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Interest rate on the loan, % a year (a rate below zero counts as none)"), 2),
+                   -5);
+     }},
+    {"ATaxRateBelowZeroCountsAsNoneAndSaysSo",
+     "Samples/HarbourStreetBakery.xlsx",
+     [](Plan& plan) { plan.setting(QStringLiteral("PS_TaxRate"), -0.25); },
+     [](const Statements& s) {
+         EXPECT_GT(beforeTax(s, 3, true), 0) << "a year that would be taxed";
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.year(kProfit, QStringLiteral("Taxes incurred"), y), 0) << y;
+         const QString assumptions = QStringLiteral("General Assumptions");
+         const int row = rowOf(s.book(), assumptions, QStringLiteral("Tax rate on profit"));
+         EXPECT_EQ(s.book().value(s.book().sheetIndex(assumptions), row, 4).toText(),
+                   QStringLiteral("Taken as 0 %: a rate below zero counts as none"));
+     }},
+    {"CashBelowZeroInAnyMonthIsSaid",
+     "default.xlsx",
+     [](Plan& plan) {
+         plan.startup(QStringLiteral("Owner investment"), 10000);
+         plan.months(kProfit, QStringLiteral("Rent"), 1, 6, QStringLiteral("3000"));
+         plan.sell(7, 12, 100, 100);
+     },
+     [](const Statements& s) {
+         for (int end = 0; end <= 3; ++end)
+             EXPECT_GE(s.balance(QStringLiteral("Cash"), end), 0) << end;
+         EXPECT_LT(lowestCash(s), 0);
          EXPECT_GT(
              rowOf(s.book(),
                    kBalance,

@@ -29,7 +29,7 @@ TEST(Logistics, SeedWorkbookHoldsThePlanSettings)
     auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     ASSERT_TRUE(logistics);
-    EXPECT_EQ(logistics->Count(), 27);
+    EXPECT_EQ(logistics->Count(), 22);
     EXPECT_EQ(logistics->Item(QStringLiteral("PS_currencysymbol"))->Value.toString(), QStringLiteral("$"));
     auto month = logistics->Item(QStringLiteral("PS_StartingMonth"));
     EXPECT_EQ(month->DataType, 4);
@@ -45,11 +45,11 @@ TEST(Logistics, AddOfAKnownNameChangesItsRowInPlace)
     auto logistics = f->builder.logistics();
     const int names = f->book().nameCount();
     const int note = noteRow(*f);
-    ASSERT_TRUE(logistics->Add(QStringLiteral("PS_TaxRate"), 0.3));
-    EXPECT_EQ(logistics->Count(), 27);
+    ASSERT_TRUE(logistics->Add(QStringLiteral("PS_SalesTaxRate"), 20.0));
+    EXPECT_EQ(logistics->Count(), 22);
     EXPECT_EQ(noteRow(*f), note);
     EXPECT_EQ(f->book().nameCount(), names);
-    EXPECT_EQ(logistics->Item(QStringLiteral("PS_TaxRate"))->Value, QVariant(0.3));
+    EXPECT_EQ(logistics->Item(QStringLiteral("PS_SalesTaxRate"))->Value, QVariant(20.0));
 }
 
 struct AddCase
@@ -125,18 +125,18 @@ TEST(Logistics, RowWhoseNameIsNoRangeNameEndsTheList)
 {
     auto f = sampleFixture();
     const int sheet = f->book().sheetIndex(QStringLiteral("Logistics"));
-    f->book().setValue(sheet, 31, 1, platform::sheet::Value::fromText(QStringLiteral("PS_NotNamed")));
-    EXPECT_EQ(f->builder.logistics()->Count(), 26);
+    f->book().setValue(sheet, 26, 1, platform::sheet::Value::fromText(QStringLiteral("PS_NotNamed")));
+    EXPECT_EQ(f->builder.logistics()->Count(), 21);
 }
 
 TEST(Logistics, ChangeNameMovesTheRangeName)
 {
     auto f = sampleFixture();
     auto logistics = f->builder.logistics();
-    auto renamed = logistics->ChangeName(QStringLiteral("PS_SalesGrowth"), QStringLiteral("PS_Growth"));
+    auto renamed = logistics->ChangeName(QStringLiteral("PS_SalesTaxRate"), QStringLiteral("PS_Growth"));
     ASSERT_TRUE(renamed);
-    EXPECT_FALSE(f->book().hasName(QStringLiteral("PS_SalesGrowth")));
-    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("PS_Growth")), QStringLiteral("Logistics!$B$12"));
+    EXPECT_FALSE(f->book().hasName(QStringLiteral("PS_SalesTaxRate")));
+    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("PS_Growth")), QStringLiteral("Logistics!$B$26"));
     EXPECT_TRUE(logistics->Item(QStringLiteral("PS_Growth")));
     EXPECT_FALSE(logistics->ChangeName(QStringLiteral("PS_Missing"), QStringLiteral("PS_Other")));
 }
@@ -158,10 +158,10 @@ TEST(Logistics, RemoveMovesTheRowsBelowUp)
 {
     auto f = sampleFixture();
     const int note = noteRow(*f);
-    f->builder.logistics()->Remove(QStringLiteral("PS_TaxRate"));
+    f->builder.logistics()->Remove(QStringLiteral("PS_ShowPercentRows"));
     EXPECT_EQ(noteRow(*f), note - 1);
-    EXPECT_FALSE(f->book().hasName(QStringLiteral("PS_TaxRate")));
-    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("PS_InterestRate")), QStringLiteral("Logistics!$B$9"));
+    EXPECT_FALSE(f->book().hasName(QStringLiteral("PS_ShowPercentRows")));
+    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("PS_SalesBreakdown1")), QStringLiteral("Logistics!$B$9"));
 }
 
 TEST(LogisticItem, SerializeWritesFourLines)

@@ -30,6 +30,7 @@ inline const QString kBalance = QStringLiteral("20000000000000000000000000001200
 inline const QString kBreakEven = QStringLiteral("20000000000000000000000000001300");
 inline const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
 inline const QString kPastPerformance = QStringLiteral("20000000000000000000000000000800");
+inline const QString kAssumptions = QStringLiteral("20000000000000000000000000000900");
 
 /** A master over a private copy of a sample's workbook (the bakery's unless named), the seed's model with figures. */
 struct SampleMaster

@@ -111,7 +111,7 @@ protected:
 TEST_P(SetupAnswers, OtherIncomeCountsInNetProfitAndCashOnlyWhenAnswered)
 {
     const bool counted = GetParam().answers.otherIncome;
-    const double rate = e.number(u"Logistics"_s, 9, 2);
+    const double rate = e.number(u"General Assumptions"_s, 10, 3);
     ASSERT_EQ(rate, 0.25) << "the tax rate's cell";
     double yearSoFar = 0;
     double taxesSoFar = 0;

@@ -111,6 +111,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedEntries, testing::ValuesIn(kRefusedEntrie
     return std::string(info.param.name);
 });
 
+// A later year's pay is the personnel plan's own figure: typed in its Year 2 cell, it is taken at once, with no
+// message, and the profit and loss's second year pays it.
+TEST_F(Editing, ALaterYearsPayTypedIsTakenAndPaid)
+{
+    const QString personnel = u"Personnel"_s;
+    constexpr int kBaker = 6;
+    constexpr int kYear2 = 16;
+    e.editor.Display(kPersonnel);
+    EXPECT_NEAR(e.number(personnel, kBaker, kYear2), (2100 + 100) * 12 * 1.03, 1e-6) << "December's pay for a year, grown";
+    const double payroll = e.number(u"Profit and Loss"_s, 9, kYear2);
+    e.select(kBaker, kYear2);
+    type(u"30000"_s);
+    EXPECT_TRUE(e.messages.shown.isEmpty());
+    EXPECT_EQ(e.number(personnel, kBaker, kYear2), 30000);
+    EXPECT_NEAR(e.number(u"Profit and Loss"_s, 9, kYear2), payroll - (2200 * 12 * 1.03 - 30000), 1e-6);
+    EXPECT_EQ(e.number(u"Profit and Loss"_s, 9, kYear2), e.number(personnel, 8, kYear2));
+}
+
+struct RateCase
+{
+    const char* name;
+    const char* typed;
+    double rate;
+    const char* word; // what the column beside the rate says
+};
+
+const RateCase kRates[] = {
+    {"APlainNumberIsItsPerCent", "30", 0.3, ""},
+    {"APerCentSignIsTheSame", "30%", 0.3, ""},
+    {"AFraction", "0.5", 0.005, ""},
+    {"BelowZeroCountsAsNone", "-25", -0.25, "Taken as 0 %: a rate below zero counts as none"},
+};
+
+class TypedRates : public Editing, public testing::WithParamInterface<RateCase>
+{
+};
+
+// The General Assumptions table takes a rate in per cent as it shows it, opens it for editing the same way, and says
+// beside a rate it cannot take as typed how it takes it: the statements charge no tax at a rate below zero.
+TEST_P(TypedRates, AreTakenInPerCentAndSaidBesideWhenOutOfRange)
+{
+    const RateCase& c = GetParam();
+    const QString assumptions = u"General Assumptions"_s;
+    constexpr int kTaxRate = 10;
+    constexpr int kRate = 3;
+    e.editor.Display(kAssumptions);
+    EXPECT_EQ(e.shown(assumptions, kTaxRate, kRate), u"25.0%"_s);
+    e.select(kTaxRate, kRate);
+    type(QString::fromLatin1(c.typed));
+    EXPECT_TRUE(e.messages.shown.isEmpty());
+    EXPECT_DOUBLE_EQ(e.book().evaluate(u"PS_TaxRate"_s).number(), c.rate);
+    EXPECT_EQ(e.book().value(e.seed.sheet(assumptions), kTaxRate, kRate + 1).toText(), QString::fromLatin1(c.word));
+    for (int col = 15; col <= 17; ++col) {
+        const double taxes = e.number(u"Profit and Loss"_s, 26, col);
+        EXPECT_GE(taxes, 0) << col;
+        if (c.rate < 0) {
+            EXPECT_EQ(taxes, 0) << col;
+        }
+    }
+    // Opened again, the rate reads as it shows.
+    e.select(kTaxRate, kRate);
+    QTest::keyClick(e.grid(), Qt::Key_F2);
+    ASSERT_TRUE(e.grid()->isEditing());
+    auto* box = e.grid()->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QString::number(c.rate * 100, 'g', 12) + u'%');
+    QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(e.book().evaluate(u"PS_TaxRate"_s).number(), c.rate) << "confirmed unchanged, it stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedRates, testing::ValuesIn(kRates), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST_F(Editing, TwoSelectedCellsCannotBeEditedInPlace)
 {
     e.gridView().SetSelection(5, 3, 5, 4);

@@ -79,12 +79,12 @@ TEST_F(Formats, TheTableFontGoesOnEverySheetAfterOneConfirmation)
 {
     RunLog log(e.editor);
     const int sheets = e.book().sheetCount();
-    ASSERT_EQ(sheets, 19);
+    ASSERT_EQ(sheets, 20);
     e.editor.Execute(u"Format_ApplyTableFont"_s, u"Georgia"_s);
     EXPECT_EQ(e.messages.ids(), QStringList{u"confirm_tablefont"_s});
     EXPECT_EQ(log.progress, RunLog::expected(sheets));
     EXPECT_EQ(log.description, u"applying table font"_s);
-    EXPECT_EQ(log.saves, 2 + 3 + 1) << "before and after the question, after sheets 5, 10 and 15, at the end";
+    EXPECT_EQ(log.saves, 2 + 4 + 1) << "before and after the question, after sheets 5, 10, 15 and 20, at the end";
     EXPECT_TRUE(log.busy);
     EXPECT_TRUE(e.editor.isEnabled());
     EXPECT_EQ(format(5, 3).fontName, u"Georgia"_s);

@@ -319,8 +319,8 @@ TEST_F(PersonnelRows, ARoleInsertedIntoThePayIsInsertedIntoTheHeadcountAtTheSame
     EXPECT_EQ(formula(12, 15), u"AVERAGE(C12:N12)"_s);
     EXPECT_EQ(formula(9, 3), u"SUM(C5:C8)+C21"_s);
     EXPECT_EQ(formula(15, 3), u"SUM(C11:C14)"_s);
-    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_pay"_s), u"Personnel!$A$5:$O$8"_s);
-    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_count"_s), u"Personnel!$A$11:$O$14"_s);
+    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_pay"_s), u"Personnel!$A$5:$Q$8"_s);
+    EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_count"_s), u"Personnel!$A$11:$Q$14"_s);
 
     e.gridView().setNumberRC(6, 3, 1800);
     e.gridView().setNumberRC(12, 3, 1);
@@ -329,6 +329,14 @@ TEST_F(PersonnelRows, ARoleInsertedIntoThePayIsInsertedIntoTheHeadcountAtTheSame
     EXPECT_EQ(value(9, 3), 4600 + 1800);
     EXPECT_EQ(value(15, 3), 3);
     EXPECT_NEAR(value(17, 3), (4600 + 1800) * 1.15, 1e-9) << "payroll burden and total follow";
+    // The later years follow the new role's last month too.
+    e.gridView().setNumberRC(6, 14, 1800);
+    e.gridView().setNumberRC(12, 14, 1);
+    e.book().recalc();
+    EXPECT_NEAR(value(6, 16), 1800 * 12 * 1.03, 1e-6);
+    EXPECT_EQ(value(12, 16), 1);
+    EXPECT_NEAR(value(9, 16), (2600 + 2200 + 1000 + 1800) * 12 * 1.03, 1e-6);
+    EXPECT_EQ(value(15, 16), 4);
 }
 
 TEST_F(PersonnelRows, InsertingBelowTheFirstRoleKeepsItFirstInBothRanges)

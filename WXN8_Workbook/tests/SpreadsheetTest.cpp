@@ -79,10 +79,11 @@ const TableCase kTables[] = {
      17,
      u"24,25,26,27,28,29,30,31,32"_s},
     {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 32, 15, u"24,25,26,27,28,29,30,31,32"_s},
-    {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, u"16,17,18,19"_s},
+    {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 17, u"16,17,18,19"_s},
     {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 28, 17, u"15,17,18,19,20,24,25"_s},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
+    {"GeneralAssumptions", kAssumptions, u"General Assumptions"_s, 3, 1, u"$C$5"_s, 10, 4, QString()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, SeedTable, testing::ValuesIn(kTables), [](const auto& info) {
@@ -321,7 +322,7 @@ TEST(Spreadsheet, PreviousAndNextFollowThePlaceInTheTitleList)
     e.editor.Display(kStartup); // the first title
     EXPECT_FALSE(previous.isEnabled());
     EXPECT_TRUE(next.isEnabled());
-    e.editor.Display(kPastPerformance); // the last title
+    e.editor.Display(kAssumptions); // the last title
     EXPECT_TRUE(previous.isEnabled());
     EXPECT_FALSE(next.isEnabled());
 

@@ -39,7 +39,7 @@ TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
     auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     ASSERT_TRUE(tables);
-    ASSERT_EQ(tables->Count(), 12);
+    ASSERT_EQ(tables->Count(), 13);
     QStringList titles;
     for (int i = 1; i <= tables->Count(); ++i)
         titles << tables->ItemByIndex(i)->Title();
@@ -55,7 +55,8 @@ TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
                            QStringLiteral("Balance Sheet"),
                            QStringLiteral("Break-even Analysis"),
                            QStringLiteral("Milestones"),
-                           QStringLiteral("Past Performance")}));
+                           QStringLiteral("Past Performance"),
+                           QStringLiteral("General Assumptions")}));
 }
 
 struct FamilyCase
@@ -221,7 +222,7 @@ TEST_P(TableDefinitionsAdd, MakesSheetRowAndNames)
     EXPECT_EQ(tables->Count(), before + 1);
     EXPECT_GT(f->book().sheetIndex(c.worksheet), 0);
     EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("table_k1")), c.tableRange);
-    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("dba_k1")), QStringLiteral("'Table Definitions'!$S$14"));
+    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("dba_k1")), QStringLiteral("'Table Definitions'!$S$15"));
     EXPECT_EQ(items(item->RangeNames), QStringList{QStringLiteral("table_k1")});
     EXPECT_EQ(item->dbRangeGroupName, QStringLiteral("dba_k1"));
     EXPECT_EQ(f->master.calls.last(), QStringLiteral("RefreshTableTitles"));
@@ -448,7 +449,7 @@ TEST(TableDefinitions, SerializeWrapsEveryDefinition)
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"20000000000000000000000000000100")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\t\t</tableDefItem>\r\n\t</tableDefinitions>")));
-    EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 12);
+    EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 13);
     platform::xml::XmlDocument document;
     EXPECT_TRUE(document.loadXML(text));
 }

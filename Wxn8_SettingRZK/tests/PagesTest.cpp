@@ -649,6 +649,38 @@ TEST_P(OpeningStock, LandsWhereThePlansOpeningBalancesTakeIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpeningStock, ::testing::ValuesIn(kOpeningStockCases), testsupport::CaseName{});
 
+// A business already trading holds its opening stock in its last past year, whose balance sheet balanced without it:
+// the page says what else to enter there, and until it is entered the balance sheet's check says where its
+// difference comes from instead of calling itself always zero.
+TEST_F(Pages, ATradingBusinessesOpeningStockSaysWhatElseToEnterAndTheBalanceSheetWhereItsDifferenceIs)
+{
+    set(QStringLiteral("Startup"), false);
+    auto* workbook = document->Workbook();
+    ASSERT_NE(workbook, nullptr);
+    workbook->SetRangeValues(false, QStringLiteral("PS_Startup"), 1, 1);
+    auto page = make<ColumnPage>(QStringLiteral("stepSetInvenPurchase"));
+    page->Init();
+    page->show();
+    QStringList texts;
+    for (const QLabel* label : page->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("change in the same year of Past Performance what paid for it")))
+        << texts.join(u'|').toStdString();
+    auto* box = page->body()->dataBox(1);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("5000"));
+    EXPECT_EQ(com::CDbl(workbook->GetRangeValues(QStringLiteral("setup_opening_inventory_past"), 1, 1)), 5000);
+    auto* master = workbook->BookViewMaster();
+    master->Recalc();
+    const platform::sheet::Book& book = master->BookView()->book();
+    const int balance = book.sheetIndex(QStringLiteral("Balance Sheet"));
+    constexpr int kCheck = 19;
+    EXPECT_EQ(book.value(balance, kCheck, 1).toText(),
+              QStringLiteral("Difference (the history in Past Performance does not balance)"));
+    EXPECT_EQ(book.value(balance, kCheck, 2).number(), 5000) << "the stock, and nothing that paid for it";
+}
+
 TEST_F(Pages, AColumnPageOfAPlanWithoutItsWorkbookSummarisesByItsLabel)
 {
     auto bare = std::make_shared<WXN8_Document::Document>();

@@ -36,11 +36,13 @@ std::shared_ptr<Book> buildBook(const Figures& figures)
                                 QStringLiteral("Cash Pilot"),
                                 QStringLiteral("Cash Pilot Year 2"),
                                 QStringLiteral("Past Performance"),
-                                QStringLiteral("Bookkeeping Expenses")};
+                                QStringLiteral("Bookkeeping Expenses"),
+                                QStringLiteral("General Assumptions")};
     book->setSheetName(1, sheets.first());
     for (const QString& sheet : sheets.mid(1))
         book->addSheet(sheet);
     writeLogistics(*book, figures);
+    writeGeneralAssumptions(*book);
     writeStartup(*book, figures);
     writeSales(*book, figures);
     writePersonnel(*book, figures);

@@ -50,6 +50,9 @@ struct Figures
     /** Sales Actual's units by row (5-6) and month. */
     std::function<QString(int row, int month)> actualUnits = [](int, int) { return QStringLiteral("0"); };
     std::array<Person, 3> staff;
+    /** By staff row, the pay of years 2 and 3 typed over the ones that follow the first year's last month, then the
+     * headcount of each; none follows it. */
+    std::array<std::optional<std::array<double, 4>>, 3> laterStaff;
     /** Rent, marketing and utilities, each month. */
     std::array<double, 3> expenses = {};
     /** The milestones' campaigns, by month 0..11: marketing spent on top of the month's own. */

@@ -16,6 +16,10 @@ int firstYearRow(int offset)
         return kPayables;
     case LaterTaxOwed:
         return kTaxOwed;
+    case LaterLoanBalance:
+        return kLoanBalance;
+    case LaterOwedRate:
+        return kOwedRate;
     default:
         return kCashBalance;
     }
@@ -182,12 +186,48 @@ void writeLaterMonths(Sheet& s, int year)
                       at(LaterTaxPaid, c),
                       others);
          }},
+        // The year's loans received and repaid come in even parts, like its other money in and out.
+        {LaterLoanBalance,
+         "Loan balance at the month's end",
+         [&](int c) {
+             return QStringLiteral("=%1+($%2$%3-$%2$%4)/12")
+                 .arg(before(LaterLoanBalance, c), y)
+                 .arg(kNewLoans)
+                 .arg(kCashRepayment);
+         }},
+        // What was owed keeps its rate; the year's first month re-prices it when the year's rate is typed without a
+        // new loan.
+        {LaterStartRate,
+         "Loan rate at the month's start, % a year",
+         [&](int c) {
+             if (c > kFirstMonth)
+                 return QString(u'=' + before(LaterOwedRate, c));
+             return QStringLiteral("=IF(AND($%1$%2=0,$%1$%3<>$%4$%3),MAX(0,$%1$%3),%5)")
+                 .arg(y, QString::number(kNewLoans), QString::number(kLoanRate), col(year == 2 ? kLastMonth : kYear2))
+                 .arg(before(LaterOwedRate, c));
+         }},
+        // The loans of the month come at the year's rate, what was owed keeps its own: each weighed by what is owed.
+        {LaterOwedRate,
+         "Loan rate at the month's end, % a year",
+         [&](int c) {
+             const QString owed = QStringLiteral("MAX(0,%1)").arg(before(LaterLoanBalance, c));
+             const QString received = QStringLiteral("$%1$%2/12").arg(y).arg(kNewLoans);
+             const QString rate = QStringLiteral("MAX(0,$%1$%2)").arg(y).arg(kLoanRate);
+             return QStringLiteral("=IF(%1+%2<=0,%3,(%1*%4+%2*%3)/(%1+%2))")
+                 .arg(owed, received, rate, at(LaterStartRate, c));
+         }},
+        {LaterInterest,
+         "Interest on the loans",
+         [&](int c) {
+             return QStringLiteral("=MAX(0,%1)*%2/1200").arg(before(LaterLoanBalance, c), at(LaterStartRate, c));
+         }},
     };
     for (const auto& line : lines) {
         s.text(row(line.offset), 1, QString::fromLatin1(line.label));
         s.months(row(line.offset), line.formula);
     }
-    s.format(row(LaterSales), kFirstMonth, row(LaterCash), kLastMonth, kMoney);
+    s.format(row(LaterSales), kFirstMonth, row(LaterInterest), kLastMonth, kMoney);
+    s.format(row(LaterStartRate), kFirstMonth, row(LaterOwedRate), kLastMonth, QStringLiteral("0.00"));
 }
 
 } // namespace seedbook::detail

@@ -55,9 +55,15 @@ void writeCashPilot(Book& book)
             s.months(row, [&](int c) { return planMonth(i, c); });
         }
         s.format(2, kFirstMonth, 5, kLastMonth, kMoney);
+        // Below the balances, why the collection days change nothing when no sale is on credit.
+        s.entry(6,
+                1,
+                QStringLiteral("=IF('Cash Flow'!$B$%1=0,\"No sales on credit: collection days count once Plan Setup "
+                               "says some sales are.\",\"\")")
+                    .arg(kCreditShare));
         name(book,
              year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),
-             s.ref(QStringLiteral("$A$1:$N$5")));
+             s.ref(QStringLiteral("$A$1:$N$6")));
         // Inputs: the plan's term in column P, each month following it until the pilot writes the row.
         s.text(6, kPlanColumn, QStringLiteral("Plan"));
         const struct

@@ -19,6 +19,7 @@ const QString kBreakEvenId = QStringLiteral("20000000000000000000000000001300");
 const QString kMilestonesId = QStringLiteral("20000000000000000000000000000700");
 const QString kPastId = QStringLiteral("20000000000000000000000000000800");
 const QString kBookkeepingId = QStringLiteral("20000000000000000000000000000600");
+const QString kAssumptionsId = QStringLiteral("20000000000000000000000000000900");
 
 struct TableRow
 {
@@ -182,7 +183,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     personnel.views = QStringLiteral("True");
     personnel.insertRows = QStringLiteral("True");
     personnel.dupInsert = QStringLiteral("True");
-    personnel.printCols = QStringLiteral("A:O");
+    personnel.printCols = QStringLiteral("A:Q");
     personnel.helpId = QStringLiteral("1030");
     personnel.hide =
         QStringLiteral("=IF(PS_PersonnelbyPeople,\"rowhide_personnel_count\",\"\")&\",\"&") +
@@ -294,6 +295,16 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
                     QStringLiteral("db_pastperformance_capital")});
     past.printCols = QStringLiteral("A:D");
     rows.push_back(past);
+
+    TableRow assumptions;
+    assumptions.title = QStringLiteral("General Assumptions");
+    assumptions.sheet = QStringLiteral("General Assumptions");
+    assumptions.id = kAssumptionsId;
+    assumptions.ranges = QStringLiteral("table_generalassumptions");
+    assumptions.dba = dba(12, kAssumptionsId, {QStringLiteral("db_generalassumptions")});
+    assumptions.printCols = QStringLiteral("A:D");
+    assumptions.helpId = QStringLiteral("1090");
+    rows.push_back(assumptions);
 
     dataRanges.text(2, kInsertGroups, QStringLiteral("db_personnel_pay"));
     dataRanges.text(3, kInsertGroups, QStringLiteral("db_personnel_count"));

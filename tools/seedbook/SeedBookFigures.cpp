@@ -148,6 +148,8 @@ Figures gardenFigures()
                         [](int month) { return month >= 3 && month <= 8 ? 1600.0 : 0.0; },
                         [](int month) { return month >= 3 && month <= 8 ? 1.0 : 0.0; }},
     };
+    // Gone by December, the helper comes back each season: the later years' pay is typed, six months grown 3 % a year.
+    figures.laterStaff[2] = std::array<double, 4>{9888, 10184.64, 0.5, 0.5};
     figures.expenses = {250, 800, 1200};
     figures.loanRepayment = 520;
     figures.marketSegments = {std::pair{QStringLiteral("Households, owners over 65"), 1070.0},

@@ -173,7 +173,7 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
             const QString prev = col(c - 1);
             const QString me = col(c);
             for (int row : {5, 6})
-                s.entry(row, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(prev).arg(row));
+                s.entry(row, c, QStringLiteral("=%1%2*(1+%3)").arg(prev).arg(row).arg(salesGrowth()));
             for (const auto& [row, units] : {std::pair{9, 5}, {10, 6}, {16, 5}, {17, 6}})
                 s.entry(row,
                         c,
@@ -228,10 +228,8 @@ void writeLogistics(Book& book, const Figures& figures)
         {"PS_currencysymbol", QStringLiteral("$"), "text"},
         {"PS_StartingMonth", QStringLiteral("1"), "number"},
         {"PS_StartingYear", QStringLiteral("2025"), "number"},
-        {"PS_TaxRate", QStringLiteral("0.25"), "number"},
-        {"PS_InterestRate", QStringLiteral("0.03"), "number"},
-        {"PS_PayrollBurden", QStringLiteral("0.15"), "number"},
-        {"PS_SalesGrowth", QStringLiteral("0.1"), "number"},
+        // The rates the model assumes (tax, interest on cash, payroll burden, the later years' growth) are the
+        // General Assumptions table's.
         {"PS_ShowPercentRows", QStringLiteral("TRUE"), "true or false"},
         {"PS_SalesBreakdown1", figures.salesGroups.value(0), "text"},
         {"PS_SalesBreakdown2", figures.salesGroups.value(1), "text"},
@@ -253,8 +251,6 @@ void writeLogistics(Book& book, const Figures& figures)
         {"PS_QuickBooks", QStringLiteral("FALSE"), "true or false"},
         {"PS_vat_pp", QStringLiteral("0"), "number"},
         {"PS_SalesTaxRate", QStringLiteral("0"), "number"},
-        // The later years' growth of the first year's expenses.
-        {"PS_ExpenseGrowth", QStringLiteral("0.03"), "number"},
     };
     int row = 5;
     for (const Setting& setting : settings) {
@@ -329,6 +325,12 @@ void writeStartup(Book& book, const Figures& figures)
     s.format(5, 2, kStartupCash, 2, kMoney);
     s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, QStringLiteral("0.00"));
     s.entry(kStartupLoanRate, 2, amount(figures.loanRate));
+    // A rate the model takes otherwise than it is typed says so in its label.
+    s.entry(kStartupLoanRate,
+            1,
+            QStringLiteral("=IF($B$%1<0,\"Interest rate on the loan, % a year (a rate below zero counts as none)\","
+                           "\"Interest rate on the loan, % a year\")")
+                .arg(kStartupLoanRate));
     s.unlock(5, 2, 9, 2);
     s.unlock(12, 2, kStartupEquipment, 2);
     s.unlock(kStartupOwner, 2, kStartupLoan, 2);
@@ -381,7 +383,7 @@ void writeSales(Book& book, const Figures& figures)
                                                  {QStringLiteral("Other costs")},
                                                  QStringLiteral("Total cost of sales from your bookkeeping"))}) {
         for (int c : {kYear2, kYear3})
-            plan.entry(total, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(col(c - 1)).arg(total));
+            plan.entry(total, c, QStringLiteral("=%1%2*(1+%3)").arg(col(c - 1)).arg(total).arg(salesGrowth()));
         plan.format(total, kYear2, total, kYear3, kMoney);
     }
     name(book, QStringLiteral("table_sales"), plan.ref(QStringLiteral("$A$1:$Q$%1").arg(kBookCosts + 2)));
@@ -490,13 +492,16 @@ void writePersonnel(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Personnel"));
     s.heading(QStringLiteral("Personnel Plan"), QStringLiteral("=PS_CompanyName"));
-    s.monthHeader(3, false);
+    s.monthHeader(3, true);
     const struct
     {
         int row;
         const Figures::Person& figures;
         int rule;
-    } staff[] = {{5, figures.staff[0], 2}, {6, figures.staff[1], 3}, {7, figures.staff[2], 4}};
+        const std::optional<std::array<double, 4>>& later;
+    } staff[] = {{5, figures.staff[0], 2, figures.laterStaff[0]},
+                 {6, figures.staff[1], 3, figures.laterStaff[1]},
+                 {7, figures.staff[2], 4, figures.laterStaff[2]}};
     // A plan that lists each person by name shows their pay alone, a row a person; one of roles shows the headcounts
     // too, each row the pay of everyone in its role.
     s.entry(4,
@@ -516,18 +521,45 @@ void writePersonnel(Book& book, const Figures& figures)
         s.months(person.row + 5, [&](int c) { return amount(person.figures.headcount(c - kFirstMonth)); });
         s.entry(person.row + 5, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(person.row + 5));
         s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
+        // The later years follow the people on the payroll at the year's end: the last month's pay for twelve months,
+        // grown with the expenses, and the last month's headcount; either may be typed over.
+        for (int c : {kYear2, kYear3}) {
+            const int later = c - kYear2;
+            const QString before = col(c - 1);
+            s.entry(person.row,
+                    c,
+                    person.later ? amount(person.later->at(size_t(later)))
+                    : c == kYear2 ? QStringLiteral("=N%1*12*(1+%2)").arg(person.row).arg(expenseGrowth())
+                                  : QStringLiteral("=P%1*(1+%2)").arg(person.row).arg(expenseGrowth()));
+            s.entry(person.row + 5,
+                    c,
+                    person.later ? amount(person.later->at(size_t(later + 2)))
+                                 : QStringLiteral("=%1%2").arg(c == kYear2 ? QStringLiteral("N") : before).arg(person.row + 5));
+        }
     }
     s.text(8, 1, QStringLiteral("Total payroll"));
     // The pay that an import from the bookkeeping brings in (row 19) counts in the plan's payroll.
     s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(5).arg(7).arg(19); });
     s.yearSum(8);
+    for (int c : {kYear2, kYear3}) {
+        const QString y = col(c);
+        s.entry(8, c, QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(y).arg(5).arg(7).arg(19));
+        s.entry(13, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(y).arg(10).arg(12));
+        s.entry(14, c, QStringLiteral("=%1%2*%3").arg(y).arg(8).arg(payrollBurden()));
+        s.entry(15, c, QStringLiteral("=%1%2+%1%3").arg(y).arg(8).arg(14));
+        // The pay from the bookkeeping: the last month's, as the roles'.
+        s.entry(19,
+                c,
+                c == kYear2 ? QStringLiteral("=N19*12*(1+%1)").arg(expenseGrowth())
+                            : QStringLiteral("=P19*(1+%1)").arg(expenseGrowth()));
+    }
     s.rules(8, 5, QStringLiteral("Total Payroll"), 1);
     s.text(13, 1, QStringLiteral("Total headcount"));
     s.months(13, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(10).arg(12); });
     s.entry(13, kYear1, QStringLiteral("=AVERAGE(C13:N13)"));
     s.rules(13, 5, QStringLiteral("Total Headcount"), 2);
     s.text(14, 1, QStringLiteral("Payroll burden"));
-    s.months(14, [](int c) { return QStringLiteral("=%1%2*PS_PayrollBurden").arg(col(c)).arg(8); });
+    s.months(14, [](int c) { return QStringLiteral("=%1%2*%3").arg(col(c)).arg(8).arg(payrollBurden()); });
     s.yearSum(14);
     s.rules(14, 0, QStringLiteral("Payroll Taxes"), 1);
     s.text(15, 1, QStringLiteral("Total personnel cost"));
@@ -547,23 +579,25 @@ void writePersonnel(Book& book, const Figures& figures)
     s.months(19, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(17).arg(18); });
     s.yearSum(19);
     s.rules(19, 5, QStringLiteral("Total From Your Bookkeeping"), 1);
-    s.format(17, kFirstMonth, 19, kYear1, kMoney);
+    s.format(17, kFirstMonth, 19, kYear3, kMoney);
     s.unlock(17, kFirstMonth, 17, kLastMonth);
-    s.format(5, kFirstMonth, 8, kYear1, kMoney);
-    s.format(10, kFirstMonth, 13, kYear1, QStringLiteral("0.0"));
-    s.format(14, kFirstMonth, 15, kYear1, kMoney);
+    s.format(5, kFirstMonth, 8, kYear3, kMoney);
+    s.format(10, kFirstMonth, 13, kYear3, QStringLiteral("0.0"));
+    s.format(14, kFirstMonth, 15, kYear3, kMoney);
     s.unlock(5, kFirstMonth, 7, kLastMonth);
     s.unlock(10, kFirstMonth, 12, kLastMonth);
+    s.unlock(5, kYear2, 7, kYear3);
+    s.unlock(10, kYear2, 12, kYear3);
     // A row inserted into either data range is repeated in the other one.
     s.text(5, kGroupCol, QStringLiteral("insertgroup_personnel"));
     s.text(10, kGroupCol, QStringLiteral("insertgroup_personnel"));
-    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$O$19")));
-    name(book, QStringLiteral("db_personnel_pay"), s.ref(QStringLiteral("$A$5:$O$7")));
-    name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$O$12")));
+    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$Q$19")));
+    name(book, QStringLiteral("db_personnel_pay"), s.ref(QStringLiteral("$A$5:$Q$7")));
+    name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$Q$12")));
     name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
-    name(book, QStringLiteral("rowhide_personnel_count"), s.ref(QStringLiteral("$A$9:$O$13")));
+    name(book, QStringLiteral("rowhide_personnel_count"), s.ref(QStringLiteral("$A$9:$Q$13")));
     // Without an accounting program the pay from the bookkeeping stays hidden while it holds nothing.
-    name(book, QStringLiteral("rowhide_personnel_books"), s.ref(QStringLiteral("$A$16:$O$19")));
+    name(book, QStringLiteral("rowhide_personnel_books"), s.ref(QStringLiteral("$A$16:$Q$19")));
     for (int row = 16; row <= 19; ++row)
         book.setRowHidden(s.index(), row, true);
 }

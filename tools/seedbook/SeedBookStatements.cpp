@@ -112,15 +112,27 @@ void writeProfitYears(Sheet& s)
             s.entry(row, c, salesOrCosts(row, y, before));
         s.entry(6, c, u'=' + at(4) + u'-' + at(5));
         s.entry(7, c, u"=IF(" + at(4) + u"=0,0," + at(6) + u'/' + at(4) + u')');
-        for (int row : {9, 10, 11, 12, 13})
-            s.entry(row, c, u'=' + before + QString::number(row) + u"*(1+PS_ExpenseGrowth)");
+        // Payroll and its burden follow the people on the payroll at the first year's end, as the personnel plan's later
+        // years hold them; a first year typed over here runs on from its own last month.
+        for (const auto& [row, personnel] : {std::pair{9, 8}, std::pair{10, 14}})
+            s.entry(row,
+                    c,
+                    QStringLiteral("=IF(N%1=Personnel!N%2,Personnel!%3%2,%4)")
+                        .arg(QString::number(row),
+                             QString::number(personnel),
+                             y,
+                             c == kYear2 ? QStringLiteral("N%1*12*(1+%2)").arg(row).arg(expenseGrowth())
+                                         : QStringLiteral("P%1*(1+%2)").arg(row).arg(expenseGrowth())));
+        for (int row : {11, 12, 13})
+            s.entry(row, c, u'=' + before + QString::number(row) + u"*(1+" + expenseGrowth() + u')');
         // The bookkeeping's expenses grow but for its depreciation, which stays and stops at the book value.
         s.entry(kProfitBook,
                 c,
-                QStringLiteral("=(%1-%2)*(1+PS_ExpenseGrowth)+%3")
+                QStringLiteral("=(%1-%2)*(1+%4)+%3")
                     .arg(before + QString::number(kProfitBook),
                          bookkeepingDepreciation(c - 1),
-                         bookkeepingDepreciation(c)));
+                         bookkeepingDepreciation(c),
+                         expenseGrowth()));
         // The months of each piece of equipment that fall in the year, over the months it is depreciated.
         QString depreciation = QStringLiteral("=%1*MAX(0,MIN(%2,%3)-%4)/%3+SUM('Cash Flow'!$C$%5:$N$%5)")
                                    .arg(openingEquipment(), QString::number(12 * (later + 1)), life)
@@ -149,11 +161,10 @@ void writeProfitYears(Sheet& s)
                     QStringLiteral("=SUMIF($B$9:$B$%1,%2,%3$9:%3$%1)").arg(kProfitBook).arg(i).arg(y));
         s.entry(pbit, c, u'=' + at(6) + u'-' + at(16));
         s.entry(pbit + 1, c, u'=' + cash + at(kCashBalance - 1));
-        // Interest on the year's average loan balance at the rate of what is owed, each loan at its own rate.
+        // Interest on loans by month, as in the first year: the months of the year's block below the cash flow.
         s.entry(kInterestExpense,
                 c,
-                QStringLiteral("=MAX(0,(%1%2+%1%3)/2)*%1%4/100")
-                    .arg(cash, before + QString::number(kLoanBalance), at(kLoanBalance), at(kOwedRate)));
+                QStringLiteral("=SUM(%1C%2:N%2)").arg(cash).arg(laterRow(later + 1, LaterInterest)));
         s.entry(kOtherIncome, c, QStringLiteral("0"));
         s.entry(otherExpenses, c, QStringLiteral("0"));
         const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u'-' + at(kInterestExpense) +
@@ -161,7 +172,10 @@ void writeProfitYears(Sheet& s)
         // The losses of the years before are set off against the year's profit first.
         s.entry(kProfitTaxes,
                 c,
-                QStringLiteral("=MAX(0,%1-'Cash Flow'!%2%3)*PS_TaxRate").arg(beforeTaxes, before).arg(kLossesCarried));
+                QStringLiteral("=MAX(0,%1-'Cash Flow'!%2%3)*%4")
+                    .arg(beforeTaxes, before)
+                    .arg(kLossesCarried)
+                    .arg(taxRate()));
         s.entry(kNetProfit, c, u'=' + beforeTaxes + u'-' + at(kProfitTaxes));
         s.entry(percent, c, u"=IF(" + at(4) + u"=0,0," + at(kNetProfit) + u'/' + at(4) + u')');
     }
@@ -269,9 +283,9 @@ void writeProfit(Book& book, const Figures& figures)
         const auto sofar = [&](int row, int last) {
             return QStringLiteral("SUM($C$%1:%2)").arg(QString::number(row), col(last) + QString::number(row));
         };
-        QString formula = QStringLiteral("=MAX(0,%1+%2-%3+IF(PS_NetOtherIncome,%4-%5,0))*PS_TaxRate")
+        QString formula = QStringLiteral("=MAX(0,%1+%2-%3+IF(PS_NetOtherIncome,%4-%5,0))*%6")
                               .arg(sofar(pbit, c), sofar(pbit + 1, c), sofar(kInterestExpense, c))
-                              .arg(sofar(kOtherIncome, c), sofar(otherExpenses, c));
+                              .arg(sofar(kOtherIncome, c), sofar(otherExpenses, c), taxRate());
         if (c > kFirstMonth)
             formula += u'-' + sofar(kProfitTaxes, c - 1);
         return formula;
@@ -298,7 +312,9 @@ void writeProfit(Book& book, const Figures& figures)
     s.format(percent, kFirstMonth, percent, kYear3, kPercent);
     // The payroll rows may be typed over; a formula reset brings their formulas back.
     s.unlock(9, kFirstMonth, 13, kLastMonth);
-    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kYear3);
+    // The first year's column adds up its months: only the months and the later years take figures.
+    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kLastMonth);
+    s.unlock(kOtherIncome, kYear2, otherExpenses, kYear3);
     const QString last = QString::number(percent);
     name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$Q$") + last));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
@@ -415,7 +431,8 @@ void writeCashYears(Sheet& s)
             u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
                 at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' + at(kOwnerDrawn) + u'-' + at(kEquipmentBought));
         // Interest on the year's average balance, which includes the interest: settled by iteration.
-        put(kCashBalance - 1, u"=MAX(0,(" + last(kCashBalance) + u'+' + at(kCashBalance) + u")/2)*PS_InterestRate");
+        put(kCashBalance - 1,
+            u"=MAX(0,(" + last(kCashBalance) + u'+' + at(kCashBalance) + u")/2)*" + cashInterest());
         put(kCashBalance, u'=' + last(kCashBalance) + u'+' + at(kNetCashFlow) + u'+' + at(kCashBalance - 1));
         put(kRepaymentDue, c == kYear2 ? QStringLiteral("=12*N%1").arg(kRepaymentDue) : u'=' + last(kRepaymentDue));
         put(kLoanRate, c == kYear2 ? QStringLiteral("=N%1").arg(kLoanRate) : u'=' + last(kLoanRate));
@@ -514,7 +531,7 @@ void writeCash(Book& book, const Figures& figures)
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
         {kCashBalance - 1,
          "Interest on cash balance",
-         QStringLiteral("=MAX(0,%1") + QString::number(kCashBalance) + u")*PS_InterestRate/12",
+         QStringLiteral("=MAX(0,%1") + QString::number(kCashBalance) + u")*" + cashInterest() + u"/12",
          0,
          "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
@@ -862,10 +879,17 @@ void writeCash(Book& book, const Figures& figures)
     // without a new loan types another; a rate below zero counts as none.
     s.text(kStartRate, 1, QStringLiteral("Rate on what was owed at the month's start, % a year"));
     s.text(kOwedRate, 1, QStringLiteral("Rate of what is owed at the month's end, % a year"));
-    s.entry(kOwedRate, 2, QStringLiteral("='Start-up'!$B$%1").arg(kStartupLoanRate));
+    s.entry(kOwedRate, 2, QStringLiteral("=MAX(0,'Start-up'!$B$%1)").arg(kStartupLoanRate));
     for (int c = kFirstMonth; c <= kYear3; ++c) {
         if (c == kYear1) {
             s.entry(kOwedRate, c, QStringLiteral("=N%1").arg(kOwedRate));
+            continue;
+        }
+        // A later year runs by month in its block: its first month's rate on what was owed, its last month's of
+        // what is owed.
+        if (c > kYear1) {
+            s.entry(kStartRate, c, QStringLiteral("=C%1").arg(laterRow(c - kYear1 + 1, LaterStartRate)));
+            s.entry(kOwedRate, c, QStringLiteral("=N%1").arg(laterRow(c - kYear1 + 1, LaterOwedRate)));
             continue;
         }
         // The column before: the year before's last month for the second year.
@@ -1015,11 +1039,21 @@ void writeBalance(Book& book, const Figures& figures)
         s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
     s.format(5, 2, 19, 5, kMoney);
-    // Cash below zero is money the bank must lend: the table says so under its check.
+    // A history that does not balance opens a balance sheet that does not either: the check says where its difference
+    // comes from.
+    s.entry(19,
+            1,
+            QStringLiteral("=IF(AND(NOT(PS_Startup),ROUND(INDEX('Past Performance'!$B$35:$D$35,1,'Past "
+                           "Performance'!$B$%1),2)<>0),\"Difference (the history in Past Performance does not "
+                           "balance)\",\"Difference (always zero)\")")
+                .arg(kPastOpening - 1));
+    // Cash below zero in any month is money the bank must lend: the table says so under its check.
+    const auto monthsOf = [](int row) { return QStringLiteral("'Cash Flow'!$C$%1:$N$%1").arg(row); };
     s.entry(kOverdrawn,
             1,
-            QStringLiteral("=IF(MIN(B5:E5)<0,\"Cash falls below zero: the bank must lend the difference (an "
-                           "overdraft), or the plan needs more funding\",\"\")"));
+            QStringLiteral("=IF(MIN(B5:E5,%1,%2,%3)<0,\"Cash falls below zero: the bank must lend the difference (an "
+                           "overdraft), or the plan needs more funding\",\"\")")
+                .arg(monthsOf(kCashBalance), monthsOf(laterRow(2, LaterCash)), monthsOf(laterRow(3, LaterCash))));
     s.rules(kOverdrawn, 0, QStringLiteral("Cash Balance"));
     name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$E$%1").arg(kOverdrawn)));
     // A start-up has no other current assets or liabilities; sales tax is owed only when it is charged.

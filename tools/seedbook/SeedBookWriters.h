@@ -124,7 +124,7 @@ constexpr int kCountedPayables = kTaxOwed + 8;
 // first year's months spread theirs, run through the same working capital as the first year's months. The cash flow's
 // year columns add up their months, and the cash pilot's second year shows them.
 constexpr int kLaterMonths = kCountedPayables + 2; // the second year's heading row; the third year's follows
-constexpr int kLaterBlock = 15;                    // rows of a year's block, a blank one included
+constexpr int kLaterBlock = 19;                    // rows of a year's block, a blank one included
 enum LaterRow {
     LaterSales = 1,
     LaterCredit,
@@ -139,6 +139,12 @@ enum LaterRow {
     LaterTaxPaid,
     LaterTaxOwed,
     LaterCash,
+    // The loans by month: the year's loans received and repaid come in even parts, and each month's interest is what
+    // was owed at its start at its rate, as in the first year.
+    LaterLoanBalance,
+    LaterStartRate,
+    LaterOwedRate,
+    LaterInterest,
 };
 
 /** The row of a later year's (2 or 3) block; its heading at offset 0. */
@@ -158,6 +164,31 @@ constexpr int kProfitTaxOwed = kBookDepreciation + 2;
 // weighed by what is owed on it; the opening loan's rate in B.
 constexpr int kStartRate = kBookDepreciation + 3;
 constexpr int kOwedRate = kBookDepreciation + 4;
+
+/**
+ * The rates of the General Assumptions table as the model takes them: a growth below -100 % as -100 %, a rate below
+ * zero as none.
+ */
+inline QString salesGrowth()
+{
+    return QStringLiteral("MAX(-1,PS_SalesGrowth)");
+}
+inline QString expenseGrowth()
+{
+    return QStringLiteral("MAX(-1,PS_ExpenseGrowth)");
+}
+inline QString payrollBurden()
+{
+    return QStringLiteral("MAX(0,PS_PayrollBurden)");
+}
+inline QString cashInterest()
+{
+    return QStringLiteral("MAX(0,PS_InterestRate)");
+}
+inline QString taxRate()
+{
+    return QStringLiteral("MAX(0,PS_TaxRate)");
+}
 
 /** An amount as a cell entry. */
 inline QString amount(double value)
@@ -304,6 +335,7 @@ void writeCash(Book& book, const Figures& figures);
 void writeBalance(Book& book, const Figures& figures);
 void writeCashPilot(Book& book);
 void writeBreakEven(Book& book, Sheet& resets);
+void writeGeneralAssumptions(Book& book);
 void writeMilestones(Book& book, const Figures& figures);
 void writePastPerformance(Book& book, const Figures& figures);
 void writeFormulaResets(Book& book, Sheet& resets);

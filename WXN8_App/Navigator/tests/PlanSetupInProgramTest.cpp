@@ -263,6 +263,18 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
         ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_TaxRate"_s)) == 0.3; }, 30000));
         EXPECT_GT(cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, 16), taxes)
             << "the year's taxes follow the rate";
+        // A rate below zero is taken as none, and the General Assumptions table says so beside it.
+        type(html, u"PS_TaxRate"_s, u"-25"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_TaxRate"_s)) == -0.25; }, 30000));
+        for (int col = 15; col <= 17; ++col)
+            EXPECT_EQ(cell(program, u"Profit and Loss"_s, u"Taxes incurred"_s, col), 0) << col;
+        {
+            const platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+            const int sheet = book.sheetIndex(u"General Assumptions"_s);
+            EXPECT_EQ(book.value(sheet, 10, 4).toText(), u"Taken as 0 %: a rate below zero counts as none"_s);
+        }
+        type(html, u"PS_TaxRate"_s, u"30"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_TaxRate"_s)) == 0.3; }, 30000));
         // As the page says, the rate is charged on each year's profit: the first year, which loses money though
         // some of its months make a profit, pays none.
         const QString page =

@@ -23,6 +23,7 @@
 #include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
@@ -35,6 +36,7 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
 #include "WXN8_WizardFramework/Step.h"
@@ -875,6 +877,49 @@ TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
     QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
     ASSERT_EQ(program->cell(personnel, 10, 3), 3);
     EXPECT_EQ(program->cell(personnel, 8, 3), payroll);
+}
+
+// A new plan's outline holds its General Assumptions under Important Assumptions: the rates the statements read,
+// each typed in per cent as it shows, with a row help that says what it drives; they are saved with the plan.
+TEST_F(TableHostInTheProgram, TheGeneralAssumptionsUnderImportantAssumptionsHoldTheRatesTheStatementsRead)
+{
+    const QString assumptions = u"20000000000000000000000000000900"_s;
+    const QString profit = u"Profit and Loss"_s;
+    {
+        const auto program = start();
+        const auto placed = program->app->Document()->Plandata()->Data()->ParentChild()->Item(assumptions);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->ParentID().toString(), u"10000000000000000000000000000710"_s) << "7.1 Important Assumptions";
+        program->click(assumptions);
+        ASSERT_EQ(program->editor()->CurrentID(), assumptions);
+        QStringList pages;
+        QObject::connect(program->tableHost(),
+                         &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                         [&](const QString& html) { pages << html; });
+        constexpr int kInterest = 9;
+        constexpr int kTaxRate = 10;
+        constexpr int kRate = 3;
+        const double taxes = program->cell(profit, 26, 16);
+        ASSERT_GT(taxes, 0);
+        program->clickCell(kTaxRate, kRate);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+        EXPECT_TRUE(pages.last().contains(u"The rate of tax on profit, in per cent"_s)) << pages.last().toStdString();
+        QTest::keyClicks(program->editor()->Workbook(), u"30"_s);
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(program->book().evaluate(u"PS_TaxRate"_s).number(), 0.3);
+        EXPECT_NEAR(program->cell(profit, 26, 16), taxes * 0.3 / 0.25, 1) << "the second year's tax";
+        program->clickCell(kInterest, kRate);
+        QTest::keyClicks(program->editor()->Workbook(), u"0"_s);
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+        for (int col = 15; col <= 17; ++col)
+            EXPECT_EQ(program->cell(profit, 22, col), 0) << "no interest on cash, year column " << col;
+        EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+    const auto again = start();
+    EXPECT_DOUBLE_EQ(again->book().evaluate(u"PS_TaxRate"_s).number(), 0.3);
+    EXPECT_DOUBLE_EQ(again->book().evaluate(u"PS_InterestRate"_s).number(), 0);
 }
 
 TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)

@@ -298,7 +298,7 @@ TEST(PlanPdfWithoutTableEditor, SaysWhichItemsItCouldNotPrint)
 
     EXPECT_TRUE(QFile::exists(file));
     ASSERT_EQ(prompts.messages, QStringList{u"publish_stepsfailed"_s});
-    for (const QString& item : {u"Start-up: "_s, u"Profit and Loss: "_s, u"Highlights: "_s})
+    for (const QString& item : {u"Start-up: "_s, u"Personnel: "_s, u"Highlights: "_s})
         EXPECT_TRUE(prompts.texts.first().contains(item)) << prompts.texts.first().toStdString();
     EXPECT_FALSE(prompts.texts.first().contains(u"Executive Summary"_s)) << "the topics printed";
 }

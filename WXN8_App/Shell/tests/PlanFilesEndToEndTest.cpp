@@ -485,10 +485,13 @@ QString workbookCell(const QString& book, const QString& sheet, int row, int col
     }
 }
 
-// Logistics!B14, B15 and B26: the names of the three sales groups.
+// Logistics!B14, B15 and B26: the names of the three sales groups in a workbook of the first release; B10 and B22
+// the first and the third in one of today's model, whose rates moved to General Assumptions.
 constexpr int kSalesGroup1Row = 14;
 constexpr int kSalesGroup2Row = 15;
 constexpr int kSalesGroup3Row = 26;
+constexpr int kModelSalesGroup1Row = 10;
+constexpr int kModelSalesGroup3Row = 22;
 
 struct FirstReleaseSample
 {
@@ -562,8 +565,8 @@ TEST(PlanFilesEndToEnd, AYesNoSettingThatIsNeitherIsRepairedToTheWorkbooksAnswer
     // Year 1's closing cash, with the stock the bakery keeps.
     EXPECT_EQ(workbookCell(book, u"Cash Flow"_s, 26, 15).left(5), u"25670"_s);
     // Saved, the workbook keeps the sales groups' names and the empty third one as an empty cell.
-    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup1Row, 2), u"Loaves and cakes"_s);
-    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kSalesGroup3Row, 2), u"(empty)"_s);
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kModelSalesGroup1Row, 2), u"Loaves and cakes"_s);
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, kModelSalesGroup3Row, 2), u"(empty)"_s);
 }
 
 // A received plan whose topic "Objectives" has an order no 16-bit number holds: the topic stays in the outline and

@@ -82,7 +82,7 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     auto& view = f.pilot.grid()->view();
     EXPECT_NE(&view, f.seed.master.BookView());
     EXPECT_EQ(view.SheetName(view.CurrentSheet()), kYear1);
-    EXPECT_EQ(view.MaxRow(), 5);
+    EXPECT_EQ(view.MaxRow(), 6) << "the balances and the line below them";
     EXPECT_EQ(view.MaxCol(), 14);
     EXPECT_EQ(view.FixedRows(), 1);
     EXPECT_EQ(view.FixedCols(), 1);
@@ -216,6 +216,33 @@ TEST(CashPilot, TheFirstYearsBalancesAreThePlansOwnAndATriedTermRunsThroughItsCa
     EXPECT_NEAR(pilot(2, 12), cash, 0.01);
     balancesAgree();
 }
+
+class CashPilotWithoutCredit : public testing::TestWithParam<YearCase>
+{
+};
+
+// A plan whose customers all pay at once: the collection days change nothing, and the pilot's table says why, until
+// Plan Setup is told of sales on credit.
+TEST_P(CashPilotWithoutCredit, SaysWhyTheCollectionDaysChangeNothing)
+{
+    const YearCase& c = GetParam();
+    SeedPilot f;
+    f.pilot.Init3(&f.seed.master, c.year);
+    const auto& view = f.pilot.grid()->view();
+    const auto note = [&] { return view.FormattedTextRC(view.MaxRow(), 1); };
+    EXPECT_EQ(note(), u"No sales on credit: collection days count once Plan Setup says some sales are."_s)
+        << note().toStdString();
+    const double cash = f.number(QString::fromLatin1(c.sheet), 2, 14);
+    f.type(0, u"90"_s);
+    EXPECT_NEAR(f.number(QString::fromLatin1(c.sheet), 2, 14), cash, 0.01) << "nothing changes";
+    f.pilot.CancelChanges();
+
+    f.seed.master.SetRangeValues(true, u"PS_Receivables"_s, 1, 1);
+    f.seed.master.Recalc();
+    EXPECT_EQ(note(), QString()) << "sales on credit: the days count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Years, CashPilotWithoutCredit, testing::ValuesIn(kYears), testsupport::CaseName{});
 
 class CashPilotAgainstTheCashFlow : public testing::TestWithParam<YearCase>
 {
