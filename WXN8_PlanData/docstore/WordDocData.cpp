@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocBookmarkRepair.h"
 #include "WXN8_PlanData/docstore/WordDocCharts.h"
 #include "WXN8_PlanData/docstore/WordDocEmptyCollections.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
@@ -83,6 +84,13 @@ void WordDocData::Init(PlanData* oPlanData, const std::shared_ptr<platform::word
         WordDocHelper::AdoptPlanNamespace(*m_document);
     m_mode = m_document ? WordDocHelper::GetDocumentStorageMode(*m_document, WordDocHelper::PlanNamespace())
                         : u"bookmarks"_s;
+    // Bookmarks that another word processor dropped or moved are put back before anything reads them.
+    if (m_document && m_mode == u"bookmarks"_s) {
+        QHash<QString, QString> kinds;
+        for (const XmlNode& item : planPart().selectNodes(u"items/item"_s))
+            kinds.insert(item.attribute(u"id"_s), item.attribute(u"kind"_s));
+        WordDocBookmarkRepair::repair(*m_document, kinds);
+    }
 }
 
 std::shared_ptr<IcolTopics> WordDocData::Topics()
@@ -185,10 +193,10 @@ std::shared_ptr<TableSetItem> WordDocData::ActiveTableSet()
     return m_activeTableSet;
 }
 
-std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
+XmlNode WordDocData::planPart()
 {
-    if (m_planSettings)
-        return m_planSettings;
+    if (!m_settingsPart.documentElement().isNull())
+        return m_settingsPart.documentElement();
     // The plan settings ride in a custom XML part of the document: a plan element without a namespace.
     const QList<QByteArray> parts = m_document ? m_document->customXmlParts() : QList<QByteArray>();
     for (qsizetype i = 0; i < parts.size() && m_settingsPartIndex < 0; ++i) {
@@ -205,6 +213,14 @@ std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
         m_settingsPart = platform::xml::XmlDocument();
         m_settingsPart.appendChild(m_settingsPart.createElement(u"plandata"_s));
     }
+    return m_settingsPart.documentElement();
+}
+
+std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
+{
+    if (m_planSettings)
+        return m_planSettings;
+    planPart();
     auto settings = std::make_shared<XMLPlanSettingWXN6>();
     m_planSettings = settings;
     settings->Init(this, m_settingsPart.documentElement(), m_plan ? m_plan->PlanType() : 0);
@@ -237,6 +253,20 @@ void WordDocData::KeepPlanPart()
     // A document that never carried the part gets one only once there is something to carry.
     if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull())
         return;
+    // The kinds of the document's items, by which an item whose bookmark another program dropped is known again.
+    XmlNode items = root.selectSingleNode(u"items"_s);
+    if (items.isNull())
+        items = XmlNode(root).appendChild(m_settingsPart.createElement(u"items"_s));
+    while (items.hasChildNodes())
+        items.removeChild(items.firstChild());
+    const QHash<QString, QString> kinds = WordDocBookmarkRepair::itemKinds(*m_document);
+    QStringList ids = kinds.keys();
+    ids.sort();
+    for (const QString& id : std::as_const(ids)) {
+        XmlNode item = items.appendChild(m_settingsPart.createElement(u"item"_s));
+        item.setAttribute(u"id"_s, id);
+        item.setAttribute(u"kind"_s, kinds.value(id));
+    }
     QList<QByteArray> parts = m_document->customXmlParts();
     const QByteArray bytes = m_settingsPart.toBytes();
     if (m_settingsPartIndex >= 0 && m_settingsPartIndex < parts.size()) {

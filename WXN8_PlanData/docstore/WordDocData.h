@@ -152,6 +152,8 @@ private:
     struct PublishBuild;
 
     QString GetDocumentTableStyle() const;
+    /** The document's plan part, read on first use; an empty plan element when it carries none. */
+    platform::xml::XmlNode planPart();
     NodeTypeEnum GetNodeTypeOfKey(const QVariant& Key);
     static bool IsPlanXMLElementName(const QString& Name);
     void DeserializePlanNode(platform::xml::XmlNode& Node);
@@ -195,7 +197,8 @@ private:
                                 platform::wordproc::Paragraph& paragraph,
                                 int section);
     static void ReplaceFieldPlaceholders(platform::wordproc::Paragraph& paragraph);
-    void InsertTableOfContents();
+    /** The contents list; in bookmark form under the bookmark "toc" and `key` when a key is given. */
+    void InsertTableOfContents(const QString& key);
     /** In markup form, gives each page of the plan's main body (cover, legal and contents pages) a section. */
     void sectionsForMarkupPages();
     QList<platform::wordproc::Paragraph> contentsEntries() const;
@@ -210,6 +213,8 @@ private:
     bool m_preventDuplicateTitles = false;
     bool m_autoLastModified = false;
     std::optional<PublishedLayout> m_published;
+    /** The plan's contents page that a build met, which the contents list it inserts stands for. */
+    QString m_contentsKey;
     qint32 m_progressTotal = 0;
     qint32 m_progressDone = 0;
     std::shared_ptr<IcolTopics> m_topics;
