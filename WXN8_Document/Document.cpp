@@ -377,10 +377,10 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         }
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
-    // A plan kept in a word-processor document without its workbook beside it opens on the workbook it carries.
-    // Its figures are the plan's own then: nothing is missing.
-    if (wordProcessorPlan && !m_workbookFromMaster && takeCarriedWorkbook())
-        m_workbookState = WorkbookState::Read;
+    // A plan kept in a word-processor document opens on the workbook it carries: its figures are the plan's own.
+    m_workbookInDocument.clear();
+    if (wordProcessorPlan && (!acceptDocumentPart(filename) || !chooseDocumentWorkbook(filename, bookTarget)))
+        return failOpen(QString(), QString(), silent);
     // What the reading of the plan had to correct is said before the corrected plan can replace the file.
     QStringList repairs = m_planData->Repairs();
     const QList<std::pair<QString, QVariant>> settingsRepaired = settingRepairs(repairs);
@@ -455,6 +455,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
 
 void Document::writeIdentity()
 {
+    writeDocumentIdentity();
     const auto data = m_planData->Data();
     ignoringErrors([&] {
         data->PlanSettings()->Add(u"appdataversion"_s, QString(u'9' + m_template->Version().mid(2, 2)));

@@ -166,9 +166,12 @@ void PublishWrapper::ApplyPrintSettings()
 {
     StepFailures::setItem(text(u"pagesetup"_s));
     const auto settingsRead = qScopeGuard([] { StepFailures::setItem(QString()); });
+    // A plan without a title (a new one, or one whose settings could not be read) prints the default.
     QString title = u"My Plan Title"_s;
-    if (!skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); }))
-        title = u"My Plan Title"_s;
+    skipping([&] {
+        if (const auto setting = need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s))
+            title = com::CStr(setting->Value());
+    });
     const QString defaultHeader = ExpandHeaderFields(u"|"_s + title + u"|"_s);
     const QString defaultFooter = ExpandHeaderFields(u"||Page %d"_s);
 

@@ -30,9 +30,15 @@ void ScriptedPrompts::Message(const QString& id, const QString& text, Icon)
     std::fflush(stderr);
 }
 
-bool ScriptedPrompts::Question(const QString& id, const QString&)
+bool ScriptedPrompts::Question(const QString& id, const QString& text)
 {
-    return next(id) == u"yes"_s;
+    const bool yes = next(id) == u"yes"_s;
+    // The question follows on a line of its own, as a message's text does.
+    if (!text.isEmpty()) {
+        std::fprintf(stderr, "question %s\n", qPrintable(text.simplified()));
+        std::fflush(stderr);
+    }
+    return yes;
 }
 
 bool ScriptedPrompts::Confirm(const QString& id, const QString&, Icon)

@@ -47,6 +47,8 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kDefaultTableStyle = u"Table Classic 1"_s;
+// The document's own record of the plan it holds, apart from the plan's part.
+const QString kDocumentPlanID = u"WXN8PlanID"_s;
 
 /** Runs one step; an error is logged and the next step runs. */
 void loggedStep(const std::function<void()>& body, const QString& where)
@@ -227,14 +229,33 @@ std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
     return m_planSettings;
 }
 
-QByteArray WordDocData::CarriedWorkbook()
+QByteArray WordDocData::CarriedWorkbook(bool* encoded)
+{
+    if (encoded)
+        *encoded = true;
+    PlanSettings();
+    const XmlNode workbook = m_settingsPart.documentElement().selectSingleNode(u"workbook"_s);
+    if (workbook.isNull())
+        return {};
+    QByteArray text = workbook.text().toLatin1();
+    text.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\r', QByteArray()).replace('\t', QByteArray());
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        if (encoded)
+            *encoded = false;
+        return {};
+    }
+    return *decoded;
+}
+
+QDateTime WordDocData::carriedWorkbookSaved()
 {
     PlanSettings();
     const XmlNode workbook = m_settingsPart.documentElement().selectSingleNode(u"workbook"_s);
-    return workbook.isNull() ? QByteArray() : QByteArray::fromBase64(workbook.text().toLatin1());
+    return workbook.isNull() ? QDateTime() : QDateTime::fromString(workbook.attribute(u"saved"_s), Qt::ISODate);
 }
 
-void WordDocData::setCarriedWorkbook(const QByteArray& workbook)
+void WordDocData::setCarriedWorkbook(const QByteArray& workbook, const QDateTime& saved)
 {
     PlanSettings();
     XmlNode root = m_settingsPart.documentElement();
@@ -242,7 +263,48 @@ void WordDocData::setCarriedWorkbook(const QByteArray& workbook)
     if (element.isNull())
         element = root.appendChild(m_settingsPart.createElement(u"workbook"_s));
     element.setText(QString::fromLatin1(workbook.toBase64()));
+    if (saved.isValid())
+        element.setAttribute(u"saved"_s, saved.toString(Qt::ISODate));
     KeepPlanPart();
+}
+
+QString WordDocData::planPartProblem()
+{
+    planPart();
+    if (!m_document || m_settingsPartIndex >= 0)
+        return {};
+    for (const QByteArray& part : m_document->customXmlParts()) {
+        platform::xml::XmlDocument read;
+        if (!read.loadBytes(part) && part.contains("<plandata"))
+            return u"damaged"_s;
+    }
+    return m_document->missingCustomXmlParts() > 0 ? u"outside"_s : QString();
+}
+
+QString WordDocData::planInfo(const QString& name)
+{
+    return planPart().selectSingleNode(u"planinfo"_s).attribute(name);
+}
+
+void WordDocData::setPlanInfo(const QString& name, const QString& value)
+{
+    XmlNode root = planPart();
+    XmlNode info = root.selectSingleNode(u"planinfo"_s);
+    if (info.isNull())
+        info = root.appendChild(m_settingsPart.createElement(u"planinfo"_s));
+    info.setAttribute(name, value);
+    KeepPlanPart();
+}
+
+QString WordDocData::documentPlanID() const
+{
+    return m_document ? m_document->customProperties().value(kDocumentPlanID) : QString();
+}
+
+void WordDocData::setDocumentPlanID(const QString& id)
+{
+    if (m_document)
+        m_document->setCustomProperty(kDocumentPlanID, id);
 }
 
 void WordDocData::KeepPlanPart()

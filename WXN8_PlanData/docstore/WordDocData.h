@@ -8,6 +8,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 
 #include <memory>
@@ -134,10 +135,23 @@ public:
 
     /**
      * The plan's workbook file that the document carries in the same part, as the export put it there; empty when it
-     * carries none.
+     * carries none, or (`encoded` false then) when what it carries is not written as the part writes a file.
      */
-    QByteArray CarriedWorkbook();
-    void setCarriedWorkbook(const QByteArray& workbook);
+    QByteArray CarriedWorkbook(bool* encoded = nullptr);
+    /** When the carried workbook was put into the document; invalid when the part does not say. */
+    QDateTime carriedWorkbookSaved();
+    void setCarriedWorkbook(const QByteArray& workbook, const QDateTime& saved = QDateTime());
+    /**
+     * Why the document's plan part cannot be read: "damaged" (it is no XML), "outside" (the document names it, but
+     * its package does not hold it); empty when it was read or the document names none.
+     */
+    QString planPartProblem();
+    /** A value of the plan's identity as the part records it ("planid", "templateid", "editionid", "version"). */
+    QString planInfo(const QString& name);
+    void setPlanInfo(const QString& name, const QString& value);
+    /** The plan id the document records of itself, apart from its part; empty when it records none. */
+    QString documentPlanID() const;
+    void setDocumentPlanID(const QString& id);
     /** Puts the plan settings and the carried workbook into the document's custom XML part, before it is written. */
     void KeepPlanPart();
     /** Ends the document with a page break. */
