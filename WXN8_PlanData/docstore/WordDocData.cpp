@@ -203,8 +203,12 @@ XmlNode WordDocData::planPart()
     const QList<QByteArray> parts = m_document ? m_document->customXmlParts() : QList<QByteArray>();
     for (qsizetype i = 0; i < parts.size() && m_settingsPartIndex < 0; ++i) {
         platform::xml::XmlDocument part;
-        if (!part.loadBytes(parts.at(i)))
+        if (!part.loadBytes(parts.at(i))) {
+            // A plan part that is no XML any more is replaced by the one the next save writes.
+            if (m_damagedPartIndex < 0 && parts.at(i).contains("<plandata"))
+                m_damagedPartIndex = i;
             continue;
+        }
         const XmlNode root = part.documentElement();
         if (!root.isNull() && root.baseName() == u"plandata"_s && root.namespaceURI().isEmpty()) {
             m_settingsPart = part;
@@ -273,11 +277,8 @@ QString WordDocData::planPartProblem()
     planPart();
     if (!m_document || m_settingsPartIndex >= 0)
         return {};
-    for (const QByteArray& part : m_document->customXmlParts()) {
-        platform::xml::XmlDocument read;
-        if (!read.loadBytes(part) && part.contains("<plandata"))
-            return u"damaged"_s;
-    }
+    if (m_damagedPartIndex >= 0)
+        return u"damaged"_s;
     return m_document->missingCustomXmlParts() > 0 ? u"outside"_s : QString();
 }
 
@@ -331,6 +332,8 @@ void WordDocData::KeepPlanPart()
     }
     QList<QByteArray> parts = m_document->customXmlParts();
     const QByteArray bytes = m_settingsPart.toBytes();
+    if (m_settingsPartIndex < 0 && m_damagedPartIndex >= 0 && m_damagedPartIndex < parts.size())
+        m_settingsPartIndex = m_damagedPartIndex;
     if (m_settingsPartIndex >= 0 && m_settingsPartIndex < parts.size()) {
         parts[m_settingsPartIndex] = bytes;
     } else {

@@ -244,6 +244,8 @@ private:
     /** The custom XML part the plan settings are bound to, and its place among the document's parts (-1: new). */
     platform::xml::XmlDocument m_settingsPart;
     qsizetype m_settingsPartIndex = -1;
+    /** The place of a plan part that is no XML, which the part written next replaces (-1: none). */
+    qsizetype m_damagedPartIndex = -1;
     std::shared_ptr<IcolOtherPlanElements> m_legalPage;
     std::shared_ptr<IcolOtherPlanElements> m_appendix;
     std::shared_ptr<IcolOtherPlanElements> m_toc;

@@ -84,19 +84,6 @@ TEST(WordProcessorPlanPdf, NumbersEachHeadingOnce)
 
 namespace {
 
-/** The bakery sample exported by the running program's File, Export as a word-processor document. */
-QString exportedWordProcessorPlan(ShellMachine& machine)
-{
-    machine.registerSampleEdition();
-    const QString sample = machine.path("work") + u"/bakery.sbp"_s;
-    publishtest::copySamplePlan(machine.sampleEdition(), sample);
-    const QString plan = machine.path("work") + u"/exported.docx"_s;
-    const RunResult run = machine.run(
-        {u"/id=SBP"_s, sample}, u"doc|"_s + plan, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
-    EXPECT_TRUE(QFile::exists(plan)) << run.errors.toStdString();
-    return plan;
-}
-
 /** How many pictures a PDF file holds: the writer keeps each picture's dictionary readable. */
 int picturesIn(const QString& pdf)
 {
