@@ -139,6 +139,50 @@ TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
 
 namespace {
 
+/** The titles the contents list of a PDF of a plan lists (its lines with dot leaders), without page numbers. */
+QStringList contentsEntries(const QString& pdf)
+{
+    QPdfDocument document;
+    if (document.load(pdf) != QPdfDocument::Error::None)
+        return {};
+    QStringList entries;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QString text = document.getAllText(page).text();
+        if (!text.contains(u"Table of Contents"_s))
+            continue;
+        for (QString line : text.split(QRegularExpression(u"[\\r\\n]+"_s))) {
+            if (!line.contains(u". . ."_s))
+                continue;
+            line.remove(QRegularExpression(u"[ .]+\\d*\\s*$"_s));
+            entries << line.simplified();
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+// The word-processor plan prints its contents list as the plan file it was exported from does, with the same print
+// options: every heading of the plan listed.
+TEST(WordProcessorPlanPdf, ListsItsContentsAsThePlanFileDoes)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    const QString fromDocument = machine.path("work") + u"/document.pdf"_s;
+    const QString fromPlanFile = machine.path("work") + u"/planfile.pdf"_s;
+    ASSERT_EQ(exportWordProcessorPlan(machine, u"pdf|"_s + fromDocument + u",ok"_s, plan).exitCode, 0);
+    ASSERT_EQ(exportWordProcessorPlan(
+                  machine, u"pdf|"_s + fromPlanFile, machine.path("work") + u"/HarbourStreetBakery.sbp"_s)
+                  .exitCode,
+              0);
+    const QStringList expected = contentsEntries(fromPlanFile);
+    ASSERT_GT(expected.size(), 30);
+    EXPECT_EQ(contentsEntries(fromDocument), expected);
+}
+
+namespace {
+
 struct WorkbookCase
 {
     const char* name;

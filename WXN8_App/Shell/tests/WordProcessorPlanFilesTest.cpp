@@ -11,6 +11,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include <gtest/gtest.h>
 
@@ -343,4 +345,33 @@ TEST(WordProcessorPlanFiles, TheQuestionAboutTheCarriedWorkbooksLinksNamesTheDoc
     const QString question = questionText(run, u"prompt_documentworkbooklosses"_s);
     EXPECT_TRUE(question.contains(u"exported.docx"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"exported.xlsx"_s)) << run.errors.toStdString();
+}
+
+// A save after a setting change that reaches the Start-up table (the currency, with the table shown) writes the
+// document's tables with the new figures where the document holds them: the Start-up table, which has no monthly
+// copy, gains no appendix table, and no table is emptied.
+TEST(WordProcessorPlanFiles, ASaveAfterASettingChangeRewritesTheTablesWhereTheDocumentHoldsThem)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    const auto appendixTables = [&plan] {
+        const QString document = QString::fromUtf8(packageEntries(plan).value(u"word/document.xml"_s));
+        QSet<QString> names;
+        for (const auto& match : QRegularExpression(u"w:name=\"(WxnAppdx[0-9A-F]+)\""_s).globalMatch(document))
+            names.insert(match.captured(1));
+        return names.size();
+    };
+    ASSERT_EQ(appendixTables(), 4);
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan},
+        u"cboCurrencyFormat=€;ok,ok"_s,
+        withActions(u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"20000000000000000000000000000100\", "
+                    u"False]]></a><a type=\"invoke\">Options_Tables</a><a type=\"invoke\">File_Save</a>"_s));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt Apply Currency Format"_s)) << run.errors.toStdString();
+    EXPECT_EQ(appendixTables(), 4);
+    const QString document = QString::fromUtf8(packageEntries(plan).value(u"word/document.xml"_s));
+    EXPECT_TRUE(document.contains(u"€800"_s)) << "the Start-up table's legal costs, in the new currency";
+    EXPECT_TRUE(document.contains(u"€20,850"_s)) << "its cash at opening";
 }
