@@ -183,6 +183,63 @@ TEST(WordProcessorPlanPdf, ListsItsContentsAsThePlanFileDoes)
 
 namespace {
 
+struct ReportCase
+{
+    const char* name;
+    const char* report;
+    /** The tables the report's PDF holds; 0 for none. */
+    int tables;
+};
+
+const ReportCase kReportCases[] = {
+    {"MonthlyTables", "appendixtables", 4},
+    {"FinancialStatements", "financialstatements", 3},
+    {"Summary", "summary", 0},
+};
+
+class WordProcessorPlanReport : public testing::TestWithParam<ReportCase>
+{
+};
+
+/** The tables a PDF shows under their titles. */
+int tablesIn(const QString& pdf)
+{
+    QPdfDocument document;
+    if (document.load(pdf) != QPdfDocument::Error::None)
+        return -1;
+    int count = 0;
+    for (int page = 0; page < document.pageCount(); ++page)
+        count += int(document.getAllText(page).text().count(QRegularExpression(u"Table:\\s"_s)));
+    return count;
+}
+
+} // namespace
+
+// Reports on the tool bar, a report chosen and exported as PDF, on the word-processor plan as on its plan file: the
+// report holds its tables, appendix tables among them, and no step fails.
+TEST_P(WordProcessorPlanReport, PrintsAsOnThePlanFile)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    for (const QString& source : QStringList{plan, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
+        const QString pdf = machine.path("work") + u"/report.pdf"_s;
+        QFile::remove(pdf);
+        const RunResult run =
+            machine.run({u"/id=SBP"_s, source},
+                        QString::fromLatin1(GetParam().report) + u":export,pdf|"_s + pdf,
+                        u"<actions><a type=\"invoke\">File_Reports</a></actions>"_s);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.contains(u"prompt frmReports"_s)) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();
+        EXPECT_EQ(tablesIn(pdf), GetParam().tables) << source.toStdString() << run.errors.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, WordProcessorPlanReport, testing::ValuesIn(kReportCases), testsupport::CaseName{});
+
+namespace {
+
 struct WorkbookCase
 {
     const char* name;
