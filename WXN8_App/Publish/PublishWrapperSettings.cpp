@@ -162,16 +162,21 @@ QString PublishWrapper::ExpandHeaderFields(const QString& text)
     return expanded;
 }
 
-void PublishWrapper::ApplyPrintSettings()
+QString PublishWrapper::planTitle(const QString& fallback) const
 {
-    StepFailures::setItem(text(u"pagesetup"_s));
-    const auto settingsRead = qScopeGuard([] { StepFailures::setItem(QString()); });
-    // A plan without a title (a new one, or one whose settings could not be read) prints the default.
-    QString title = u"My Plan Title"_s;
+    QString title = fallback;
     skipping([&] {
         if (const auto setting = need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s))
             title = com::CStr(setting->Value());
     });
+    return title;
+}
+
+void PublishWrapper::ApplyPrintSettings()
+{
+    StepFailures::setItem(text(u"pagesetup"_s));
+    const auto settingsRead = qScopeGuard([] { StepFailures::setItem(QString()); });
+    const QString title = planTitle(u"My Plan Title"_s);
     const QString defaultHeader = ExpandHeaderFields(u"|"_s + title + u"|"_s);
     const QString defaultFooter = ExpandHeaderFields(u"||Page %d"_s);
 

@@ -174,8 +174,7 @@ QString PublishWrapper::HeaderFooterElement(const QString& elementName,
 
 QString PublishWrapper::WordHeaderFooterXML()
 {
-    QString title = u"My Plan Title"_s;
-    skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
+    const QString title = planTitle(u"My Plan Title"_s);
     const QString pageFooter = u"||Page [PAGE#]"_s;
     QString out = u"<planoutline>"_s;
     const struct

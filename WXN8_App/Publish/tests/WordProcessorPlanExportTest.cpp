@@ -238,6 +238,30 @@ TEST_P(WordProcessorPlanReport, PrintsAsOnThePlanFile)
 
 INSTANTIATE_TEST_SUITE_P(Reports, WordProcessorPlanReport, testing::ValuesIn(kReportCases), testsupport::CaseName{});
 
+// The print dialog on the word-processor plan, the whole plan exported from it: as on its plan file, every table of
+// the plan and its appendix, and no step fails.
+TEST(WordProcessorPlanPrint, ThePrintDialogExportsTheWholePlanAsOnThePlanFile)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    QList<int> tables;
+    for (const QString& source : QStringList{plan, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
+        const QString pdf = machine.path("work") + u"/printed.pdf"_s;
+        QFile::remove(pdf);
+        const RunResult run = machine.run({u"/id=SBP"_s, source},
+                                          u"export,file:"_s + pdf,
+                                          u"<actions><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"
+                                          u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();
+        tables << tablesIn(pdf);
+    }
+    EXPECT_GE(tables.first(), 10);
+    EXPECT_EQ(tables.first(), tables.last());
+}
+
 namespace {
 
 struct WorkbookCase
