@@ -313,6 +313,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         return failOpen(u"prompt_updateproduct"_s, u"This plan needs a newer version of the program."_s, silent);
 
     const QString extension = u"."_s + m_template->WorkbookExtension();
+    m_convertedPlan = current != requested;
     if (current != requested) {
         m_masterDatabase = sameEdition ? requested : QString();
         m_masterSpreadsheet = sameEdition ? stripExtension(requested) + extension : QString();
@@ -417,6 +418,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         if (damaged && !m_openedReadOnly)
             m_damagedWorkbook = bookTarget;
     }
+    tellContradictedAnswers();
     takeWorkbookSettings();
     // A plan that was kept with a workbook names the one it lacks; a word-processor plan's tables were published
     // from one.

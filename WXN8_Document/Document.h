@@ -214,6 +214,8 @@ private:
     QHash<QString, QVariant> workbookSettingValues(const QStringList& ids) const;
     /** Gives the settings a conversion took from its seed plan the values the plan's own workbook holds. */
     void takeWorkbookSettings();
+    /** Says which yes/no answers of a converted plan its workbook's switches contradict; the answers stand. */
+    void tellContradictedAnswers();
     /**
      * A plan kept in a word-processor document whose part was written for another plan, product or a newer release
      * opens with it only when the user agrees; true to go on.
@@ -264,6 +266,8 @@ private:
     std::optional<uint> m_forcedMode;
     /** The plan settings the conversions of the plan being opened took from their seed plans. */
     QSet<QString> m_seededSettings;
+    /** Whether the plan being opened was converted from an older release. */
+    bool m_convertedPlan = false;
     std::unique_ptr<WorkbookWrapper> m_workbook;
     QMetaObject::Connection m_outlineProgress;
     std::unique_ptr<WXN8_PlanData::PlanData> m_planData;
