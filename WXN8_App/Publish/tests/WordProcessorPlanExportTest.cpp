@@ -139,15 +139,23 @@ TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
 
 namespace {
 
-/** The titles the contents list of a PDF of a plan lists (its lines with dot leaders), without page numbers. */
-QStringList contentsEntries(const QString& pdf)
+/** The text of each page of a PDF; none when it cannot be read. */
+QStringList pageTexts(const QString& pdf)
 {
     QPdfDocument document;
     if (document.load(pdf) != QPdfDocument::Error::None)
         return {};
+    QStringList pages;
+    for (int page = 0; page < document.pageCount(); ++page)
+        pages << document.getAllText(page).text();
+    return pages;
+}
+
+/** The titles the contents list of a PDF of a plan lists (its lines with dot leaders), without page numbers. */
+QStringList contentsEntries(const QString& pdf)
+{
     QStringList entries;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        const QString text = document.getAllText(page).text();
+    for (const QString& text : pageTexts(pdf)) {
         if (!text.contains(u"Table of Contents"_s))
             continue;
         for (QString line : text.split(QRegularExpression(u"[\\r\\n]+"_s))) {
@@ -204,13 +212,7 @@ class WordProcessorPlanReport : public testing::TestWithParam<ReportCase>
 /** The tables a PDF shows under their titles. */
 int tablesIn(const QString& pdf)
 {
-    QPdfDocument document;
-    if (document.load(pdf) != QPdfDocument::Error::None)
-        return -1;
-    int count = 0;
-    for (int page = 0; page < document.pageCount(); ++page)
-        count += int(document.getAllText(page).text().count(QRegularExpression(u"Table:\\s"_s)));
-    return count;
+    return int(pageTexts(pdf).join(u'\n').count(QRegularExpression(u"Table:\\s"_s)));
 }
 
 } // namespace
