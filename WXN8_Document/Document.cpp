@@ -313,6 +313,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         return failOpen(u"prompt_updateproduct"_s, u"This plan needs a newer version of the program."_s, silent);
 
     const QString extension = u"."_s + m_template->WorkbookExtension();
+    m_convertedPlan = current != requested;
     if (current != requested) {
         m_masterDatabase = sameEdition ? requested : QString();
         m_masterSpreadsheet = sameEdition ? stripExtension(requested) + extension : QString();
@@ -377,10 +378,10 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         }
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
-    // A plan kept in a word-processor document without its workbook beside it opens on the workbook it carries.
-    // Its figures are the plan's own then: nothing is missing.
-    if (wordProcessorPlan && !m_workbookFromMaster && takeCarriedWorkbook())
-        m_workbookState = WorkbookState::Read;
+    // A plan kept in a word-processor document opens on the workbook it carries: its figures are the plan's own.
+    m_workbookInDocument.clear();
+    if (wordProcessorPlan && (!acceptDocumentPart(filename) || !chooseDocumentWorkbook(filename, bookTarget)))
+        return failOpen(QString(), QString(), silent);
     // What the reading of the plan had to correct is said before the corrected plan can replace the file.
     QStringList repairs = m_planData->Repairs();
     const QList<std::pair<QString, QVariant>> settingsRepaired = settingRepairs(repairs);
@@ -417,6 +418,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         if (damaged && !m_openedReadOnly)
             m_damagedWorkbook = bookTarget;
     }
+    tellContradictedAnswers();
     takeWorkbookSettings();
     // A plan that was kept with a workbook names the one it lacks; a word-processor plan's tables were published
     // from one.
@@ -455,6 +457,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
 
 void Document::writeIdentity()
 {
+    writeDocumentIdentity();
     const auto data = m_planData->Data();
     ignoringErrors([&] {
         data->PlanSettings()->Add(u"appdataversion"_s, QString(u'9' + m_template->Version().mid(2, 2)));

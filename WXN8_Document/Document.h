@@ -214,11 +214,24 @@ private:
     QHash<QString, QVariant> workbookSettingValues(const QStringList& ids) const;
     /** Gives the settings a conversion took from its seed plan the values the plan's own workbook holds. */
     void takeWorkbookSettings();
-    /** Opens a plan kept in a word-processor document on the workbook the document carries, when it carries one. */
-    bool takeCarriedWorkbook();
+    /** Says which yes/no answers of a converted plan its workbook's switches contradict; the answers stand. */
+    void tellContradictedAnswers();
+    /**
+     * A plan kept in a word-processor document whose part was written for another plan, product or a newer release
+     * opens with it only when the user agrees; true to go on.
+     */
+    bool acceptDocumentPart(const QString& filename);
+    /**
+     * Puts the workbook a plan kept in a word-processor document opens with in place: its own, or the different one
+     * beside it as the user chooses, or, when its own cannot be read, the one beside it or the starting one once the
+     * user agrees; a damaged one beside it is set aside. False when the user leaves the plan closed.
+     */
+    bool chooseDocumentWorkbook(const QString& filename, const QString& bookTarget);
     /** Lets a plan kept in a word-processor document carry the workbook as it stands. */
     void carryWorkbook();
     void writeIdentity();
+    /** The plan id a word-processor document records of itself and in its part, and what wrote the part. */
+    void writeDocumentIdentity();
     /** True when another holder locks the file `reached` (by default `path`) that a write to `path` reaches. */
     bool lockedByOther(const QString& path, const QString& reached = QString()) const;
     void relayProgress(qint16 percent);
@@ -245,12 +258,16 @@ private:
     bool m_workbookLossesAccepted = false;
     WorkbookState m_workbookState = WorkbookState::Read;
     QString m_workbookSource;
+    /** The word-processor document whose own workbook the plan opened with; empty for any other workbook. */
+    QString m_workbookInDocument;
     QString m_missingWorkbook;
     QString m_damagedWorkbook;
     QString m_lastSaveError;
     std::optional<uint> m_forcedMode;
     /** The plan settings the conversions of the plan being opened took from their seed plans. */
     QSet<QString> m_seededSettings;
+    /** Whether the plan being opened was converted from an older release. */
+    bool m_convertedPlan = false;
     std::unique_ptr<WorkbookWrapper> m_workbook;
     QMetaObject::Connection m_outlineProgress;
     std::unique_ptr<WXN8_PlanData::PlanData> m_planData;

@@ -127,6 +127,52 @@ void Document::takeWorkbookSettings()
     settings->setUseAutoContentUpdate(automatic);
 }
 
+void Document::tellContradictedAnswers()
+{
+    if (!m_convertedPlan || m_silent)
+        return;
+    // A converted plan's own yes/no answers, with the values its file holds; those its conversion took from the seed
+    // plan follow the workbook anyway.
+    QList<std::pair<QString, QString>> answers;
+    ignoringErrors([&] {
+        const auto document = m_planData->Document().value<platform::xml::XmlDocument>();
+        const auto root = document.documentElement();
+        const auto settings = root.isNull() ? platform::xml::XmlNode() : root.selectSingleNode(u"//plansettings"_s);
+        for (auto setting = settings.isNull() ? platform::xml::XmlNode() : settings.firstChild(); !setting.isNull();
+             setting = setting.nextSibling()) {
+            const QString id = setting.attribute(u"id"_s);
+            const QString value = setting.selectSingleNode(u"value"_s).text();
+            if (setting.isElement() && setting.nodeName() == u"setting"_s && !m_seededSettings.contains(id) &&
+                setting.selectSingleNode(u"type"_s).text().trimmed() == u"11"_s && isYesNoText(value) &&
+                std::none_of(answers.begin(), answers.end(), [&id](const auto& seen) { return seen.first == id; }))
+                answers.append({id, value});
+        }
+    });
+    QStringList ids;
+    for (const auto& answer : std::as_const(answers))
+        ids << answer.first;
+    const QHash<QString, QVariant> held = workbookSettingValues(ids);
+    QStringList lines;
+    for (const auto& [id, value] : std::as_const(answers)) {
+        const std::optional<bool> switched = yesNoOf(held.value(id));
+        if (!switched || *switched == (value.compare(u"True"_s, Qt::CaseInsensitive) == 0))
+            continue;
+        lines << DocumentTexts::text(u"contradicted_answer"_s,
+                                     u"#setting#: the plan answers #value#, its workbook #workbook#."_s,
+                                     {{u"#setting#"_s, id},
+                                      {u"#value#"_s, value},
+                                      {u"#workbook#"_s, *switched ? u"True"_s : u"False"_s}});
+    }
+    if (lines.isEmpty())
+        return;
+    show(u"prompt_contradictedanswers"_s,
+         u"The plan's answers and the switches its workbook worked out its figures with differ:#list#The figures now "
+         u"follow the plan's answers."_s,
+         MessageRequest::Icon::Information,
+         MessageRequest::Buttons::Ok,
+         {{u"#list#"_s, u"\r\n\r\n"_s + lines.join(u"\r\n"_s) + u"\r\n\r\n"_s}});
+}
+
 QList<std::pair<QString, QVariant>> Document::settingRepairs(QStringList& lines) const
 {
     QList<std::pair<QString, QVariant>> repairs;

@@ -1,18 +1,16 @@
 // What the user is told of the plan's workbook file: why it cannot be read, what a save leaves out of it, and a
-// circular reference its formulas do not settle; and the workbook a plan kept in a word-processor document carries.
+// circular reference its formulas do not settle.
 #include "WXN8_Document/Document.h"
 
 #include "WXN8_Document/DocumentHelpers.h"
 #include "WXN8_Document/DocumentTexts.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
-#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
-#include <QtCore/QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using platform::sheet::io::FileError;
@@ -81,48 +79,23 @@ bool Document::confirmWorkbookLosses()
                                      u"The formulas of #cells#, which link to other workbooks or programs or which "
                                      u"this program cannot read: these cells keep their last values."_s,
                                      {{u"#cells#"_s, cellList(losses.formulasAsValues)}});
+    const QString list = u"\r\n\r\n"_s + lines.join(u"\r\n\r\n"_s) + u"\r\n\r\n"_s;
+    // The workbook a word-processor plan opened with is named by the document that holds it.
     const MessageAnswer answer =
-        show(u"prompt_workbooklosses"_s,
-             u"The workbook #filename# holds what this program cannot keep:#list#Save the plan without it?"_s,
-             MessageRequest::Icon::Question,
-             MessageRequest::Buttons::OkCancel,
-             {{u"#filename#"_s, m_workbookSource},
-              {u"#list#"_s, u"\r\n\r\n"_s + lines.join(u"\r\n\r\n"_s) + u"\r\n\r\n"_s}});
+        m_workbookInDocument.isEmpty()
+            ? show(u"prompt_workbooklosses"_s,
+                   u"The workbook #filename# holds what this program cannot keep:#list#Save the plan without it?"_s,
+                   MessageRequest::Icon::Question,
+                   MessageRequest::Buttons::OkCancel,
+                   {{u"#filename#"_s, m_workbookSource}, {u"#list#"_s, list}})
+            : show(u"prompt_documentworkbooklosses"_s,
+                   u"The workbook that #filename# holds has what this program cannot keep:#list#Save the plan "
+                   u"without it?"_s,
+                   MessageRequest::Icon::Question,
+                   MessageRequest::Buttons::OkCancel,
+                   {{u"#filename#"_s, m_workbookInDocument}, {u"#list#"_s, list}});
     m_workbookLossesAccepted = answer == MessageAnswer::Ok;
     return m_workbookLossesAccepted;
-}
-
-bool Document::takeCarriedWorkbook()
-{
-    QByteArray carried;
-    ignoringErrors([&] {
-        if (auto* store = dynamic_cast<WXN8_PlanData::WordDocData*>(m_planData->Data().get()))
-            carried = store->CarriedWorkbook();
-    });
-    if (carried.isEmpty())
-        return false;
-    // A carried workbook that cannot be read is replaced by the starting one as the workbook is opened.
-    QFile file(m_spreadsheetFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(carried) != carried.size()) {
-        file.close();
-        ignoringErrors([&] { copyFile(seedWorkbook(), m_spreadsheetFile); });
-        return false;
-    }
-    return true;
-}
-
-void Document::carryWorkbook()
-{
-    auto* store = dynamic_cast<WXN8_PlanData::WordDocData*>(m_planData->Data().get());
-    if (!store || !m_workbook)
-        return;
-    const QString copy = newTempFile();
-    const auto removeCopy = qScopeGuard([&] { QFile::remove(copy); });
-    m_workbook->Save(copy);
-    QFile file(copy);
-    if (!file.open(QIODevice::ReadOnly))
-        throw com::ComError(75, kSource, file.errorString());
-    store->setCarriedWorkbook(file.readAll());
 }
 
 void Document::reportCircularReference()

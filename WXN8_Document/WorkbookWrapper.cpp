@@ -226,7 +226,7 @@ void WorkbookWrapper::InitUserDefinedTables()
     for (qint32 i = 1; i <= nodes->Count(); ++i) {
         ignoringErrors([&] {
             const auto node = nodes->Item(i);
-            if (!node || node->NodeType() != WXN8_PlanData::nodeTable || !node->IsAddedByUser())
+            if (!node || node->NodeType() != WXN8_PlanData::nodeTable || !isUsersTable(*node))
                 return;
             const auto item = std::dynamic_pointer_cast<TableItem>(node->GetDataItem());
             m_master->AddToDBRangesCollection(node->ID(), node->Title(), item ? item->PrintRange() : QString());
@@ -430,6 +430,13 @@ std::shared_ptr<TableItem> WorkbookWrapper::tableItem(const QString& id) const
     std::shared_ptr<TableItem> item;
     ignoringErrors([&] { item = m_planData->Data()->Tables()->Item(id); });
     return item;
+}
+
+bool WorkbookWrapper::isUsersTable(const WXN8_PlanData::OutlineNodeItem& node) const
+{
+    // An appendix row ("appendix.table") stands for the table its last part names; a table the workbook defines is
+    // the workbook's, whatever the row says.
+    return node.IsAddedByUser() && !(m_master && m_master->definesTable(node.ID().section(u'.', -1)));
 }
 
 bool WorkbookWrapper::hasOwnTableRange(const TableItem& item) const

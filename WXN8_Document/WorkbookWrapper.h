@@ -20,6 +20,7 @@ class QWidget;
 
 namespace WXN8_PlanData {
 class ChartItem;
+class OutlineNodeItem;
 class PlanOutline;
 class TableItem;
 } // namespace WXN8_PlanData
@@ -305,6 +306,8 @@ private:
     QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
     std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;
     bool hasOwnTableRange(const WXN8_PlanData::TableItem& item) const;
+    /** Whether the outline's table is one a user added, not one the workbook defines. */
+    bool isUsersTable(const WXN8_PlanData::OutlineNodeItem& node) const;
     void onGetTableTitle(const QString& tableID, QString& title);
     void onLoadTableDataBlocks(const QString& tableID,
                                QString& lastSavedID,

@@ -120,13 +120,14 @@ void WorkbookWrapper::LoadTableTitles()
             if (!node || node->NodeType() != WXN8_PlanData::nodeTable)
                 return;
             QString printRange;
-            if (node->IsAddedByUser()) {
+            const bool usersTable = isUsersTable(*node);
+            if (usersTable) {
                 ignoringErrors([&] {
                     if (const auto item = tableItem(node->ID()))
                         printRange = item->PrintRange();
                 });
             }
-            titles->add({node->ID(), node->Title(), node->IsAddedByUser(), printRange}, node->ID());
+            titles->add({node->ID(), node->Title(), usersTable, printRange}, node->ID());
         });
     }
     if (!titles->isEmpty())

@@ -338,7 +338,13 @@ void Helper::ReportWriter()
     const auto reports = com::ClassRegistry::create(u"WXN8_App.frmReports"_s);
     QVariantList init{QVariant::fromValue(m_application.data()), QString()};
     com::Dispatch::call(reports.get(), u"Init"_s, init);
-    showModal(reports.get(), ownerWindow());
+    // The window shows itself as the program's dialogs are shown, over its owner.
+    auto* dialog = qobject_cast<QDialog*>(reports.get());
+    QWidget* owner = ownerWindow();
+    if (dialog && owner && !dialog->parentWidget())
+        dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
+    QVariantList modal{1};
+    com::Dispatch::call(reports.get(), u"Show"_s, modal);
 }
 
 qint32 Helper::MsgBoxEx(const QString& prompt, qint32 Buttons)

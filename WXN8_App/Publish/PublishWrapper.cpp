@@ -34,6 +34,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QDialog>
 
 // The publishing job: Go brings the item set into shape and dispatches it; document jobs run on the print engine,
@@ -184,6 +185,9 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
 {
     if (!m_data || !m_master)
         return;
+    // What fails around the dialog is said once it has closed; a job it starts says its own.
+    StepFailures failures;
+    const auto tell = qScopeGuard([&] { tellFailedSteps(failures.lines()); });
     skipping([&] { PreparePrintExport(false, 0, QString()); });
     m_job.DialogResult = puiCancel;
     const QString dialogClass = u"WXN8_App.frmPrintPlanDialog"_s;
@@ -218,9 +222,7 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
     }
     m_dialog = window;
     skipping([&] {
-        QString title;
-        skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
-        com::Dispatch::set(window, u"ExportFileName"_s, title);
+        com::Dispatch::set(window, u"ExportFileName"_s, planTitle(QString()));
         com::Dispatch::set(window, u"Data"_s, com::fromObject(std::dynamic_pointer_cast<QObject>(m_data)));
         com::Dispatch::set(window, u"Mode"_s, com::CLng(Mode));
     });

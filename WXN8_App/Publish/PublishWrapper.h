@@ -264,6 +264,8 @@ private:
     /** Tells the user once which parts of the job failed (item and reason each), when any did. */
     void tellFailedSteps(QStringList lines);
     QString text(const QString& id) const;
+    /** The plan's title; `fallback` for a plan without one (a new plan, or one whose settings could not be read). */
+    QString planTitle(const QString& fallback) const;
     void progress(qint16 percent, const QString& description);
     /** Stores a setting read for the first time with its default, leaving the plan as changed as it was. */
     std::shared_ptr<WXN8_PlanData::ValueItem> addDefault(qint32 group, const QString& key, const QVariant& value);

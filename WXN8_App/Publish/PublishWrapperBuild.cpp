@@ -225,7 +225,7 @@ void PublishWrapper::PrepareItemBlobs(qint32 nodeType, const QString& id)
 void PublishWrapper::PrintTableFitToPage(qint32 docType)
 {
     try {
-        const QString title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value());
+        const QString title = planTitle(QString());
         WXN8_Workbook::Spreadsheet& grid = need(spreadsheet());
         grid.Execute(u"PlanTitle"_s, title);
         grid.DoAction(docType == pdtPreview ? u"Print_FitToPagePreview"_s : u"Print_FitToPage"_s);

@@ -162,13 +162,21 @@ QString PublishWrapper::ExpandHeaderFields(const QString& text)
     return expanded;
 }
 
+QString PublishWrapper::planTitle(const QString& fallback) const
+{
+    QString title = fallback;
+    skipping([&] {
+        if (const auto setting = need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s))
+            title = com::CStr(setting->Value());
+    });
+    return title;
+}
+
 void PublishWrapper::ApplyPrintSettings()
 {
     StepFailures::setItem(text(u"pagesetup"_s));
     const auto settingsRead = qScopeGuard([] { StepFailures::setItem(QString()); });
-    QString title = u"My Plan Title"_s;
-    if (!skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); }))
-        title = u"My Plan Title"_s;
+    const QString title = planTitle(u"My Plan Title"_s);
     const QString defaultHeader = ExpandHeaderFields(u"|"_s + title + u"|"_s);
     const QString defaultFooter = ExpandHeaderFields(u"||Page %d"_s);
 

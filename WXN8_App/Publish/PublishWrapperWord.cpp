@@ -5,12 +5,14 @@
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_PowerPoint/PowerPointExport.h"
 #include "common/TempFolder.h"
+#include "platform/com/Clock.h"
 #include "platform/com/Variant.h"
 #include "platform/print/PrintFont.h"
 #include "platform/wordproc/DocxWriter.h"
@@ -40,6 +42,18 @@ using platform::wordproc::WordDocument;
 namespace WXN8_App::Publish {
 
 namespace {
+
+/** A value of the plan's identity as its own store records it: a plan file in its settings, a document in its part. */
+QString planIdentity(WXN8_PlanData::IData& data, const QString& partName, const QString& settingName)
+{
+    if (auto* document = dynamic_cast<WXN8_PlanData::WordDocData*>(&data)) {
+        const QString own = partName == u"planid"_s ? document->documentPlanID() : QString();
+        return own.isEmpty() ? document->planInfo(partName) : own;
+    }
+    const auto others = data.OtherSettings();
+    const auto item = others ? others->Item(WXN8_PlanData::prefPlan, settingName) : nullptr;
+    return item ? com::CStr(item->Value()) : QString();
+}
 
 struct WordTableStyle
 {
@@ -160,8 +174,7 @@ QString PublishWrapper::HeaderFooterElement(const QString& elementName,
 
 QString PublishWrapper::WordHeaderFooterXML()
 {
-    QString title = u"My Plan Title"_s;
-    skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
+    const QString title = planTitle(u"My Plan Title"_s);
     const QString pageFooter = u"||Page [PAGE#]"_s;
     QString out = u"<planoutline>"_s;
     const struct
@@ -263,7 +276,22 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
         m_master->Save(copy);
         QFile book(copy);
         if (book.open(QIODevice::ReadOnly))
-            kept->setCarriedWorkbook(book.readAll());
+            kept->setCarriedWorkbook(book.readAll(), com::Clock::now());
+    });
+    // The document records the plan's id of itself, and its part what the plan was written with.
+    skipping([&] {
+        auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get());
+        if (!kept)
+            return;
+        for (const auto& [part, setting] : {std::pair{u"planid"_s, u"PlanID"_s},
+                                            std::pair{u"templateid"_s, u"TemplateID"_s},
+                                            std::pair{u"editionid"_s, u"EditionID"_s},
+                                            std::pair{u"version"_s, u"Version"_s}}) {
+            const QString value = planIdentity(need(m_data), part, setting);
+            if (!value.isEmpty())
+                kept->setPlanInfo(part, value);
+        }
+        kept->setDocumentPlanID(kept->planInfo(u"planid"_s));
     });
     progress(100, QString());
     progress(-1, QString());

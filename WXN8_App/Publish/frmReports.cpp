@@ -5,6 +5,7 @@
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/PublishWrapperEnums.h"
 #include "WXN8_App/Shell/IPublisher.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Outline/OutlineImages.h"
@@ -24,6 +25,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QMetaObject>
 #include <QtCore/QUuid>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -32,6 +34,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -108,11 +111,17 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent)
 
     connect(m_panel, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* entry) {
         if (entry)
-            Panel_ItemClick(entry);
+            recordingSteps([&] { Panel_ItemClick(entry); });
     });
-    connect(m_print, &QPushButton::clicked, this, [this] { output(pdtPrinter, u"Reports.Print"_s); });
-    connect(m_preview, &QPushButton::clicked, this, [this] { output(pdtPreview, u"Reports.Preview"_s); });
-    connect(m_export, &QPushButton::clicked, this, [this] { output(kExportWizard, u"Reports.Export"_s); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        recordingSteps([this] { output(pdtPrinter, u"Reports.Print"_s); });
+    });
+    connect(m_preview, &QPushButton::clicked, this, [this] {
+        recordingSteps([this] { output(pdtPreview, u"Reports.Preview"_s); });
+    });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        recordingSteps([this] { output(kExportWizard, u"Reports.Export"_s); });
+    });
     connect(m_close, &QPushButton::clicked, this, [this] {
         log(u"Reports.Close"_s);
         reject();
@@ -150,7 +159,62 @@ void frmReports::Init(QObject* Application, const QString& ReportToSelect)
     AppCalls app(Application);
     const auto resources = need(app.templ()).Resources(u"reports"_s);
     m_root = need(resources).DomDocument().documentElement();
-    LoadReportGroups(ReportToSelect);
+    recordingSteps([&] { LoadReportGroups(ReportToSelect); });
+}
+
+void frmReports::Show(qint32 /*Modal*/)
+{
+    ShellPrompts::current().ShowDialog(objectName(), *this);
+    // What failed while the window was open and was not said yet is said once it has closed.
+    tellFailedSteps();
+}
+
+void frmReports::recordingSteps(const std::function<void()>& body)
+{
+    QStringList failed;
+    {
+        StepFailures failures;
+        body();
+        failed = failures.lines();
+    }
+    for (const QString& line : std::as_const(failed)) {
+        if (!m_failedSteps.contains(line))
+            m_failedSteps << line;
+    }
+    // Said after the click or choice that led to it has been handled, not from inside it.
+    if (!m_failedSteps.isEmpty() && isVisible())
+        QMetaObject::invokeMethod(this, &frmReports::tellFailedSteps, Qt::QueuedConnection);
+}
+
+void frmReports::tellFailedSteps()
+{
+    if (m_failedSteps.isEmpty())
+        return;
+    const QStringList lines = std::exchange(m_failedSteps, {});
+    ShellPrompts::current().Message(u"publish_stepsfailed"_s,
+                                    appText(u"publish"_s, u"stepsfailed"_s).replace(u"#steps#"_s, lines.join(u"\r\n"_s)),
+                                    ShellPrompts::Icon::Critical);
+}
+
+void frmReports::applyAnswer(const QString& answer)
+{
+    const QString report = answer.section(u':', 0, -2).trimmed();
+    const QString action = answer.section(u':', -1).trimmed().toLower();
+    if (!report.isEmpty()) {
+        for (QTreeWidgetItemIterator it(m_panel); *it; ++it) {
+            if ((*it)->data(0, kKeyRole).toString() == report && (*it)->data(0, kKindRole).toInt() == kReportKind)
+                m_panel->setCurrentItem(*it);
+        }
+    }
+    const QList<std::pair<QString, QPushButton*>> buttons{
+        {u"print"_s, m_print}, {u"preview"_s, m_preview}, {u"export"_s, m_export}};
+    for (const auto& [name, button] : buttons) {
+        if (action == name && button->isEnabled()) {
+            button->click();
+            break;
+        }
+    }
+    m_close->click();
 }
 
 QVariant frmReports::evaluate(const XmlNode& element) const
@@ -244,14 +308,16 @@ void frmReports::Panel_ItemClick(QTreeWidgetItem* entry)
         for (const auto& node : all(nodes)) {
             const bool underAppendix = parentType(*node) == nodeAppendix;
             const bool table = node->NodeType() == nodeTable;
+            // A table under the appendix is named by its own id (a document's outline names it after the appendix).
+            const QString id = underAppendix ? node->ID().section(u'.', -1) : node->ID();
             if (type == u"outline"_s)
-                generated.append({node->ID(), underAppendix});
+                generated.append({id, underAppendix});
             else if (type == u"appendixtables"_s && table && underAppendix)
-                generated.append({node->ID(), true});
+                generated.append({id, true});
             else if (type == u"outlinetables"_s && table && parentType(*node) >= 0 && !underAppendix)
-                generated.append({node->ID(), false});
+                generated.append({id, false});
             else if (type == u"outlineappendixtables"_s && table)
-                generated.append({node->ID(), underAppendix});
+                generated.append({id, underAppendix});
             else if (type == u"outlinecharts"_s && node->NodeType() == nodeChart)
                 generated.append({node->ID(), false});
         }
@@ -313,7 +379,8 @@ bool frmReports::AddReportListItem(const OutlineNodeItem* node, bool appendix)
     QString title = node->Title();
     if (appendix) {
         skipping([&] {
-            title += u" ("_s + need(need(need(openPlan()).Data()->Appendix()).ItemByIndex(1)).Title() + u")"_s;
+            if (const auto node = appendixNode())
+                title += u" ("_s + node->Title() + u")"_s;
         });
     }
     m_items->addItem(new QListWidgetItem(WXN8_Outline::OutlineImages::icon(GetImageKey(node->NodeType())), title));
@@ -353,11 +420,25 @@ PlanData* frmReports::openPlan() const
     return plan;
 }
 
+std::shared_ptr<OutlineNodeItem> frmReports::appendixNode() const
+{
+    // The appendix as the plan's outline holds it: a plan kept in a document names it in its own way.
+    std::shared_ptr<OutlineNodeItem> found;
+    skipping([&] {
+        for (const auto& node : need(need(openPlan()).Outline()->Nodes()).items()) {
+            if (node->NodeType() == nodeAppendix) {
+                found = node;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
 QString frmReports::appendixID() const
 {
-    QString id;
-    skipping([&] { id = need(need(need(openPlan()).Data()->Appendix()).ItemByIndex(1)).ID(); });
-    return id;
+    const auto node = appendixNode();
+    return node ? node->ID() : QString();
 }
 
 std::unique_ptr<PlanData> frmReports::BuildReportPlan()

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -35,6 +36,8 @@ public:
 
     /** Takes the template's "reports" resource and fills the panel; selects ReportToSelect, else the first report. */
     Q_INVOKABLE void Init(QObject* Application, const QString& ReportToSelect = QString());
+    /** Shows the window modally, as the program shows its dialogs (an unattended run answers it). */
+    Q_INVOKABLE void Show(qint32 Modal = 1);
 
     QTreeWidget* panel() const { return m_panel; }
     QListWidget* items() const { return m_items; }
@@ -49,6 +52,13 @@ public:
     /** The temporary plan of the current job; the caller owns it. Also used by Print, Preview and Export. */
     std::unique_ptr<WXN8_PlanData::PlanData> BuildReportPlan();
 
+public slots:
+    /**
+     * An unattended run's answer: "print", "preview" or "export", optionally after a report's id and ":"
+     * ("summary:preview"); anything else closes the window.
+     */
+    void applyAnswer(const QString& answer);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -61,7 +71,12 @@ private:
     /** An action element's typed value: its text, or what the application's action engine answers. */
     QVariant evaluate(const platform::xml::XmlNode& element) const;
     void output(qint32 docType, const QString& logName);
+    /** Runs the work of a click or choice, keeping the steps of it that failed to be said. */
+    void recordingSteps(const std::function<void()>& body);
+    /** Says once which steps failed since it last said so. */
+    void tellFailedSteps();
     WXN8_PlanData::PlanData* openPlan() const;
+    std::shared_ptr<WXN8_PlanData::OutlineNodeItem> appendixNode() const;
     QString appendixID() const;
     void log(const QString& line) const;
 
@@ -77,6 +92,7 @@ private:
     platform::xml::XmlNode m_root;
     platform::xml::XmlNode m_job;
     QString m_tempPlan;
+    QStringList m_failedSteps;
 };
 
 } // namespace WXN8_App::Publish

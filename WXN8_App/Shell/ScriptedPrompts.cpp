@@ -30,14 +30,30 @@ void ScriptedPrompts::Message(const QString& id, const QString& text, Icon)
     std::fflush(stderr);
 }
 
-bool ScriptedPrompts::Question(const QString& id, const QString&)
+namespace {
+
+/** A question's text follows on a line of its own, as a message's does. */
+void tellQuestion(const QString& text)
 {
-    return next(id) == u"yes"_s;
+    if (text.isEmpty())
+        return;
+    std::fprintf(stderr, "question %s\n", qPrintable(text.simplified()));
+    std::fflush(stderr);
 }
 
-bool ScriptedPrompts::Confirm(const QString& id, const QString&, Icon)
+} // namespace
+
+bool ScriptedPrompts::Question(const QString& id, const QString& text)
+{
+    const bool yes = next(id) == u"yes"_s;
+    tellQuestion(text);
+    return yes;
+}
+
+bool ScriptedPrompts::Confirm(const QString& id, const QString& text, Icon)
 {
     const QString answer = next(id);
+    tellQuestion(text);
     return answer == u"ok"_s || answer == u"yes"_s;
 }
 

@@ -384,7 +384,10 @@ MovingCollectionWordDoc::GetOutlineLevel(const QString& sPrefix, const QString& 
         return qint16(level ? qMax(1, *level) : 0);
     }
     if (ParentKey != Key) {
-        const auto level = levelAt(sPrefix + ParentKey);
+        // A parent of another kind (a table under its topic) is found by its title.
+        auto level = levelAt(sPrefix + ParentKey);
+        if (!level)
+            level = levelAt(u"WxnTitle"_s + ParentKey);
         return qint16(level ? *level + 1 : 2);
     }
     return 1;

@@ -44,6 +44,11 @@ public:
     void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle) override;
     /** The item's outline level from its text's heading level, or that of a new item under the parent. */
     qint16 GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const override;
+    /**
+     * The level at the start of the bookmark: a heading's outline level, or the level a table or chart title's style
+     * names; none when the bookmark is missing.
+     */
+    std::optional<int> levelAt(const QString& name) const;
     /** Item bookmarks of the collection's prefixes. */
     qint32 Count() const override;
     /** "DefaultTableStyle" takes the first argument; always an empty result. */
@@ -81,9 +86,6 @@ private:
     QString BuildItemXML(const QString& Key) const override;
     /** The item's relationship row, worked out from the headings before it. */
     QString BuildRelationshipXML(const QString& Key) const override;
-    /** The heading level at the start of the bookmark; none when it is missing. */
-    std::optional<int> levelAt(const QString& name) const;
-
     bool m_untitled = false;
 };
 

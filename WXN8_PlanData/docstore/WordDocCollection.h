@@ -44,6 +44,7 @@ public:
     IData* store() const { return m_store; }
     IcolMovingCollection& moving() const { return *m_moving; }
     QString storageMode() const { return m_mode; }
+    const std::shared_ptr<platform::wordproc::WordDocument>& document() const { return m_document; }
     NodeTypeEnum nodeType() const { return m_nodeType; }
 
     /** A new item with the key (a new id when empty), placed in the document by the store's relationships. */

@@ -15,6 +15,8 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
@@ -36,8 +38,9 @@ bool holds(IData& store, const OutlineNodeItem& node)
     case nodeLegalPage:
         return store.LegalPage()->Item(id) != nullptr;
     case nodeAppendix:
+        return store.Appendix()->Count() > 0;
     case nodeTOC:
-        return true;
+        return store.TableOfContents()->Count() > 0;
     default:
         return store.Item(id, NodeTypeEnum(node.NodeType())) != nullptr;
     }
@@ -83,14 +86,27 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
         }
     }
 
-    // The plan's outline is the document's, in its order.
+    // The plan's outline is the document's, in its order. The document names its appendix and contents page in its
+    // own way: they become the seed's, and the appendix tables are named under the seed's appendix.
+    QHash<QString, QString> pages;
+    for (const auto& node : nodes) {
+        const auto seedPage = node->NodeType() == nodeAppendix ? to->Appendix()
+                              : node->NodeType() == nodeTOC    ? to->TableOfContents()
+                                                               : nullptr;
+        if (const auto page = seedPage ? seedPage->ItemByIndex(1) : nullptr)
+            pages.insert(node->ID(), page->ID());
+    }
+    const auto seedId = [&pages](const QString& id) {
+        const QString head = id.section(u'.', 0, 0);
+        return pages.contains(head) ? pages.value(head) + id.mid(head.size()) : id;
+    };
     const std::shared_ptr<IParentChild> rows = to->ParentChild();
     rows->RemoveAllRelationships();
     for (const auto& node : nodes) {
         if (!holds(*to, *node))
             continue;
-        QVariant parent = node->ParentID() == node->ID() ? QString() : node->ParentID();
-        rows->SetRelationship(NodeTypeEnum(node->NodeType()), node->ID(), parent);
+        QVariant parent = node->ParentID() == node->ID() ? QString() : seedId(node->ParentID());
+        rows->SetRelationship(NodeTypeEnum(node->NodeType()), seedId(node->ID()), parent);
     }
     converted.SavePlan(target);
 }

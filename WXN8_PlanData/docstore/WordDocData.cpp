@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocBookmarkRepair.h"
 #include "WXN8_PlanData/docstore/WordDocCharts.h"
 #include "WXN8_PlanData/docstore/WordDocEmptyCollections.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
@@ -46,6 +47,8 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kDefaultTableStyle = u"Table Classic 1"_s;
+// The document's own record of the plan it holds, apart from the plan's part.
+const QString kDocumentPlanID = u"WXN8PlanID"_s;
 
 /** Runs one step; an error is logged and the next step runs. */
 void loggedStep(const std::function<void()>& body, const QString& where)
@@ -83,6 +86,13 @@ void WordDocData::Init(PlanData* oPlanData, const std::shared_ptr<platform::word
         WordDocHelper::AdoptPlanNamespace(*m_document);
     m_mode = m_document ? WordDocHelper::GetDocumentStorageMode(*m_document, WordDocHelper::PlanNamespace())
                         : u"bookmarks"_s;
+    // Bookmarks that another word processor dropped or moved are put back before anything reads them.
+    if (m_document && m_mode == u"bookmarks"_s) {
+        QHash<QString, QString> kinds;
+        for (const XmlNode& item : planPart().selectNodes(u"items/item"_s))
+            kinds.insert(item.attribute(u"id"_s), item.attribute(u"kind"_s));
+        WordDocBookmarkRepair::repair(*m_document, kinds);
+    }
 }
 
 std::shared_ptr<IcolTopics> WordDocData::Topics()
@@ -185,16 +195,20 @@ std::shared_ptr<TableSetItem> WordDocData::ActiveTableSet()
     return m_activeTableSet;
 }
 
-std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
+XmlNode WordDocData::planPart()
 {
-    if (m_planSettings)
-        return m_planSettings;
+    if (!m_settingsPart.documentElement().isNull())
+        return m_settingsPart.documentElement();
     // The plan settings ride in a custom XML part of the document: a plan element without a namespace.
     const QList<QByteArray> parts = m_document ? m_document->customXmlParts() : QList<QByteArray>();
     for (qsizetype i = 0; i < parts.size() && m_settingsPartIndex < 0; ++i) {
         platform::xml::XmlDocument part;
-        if (!part.loadBytes(parts.at(i)))
+        if (!part.loadBytes(parts.at(i))) {
+            // A plan part that is no XML any more is replaced by the one the next save writes.
+            if (m_damagedPartIndex < 0 && parts.at(i).contains("<plandata"))
+                m_damagedPartIndex = i;
             continue;
+        }
         const XmlNode root = part.documentElement();
         if (!root.isNull() && root.baseName() == u"plandata"_s && root.namespaceURI().isEmpty()) {
             m_settingsPart = part;
@@ -205,20 +219,47 @@ std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
         m_settingsPart = platform::xml::XmlDocument();
         m_settingsPart.appendChild(m_settingsPart.createElement(u"plandata"_s));
     }
+    return m_settingsPart.documentElement();
+}
+
+std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
+{
+    if (m_planSettings)
+        return m_planSettings;
+    planPart();
     auto settings = std::make_shared<XMLPlanSettingWXN6>();
     m_planSettings = settings;
     settings->Init(this, m_settingsPart.documentElement(), m_plan ? m_plan->PlanType() : 0);
     return m_planSettings;
 }
 
-QByteArray WordDocData::CarriedWorkbook()
+QByteArray WordDocData::CarriedWorkbook(bool* encoded)
+{
+    if (encoded)
+        *encoded = true;
+    PlanSettings();
+    const XmlNode workbook = m_settingsPart.documentElement().selectSingleNode(u"workbook"_s);
+    if (workbook.isNull())
+        return {};
+    QByteArray text = workbook.text().toLatin1();
+    text.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\r', QByteArray()).replace('\t', QByteArray());
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        if (encoded)
+            *encoded = false;
+        return {};
+    }
+    return *decoded;
+}
+
+QDateTime WordDocData::carriedWorkbookSaved()
 {
     PlanSettings();
     const XmlNode workbook = m_settingsPart.documentElement().selectSingleNode(u"workbook"_s);
-    return workbook.isNull() ? QByteArray() : QByteArray::fromBase64(workbook.text().toLatin1());
+    return workbook.isNull() ? QDateTime() : QDateTime::fromString(workbook.attribute(u"saved"_s), Qt::ISODate);
 }
 
-void WordDocData::setCarriedWorkbook(const QByteArray& workbook)
+void WordDocData::setCarriedWorkbook(const QByteArray& workbook, const QDateTime& saved)
 {
     PlanSettings();
     XmlNode root = m_settingsPart.documentElement();
@@ -226,7 +267,45 @@ void WordDocData::setCarriedWorkbook(const QByteArray& workbook)
     if (element.isNull())
         element = root.appendChild(m_settingsPart.createElement(u"workbook"_s));
     element.setText(QString::fromLatin1(workbook.toBase64()));
+    if (saved.isValid())
+        element.setAttribute(u"saved"_s, saved.toString(Qt::ISODate));
     KeepPlanPart();
+}
+
+QString WordDocData::planPartProblem()
+{
+    planPart();
+    if (!m_document || m_settingsPartIndex >= 0)
+        return {};
+    if (m_damagedPartIndex >= 0)
+        return u"damaged"_s;
+    return m_document->missingCustomXmlParts() > 0 ? u"outside"_s : QString();
+}
+
+QString WordDocData::planInfo(const QString& name)
+{
+    return planPart().selectSingleNode(u"planinfo"_s).attribute(name);
+}
+
+void WordDocData::setPlanInfo(const QString& name, const QString& value)
+{
+    XmlNode root = planPart();
+    XmlNode info = root.selectSingleNode(u"planinfo"_s);
+    if (info.isNull())
+        info = root.appendChild(m_settingsPart.createElement(u"planinfo"_s));
+    info.setAttribute(name, value);
+    KeepPlanPart();
+}
+
+QString WordDocData::documentPlanID() const
+{
+    return m_document ? m_document->customProperties().value(kDocumentPlanID) : QString();
+}
+
+void WordDocData::setDocumentPlanID(const QString& id)
+{
+    if (m_document)
+        m_document->setCustomProperty(kDocumentPlanID, id);
 }
 
 void WordDocData::KeepPlanPart()
@@ -237,8 +316,24 @@ void WordDocData::KeepPlanPart()
     // A document that never carried the part gets one only once there is something to carry.
     if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull())
         return;
+    // The kinds of the document's items, by which an item whose bookmark another program dropped is known again.
+    XmlNode items = root.selectSingleNode(u"items"_s);
+    if (items.isNull())
+        items = XmlNode(root).appendChild(m_settingsPart.createElement(u"items"_s));
+    while (items.hasChildNodes())
+        items.removeChild(items.firstChild());
+    const QHash<QString, QString> kinds = WordDocBookmarkRepair::itemKinds(*m_document);
+    QStringList ids = kinds.keys();
+    ids.sort();
+    for (const QString& id : std::as_const(ids)) {
+        XmlNode item = items.appendChild(m_settingsPart.createElement(u"item"_s));
+        item.setAttribute(u"id"_s, id);
+        item.setAttribute(u"kind"_s, kinds.value(id));
+    }
     QList<QByteArray> parts = m_document->customXmlParts();
     const QByteArray bytes = m_settingsPart.toBytes();
+    if (m_settingsPartIndex < 0 && m_damagedPartIndex >= 0 && m_damagedPartIndex < parts.size())
+        m_settingsPartIndex = m_damagedPartIndex;
     if (m_settingsPartIndex >= 0 && m_settingsPartIndex < parts.size()) {
         parts[m_settingsPartIndex] = bytes;
     } else {

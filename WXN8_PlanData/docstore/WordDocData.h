@@ -8,6 +8,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 
 #include <memory>
@@ -134,10 +135,23 @@ public:
 
     /**
      * The plan's workbook file that the document carries in the same part, as the export put it there; empty when it
-     * carries none.
+     * carries none, or (`encoded` false then) when what it carries is not written as the part writes a file.
      */
-    QByteArray CarriedWorkbook();
-    void setCarriedWorkbook(const QByteArray& workbook);
+    QByteArray CarriedWorkbook(bool* encoded = nullptr);
+    /** When the carried workbook was put into the document; invalid when the part does not say. */
+    QDateTime carriedWorkbookSaved();
+    void setCarriedWorkbook(const QByteArray& workbook, const QDateTime& saved = QDateTime());
+    /**
+     * Why the document's plan part cannot be read: "damaged" (it is no XML), "outside" (the document names it, but
+     * its package does not hold it); empty when it was read or the document names none.
+     */
+    QString planPartProblem();
+    /** A value of the plan's identity as the part records it ("planid", "templateid", "editionid", "version"). */
+    QString planInfo(const QString& name);
+    void setPlanInfo(const QString& name, const QString& value);
+    /** The plan id the document records of itself, apart from its part; empty when it records none. */
+    QString documentPlanID() const;
+    void setDocumentPlanID(const QString& id);
     /** Puts the plan settings and the carried workbook into the document's custom XML part, before it is written. */
     void KeepPlanPart();
     /** Ends the document with a page break. */
@@ -152,6 +166,8 @@ private:
     struct PublishBuild;
 
     QString GetDocumentTableStyle() const;
+    /** The document's plan part, read on first use; an empty plan element when it carries none. */
+    platform::xml::XmlNode planPart();
     NodeTypeEnum GetNodeTypeOfKey(const QVariant& Key);
     static bool IsPlanXMLElementName(const QString& Name);
     void DeserializePlanNode(platform::xml::XmlNode& Node);
@@ -195,7 +211,8 @@ private:
                                 platform::wordproc::Paragraph& paragraph,
                                 int section);
     static void ReplaceFieldPlaceholders(platform::wordproc::Paragraph& paragraph);
-    void InsertTableOfContents();
+    /** The contents list; in bookmark form under the bookmark "toc" and `key` when a key is given. */
+    void InsertTableOfContents(const QString& key);
     /** In markup form, gives each page of the plan's main body (cover, legal and contents pages) a section. */
     void sectionsForMarkupPages();
     QList<platform::wordproc::Paragraph> contentsEntries() const;
@@ -210,6 +227,8 @@ private:
     bool m_preventDuplicateTitles = false;
     bool m_autoLastModified = false;
     std::optional<PublishedLayout> m_published;
+    /** The plan's contents page that a build met, which the contents list it inserts stands for. */
+    QString m_contentsKey;
     qint32 m_progressTotal = 0;
     qint32 m_progressDone = 0;
     std::shared_ptr<IcolTopics> m_topics;
@@ -225,6 +244,8 @@ private:
     /** The custom XML part the plan settings are bound to, and its place among the document's parts (-1: new). */
     platform::xml::XmlDocument m_settingsPart;
     qsizetype m_settingsPartIndex = -1;
+    /** The place of a plan part that is no XML, which the part written next replaces (-1: none). */
+    qsizetype m_damagedPartIndex = -1;
     std::shared_ptr<IcolOtherPlanElements> m_legalPage;
     std::shared_ptr<IcolOtherPlanElements> m_appendix;
     std::shared_ptr<IcolOtherPlanElements> m_toc;

@@ -160,7 +160,7 @@ void WordDocData::BuildDocumentFromPublishXML(const XmlNode& root)
         buildStep([&] { ApplyHeadersAndFooters(header, appendixHeader, footer, appendixFooter); },
                   u"WordDocData::ApplyHeadersAndFooters"_s);
     if (!root.selectSingleNode(u"createtoc"_s).isNull())
-        buildStep([&] { InsertTableOfContents(); }, u"WordDocData::InsertTableOfContents"_s);
+        buildStep([&] { InsertTableOfContents(m_contentsKey); }, u"WordDocData::InsertTableOfContents"_s);
 
     QCoreApplication::processEvents();
     emit progressBarChange(-1, QString());
@@ -207,6 +207,8 @@ void WordDocData::placePublishedItem(PublishBuild& build, const XmlNode& item)
     } else if (kind == u"toc"_s) {
         if (markup)
             TableOfContents()->Add(key, parentKey, QString(), false);
+        else
+            m_contentsKey = key;
     }
 }
 

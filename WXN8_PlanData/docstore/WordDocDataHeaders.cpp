@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocData.h"
 
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/docstore/WordDocParentChild.h"
 
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlNodeList.h"
@@ -299,7 +300,7 @@ void WordDocData::sectionsForMarkupPages()
     }
 }
 
-void WordDocData::InsertTableOfContents()
+void WordDocData::InsertTableOfContents(const QString& key)
 {
     if (m_mode == u"xmlmarkup"_s) {
         sectionsForMarkupPages();
@@ -365,6 +366,9 @@ void WordDocData::InsertTableOfContents()
     contents.footer = {following.footer.value(0, aligned(Paragraph::Align::Right))};
     m_document->insertSection(place, contents);
     titleContentsSection(place);
+    // The list stands for the plan's contents page, which its bookmark names.
+    if (!key.isEmpty())
+        m_document->addBookmark(WordDocParentChild::ContentsPrefix() + key, place, 0, int(contents.blocks.size()) - 1);
 }
 
 } // namespace WXN8_PlanData

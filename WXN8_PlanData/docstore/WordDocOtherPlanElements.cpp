@@ -51,6 +51,8 @@ std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::fetched(const std::sha
             item->setTitle(u"Legal Page"_s);
         else if (m_nodeType == nodeCoverPage)
             item->setTitle(u"Cover Page"_s);
+        else if (m_nodeType == nodeTOC)
+            item->setTitle(u"Table of Contents"_s);
     }
     return item;
 }

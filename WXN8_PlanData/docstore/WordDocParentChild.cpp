@@ -28,6 +28,13 @@ bool isPartOfItem(const QString& name)
            lower.contains(u"wxnatitl"_s);
 }
 
+/** The bookmark of a contents list: "toc" and the id of the plan's contents page. */
+bool isContentsList(const QString& name)
+{
+    const QString prefix = WordDocParentChild::ContentsPrefix();
+    return name.size() > prefix.size() && name.startsWith(prefix, Qt::CaseInsensitive);
+}
+
 /** The first cell's first paragraph of the first table under the bookmark; empty when there is none. */
 QString firstCellOf(const WordDocument& document, const QString& name)
 {
@@ -52,6 +59,11 @@ QString firstCellOf(const WordDocument& document, const QString& name)
 QString WordDocParentChild::RootID()
 {
     return u"40000000000000000000000000000004"_s;
+}
+
+QString WordDocParentChild::ContentsPrefix()
+{
+    return u"toc"_s;
 }
 
 WordDocParentChild::WordDocParentChild() : WordDocRelationshipRows(false) {}
@@ -190,7 +202,8 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
     QList<Entry> parents{Entry{}};
     int level = 1;
     QString currentKey;
-    QString previousKey;
+    // The last topic at each heading level so far: what stands one level below it hangs under it.
+    QStringList topicAt;
     QList<int> numbers;
     bool appendixBegun = false;
     qint16 appendixOrder = 0;
@@ -219,7 +232,12 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
             std::optional<Bookmark> candidate;
             for (const qsizetype at : startingAt.value(blockKey(s, b))) {
                 const Bookmark& mark = bookmarks.at(at);
-                // Bookmarks of other programs, and the title and body parts of an item, are no rows.
+                // Bookmarks of other programs, and the title and body parts of an item, are no rows; the contents
+                // list is one.
+                if (isContentsList(mark.name)) {
+                    candidate = mark;
+                    break;
+                }
                 if (!mark.name.startsWith(u"wxn"_s, Qt::CaseInsensitive) || isPartOfItem(mark.name))
                     continue;
                 candidate = mark;
@@ -232,7 +250,20 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
             const QString name = candidate->name;
             const QString lower = name.toLower();
             auto row = std::make_shared<AttachedItem>();
-            previousKey = currentKey;
+            if (isContentsList(name)) {
+                const QString header = m_document->sections().at(s).header.value(0).text().trimmed();
+                row->setID(name.mid(ContentsPrefix().size()));
+                row->setTitleField(header.isEmpty() ? u"Table of Contents"_s : header);
+                row->setTypeID(nodeTOC);
+                row->setParentID(QString());
+                row->setOrder(++parents[0].counter);
+                row->setOutlineLevel(1);
+                parents.resize(1);
+                level = 1;
+                addRow(name, row);
+                b = candidate->last + 1;
+                continue;
+            }
             currentKey = WordDocHelper::KeyFromBookmarkName(name);
             QString title;
             if (lower.contains(u"wxntopic"_s)) {
@@ -246,18 +277,32 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                         parents.resize(headingLevel);
                     if (headingLevel > level) {
                         parents.resize(headingLevel);
-                        parents[headingLevel - 1].parentKey = previousKey;
+                        parents[headingLevel - 1].parentKey = topicAt.isEmpty() ? QString() : topicAt.last();
                     }
                     level = headingLevel;
+                    topicAt.resize(qMin<qsizetype>(topicAt.size(), headingLevel - 1));
+                    while (topicAt.size() < headingLevel)
+                        topicAt << currentKey;
                 } else {
                     title = u"Topic"_s;
                 }
             }
             const QString head = lower.left(8);
-            if ((head == u"wxntable"_s || head == u"wxnchart"_s || head == u"wxnorgch"_s || head == u"wxnpyram"_s) &&
-                !rows.isEmpty() && rows.last().second->TypeID() == nodeTopic) {
-                parents.append(Entry{rows.last().second->IDValue().toString(), 0});
-                ++level;
+            if (head == u"wxntable"_s || head == u"wxnchart"_s || head == u"wxnorgch"_s || head == u"wxnpyram"_s) {
+                // A table or chart stands at the level its title's style names, under the last topic one level up;
+                // one without such a title belongs to the topic right before it.
+                const std::optional<int> titled =
+                    m_moving ? m_moving->levelAt(u"WxnTitle"_s + currentKey) : std::optional<int>();
+                if (titled && *titled >= 1 && *titled <= topicAt.size() + 1) {
+                    const QString parent = *titled > 1 ? topicAt.at(*titled - 2) : QString();
+                    parents.resize(*titled);
+                    if (parents[*titled - 1].parentKey != parent)
+                        parents[*titled - 1] = Entry{parent, 0};
+                    level = *titled;
+                } else if (!rows.isEmpty() && rows.last().second->TypeID() == nodeTopic) {
+                    parents.append(Entry{rows.last().second->IDValue().toString(), 0});
+                    ++level;
+                }
             }
             const qint16 type = WordDocHelper::NodeTypeFromKeyPrefix(name);
             if (!lower.contains(u"wxntopic"_s)) {

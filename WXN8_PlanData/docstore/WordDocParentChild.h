@@ -28,6 +28,8 @@ class WordDocParentChild : public QObject, public IParentChild, public WordDocRe
 public:
     /** The id of the plan's root, which stands for the appendix of a document without an appendix page. */
     static QString RootID();
+    /** The prefix of a contents list's bookmark, followed by the id of the plan's contents page. */
+    static QString ContentsPrefix();
 
     WordDocParentChild();
     ~WordDocParentChild() override;

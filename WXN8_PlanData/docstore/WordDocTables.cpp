@@ -3,7 +3,9 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlNode.h"
@@ -52,12 +54,18 @@ std::shared_ptr<TableItem> WordDocTables::Add(const QVariant& Key,
 
 std::shared_ptr<TableItem> WordDocTables::Item(const QVariant& Key)
 {
-    return m_items.typedItem(Key);
+    auto item = m_items.typedItem(Key);
+    if (item)
+        m_readBack.insert(item->ID());
+    return item;
 }
 
 std::shared_ptr<TableItem> WordDocTables::ItemByIndex(qint32 Index)
 {
-    return m_items.typedItemByIndex(Index);
+    auto item = m_items.typedItemByIndex(Index);
+    if (item)
+        m_readBack.insert(item->ID());
+    return item;
 }
 
 qint32 WordDocTables::Count()
@@ -77,20 +85,55 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
         return;
     m_items.setCurrent(Item);
     const QString place = Item->Basename();
-    const bool content = place != kAppendix;
+    bool content = place != kAppendix;
+    bool appendix = place != kContent;
+    bool heldContent = false;
+    bool heldAppendix = false;
+    if (content && appendix && m_readBack.contains(Item->ID()) && m_items.storageMode() != u"xmlmarkup"_s) {
+        // A table of neither place (one read back from the document) is written where the document holds it: a
+        // table without an appendix copy never gains one.
+        const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+        heldContent = document && document->bookmarkExists(u"WxnTable"_s + Item->ID());
+        heldAppendix = document && document->bookmarkExists(u"WxnAppdx"_s + Item->ID());
+        if (heldContent || heldAppendix) {
+            content = heldContent;
+            appendix = heldAppendix;
+        }
+    }
+    // A table that brings no published text of its own is written with the figures its plan publishes now; when
+    // there are none either, the document's table stays as it is.
+    const auto hasText = [&Item](const QString& where) {
+        Item->setBasename(where);
+        return !Item->Body().isEmpty();
+    };
+    if ((content && !hasText(kContent)) || (appendix && !hasText(kAppendix))) {
+        if (PlanData* plan = m_items.store() ? m_items.store()->Parent() : nullptr) {
+            QVariant texts = QVariantList{QString(), QString(), QString()};
+            plan->RaiseSerializePublishTable(Item->ID(), texts, 0);
+            const QVariantList parts = texts.toList();
+            if (!parts.value(1).toString().isEmpty() || !parts.value(2).toString().isEmpty())
+                Item->setPublishedText(parts.value(1).toString(), parts.value(2).toString());
+        }
+    }
+    if (content && heldContent && !hasText(kContent))
+        content = false;
+    if (appendix && heldAppendix && !hasText(kAppendix))
+        appendix = false;
     if (content) {
         Item->setBasename(kContent);
         m_items.save(Item, QString(), false);
     }
-    if (place != kContent) {
+    if (appendix) {
         Item->setBasename(kAppendix);
-        if (content) {
+        if (content && !heldAppendix) {
             // The appendix copy is a second item of the same id.
             Add(Item->ID(), kAppendix, QString(), false);
             m_items.setCurrent(Item);
         }
         m_items.save(Item, kAppendix, false);
     }
+    if (!content && !appendix)
+        Item->setBasename(place);
     m_items.notify(m_items.current(), u"save"_s);
 }
 

@@ -3,6 +3,8 @@
 #include "WXN8_PlanData/docstore/WordDocCollection.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 
+#include <QtCore/QSet>
+
 #include <memory>
 
 namespace platform::wordproc {
@@ -50,6 +52,8 @@ public:
 private:
     WordDocItems<TableItem> m_items;
     QString m_tableStyle;
+    /** The tables read back from the document: a save writes each where the document holds it. */
+    QSet<QString> m_readBack;
 };
 
 } // namespace WXN8_PlanData

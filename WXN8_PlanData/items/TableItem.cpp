@@ -295,6 +295,17 @@ std::shared_ptr<QObject> TableItem::Myself()
     return shared_from_this();
 }
 
+void TableItem::setPublishedText(const QString& annual, const QString& monthly)
+{
+    QString text = u"<publishitem>"_s;
+    if (!annual.isEmpty())
+        text += u"<content class=\"annual\">"_s + ItemXmlText::cdata(annual) + u"</content>"_s;
+    if (!monthly.isEmpty())
+        text += u"<appendix class=\"monthly\">"_s + ItemXmlText::cdata(monthly) + u"</appendix>"_s;
+    text += u"</publishitem>"_s;
+    m_publishElement = Helper::GetXMLElement(text, QString());
+}
+
 QString TableItem::Body() const
 {
     if (m_baseName.isEmpty() || m_publishElement.isNull())

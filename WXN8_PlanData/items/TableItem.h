@@ -95,6 +95,8 @@ public:
     QString Basename() const override { return m_baseName; }
     void setBasename(const QString& value) override { m_baseName = value; }
     QString Body() const override;
+    /** The annual and monthly text the item publishes from now on, as a publish item would bring them. */
+    void setPublishedText(const QString& annual, const QString& monthly);
     void setBody(const QString& /*value*/) override {}
     void setBlobs(const std::shared_ptr<IcolBlobs>& /*value*/) override {}
     std::shared_ptr<IcolBlobs> Blobs() override { return nullptr; }

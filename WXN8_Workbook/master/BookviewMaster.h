@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE QVariant AddToDBRangesCollection(const QVariant& key, const QString& title, const QString& printRange);
     /** The table's own range list, or null for an unknown id. */
     StringCollectionPtr GetDBRangesCollection(const QString& id) const;
+    /** Whether the workbook defines the table itself, as against a table a user added to the plan. */
+    bool definesTable(const QString& id) const;
     bool UseLoadSaveOptimization() const { return m_useLoadSaveOptimization; }
     void setUseLoadSaveOptimization(bool on) { m_useLoadSaveOptimization = on; }
     /** Raises the collection's error for an unknown key. */

@@ -155,6 +155,10 @@ QStringList BookviewMaster::LegacyDBRanges(const QString& oldNumber)
 QVariant BookviewMaster::AddToDBRangesCollection(const QVariant& key, const QString& title, const QString& printRange)
 {
     const QString id = key.toString();
+    // A table the workbook defines itself is no user's table, whatever its item says (a word-processor plan's items
+    // do not tell): its registry row stays as the workbook has it.
+    if (definesTable(id))
+        return QVariant();
     try {
         PurgeUserTableList();
     } catch (const std::exception&) {
@@ -182,6 +186,11 @@ QVariant BookviewMaster::AddToDBRangesCollection(const QVariant& key, const QStr
     entry->PrintRange = printRange;
     m_registry.add(entry, id);
     return QVariant();
+}
+
+bool BookviewMaster::definesTable(const QString& id) const
+{
+    return m_registry.contains(id) && !m_registry.item(id)->IsUserAdded;
 }
 
 StringCollectionPtr BookviewMaster::GetDBRangesCollection(const QString& id) const
@@ -220,6 +229,7 @@ QList<int> BookviewMaster::userTableSheets() const
 
 QString BookviewMaster::UserTableSheet(const QString& key, const QString& title)
 {
+
     View& view = *m_view;
     platform::sheet::Book& book = view.book();
     bool taken = false;

@@ -964,6 +964,24 @@ QHash<int, int> readLists(const QByteArray& data, WordDocument& document)
     return numbers;
 }
 
+/** The document's custom properties of text; others, and a part that cannot be read, are left out. */
+void readCustomProperties(const QByteArray& data, WordDocument& document)
+{
+    QXmlStreamReader xml(data);
+    QString name;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.tokenType() == QXmlStreamReader::DTD || xml.hasError())
+            return;
+        if (xml.isStartElement() && xml.name() == u"property")
+            name = xml.attributes().value(u"name"_s).toString();
+        else if (xml.isStartElement() && xml.name() == u"lpwstr" && !name.isEmpty())
+            document.setCustomProperty(name, xml.readElementText());
+        else if (xml.isEndElement() && xml.name() == u"property")
+            name.clear();
+    }
+}
+
 } // namespace
 
 std::optional<WordDocument> DocxReader::read(const QByteArray& package)
@@ -986,9 +1004,12 @@ std::optional<WordDocument> DocxReader::read(const QByteArray& package)
     try {
         PackageReader reader(zip);
         QString main = u"word/document.xml"_s;
+        QString propertiesPart;
         for (const Relation& relation : reader.relations(QString())) {
             if (relation.type == u"officeDocument"_s && !relation.target.isEmpty())
                 main = relation.target;
+            else if (relation.type == u"custom-properties"_s && !relation.external)
+                propertiesPart = relation.target;
         }
         const QByteArray documentData = reader.part(main, true);
         const QHash<QString, Relation> relations = reader.relations(main);
@@ -1016,8 +1037,14 @@ std::optional<WordDocument> DocxReader::read(const QByteArray& package)
         body.readDocument(xml);
         // Custom XML parts in the order of their relationships' ids, each as it stands: their readers check them.
         QStringList customIds;
+        int missing = 0;
         for (auto it = relations.begin(); it != relations.end(); ++it) {
-            if (it.value().type == u"customXml"_s && !it.value().external && !it.value().target.isEmpty())
+            if (it.value().type != u"customXml"_s)
+                continue;
+            // A part named outside the package is never read, and is counted as missing.
+            if (it.value().external || it.value().target.isEmpty())
+                ++missing;
+            else
                 customIds << it.key();
         }
         std::sort(customIds.begin(), customIds.end(), [](const QString& a, const QString& b) {
@@ -1033,8 +1060,13 @@ std::optional<WordDocument> DocxReader::read(const QByteArray& package)
             const QByteArray data = reader.part(target, false);
             if (!data.isEmpty())
                 customParts << data;
+            else
+                ++missing;
         }
         document.setCustomXmlParts(customParts);
+        document.setMissingCustomXmlParts(missing);
+        if (!propertiesPart.isEmpty())
+            readCustomProperties(reader.part(propertiesPart, false), document);
         return document;
     } catch (const Failure& failure) {
         m_error = failure.message;

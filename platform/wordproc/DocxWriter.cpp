@@ -23,6 +23,7 @@ const QString kMain = u"http://schemas.openxmlformats.org/wordprocessingml/2006/
 const QString kRelations = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s;
 const QString kRelationTypes = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"_s;
 const QString kCustomXmlProperties = u"application/vnd.openxmlformats-officedocument.customXmlProperties+xml"_s;
+const QString kCustomProperties = u"application/vnd.openxmlformats-officedocument.custom-properties+xml"_s;
 // The ids of custom XML parts are made from their numbers in this namespace, so that a document writes the same.
 const QUuid kCustomXmlIds(0x5f0c61a2, 0x7c1e, 0x4b8e, 0x9a, 0x40, 0x3d, 0x2b, 0x6e, 0x11, 0x84, 0xc7);
 const QString kPartNamespaces = u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
@@ -503,6 +504,20 @@ QString relationsPart(const QList<std::pair<QString, QString>>& relations, const
     return out + u"</Relationships>"_s;
 }
 
+QString customPropertiesPart(const QMap<QString, QString>& properties)
+{
+    QString out = kHead + u"<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                          u"custom-properties\" xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                          u"docPropsVTypes\">"_s;
+    // Property ids start at 2; the format id is the one every custom property has.
+    int id = 2;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        out += u"<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\""_s + QString::number(id++) +
+               u"\" name=\""_s + xmlEscaped(it.key()) + u"\"><vt:lpwstr>"_s + xmlEscaped(it.value()) +
+               u"</vt:lpwstr></property>"_s;
+    return out + u"</Properties>"_s;
+}
+
 QString headerFooterPart(PartBuilder& builder, const QList<Paragraph>& paragraphs, bool header)
 {
     QString out = kHead + (header ? u"<w:hdr"_s : u"<w:ftr"_s) + kPartNamespaces + u'>';
@@ -675,12 +690,20 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
         contentTypes += u"<Override PartName=\"/word/footer"_s + QString::number(s) + u".xml\" ContentType=\""_s +
                         wordml + u"footer+xml\"/>"_s;
     }
+    QList<std::pair<QString, QString>> packageRelations{{u"rIdDocument"_s, u"word/document.xml"_s}};
+    QList<QString> packageTypes{u"officeDocument"_s};
+    if (!document.customProperties().isEmpty()) {
+        contentTypes += u"<Override PartName=\"/docProps/custom.xml\" ContentType=\""_s + kCustomProperties + u"\"/>"_s;
+        packageRelations << std::make_pair(u"rIdCustomProperties"_s, u"docProps/custom.xml"_s);
+        packageTypes << u"custom-properties"_s;
+    }
     contentTypes += u"</Types>"_s;
 
     QList<Part> parts;
     parts << Part{u"[Content_Types].xml"_s, contentTypes.toUtf8()};
-    parts << Part{u"_rels/.rels"_s,
-                  relationsPart({{u"rIdDocument"_s, u"word/document.xml"_s}}, {u"officeDocument"_s}).toUtf8()};
+    parts << Part{u"_rels/.rels"_s, relationsPart(packageRelations, packageTypes).toUtf8()};
+    if (!document.customProperties().isEmpty())
+        parts << Part{u"docProps/custom.xml"_s, customPropertiesPart(document.customProperties()).toUtf8()};
     parts << Part{u"word/document.xml"_s, documentPart.toUtf8()};
     parts << Part{u"word/_rels/document.xml.rels"_s, relationsPart(relations, types).toUtf8()};
     parts << Part{u"word/styles.xml"_s, stylesPart(document).toUtf8()};
@@ -719,6 +742,8 @@ QByteArray DocxWriter::flatXml(const WordDocument& document)
             type = u"application/vnd.openxmlformats-package.relationships+xml"_s;
         else if (part.first.startsWith(u"customXml/itemProps"_s))
             type = kCustomXmlProperties;
+        else if (part.first == u"docProps/custom.xml"_s)
+            type = kCustomProperties;
         else if (part.first.startsWith(u"customXml/"_s))
             type = u"application/xml"_s;
         else if (xml) {

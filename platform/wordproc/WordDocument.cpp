@@ -689,4 +689,12 @@ QString WordDocument::text() const
     return out;
 }
 
+void WordDocument::setCustomProperty(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        m_customProperties.remove(name);
+    else
+        m_customProperties.insert(name, value);
+}
+
 } // namespace platform::wordproc

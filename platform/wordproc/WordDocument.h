@@ -130,6 +130,13 @@ public:
      */
     const QList<QByteArray>& customXmlParts() const { return m_customXml; }
     void setCustomXmlParts(const QList<QByteArray>& parts) { m_customXml = parts; }
+    /** How many custom XML parts the document names that its package does not hold: outside it, or missing. */
+    int missingCustomXmlParts() const { return m_missingCustomXml; }
+    void setMissingCustomXmlParts(int count) { m_missingCustomXml = count; }
+    /** The document's own named texts (custom document properties), which word processors keep as they stand. */
+    const QMap<QString, QString>& customProperties() const { return m_customProperties; }
+    /** Sets one; an empty value takes it away. */
+    void setCustomProperty(const QString& name, const QString& value);
 
 private:
     /** The place in m_order of the first bookmark that starts at or after a block of a section. */
@@ -172,6 +179,8 @@ private:
     MarkupStore m_markups;
     QList<ListDefinition> m_lists;
     QList<QByteArray> m_customXml;
+    QMap<QString, QString> m_customProperties;
+    int m_missingCustomXml = 0;
 };
 
 /** The standard styles of a new document. */

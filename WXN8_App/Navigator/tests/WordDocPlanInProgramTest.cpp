@@ -113,16 +113,18 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
 
 // The outline's root bears the plan's title, which the document carries with the plan's other settings.
 const FormCase kForms[] = {
+    // The contents page stands where the plan has it: a bookmark in one form, an element of its own in the other.
     {"Bookmarks",
      false,
      {u"Harbour Street Bakery"_s,
       u"Cover Page"_s,
       u"Legal Page"_s,
+      u"Table of Contents"_s,
       u"1.0 Executive Summary"_s,
       u"1.1 Objectives"_s,
       u"1.2 Mission"_s,
       u"1.3 Keys to Success"_s}},
-    // Markup rows carry no outline numbers; the contents page has an element of its own.
+    // Markup rows carry no outline numbers.
     {"Markup",
      true,
      {u"Harbour Street Bakery"_s,

@@ -20,6 +20,7 @@
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "platform/com/Dispatch.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
@@ -235,6 +236,24 @@ TEST_F(SampleReports, ExportOffersOnlyTheReportsItemsNoGroupsOfUnplacedItems)
         EXPECT_FALSE(offered.contains(u"Unplaced Charts"_s)) << report.toStdString();
         EXPECT_GT(offered.size(), 1) << report.toStdString() << ": the report's items are offered";
     }
+}
+
+// A step of the window that fails (here, no publishing to hand the report to) is said once the window closes, with its
+// reason, not left to the run log.
+TEST_F(SampleReports, AStepThatFailsIsSaidOnceTheWindowCloses)
+{
+    RecordedPrompts prompts;
+    prompts.onDialog = [](QDialog& dialog) {
+        auto& window = static_cast<frmReports&>(dialog);
+        WXN8_App::IPublisher::install(nullptr);
+        window.applyAnswer(u"summary:preview"_s);
+    };
+    auto window = reports();
+    QVariantList modal{1};
+    com::Dispatch::call(window.get(), u"Show"_s, modal);
+    EXPECT_EQ(prompts.messages, (QStringList{u"frmReports"_s, u"publish_stepsfailed"_s}));
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_TRUE(prompts.texts.first().contains(u"not available in this version"_s)) << prompts.texts.first().toStdString();
 }
 
 TEST_F(SampleReports, TheReportActionOpensTheWindowOnTheNamedReport)

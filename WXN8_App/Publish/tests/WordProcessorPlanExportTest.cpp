@@ -84,19 +84,6 @@ TEST(WordProcessorPlanPdf, NumbersEachHeadingOnce)
 
 namespace {
 
-/** The bakery sample exported by the running program's File, Export as a word-processor document. */
-QString exportedWordProcessorPlan(ShellMachine& machine)
-{
-    machine.registerSampleEdition();
-    const QString sample = machine.path("work") + u"/bakery.sbp"_s;
-    publishtest::copySamplePlan(machine.sampleEdition(), sample);
-    const QString plan = machine.path("work") + u"/exported.docx"_s;
-    const RunResult run = machine.run(
-        {u"/id=SBP"_s, sample}, u"doc|"_s + plan, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
-    EXPECT_TRUE(QFile::exists(plan)) << run.errors.toStdString();
-    return plan;
-}
-
 /** How many pictures a PDF file holds: the writer keeps each picture's dictionary readable. */
 int picturesIn(const QString& pdf)
 {
@@ -148,6 +135,133 @@ TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
     for (const QString& title : {u"Sales Forecast"_s, u"Cash Flow"_s})
         EXPECT_TRUE(QRegularExpression(u"Appendix Table:\\s+"_s + title).match(text).hasMatch()) << title.toStdString();
     EXPECT_EQ(picturesIn(pdf), pagePictures) << "each chart and the organisation chart";
+}
+
+namespace {
+
+/** The text of each page of a PDF; none when it cannot be read. */
+QStringList pageTexts(const QString& pdf)
+{
+    QPdfDocument document;
+    if (document.load(pdf) != QPdfDocument::Error::None)
+        return {};
+    QStringList pages;
+    for (int page = 0; page < document.pageCount(); ++page)
+        pages << document.getAllText(page).text();
+    return pages;
+}
+
+/** The titles the contents list of a PDF of a plan lists (its lines with dot leaders), without page numbers. */
+QStringList contentsEntries(const QString& pdf)
+{
+    QStringList entries;
+    for (const QString& text : pageTexts(pdf)) {
+        if (!text.contains(u"Table of Contents"_s))
+            continue;
+        for (QString line : text.split(QRegularExpression(u"[\\r\\n]+"_s))) {
+            if (!line.contains(u". . ."_s))
+                continue;
+            line.remove(QRegularExpression(u"[ .]+\\d*\\s*$"_s));
+            entries << line.simplified();
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+// The word-processor plan prints its contents list as the plan file it was exported from does, with the same print
+// options: every heading of the plan listed.
+TEST(WordProcessorPlanPdf, ListsItsContentsAsThePlanFileDoes)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    const QString fromDocument = machine.path("work") + u"/document.pdf"_s;
+    const QString fromPlanFile = machine.path("work") + u"/planfile.pdf"_s;
+    ASSERT_EQ(exportWordProcessorPlan(machine, u"pdf|"_s + fromDocument + u",ok"_s, plan).exitCode, 0);
+    ASSERT_EQ(exportWordProcessorPlan(
+                  machine, u"pdf|"_s + fromPlanFile, machine.path("work") + u"/HarbourStreetBakery.sbp"_s)
+                  .exitCode,
+              0);
+    const QStringList expected = contentsEntries(fromPlanFile);
+    ASSERT_GT(expected.size(), 30);
+    EXPECT_EQ(contentsEntries(fromDocument), expected);
+}
+
+namespace {
+
+struct ReportCase
+{
+    const char* name;
+    const char* report;
+    /** The tables the report's PDF holds; 0 for none. */
+    int tables;
+};
+
+const ReportCase kReportCases[] = {
+    {"MonthlyTables", "appendixtables", 4},
+    {"FinancialStatements", "financialstatements", 3},
+    {"Summary", "summary", 0},
+};
+
+class WordProcessorPlanReport : public testing::TestWithParam<ReportCase>
+{
+};
+
+/** The tables a PDF shows under their titles. */
+int tablesIn(const QString& pdf)
+{
+    return int(pageTexts(pdf).join(u'\n').count(QRegularExpression(u"Table:\\s"_s)));
+}
+
+} // namespace
+
+// Reports on the tool bar, a report chosen and exported as PDF, on the word-processor plan as on its plan file: the
+// report holds its tables, appendix tables among them, and no step fails.
+TEST_P(WordProcessorPlanReport, PrintsAsOnThePlanFile)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    for (const QString& source : QStringList{plan, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
+        const QString pdf = machine.path("work") + u"/report.pdf"_s;
+        QFile::remove(pdf);
+        const RunResult run =
+            machine.run({u"/id=SBP"_s, source},
+                        QString::fromLatin1(GetParam().report) + u":export,pdf|"_s + pdf,
+                        u"<actions><a type=\"invoke\">File_Reports</a></actions>"_s);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.contains(u"prompt frmReports"_s)) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();
+        EXPECT_EQ(tablesIn(pdf), GetParam().tables) << source.toStdString() << run.errors.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, WordProcessorPlanReport, testing::ValuesIn(kReportCases), testsupport::CaseName{});
+
+// The print dialog on the word-processor plan, the whole plan exported from it: as on its plan file, every table of
+// the plan and its appendix, and no step fails.
+TEST(WordProcessorPlanPrint, ThePrintDialogExportsTheWholePlanAsOnThePlanFile)
+{
+    ShellMachine machine;
+    const QString plan = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    QList<int> tables;
+    for (const QString& source : QStringList{plan, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
+        const QString pdf = machine.path("work") + u"/printed.pdf"_s;
+        QFile::remove(pdf);
+        const RunResult run = machine.run({u"/id=SBP"_s, source},
+                                          u"export,file:"_s + pdf,
+                                          u"<actions><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"
+                                          u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();
+        tables << tablesIn(pdf);
+    }
+    EXPECT_GE(tables.first(), 10);
+    EXPECT_EQ(tables.first(), tables.last());
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "platform/sheet/Book.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/ZipReader.h"
+#include "platform/sheet/io/ZipWriter.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -541,6 +543,44 @@ INSTANTIATE_TEST_SUITE_P(PlanFilesEndToEnd,
                          FirstReleasePlan,
                          ::testing::ValuesIn(kFirstReleaseSamples),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A first-release plan whose answer on sales on credit (no) its workbook contradicts (credit on, with which its figures
+// were worked out): the plan keeps its answer, as such a plan keeps its answers, and the user is told that its figures
+// now follow it.
+TEST(PlanFilesEndToEnd, AFirstReleaseAnswerThatItsWorkbookContradictsIsSaid)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString fixtures = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_Document/tests/fixtures/release800/");
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    const QString book = machine.path("work") + u"/plan.xlsx"_s;
+    writeFile(plan, planFileBytes(fixtures + u"HarbourStreetBakery.sbp"_s));
+    writeFile(book, planFileBytes(fixtures + u"HarbourStreetBakery.xlsx"_s));
+    // Logistics!B17, the workbook's switch for sales on credit: on.
+    {
+        platform::sheet::io::ZipReader reader;
+        ASSERT_TRUE(reader.open(planFileBytes(book)));
+        platform::sheet::io::ZipWriter writer;
+        for (const QString& entry : reader.entries()) {
+            QByteArray bytes = reader.read(entry).value_or(QByteArray());
+            if (entry == u"xl/worksheets/sheet1.xml"_s) {
+                ASSERT_TRUE(bytes.contains("<c r=\"B17\" t=\"b\"><v>0</v></c>"));
+                bytes.replace("<c r=\"B17\" t=\"b\"><v>0</v></c>", "<c r=\"B17\" t=\"b\"><v>1</v></c>");
+            }
+            writer.add(entry, bytes);
+        }
+        writeFile(book, writer.finish());
+    }
+
+    const RunResult result =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_contradictedanswers"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"Receivables: the plan answers False, its workbook's switch is True."_s))
+        << result.errors.toStdString();
+    EXPECT_EQ(planSetting(plan, u"Receivables"_s), u"11\tFalse"_s);
+    EXPECT_EQ(workbookCell(book, u"Logistics"_s, 17, 2), u"FALSE"_s) << "the figures follow the plan's answer";
+}
 
 // The sample's stock answer as a received plan may hold it, neither yes nor no: the user is told, and the plan keeps
 // the answer its workbook holds, with the figures that follow from it.

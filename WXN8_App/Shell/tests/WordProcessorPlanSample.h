@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QString>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,32 @@ inline QString bakeryWordProcessorPlan(ShellMachine& machine)
     EXPECT_FALSE(plan.isEmpty());
     EXPECT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     return plan;
+}
+
+/**
+ * A sample plan ("HarbourStreetBakery" or "GreenLaneGardenServices") with its workbook in the work folder, exported by
+ * the running program's File, Export as the word-processor document `name` there: the plan as a user makes it, with
+ * its settings and workbook in the document. Empty when the export wrote nothing.
+ */
+inline QString exportedWordProcessorPlan(ShellMachine& machine,
+                                         const QString& sample = QStringLiteral("HarbourStreetBakery"),
+                                         const QString& name = QStringLiteral("exported.docx"))
+{
+    machine.registerSampleEdition();
+    const QString work = machine.path("work") + u'/';
+    const QString plan = work + sample + QStringLiteral(".sbp");
+    for (const QString& extension : {QStringLiteral(".sbp"), QStringLiteral(".xlsx")}) {
+        QFile::remove(work + sample + extension);
+        EXPECT_TRUE(QFile::copy(machine.sampleEdition() + QStringLiteral("/Samples/") + sample + extension,
+                                work + sample + extension));
+        QFile::setPermissions(work + sample + extension, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString document = work + name;
+    const RunResult run = machine.run({QStringLiteral("/id=SBP"), plan},
+                                      QStringLiteral("doc|") + document,
+                                      QStringLiteral("<actions><a type=\"invoke\">File_Export</a></actions>"));
+    EXPECT_TRUE(QFile::exists(document)) << run.errors.toStdString();
+    return QFile::exists(document) ? document : QString();
 }
 
 } // namespace shelltest

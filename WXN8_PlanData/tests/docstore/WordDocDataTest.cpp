@@ -588,7 +588,7 @@ TEST(WordDocOtherPlanElements, FetchedPagesWithoutATitleTakeTheirDefaultTitle)
     } cases[] = {
         {fixture.store.CoverPage(), u"Cover Page"_s},
         {fixture.store.LegalPage(), u"Legal Page"_s},
-        {fixture.store.TableOfContents(), QString()},
+        {fixture.store.TableOfContents(), u"Table of Contents"_s},
         {fixture.store.Appendix(), QString()},
     };
     int n = 0;

@@ -2,6 +2,7 @@
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocBookmarkRepair.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocParentChild.h"
 #include "WXN8_PlanData/docstore/WordDocXMLParentChild.h"
@@ -148,6 +149,81 @@ TEST(WordDocParentChild, RowsComeFromHeadingLevelsAndTheItemsAfterATopic)
                            u"%1  4 1 appendix Appendix"_s.arg(kRoot),
                            u"%1.X %1 1 2 table Costs"_s.arg(kRoot),
                            u"%1.Y %1 2 2 table Staff"_s.arg(kRoot)}));
+}
+
+/** Appends a titled chart picture's place: its title line in the style of the level, and an empty body. */
+void titledItem(WordDocument& document, const QString& prefix, const QString& key, int level)
+{
+    const int first = int(document.sections().last().blocks.size());
+    document.appendParagraph(paragraph(key, u"wxntableorchartheading"_s + QString::number(level)));
+    document.appendParagraph(paragraph(QString()));
+    document.addBookmark(u"WxnTitle"_s + key, 0, first, first);
+    document.addBookmark(u"WxnBody"_s + key, 0, first + 1, first + 1);
+    if (!prefix.isEmpty())
+        document.addBookmark(prefix + key, 0, first, first + 1);
+}
+
+// A table or chart stands at the level its title's style names, under the last topic one level up, whatever comes
+// just before it; the contents list is a row of its own.
+TEST(WordDocParentChild, ATableOrChartStandsAtItsTitlesLevelAndTheContentsListIsARow)
+{
+    auto document = std::make_shared<WordDocument>();
+    document->appendParagraph(paragraph(u"1.0 Alpha . . . 1"_s));
+    document->addBookmark(WordDocParentChild::ContentsPrefix() + u"K"_s, 0, 0, 0);
+    topic(*document, u"A"_s, u"Alpha"_s, 1);
+    topic(*document, u"A1"_s, u"Alpha 1"_s, 2);
+    titledItem(*document, u"WxnTable"_s, u"T"_s, 3);
+    titledItem(*document, u"WxnChart"_s, u"C"_s, 2);
+    topic(*document, u"A2"_s, u"Alpha 2"_s, 2);
+
+    WordDocParentChild relationships;
+    relationships.Init(nullptr, document, QString());
+    EXPECT_EQ(rowsOf(relationships.Serialize()),
+              (QStringList{u"K  1 1 toc Table of Contents"_s,
+                           u"A  2 1 topic Alpha"_s,
+                           u"A1 A 1 2 topic Alpha 1"_s,
+                           u"T A1 1 3 table T"_s,
+                           u"C A 2 2 chart C"_s,
+                           u"A2 A 3 2 topic Alpha 2"_s}));
+}
+
+// Item bookmarks another word processor dropped or moved are put back: from the title and body bookmarks (a topic by
+// its heading, an organisation chart by the kind the plan's part lists), from the heading before a body that lost
+// its title bookmark too, and over the title of an item whose bookmark starts at its body.
+TEST(WordDocBookmarkRepair, PutsBackTheItemBookmarksOfTitlesAndBodies)
+{
+    WordDocument document;
+    topic(document, u"A"_s, u"Alpha"_s, 1);
+    topic(document, u"B"_s, u"Beta"_s, 2);
+    titledItem(document, QString(), u"O"_s, 2);
+    topic(document, u"E"_s, u"Epsilon"_s, 2);
+    topic(document, u"F"_s, u"Phi"_s, 2);
+    // The document as it comes back: the same text, some bookmarks gone.
+    const auto dropped = [&document](const QStringList& names) {
+        WordDocument copy;
+        copy.sections() = document.sections();
+        copy.clearStyles();
+        for (const auto& style : document.styles())
+            copy.setStyle(style);
+        for (const auto& mark : document.bookmarks()) {
+            if (!names.contains(mark.name))
+                copy.addBookmark(mark.name, mark.section, mark.first, mark.last);
+        }
+        return copy;
+    };
+    const auto bodyOfF = document.bookmark(u"WxnBodyF"_s);
+    WordDocument received = dropped({u"WxnTopicB"_s, u"WxnTopicE"_s, u"WxnTitleE"_s, u"WxnTopicF"_s});
+    received.addBookmark(u"WxnTopicF"_s, bodyOfF->section, bodyOfF->first, bodyOfF->last);
+
+    WordDocBookmarkRepair::repair(received, {{u"O"_s, u"WxnOrgCh"_s}});
+    for (const QString& name : {u"WxnTopicB"_s, u"WxnOrgChO"_s, u"WxnTitleE"_s, u"WxnTopicE"_s, u"WxnTopicF"_s}) {
+        const auto repaired = received.bookmark(name);
+        const auto original = document.bookmark(name == u"WxnOrgChO"_s ? u"WxnTitleO"_s : name);
+        ASSERT_TRUE(repaired) << name.toStdString();
+        EXPECT_EQ(repaired->first, original->first) << name.toStdString();
+    }
+    EXPECT_EQ(received.bookmark(u"WxnOrgChO"_s)->last, document.bookmark(u"WxnBodyO"_s)->last);
+    EXPECT_EQ(WordDocBookmarkRepair::itemKinds(received).value(u"O"_s), u"WxnOrgCh"_s);
 }
 
 // Topics are numbered as numbered headings read (a skipped level counts 0); appendix tables hang under the

@@ -3,6 +3,7 @@
 #include "platform/wordproc/WordDocument.h"
 
 #include "platform/sheet/io/ZipReader.h"
+#include "platform/sheet/io/ZipWriter.h"
 
 #include "testsupport/CaseNames.h"
 
@@ -312,6 +313,38 @@ TEST(DocxRoundTrip, KeepsCustomXmlPartsInTheirOrder)
     const QByteArray flat = DocxWriter::flatXml(document);
     EXPECT_TRUE(flat.contains("pkg:name=\"/customXml/item1.xml\" pkg:contentType=\"application/xml\""));
     EXPECT_TRUE(DocxReader().read(DocxWriter::package(sampleDocument()))->customXmlParts().isEmpty());
+}
+
+// The document's own named texts travel as custom document properties; a custom XML part the document names outside
+// its package, or that the package lacks, is counted and never read.
+TEST(DocxRoundTrip, KeepsCustomPropertiesAndCountsCustomXmlPartsItCannotRead)
+{
+    WordDocument document = sampleDocument();
+    document.setCustomProperty(QStringLiteral("WXN8PlanID"), QStringLiteral("0123 & <4567>"));
+    document.setCustomXmlParts({QByteArray("<plandata/>")});
+    const QByteArray package = DocxWriter::package(document);
+    DocxReader reader;
+    std::optional<WordDocument> read = reader.read(package);
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->customProperties().value(QStringLiteral("WXN8PlanID")), QStringLiteral("0123 & <4567>"));
+    EXPECT_EQ(read->missingCustomXmlParts(), 0);
+    EXPECT_TRUE(DocxWriter::flatXml(document).contains(
+        "pkg:name=\"/docProps/custom.xml\" pkg:contentType=\"application/vnd.openxmlformats-officedocument."
+        "custom-properties+xml\""));
+
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(package));
+    platform::sheet::io::ZipWriter rewritten;
+    for (const QString& entry : zip.entries()) {
+        QByteArray bytes = zip.read(entry).value_or(QByteArray());
+        if (entry == QStringLiteral("word/_rels/document.xml.rels"))
+            bytes.replace("../customXml/item1.xml", "../../../etc/passwd");
+        rewritten.add(entry, bytes);
+    }
+    read = reader.read(rewritten.finish());
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_TRUE(read->customXmlParts().isEmpty());
+    EXPECT_EQ(read->missingCustomXmlParts(), 1);
 }
 
 TEST(DocxRoundTrip, KeepsTheDocumentsOwnMarkupNested)
