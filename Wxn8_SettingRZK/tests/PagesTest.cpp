@@ -518,6 +518,7 @@ TEST_F(Pages, AColumnPageRefusesAWordForANumberWithTheEditionsMessage)
     body->dataBox(1)->selectAll();
     QTest::keyClicks(body->dataBox(1), QStringLiteral("thirty"));
     elsewhere.setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(said.isEmpty()) << "nothing said inside the focus change";
     QCoreApplication::processEvents();
     Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
     EXPECT_EQ(com::CDbl(workbook->GetRangeValues(QStringLiteral("CP_CollectionDays_Variable1"), 1, 1)), 30);

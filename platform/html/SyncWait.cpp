@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -188,6 +189,38 @@ InputCourier& courier()
     return *instance;
 }
 
+// Waits for the mouse buttons held down to come up, then hands the call on after that release's event.
+class ReleaseWatch : public QObject
+{
+public:
+    ReleaseWatch(QObject* context, std::function<void()> call)
+        : m_context(context)
+        , m_call(std::move(call))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A key, or the pointer moved with no button down, tells too that the click is over.
+        const bool released =
+            event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress ||
+            (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton);
+        if (!released || m_done)
+            return false;
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (m_context)
+            SyncWait::afterEvent(m_context, std::move(m_call));
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_call;
+    bool m_done = false;
+};
+
 } // namespace
 
 bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -232,6 +265,19 @@ void SyncWait::whenNoWait(QObject* context, std::function<void()> call)
         return;
     }
     heldCalls().push_back({context, std::move(call)});
+}
+
+void SyncWait::afterEvent(QObject* context, std::function<void()> call)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [context, call = std::move(call)]() mutable {
+            if (QGuiApplication::mouseButtons() != Qt::NoButton)
+                new ReleaseWatch(context, std::move(call));
+            else
+                whenNoWait(context, std::move(call));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace platform::html

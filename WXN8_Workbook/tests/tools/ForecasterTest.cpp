@@ -259,6 +259,27 @@ TEST(Forecaster, ATypedTotalIsSpreadOverTheMonthsWhenTheUserAgrees)
     EXPECT_EQ(shown.asked.size(), 2) << "leaving without typing asks nothing";
 }
 
+// The question comes once the focus has left the total: asked inside the focus change, its box would run its own
+// event loop under the box being left.
+TEST(Forecaster, TheAllocationQuestionComesAfterTheFocusChange)
+{
+    Shown shown;
+    shown.control.setInitArray(months({1, 2, 3, 4, 5, 6}));
+    auto* total = shown.edit(u"txtTotal"_s);
+    QTest::mouseClick(total, Qt::LeftButton);
+    total->selectAll();
+    QTest::keyClicks(total, u"900"_s);
+    shown.edit(u"Text1"_s)->setFocus();
+    EXPECT_TRUE(shown.asked.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.asked.isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.asked, QStringList{u"Allocate Forecast Total amount?"_s});
+    double sum = 0;
+    for (int i = 1; i <= 6; ++i)
+        sum += shown.control.month(i);
+    EXPECT_NEAR(sum, 900, 1e-6);
+}
+
 struct ShownSumCase
 {
     const char* name;

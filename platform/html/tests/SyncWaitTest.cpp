@@ -6,6 +6,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
 
 using platform::html::SyncWait;
 
@@ -81,6 +83,51 @@ TEST(SyncWait, ACallForTheUserWaitsForTheLastWaitToEnd)
         QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ran, (QStringList{QStringLiteral("outside"), QStringLiteral("after")}));
     EXPECT_FALSE(inWait);
+}
+
+// A message about what an event did comes once that event is over: a queued call that meets a wait runs after it,
+// and one that meets a button held down runs after its release, which belongs to the widget clicked.
+TEST(SyncWait, ACallAfterTheEventRunsOutsideTheEventTheWaitAndTheClick)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList ran;
+    SyncWait::afterEvent(&window, [&] { ran << QStringLiteral("plain"); });
+    EXPECT_TRUE(ran.isEmpty()) << "not inside the event under way";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 5000));
+
+    bool inWait = true;
+    QTimer::singleShot(0, [&] {
+        SyncWait::afterEvent(&window, [&] {
+            inWait = SyncWait::isWaiting();
+            ran << QStringLiteral("waited");
+        });
+    });
+    SyncWait::waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 5000));
+    EXPECT_FALSE(inWait);
+
+    bool released = false;
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    SyncWait::afterEvent(&window, [&] {
+        released = QGuiApplication::mouseButtons() == Qt::NoButton;
+        ran << QStringLiteral("clicked");
+    });
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 2) << "the button is still down";
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }, 5000));
+    EXPECT_TRUE(released);
+
+    auto* gone = new QObject;
+    SyncWait::afterEvent(gone, [&] { ran << QStringLiteral("gone"); });
+    delete gone;
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 3) << "nothing runs for an object gone";
 }
 
 } // namespace
