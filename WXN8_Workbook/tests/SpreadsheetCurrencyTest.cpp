@@ -182,8 +182,7 @@ QStringList numbersThatDoNotFit(SeedEditor& e)
         view.setCurrentSheet(book.sheetIndex(table->Worksheet));
         const int sheet = view.CurrentSheet();
         const platform::sheet::grid::GridGeometry geometry(
-            view,
-            platform::sheet::grid::cellFont(book.defaultFontName(), book.defaultFontSize(), false, false, false));
+            view, platform::sheet::grid::cellFont(book.defaultFontName(), book.defaultFontSize(), false, false, false));
         const platform::sheet::grid::GridPainter painter(book, sheet);
         for (const QString& name : *table->RangeNames) {
             for (const platform::sheet::Area& area : book.nameAreas(name)) {
@@ -220,7 +219,8 @@ TEST_P(OfferedCurrencySymbols, LeaveEveryFigureOfEveryTableWhole)
     e.editor.Execute(u"initcurrencysymbols"_s, QVariantList{symbol});
     e.editor.DoAction(u"Format_ApplyCustomCurrency"_s);
     const int sheet = e.seed.sheet(u"Profit and Loss"_s);
-    ASSERT_TRUE(e.book().formattedText(sheet, 4, 15).contains(symbol)) << e.book().formattedText(sheet, 4, 15).toStdString();
+    ASSERT_TRUE(e.book().formattedText(sheet, 4, 15).contains(symbol))
+        << e.book().formattedText(sheet, 4, 15).toStdString();
     const QStringList overflowing = numbersThatDoNotFit(e);
     EXPECT_TRUE(overflowing.isEmpty()) << overflowing.join(u'\n').toStdString();
 }

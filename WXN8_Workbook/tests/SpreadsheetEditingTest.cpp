@@ -5,6 +5,7 @@
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/EventLoop.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
@@ -102,8 +103,8 @@ TEST_P(RefusedEntries, AreSaidAtTheCellAndLeaveTheFigure)
     e.select(c.row, 3);
     type(QString::fromLatin1(c.typed));
     EXPECT_TRUE(e.messages.shown.isEmpty()) << "said once the key that ended the edit is over";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.messages.shown.isEmpty(); }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
     ASSERT_EQ(e.messages.ids(), QStringList{QString::fromLatin1(c.message)}) << "said once";
     EXPECT_TRUE(e.messages.shown[0].prompt.contains(QString::fromLatin1(c.typed))) << "the message names the entry";
     EXPECT_TRUE(e.grid()->isEditing()) << "the entry stays open to be put right";
@@ -156,7 +157,7 @@ TEST_P(TypedFigures, AreTakenAsTheNumbersTheyShow)
     e.book().applyFormat(sheet, {platform::sheet::Area::cell(30, 3)}, percent);
     e.select(c.row, 3);
     type(QString::fromUtf8(c.typed));
-    QCoreApplication::processEvents();
+    testsupport::turnEventLoop();
     EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.prompts().join(u'|').toStdString();
     EXPECT_FALSE(e.grid()->isEditing());
     ASSERT_TRUE(e.book().value(sheet, c.row, 3).isNumber()) << e.book().value(sheet, c.row, 3).toText().toStdString();
@@ -181,8 +182,8 @@ TEST_F(Editing, ARefusedEntryLeftForAnotherControlPutsTheValueBackAndIsSaidAfter
     EXPECT_FALSE(e.grid()->isEditing());
     EXPECT_EQ(e.editor.Execute(u"editmode"_s), QVariant(false));
     EXPECT_EQ(sales(5, 3), u"900"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.messages.shown.isEmpty(); }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
     EXPECT_EQ(e.messages.ids(), QStringList{u"err_notafigure"_s});
 }
 
@@ -207,8 +208,8 @@ TEST_F(Editing, ARefusalMetByAMenuShortcutIsSaidAfterTheMenuIsDone)
     QTest::keyClick(file, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownDuringTheCommand >= 0; }));
     EXPECT_EQ(shownDuringTheCommand, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.messages.shown.isEmpty(); }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
     EXPECT_EQ(e.messages.ids(), QStringList{u"err_notafigure"_s});
     EXPECT_FALSE(e.grid()->isEditing());
     EXPECT_EQ(sales(5, 3), u"900"_s);
@@ -232,9 +233,9 @@ TEST_F(Editing, OneReturnOnARefusedEntryOpensOneBoxAndKeepsTheEntry)
     answerer.start(10);
     e.select(5, 3);
     type(u"AAAAAAAA"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty() && !QApplication::activeModalWidget(); }));
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !said.isEmpty() && !QApplication::activeModalWidget(); }));
+    for (int i = 0; i < 5; ++i)
+        testsupport::turnEventLoop();
     answerer.stop();
     ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
     EXPECT_TRUE(said[0].contains(u"AAAAAAAA"_s)) << said[0].toStdString();
@@ -254,8 +255,8 @@ TEST_F(Editing, AnEditorNeverFollowsTheGridToAnotherTable)
     EXPECT_EQ(e.editor.CurrentID(), kProfit);
     EXPECT_FALSE(e.grid()->isEditing());
     EXPECT_EQ(sales(5, 3), u"900"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.messages.shown.isEmpty(); }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
     EXPECT_EQ(e.messages.ids(), QStringList{u"err_notafigure"_s});
 }
 

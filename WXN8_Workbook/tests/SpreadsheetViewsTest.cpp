@@ -320,4 +320,3 @@ TEST(TabStrip, ClicksWhileTheStripIsRebuiltSwitchNothing)
 }
 
 } // namespace
-

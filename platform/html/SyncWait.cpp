@@ -1,5 +1,6 @@
 #include "platform/html/SyncWait.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -189,38 +189,6 @@ InputCourier& courier()
     return *instance;
 }
 
-// Waits for the mouse buttons held down to come up, then hands the call on after that release's event.
-class ReleaseWatch : public QObject
-{
-public:
-    ReleaseWatch(QObject* context, std::function<void()> call)
-        : m_context(context)
-        , m_call(std::move(call))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // A key, or the pointer moved with no button down, tells too that the click is over.
-        const bool released =
-            event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress ||
-            (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton);
-        if (!released || m_done)
-            return false;
-        m_done = true;
-        QCoreApplication::instance()->removeEventFilter(this);
-        if (m_context)
-            SyncWait::afterEvent(m_context, std::move(m_call));
-        deleteLater();
-        return false;
-    }
-
-private:
-    QPointer<QObject> m_context;
-    std::function<void()> m_call;
-    bool m_done = false;
-};
-
 } // namespace
 
 bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -269,15 +237,21 @@ void SyncWait::whenNoWait(QObject* context, std::function<void()> call)
 
 void SyncWait::afterEvent(QObject* context, std::function<void()> call)
 {
-    QMetaObject::invokeMethod(
+    // An event loop about to wait for more is past the events it had: no handler is under way below it, even when
+    // a handler let events run (processEvents() never waits). A wait of this layer and a click whose button is
+    // still down hold the call until a later turn.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        QAbstractEventDispatcher::instance(),
+        &QAbstractEventDispatcher::aboutToBlock,
         context,
-        [context, call = std::move(call)]() mutable {
-            if (QGuiApplication::mouseButtons() != Qt::NoButton)
-                new ReleaseWatch(context, std::move(call));
-            else
-                whenNoWait(context, std::move(call));
-        },
-        Qt::QueuedConnection);
+        [connection, call = std::move(call)]() mutable {
+            if (g_waiting > 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
+                return;
+            const std::function<void()> run = std::move(call);
+            QObject::disconnect(*connection);
+            run();
+        });
 }
 
 } // namespace platform::html

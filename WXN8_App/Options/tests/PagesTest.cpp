@@ -1,6 +1,7 @@
 #include "OptionsFixture.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
@@ -112,11 +113,11 @@ TEST_F(ProgramOptions, ANegativeIntervalIsRefusedWithAMessageAndTheOldOneKept)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(prompts.said.isEmpty()) << "said once the key that ended the edit is over";
     EXPECT_EQ(box->text(), u"10"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.said.isEmpty(); }));
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !prompts.said.isEmpty(); }));
     // Leaving the box for the message says nothing more.
     QLineEdit other(&page);
     other.setFocus();
-    QCoreApplication::processEvents();
+    testsupport::turnEventLoop();
     WXN8_App::ShellPrompts::install(nullptr);
     ASSERT_EQ(prompts.said.size(), 1);
     EXPECT_TRUE(prompts.said.first().startsWith(

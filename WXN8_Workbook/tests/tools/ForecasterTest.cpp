@@ -5,6 +5,7 @@
 #include "platform/com/VariantArray.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -69,7 +70,7 @@ struct Shown
         box->selectAll();
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
+        testsupport::turnEventLoop();
     }
     /** The value of a column's point as the user placed it. */
     QPoint pointCentre(int index)
@@ -271,8 +272,8 @@ TEST(Forecaster, TheAllocationQuestionComesAfterTheFocusChange)
     QTest::keyClicks(total, u"900"_s);
     shown.edit(u"Text1"_s)->setFocus();
     EXPECT_TRUE(shown.asked.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.asked.isEmpty(); }));
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !shown.asked.isEmpty(); }));
+    testsupport::turnEventLoop();
     EXPECT_EQ(shown.asked, QStringList{u"Allocate Forecast Total amount?"_s});
     double sum = 0;
     for (int i = 1; i <= 6; ++i)

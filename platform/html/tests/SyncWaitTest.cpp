@@ -1,5 +1,7 @@
 #include "platform/html/SyncWait.h"
 
+#include "testsupport/EventLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -85,9 +87,9 @@ TEST(SyncWait, ACallForTheUserWaitsForTheLastWaitToEnd)
     EXPECT_FALSE(inWait);
 }
 
-// A message about what an event did comes once that event is over: a queued call that meets a wait runs after it,
-// and one that meets a button held down runs after its release, which belongs to the widget clicked.
-TEST(SyncWait, ACallAfterTheEventRunsOutsideTheEventTheWaitAndTheClick)
+// A message about what an event did comes from the event loop itself once that event is over: not from a handler
+// that lets events run, not inside a wait, not between a click's press and release, and not for an object gone.
+TEST(SyncWait, ACallAfterTheEventRunsFromTheEventLoopOutsideWaitsAndClicks)
 {
     QWidget window;
     window.resize(200, 100);
@@ -95,8 +97,11 @@ TEST(SyncWait, ACallAfterTheEventRunsOutsideTheEventTheWaitAndTheClick)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QStringList ran;
     SyncWait::afterEvent(&window, [&] { ran << QStringLiteral("plain"); });
-    EXPECT_TRUE(ran.isEmpty()) << "not inside the event under way";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 5000));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.isEmpty()) << "a handler that lets events run is still under way";
+    testsupport::turnEventLoop();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("plain")});
 
     bool inWait = true;
     QTimer::singleShot(0, [&] {
@@ -106,7 +111,8 @@ TEST(SyncWait, ACallAfterTheEventRunsOutsideTheEventTheWaitAndTheClick)
         });
     });
     SyncWait::waitUntil([] { return false; }, 50);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 5000));
+    EXPECT_EQ(ran.size(), 1) << "nothing runs inside the wait";
+    ASSERT_TRUE(testsupport::loopUntil([&] { return ran.size() == 2; }));
     EXPECT_FALSE(inWait);
 
     bool released = false;
@@ -115,18 +121,16 @@ TEST(SyncWait, ACallAfterTheEventRunsOutsideTheEventTheWaitAndTheClick)
         released = QGuiApplication::mouseButtons() == Qt::NoButton;
         ran << QStringLiteral("clicked");
     });
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    testsupport::turnEventLoop();
     EXPECT_EQ(ran.size(), 2) << "the button is still down";
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(20, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }, 5000));
+    ASSERT_TRUE(testsupport::loopUntil([&] { return ran.size() == 3; }));
     EXPECT_TRUE(released);
 
     auto* gone = new QObject;
     SyncWait::afterEvent(gone, [&] { ran << QStringLiteral("gone"); });
     delete gone;
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    testsupport::turnEventLoop();
     EXPECT_EQ(ran.size(), 3) << "nothing runs for an object gone";
 }
 

@@ -1,10 +1,10 @@
 #include "platform/sheet/grid/GridWidget.h"
 
-#include "platform/sheet/grid/GridPainter.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/FormatChange.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridPainter.h"
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
