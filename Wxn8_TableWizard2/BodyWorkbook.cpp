@@ -10,9 +10,12 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/html/SyncWait.h"
 #include "platform/sheet/NumberFormat.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QFocusEvent>
 #include <QtWidgets/QMessageBox>
 
@@ -24,6 +27,12 @@ ErrorReporter& reporter()
 {
     static ErrorReporter value;
     return value;
+}
+
+QString errorText(const std::exception& error)
+{
+    const auto* comError = dynamic_cast<const com::ComError*>(&error);
+    return comError ? comError->description() : QString::fromLocal8Bit(error.what());
 }
 
 } // namespace
@@ -129,13 +138,28 @@ void report(QWidget* parent, const QString& message)
         common::PlainMessageBox::warning(parent, QString(), message);
 }
 
+void reportAfterEvent(QWidget* parent, const QString& message)
+{
+    QObject* context = parent ? static_cast<QObject*>(parent) : QCoreApplication::instance();
+    platform::html::SyncWait::afterEvent(context,
+                                         [parent = QPointer<QWidget>(parent), message] { report(parent, message); });
+}
+
 void guarded(QWidget* parent, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const std::exception& error) {
-        const auto* comError = dynamic_cast<const com::ComError*>(&error);
-        report(parent, comError ? comError->description() : QString::fromLocal8Bit(error.what()));
+        report(parent, errorText(error));
+    }
+}
+
+void guardedInFocusChange(QWidget* parent, const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        reportAfterEvent(parent, errorText(error));
     }
 }
 

@@ -61,7 +61,14 @@ using ErrorReporter = std::function<void(QWidget* parent, const QString& message
 void setErrorReporter(ErrorReporter reporter);
 /** Shows a message about a user's entry, as failures are shown. */
 void report(QWidget* parent, const QString& message);
+/**
+ * As `report`, once the event under way is over: a box opened inside a focus change would run its own event loop
+ * there, while the widget that lost the focus is still handling it.
+ */
+void reportAfterEvent(QWidget* parent, const QString& message);
 /** Runs a user's action; a failure is shown and the body stays as the action left it. */
 void guarded(QWidget* parent, const std::function<void()>& action);
+/** As `guarded`, for what a focus change runs: a failure is shown once the change is over. */
+void guardedInFocusChange(QWidget* parent, const std::function<void()>& action);
 
 } // namespace Wxn8_TableWizard2::BodyWorkbook

@@ -274,7 +274,7 @@ void commonEditColumn::dataLeft(int index)
             workbook().SetRangeValues(m_enteredValue, m_dataRange, dataRowOf(index), m_dataColumn);
             box->setText(formattedValue(index, m_enteredValue));
             if (!m_notANumber.isEmpty())
-                report(this, QString(m_notANumber).replace(QStringLiteral("#text#"), typed));
+                reportAfterEvent(this, QString(m_notANumber).replace(QStringLiteral("#text#"), typed));
         }
     } catch (...) {
         m_busy = false;
@@ -287,9 +287,9 @@ bool commonEditColumn::eventFilter(QObject* watched, QEvent* event)
 {
     const int index = indexOf(watched);
     if (index > 0 && event->type() == QEvent::FocusIn)
-        guarded(this, [&] { dataFocused(index); });
+        guardedInFocusChange(this, [&] { dataFocused(index); });
     else if (index > 0 && event->type() == QEvent::FocusOut && leftWithinWindow(event))
-        guarded(this, [&] { dataLeft(index); });
+        guardedInFocusChange(this, [&] { dataLeft(index); });
     return QWidget::eventFilter(watched, event);
 }
 

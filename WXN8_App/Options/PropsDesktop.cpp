@@ -14,6 +14,7 @@
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_Template/Template.h"
 #include "common/AppGlobal.h"
+#include "platform/html/SyncWait.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -166,13 +167,22 @@ void PropsDesktop::validateInterval()
     // No backup can come before the last one: the box says so and keeps the interval it had.
     if (minutes < 0) {
         m_interval->setText(m_acceptedInterval);
-        ShellPrompts::current().Message(u"prompt_negativeinterval"_s,
-                                        appText(u"options_desktop"_s, u"prompt_negativeinterval"_s),
-                                        ShellPrompts::Icon::Information);
+        if (!m_refusalPending) {
+            m_refusalPending = true;
+            platform::html::SyncWait::afterEvent(this, [this] { tellNegativeInterval(); });
+        }
         return;
     }
     m_interval->setText(QString::number(minutes));
     m_acceptedInterval = m_interval->text();
+}
+
+void PropsDesktop::tellNegativeInterval()
+{
+    ShellPrompts::current().Message(u"prompt_negativeinterval"_s,
+                                    appText(u"options_desktop"_s, u"prompt_negativeinterval"_s),
+                                    ShellPrompts::Icon::Information);
+    m_refusalPending = false;
 }
 
 qint16 PropsDesktop::savedInterval() const

@@ -43,6 +43,7 @@ private:
     void autoSaveClicked();
     void intervalEdited(const QString& text);
     void validateInterval();
+    void tellNegativeInterval();
     qint16 savedInterval() const;
     void clearMRU();
 
@@ -54,6 +55,8 @@ private:
     QLineEdit* m_interval = nullptr;
     // The last interval the box accepted, which a refused one gives way to.
     QString m_acceptedInterval;
+    // The message about a refused interval waits for the key or focus change that ended the edit to be over.
+    bool m_refusalPending = false;
     QLabel* m_suffix = nullptr;
     QPushButton* m_clearMRU = nullptr;
 };

@@ -223,6 +223,9 @@ void Spreadsheet::Display(const QVariant& key)
         m_endingEdit = true;
         spreadsheetStep([&] { m_grid->EndEdit(); });
         m_endingEdit = false;
+        // A refused entry never goes with the grid to another table: its cell keeps its value.
+        if (m_grid->isEditing() && !m_grid->editorText().startsWith(u'=') && id != CurrentID())
+            m_grid->CancelEdit();
     }
     if (m_displaying)
         return;
@@ -256,6 +259,8 @@ void Spreadsheet::Display(const QVariant& key)
     }
     m_currentTable = m_definitions.item(id);
     TableDefItem& table = *m_currentTable;
+    // Each table keeps the column view chosen on it; a table never given one shows every column.
+    m_columnView = m_columnViews.value(titleListKey(table), wbViewFullColumns);
     spreadsheetStep([&] {
         m_currentTitle = m_titles && m_titles->contains(id) ? m_titles->item(id).Title : QString();
         m_toolBar->item(u"Title"_s).setValue(m_currentTitle);
@@ -276,6 +281,7 @@ void Spreadsheet::Display(const QVariant& key)
             spreadsheetStep([&] { ApplyMonthlyView(table, *view); });
             spreadsheetStep([&] { ApplyHiddenRowsAndColumns(table, *view); });
         }
+        spreadsheetStep([&] { showColumnViewChoice(); });
         spreadsheetStep([&] {
             m_gridView->AttachBook(view->BookHandle());
             m_gridView->setCurrentSheet(view->CurrentSheet());
@@ -353,12 +359,10 @@ void Spreadsheet::frozenPanes(View& view)
     m_gridView->setFixedRows(rows);
 }
 
-void Spreadsheet::UpdatePreviousNext(const QString& key)
+void Spreadsheet::UpdatePreviousNext(const QString&)
 {
     const TableDefItem& table = *m_currentTable;
-    QString listKey = key;
-    if (!table.IsUserDefined && table.PAVObject)
-        listKey = !table.GroupID.isEmpty() ? table.GroupID : siblingID(key, u'0');
+    const QString listKey = titleListKey(table);
     platform::commandbar::Item& titles = m_toolBar->item(u"Title"_s);
     const platform::commandbar::ItemCollection& entries = titles.subItems();
     const platform::commandbar::Item* entry = entries.find(listKey);
@@ -367,6 +371,23 @@ void Spreadsheet::UpdatePreviousNext(const QString& key)
     const bool atLast = entries.isEmpty() || caption == entries.item(entries.count())->caption();
     m_toolBar->item(u"Previous"_s).setEnabled(!atFirst);
     m_toolBar->item(u"Next"_s).setEnabled(!atLast);
+}
+
+QString Spreadsheet::titleListKey(const TableDefItem& table)
+{
+    if (!table.IsUserDefined && table.PAVObject)
+        return !table.GroupID.isEmpty() ? table.GroupID : siblingID(table.ID(), u'0');
+    return table.ID();
+}
+
+void Spreadsheet::showColumnViewChoice()
+{
+    platform::commandbar::Item& views = m_toolBar->item(u"views"_s);
+    const auto* entry = views.subItems().item(m_columnView + 1);
+    if (!entry)
+        return;
+    m_columnViewCaption = entry->caption();
+    views.setValue(m_columnViewCaption);
 }
 
 void Spreadsheet::UpdateTableTabs(const QString& key, bool pavObject, qint32 pavNumber)

@@ -9,6 +9,7 @@
 #include "platform/sheet/FormatChange.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
@@ -254,6 +255,10 @@ private:
     void UpdateTableTabs(const QString& key, bool pavObject, qint32 pavNumber);
     bool IsTabQualified(bool condition, const QString& key, int tab);
     void UpdatePreviousNext(const QString& key);
+    /** The key of a table's entry in the title list: the variants of a family share their planned table's. */
+    static QString titleListKey(const TableDefItem& table);
+    /** Shows the column view of the table shown in the views list. */
+    void showColumnViewChoice();
     void MarkTableVariantsChanged(const QString& tableID);
     void TableModifiedByWizard(const QString& tableID);
     void markRegistryDirty(const QString& tableID);
@@ -336,6 +341,8 @@ private:
     void FormatSelectionAsCurrency();
     void ApplyCustomCurrencyToAll();
     void ApplyRegionalCurrencyToAll();
+    /** Widens each table's columns whose figures no longer fit their format. */
+    void widenTablesForNumbers();
 
     // Fill, number format, formula reset and sort
     void FillDown();
@@ -385,9 +392,16 @@ private:
     void gridEndEditing(QString& entry, bool& cancel);
     /**
      * True when the edited cell, an input showing a figure, would get a word or a number beyond any plan's figures:
-     * the entry is refused where it is typed, and a message says why.
+     * the entry is refused where it is typed, and a message says why once the event that ended the edit is over.
+     * A figure typed as the table shows figures (group separators, the plan's currency symbol, brackets for a
+     * negative, a per cent sign in a per cent cell) becomes the plain number the cell takes.
      */
-    bool refusesEntry(const QString& entry);
+    bool refusesEntry(QString& entry);
+    /** Reads a figure typed into a cell of that number format; false when the text is no figure. */
+    bool readFigure(const QString& typed, const QString& format, double& value) const;
+    /** Queues the message about a refused entry: one at a time, none while one is up. */
+    void sayRefusal(const EditorMessage& message);
+    void tellRefusal();
     void gridSelChange();
     void gridTopLeftChanged();
     void gridMouseDown(int button, int shift, int x, int y);
@@ -477,6 +491,10 @@ private:
     bool m_firstShow = true;
     bool m_inCellEdit = false;
     bool m_endingEdit = false;
+    /** The message about a refused entry, waiting for the event that ended the edit to be over, or up. */
+    EditorMessage m_refusal;
+    bool m_refusalPending = false;
+    bool m_tellingRefusal = false;
     /** The names the book held when a formula reset started: only names added since are folded back. */
     QStringList m_namesBeforeReset;
     bool m_gridFocus = false;
@@ -500,6 +518,8 @@ private:
     qint32 m_viewMode = tcvDefault;
     qint32 m_columnView = wbViewFullColumns;
     QString m_columnViewCaption;
+    /** The column view chosen on each table, by its title-list key; a table not there shows every column. */
+    QHash<QString, qint32> m_columnViews;
     bool m_standardTerm = true;
     QString m_localeID;
     QString m_planTitle;

@@ -38,6 +38,14 @@ void setNumberFormat(Book& book, int sheet, int row, int col, const QString& for
     book.applyFormat(sheet, {Area::cell(row, col)}, change);
 }
 
+template <typename Step> void spreadsheetCurrencyStep(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 QString Spreadsheet::RegionalCurrencySymbol()
@@ -79,7 +87,24 @@ void Spreadsheet::FormatSelectionAsCurrency()
         }
     }
     m_masterBook->setSelection(selection);
+    spreadsheetCurrencyStep([&] { platform::sheet::grid::widenColumnsForNumbers(*m_gridView, area); });
     m_grid->Repaint();
+}
+
+void Spreadsheet::widenTablesForNumbers()
+{
+    // A longer symbol ("HK$" for "$") must not turn the figures into "#".
+    for (const TableDefPtr& definition : m_definitions) {
+        platform::sheet::View* view = tableView(definition->ID());
+        if (!view || !definition->RangeNames)
+            continue;
+        for (const QString& name : *definition->RangeNames) {
+            spreadsheetCurrencyStep([&] {
+                for (const Area& area : view->book().nameAreas(name))
+                    platform::sheet::grid::widenColumnsForNumbers(*view, area);
+            });
+        }
+    }
 }
 
 void Spreadsheet::ApplyCustomCurrencyToAll()
@@ -131,6 +156,7 @@ void Spreadsheet::ApplyCustomCurrencyToAll()
         }
         view->setEnableProtection(protection);
     }
+    widenTablesForNumbers();
     ReportProgress(-1, total, description);
 }
 
@@ -175,6 +201,7 @@ void Spreadsheet::ApplyRegionalCurrencyToAll()
         }
         view->setEnableProtection(protection);
     }
+    widenTablesForNumbers();
     ReportProgress(-1, total, description);
 }
 

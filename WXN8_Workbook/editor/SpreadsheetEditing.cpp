@@ -6,10 +6,13 @@
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/html/SyncWait.h"
 #include "platform/sheet/Book.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
@@ -181,7 +184,7 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
     emit SelectedItemChange(table);
 }
 
-bool Spreadsheet::refusesEntry(const QString& entry)
+bool Spreadsheet::refusesEntry(QString& entry)
 {
     const QString typed = entry.trimmed();
     if (typed.isEmpty() || typed.startsWith(u'='))
@@ -195,14 +198,26 @@ bool Spreadsheet::refusesEntry(const QString& entry)
     const QString format = bareNumberFormat(book, sheet, row, col);
     if (!book.value(sheet, row, col).isNumber() || format.contains(u'y') || format.contains(u'd'))
         return false;
-    // A rate's figure may carry its per cent sign.
-    QString figure = typed;
-    if (format.contains(u'%') && figure.endsWith(u'%'))
-        figure.chop(1);
-    bool number = false;
-    const double value = figure.trimmed().toDouble(&number);
-    if (number && std::isfinite(value) && std::abs(value) < kLargestFigure)
+    double value = 0;
+    const bool number = readFigure(typed, format, value);
+    if (number && std::isfinite(value) && std::abs(value) < kLargestFigure) {
+        if (format.contains(u'%')) {
+            // A rate is typed in per cent, its sign or not: the figure before the sign goes on to be read as such.
+            QString bare = typed;
+            if (bare.endsWith(u'%'))
+                bare.chop(1);
+            double percent = 0;
+            if (readFigure(bare.trimmed(), format, percent))
+                entry = QString::number(percent, 'g', QLocale::FloatingPointShortest);
+            return false;
+        }
+        // A figure written as the table shows it goes in as the number it reads.
+        bool plain = false;
+        typed.toDouble(&plain);
+        if (!plain)
+            entry = QString::number(value, 'g', QLocale::FloatingPointShortest);
         return false;
+    }
     const QString id = number ? u"err_figuretoolarge"_s : u"err_notafigure"_s;
     QString title = number ? u"Figure too large"_s : u"Not a figure"_s;
     QString prompt = number ? u"#text# is larger than any figure of a plan. Type a smaller figure."_s
@@ -214,8 +229,40 @@ bool Spreadsheet::refusesEntry(const QString& entry)
     message.prompt = prompt.replace(u"#text#"_s, typed);
     message.icon = EditorMessage::Icon::Warning;
     message.owner = m_ownerForm ? m_ownerForm.data() : window();
-    EditorHooks::show(message);
+    sayRefusal(message);
     return true;
+}
+
+bool Spreadsheet::readFigure(const QString& typed, const QString& format, double& value) const
+{
+    QString text = typed;
+    // The plan's symbol may take several characters ("C$", "HK$", "$A"): it goes first, before or after the digits.
+    if (!m_currencySymbol.isEmpty() && m_currencySymbol != u"$"_s) {
+        const qsizetype at = text.indexOf(m_currencySymbol, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            text.remove(at, m_currencySymbol.size());
+    }
+    if (text.contains(u'%') && !format.contains(u'%'))
+        return false;
+    return platform::sheet::parseNumericText(text, value);
+}
+
+void Spreadsheet::sayRefusal(const EditorMessage& message)
+{
+    // The edit may end inside a focus change, a menu's shortcut or a click: the box waits for that event to be over.
+    if (m_refusalPending || m_tellingRefusal)
+        return;
+    m_refusal = message;
+    m_refusalPending = true;
+    platform::html::SyncWait::afterEvent(this, [this] { tellRefusal(); });
+}
+
+void Spreadsheet::tellRefusal()
+{
+    m_refusalPending = false;
+    m_tellingRefusal = true;
+    spreadsheetEditingStep([&] { EditorHooks::show(m_refusal); });
+    m_tellingRefusal = false;
 }
 
 void Spreadsheet::gridTopLeftChanged()

@@ -415,8 +415,10 @@ void Spreadsheet::titleChosen(Item* item)
                                : view == u"yearsonly"_s     ? wbViewYearsOnly
                                : view == u"planningfocus"_s ? wbViewPlanningFocus
                                                             : wbViewFullColumns;
-                if (m_currentTable)
+                if (m_currentTable) {
+                    m_columnViews.insert(titleListKey(*m_currentTable), m_columnView);
                     Display(m_currentTable->ID());
+                }
                 break;
             }
         }

@@ -16,6 +16,8 @@ namespace WXN8_Workbook {
 
 namespace {
 
+constexpr int kPlannedFirstMonthColumn = 3;
+
 template <typename Step> void spreadsheetViewsStep(Step&& run)
 {
     try {
@@ -212,7 +214,9 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
 void Spreadsheet::ApplyMonthlyView(TableDefItem& definition, View& view, std::optional<qint32> mode)
 {
     const qint32 chosen = mode.value_or(m_columnView);
-    const int first = definition.PAVFirstMonthColumn;
+    // A table outside a planned/actual/variance family has no first month column of its own: its months follow
+    // the two label columns, as a planned table's do.
+    const int first = definition.PAVFirstMonthColumn > 0 ? definition.PAVFirstMonthColumn : kPlannedFirstMonthColumn;
     const auto showColumns = [&](int from, int to, bool hidden) {
         for (int col = from; col <= to; ++col)
             view.setColHidden(col, hidden);

@@ -1,7 +1,14 @@
 // Currency formats of the table editor: the plan's symbol, the selection, every table and the user's region.
 #include "EditorTestSupport.h"
 
+#include "platform/sheet/grid/GridGeometry.h"
+#include "platform/sheet/grid/GridPainter.h"
+
 #include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetrics>
+#include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSelection>
 
 #include <gtest/gtest.h>
 
@@ -160,5 +167,102 @@ const RegionCase kRegions[] = {
 INSTANTIATE_TEST_SUITE_P(Regions, RegionalCurrency, testing::ValuesIn(kRegions), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+/** Where a number of a table would not fit its column on screen: "sheet row,col text", one a line. */
+QStringList numbersThatDoNotFit(SeedEditor& e)
+{
+    QStringList overflowing;
+    platform::sheet::Book& book = e.book();
+    for (const auto& entry : e.seed.master.tableRegistry()) {
+        const auto table = e.editor.definition(entry->ID);
+        if (!table || !table->RangeNames)
+            continue;
+        platform::sheet::View view;
+        view.AttachBook(book.handle());
+        view.setCurrentSheet(book.sheetIndex(table->Worksheet));
+        const int sheet = view.CurrentSheet();
+        const platform::sheet::grid::GridGeometry geometry(
+            view, platform::sheet::grid::cellFont(book.defaultFontName(), book.defaultFontSize(), false, false, false));
+        const platform::sheet::grid::GridPainter painter(book, sheet);
+        for (const QString& name : *table->RangeNames) {
+            for (const platform::sheet::Area& area : book.nameAreas(name)) {
+                for (int row = area.row1; row <= qMin(area.row2, book.lastUsedRow(sheet)); ++row) {
+                    for (int col = area.col1; col <= qMin(area.col2, book.lastUsedColumn(sheet)); ++col) {
+                        if (!book.value(sheet, row, col).isNumber() || geometry.columnPixels(col) == 0 ||
+                            geometry.rowPixels(row) == 0)
+                            continue;
+                        const QString text = painter.shownText(row, col);
+                        const QFontMetrics metrics(painter.fontOf(book.format(sheet, row, col)));
+                        // The grid keeps three pixels clear at each side of a cell's text.
+                        if (metrics.horizontalAdvance(text) + 6 > geometry.columnPixels(col))
+                            overflowing << table->Worksheet + u' ' + QString::number(row) + u',' +
+                                               QString::number(col) + u' ' + text;
+                    }
+                }
+            }
+        }
+    }
+    return overflowing;
+}
+
+class OfferedCurrencySymbols : public testing::TestWithParam<const char*>
+{
+};
+
+// Every symbol the options offer (and one typed there) leaves every figure of every table whole on screen: a column
+// the longer symbol no longer fits widens.
+TEST_P(OfferedCurrencySymbols, LeaveEveryFigureOfEveryTableWhole)
+{
+    SeedEditor e;
+    e.editor.Display(kProfit);
+    const QString symbol = QString::fromUtf8(GetParam());
+    e.editor.Execute(u"initcurrencysymbols"_s, QVariantList{symbol});
+    e.editor.DoAction(u"Format_ApplyCustomCurrency"_s);
+    const int sheet = e.seed.sheet(u"Profit and Loss"_s);
+    ASSERT_TRUE(e.book().formattedText(sheet, 4, 15).contains(symbol))
+        << e.book().formattedText(sheet, 4, 15).toStdString();
+    const QStringList overflowing = numbersThatDoNotFit(e);
+    EXPECT_TRUE(overflowing.isEmpty()) << overflowing.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols,
+                         OfferedCurrencySymbols,
+                         testing::Values("$A", "HK$", "NZ$", "C$", "€", "£", "¥", "R", "DM", "FF", "Ps"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + std::to_string(info.index);
+                         });
+
+// Printed, the profit and loss shows the same whole figures in the new symbol: no "#" in their place.
+TEST(CurrencySymbolPrinted, ShowsEveryYearFigureWhole)
+{
+    SeedEditor e;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"profit.pdf"_s);
+    bool printed = false;
+    WXN8_Workbook::EditorHooks::current().printer = [&](platform::sheet::grid::GridWidget& grid, bool) {
+        printed = grid.printToPdf(pdf);
+    };
+    e.editor.Display(kProfit);
+    e.editor.Execute(u"initcurrencysymbols"_s, QVariantList{u"HK$"_s});
+    e.editor.DoAction(u"Format_ApplyCustomCurrency"_s);
+    e.editor.Display(kProfit);
+    e.editor.DoAction(u"print_fittopage"_s);
+    WXN8_Workbook::EditorHooks::current().printer = nullptr;
+    ASSERT_TRUE(printed);
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    QString text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        text += document.getAllText(page).text();
+    EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
+    const int sheet = e.seed.sheet(u"Profit and Loss"_s);
+    for (int col = 15; col <= 17; ++col) {
+        const QString sales = e.book().formattedText(sheet, 4, col).trimmed();
+        EXPECT_TRUE(text.contains(sales)) << sales.toStdString();
+    }
+}
 
 } // namespace

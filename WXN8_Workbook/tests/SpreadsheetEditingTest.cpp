@@ -5,9 +5,14 @@
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/EventLoop.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +85,7 @@ const RefusedEntryCase kRefusedEntries[] = {
     {"AHugeEquipmentPurchase", 23, "1e308", "err_figuretoolarge"},
     {"AHugeNegativeLoanRate", 30, "-1e308", "err_figuretoolarge"},
     {"AWordForALoanRate", 30, "seven", "err_notafigure"},
+    {"APerCentSignOutsideAPerCentCell", 22, "5%", "err_notafigure"},
 };
 
 class RefusedEntries : public Editing, public testing::WithParamInterface<RefusedEntryCase>
@@ -96,7 +102,10 @@ TEST_P(RefusedEntries, AreSaidAtTheCellAndLeaveTheFigure)
     const double before = e.number(cashFlow, c.row, 3);
     e.select(c.row, 3);
     type(QString::fromLatin1(c.typed));
-    ASSERT_EQ(e.messages.ids(), QStringList{QString::fromLatin1(c.message)});
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << "said once the key that ended the edit is over";
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
+    ASSERT_EQ(e.messages.ids(), QStringList{QString::fromLatin1(c.message)}) << "said once";
     EXPECT_TRUE(e.messages.shown[0].prompt.contains(QString::fromLatin1(c.typed))) << "the message names the entry";
     EXPECT_TRUE(e.grid()->isEditing()) << "the entry stays open to be put right";
     QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
@@ -184,6 +193,146 @@ TEST_P(TypedRates, AreTakenInPerCentAndSaidBesideWhenOutOfRange)
 INSTANTIATE_TEST_SUITE_P(Cases, TypedRates, testing::ValuesIn(kRates), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+struct TypedFigureCase
+{
+    const char* name;
+    int row; // a row of the cash flow: 22 owner money drawn, an amount; 30 the loan rate, turned per cent here
+    const char* symbol;
+    const char* typed;
+    double stored;
+};
+
+// Written as the table writes figures: group separators, the plan's currency symbol, brackets for a negative.
+const TypedFigureCase kTypedFigures[] = {
+    {"GroupSeparators", 22, "$", "1,250", 1250},
+    {"TheTablesSymbol", 22, "$", "$4,500", 4500},
+    {"BracketsForANegative", 22, "$", "($1,250)", -1250},
+    {"ASignBeforeTheSymbol", 22, "$", "-$1,250", -1250},
+    {"TheDecimalsOfAnAmount", 22, "$", "$1,250.50", 1250.5},
+    {"APlansSymbolOfSeveralLetters", 22, "C$", "C$12,000", 12000},
+    {"APlansSymbolAfterADollar", 22, "$A", "$A12,000", 12000},
+    {"APerCentInAPerCentCell", 30, "$", "7.5%", 0.075},
+    {"APlainNumberInAPerCentCellIsItsPerCent", 30, "$", "7", 0.07},
+};
+
+class TypedFigures : public Editing, public testing::WithParamInterface<TypedFigureCase>
+{
+};
+
+TEST_P(TypedFigures, AreTakenAsTheNumbersTheyShow)
+{
+    const TypedFigureCase& c = GetParam();
+    e.editor.Display(kCash);
+    e.editor.Execute(u"initcurrencysymbols"_s, QVariantList{QString::fromUtf8(c.symbol)});
+    const int sheet = e.seed.sheet(u"Cash Flow"_s);
+    platform::sheet::FormatChange percent;
+    percent.setNumberFormat(u"0.0%"_s);
+    e.book().applyFormat(sheet, {platform::sheet::Area::cell(30, 3)}, percent);
+    e.select(c.row, 3);
+    type(QString::fromUtf8(c.typed));
+    testsupport::turnEventLoop();
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.prompts().join(u'|').toStdString();
+    EXPECT_FALSE(e.grid()->isEditing());
+    ASSERT_TRUE(e.book().value(sheet, c.row, 3).isNumber()) << e.book().value(sheet, c.row, 3).toText().toStdString();
+    EXPECT_DOUBLE_EQ(e.number(u"Cash Flow"_s, c.row, 3), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedFigures, testing::ValuesIn(kTypedFigures), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// Focus taken elsewhere in the window (the outline, the menu bar) puts the cell's value back: no editor stays behind;
+// the refusal is said once, after the focus change, never inside it.
+TEST_F(Editing, ARefusedEntryLeftForAnotherControlPutsTheValueBackAndIsSaidAfterwards)
+{
+    QLineEdit outline(&e.editor);
+    outline.show();
+    e.select(5, 3);
+    type(u"AAAAAAAA"_s, false);
+    ASSERT_TRUE(e.grid()->isEditing());
+    outline.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << "nothing shown inside the focus change";
+    EXPECT_FALSE(e.grid()->isEditing());
+    EXPECT_EQ(e.editor.Execute(u"editmode"_s), QVariant(false));
+    EXPECT_EQ(sales(5, 3), u"900"_s);
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
+    EXPECT_EQ(e.messages.ids(), QStringList{u"err_notafigure"_s});
+}
+
+// A menu command that takes the focus (Alt+F, then Return on an item) ends the edit inside the menu's own handling of
+// the keys: the message waits until the menu is done with them.
+TEST_F(Editing, ARefusalMetByAMenuShortcutIsSaidAfterTheMenuIsDone)
+{
+    auto* bar = new QMenuBar(&e.editor);
+    QMenu* file = bar->addMenu(u"&File"_s);
+    QLineEdit outline(&e.editor);
+    outline.show();
+    int shownDuringTheCommand = -1;
+    QObject::connect(file->addAction(u"&Outline"_s), &QAction::triggered, [&] {
+        outline.setFocus(Qt::OtherFocusReason);
+        shownDuringTheCommand = int(e.messages.shown.size());
+    });
+    bar->show();
+    e.select(5, 3);
+    type(u"AAAAAAAA"_s, false);
+    QTest::keyClick(e.grid()->focusWidget(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    QTest::keyClick(file, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownDuringTheCommand >= 0; }));
+    EXPECT_EQ(shownDuringTheCommand, 0);
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
+    EXPECT_EQ(e.messages.ids(), QStringList{u"err_notafigure"_s});
+    EXPECT_FALSE(e.grid()->isEditing());
+    EXPECT_EQ(sales(5, 3), u"900"_s);
+}
+
+// With the program's own message box: one Return opens one box, the box's focus change says nothing more, and the
+// entry waits in its cell to be put right.
+TEST_F(Editing, OneReturnOnARefusedEntryOpensOneBoxAndKeepsTheEntry)
+{
+    WXN8_Workbook::EditorHooks::reset();
+    // Every box that comes is read and answered.
+    QStringList said;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        said << box->text();
+        box->accept();
+    });
+    answerer.start(10);
+    e.select(5, 3);
+    type(u"AAAAAAAA"_s);
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !said.isEmpty() && !QApplication::activeModalWidget(); }));
+    for (int i = 0; i < 5; ++i)
+        testsupport::turnEventLoop();
+    answerer.stop();
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].contains(u"AAAAAAAA"_s)) << said[0].toStdString();
+    EXPECT_TRUE(e.grid()->isEditing());
+    EXPECT_EQ(e.grid()->editorText(), u"AAAAAAAA"_s);
+    QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(sales(5, 3), u"900"_s);
+}
+
+// Showing another table while a refused entry is open puts the cell's value back: the editor never goes with the
+// grid to a cell of another table.
+TEST_F(Editing, AnEditorNeverFollowsTheGridToAnotherTable)
+{
+    e.select(5, 3);
+    type(u"AAAAAAAA"_s, false);
+    e.editor.Display(kProfit);
+    EXPECT_EQ(e.editor.CurrentID(), kProfit);
+    EXPECT_FALSE(e.grid()->isEditing());
+    EXPECT_EQ(sales(5, 3), u"900"_s);
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+    testsupport::turnEventLoop();
+    EXPECT_EQ(e.messages.ids(), QStringList{u"err_notafigure"_s});
+}
 
 TEST_F(Editing, TwoSelectedCellsCannotBeEditedInPlace)
 {
@@ -345,6 +494,8 @@ TEST_F(Editing, ADoubleClickOnARowLabelAsksToEditIt)
     const auto click = [&](int row, int col) {
         const QPoint point = e.grid()->cellRect(row, col).center() - e.grid()->viewport()->geometry().topLeft();
         QTest::mouseDClick(e.grid()->viewport(), Qt::LeftButton, {}, point);
+        // The test library leaves the button down after a double click; a real mouse lets it go.
+        QTest::mouseRelease(e.grid()->viewport(), Qt::LeftButton, {}, point);
     };
     click(5, 1);
     click(5, 2);

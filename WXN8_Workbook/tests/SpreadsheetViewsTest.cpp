@@ -144,7 +144,74 @@ TEST(MonthlyViews, PublishingShowsEveryMonthWhateverTheChosenView)
     const int sheet = e.seed.sheet(u"Sales Forecast"_s);
     for (int col = 3; col <= 14; ++col)
         EXPECT_FALSE(e.book().isColumnHidden(sheet, col)) << col;
-    EXPECT_EQ(e.editor.columnView(), wbViewYearsOnly) << "the chosen view stays for the next table shown";
+    EXPECT_EQ(e.editor.columnView(), wbViewYearsOnly) << "the table shown keeps its chosen view";
+}
+
+struct YearsOnlyCase
+{
+    const char* name;
+    QString id;
+    QString sheet;
+};
+
+class YearsOnly : public testing::TestWithParam<YearsOnlyCase>
+{
+};
+
+// Chosen with the grid scrolled to December, the years show beside the row labels, which stay frozen at the left.
+TEST_P(YearsOnly, ShowsTheYearsBesideTheRowLabels)
+{
+    const YearsOnlyCase& c = GetParam();
+    SeedEditor e;
+    e.show();
+    e.editor.Display(c.id);
+    e.select(5, 14);
+    e.grid()->ShowActiveCell();
+    chooseView(e.editor, u"Years Only"_s);
+    const int sheet = e.seed.sheet(c.sheet);
+    for (int col = 1; col <= 2; ++col)
+        EXPECT_FALSE(e.book().isColumnHidden(sheet, col)) << "label column " << col;
+    for (int col = 3; col <= 14; ++col)
+        EXPECT_TRUE(e.book().isColumnHidden(sheet, col)) << "month column " << col;
+    EXPECT_FALSE(e.grid()->cellRect(5, 1).isEmpty()) << "the row's label is on screen";
+    EXPECT_FALSE(e.grid()->cellRect(5, 15).isEmpty()) << "so is its first year";
+    EXPECT_GT(e.gridView().FixedCols(), 0) << "the labels stay when the years scroll";
+}
+
+// The sales forecast belongs to a planned, actual and variance family; the others stand alone.
+const YearsOnlyCase kYearsOnly[] = {
+    {"SalesForecast", kSales, u"Sales Forecast"_s},
+    {"Personnel", kPersonnel, u"Personnel"_s},
+    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s},
+    {"CashFlow", kCash, u"Cash Flow"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tables, YearsOnly, testing::ValuesIn(kYearsOnly), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// A view chosen on one table stays with it: the next table shows its own, every column until one is chosen there.
+TEST(MonthlyViews, AChosenViewStaysWithItsTable)
+{
+    SeedEditor e;
+    auto& views = e.editor.Toolbars()->item(u"views"_s);
+    e.editor.Display(kSales);
+    chooseView(e.editor, u"Years Only"_s);
+    e.editor.Display(kProfit);
+    EXPECT_EQ(e.editor.columnView(), wbViewFullColumns);
+    EXPECT_EQ(views.value().toString(), u"Full Columns"_s);
+    EXPECT_FALSE(e.book().isColumnHidden(e.seed.sheet(u"Profit and Loss"_s), 3));
+    chooseView(e.editor, u"Planning Focus"_s);
+
+    e.editor.Display(kSalesActual);
+    EXPECT_EQ(e.editor.columnView(), wbViewYearsOnly) << "the variants of a family share its choice";
+    EXPECT_TRUE(e.book().isColumnHidden(e.seed.sheet(u"Sales Actual"_s), 3));
+    e.editor.Display(kSales);
+    EXPECT_EQ(views.value().toString(), u"Years Only"_s);
+    EXPECT_TRUE(e.book().isColumnHidden(e.seed.sheet(u"Sales Forecast"_s), 3));
+    e.editor.Display(kProfit);
+    EXPECT_EQ(views.value().toString(), u"Planning Focus"_s);
+    EXPECT_TRUE(e.book().isColumnHidden(e.seed.sheet(u"Profit and Loss"_s), 4));
 }
 
 // Publishing reads the tables: the one shown stays as changed as it was, so an export leaves nothing to save.

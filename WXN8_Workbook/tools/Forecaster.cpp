@@ -9,6 +9,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/html/SyncWait.h"
 #include "platform/sheet/NumberFormat.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -805,6 +806,13 @@ void Forecaster::totalBoxLeft()
     if (!m_currencySymbol.isEmpty())
         text.remove(m_currencySymbol);
     m_txtTotal->setText(formatNumber(ForecasterScale::LeadingNumber(text.remove(u',')), m_totalFormat));
+    platform::html::SyncWait::afterEvent(this, [this] { askToAllocateTotal(); });
+}
+
+void Forecaster::askToAllocateTotal()
+{
+    if (!isVisible())
+        return;
     ToolMessage question;
     question.title = u"Allocate Forecast Total amount?"_s;
     question.prompt = u"Do you want to allocate the Forecast Total amount, using the Growth Rate percentage, to "

@@ -145,6 +145,8 @@ private:
     void monthBoxLeft(int index);
     void growthBoxLeft();
     void totalBoxLeft();
+    /** Asks whether the typed total goes over the months; runs once the focus change that left the box is over. */
+    void askToAllocateTotal();
     bool filterKey(QObject* watched, QKeyEvent* event, bool total);
     bool plotMouse(QObject* watched, QMouseEvent* event);
     int columnOf(QObject* watched) const;

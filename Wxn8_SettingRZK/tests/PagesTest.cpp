@@ -38,6 +38,7 @@
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/PrintQt.h"
 
 #include <QtGui/QWheelEvent>
@@ -522,7 +523,8 @@ TEST_F(Pages, AColumnPageRefusesAWordForANumberWithTheEditionsMessage)
     body->dataBox(1)->selectAll();
     QTest::keyClicks(body->dataBox(1), QStringLiteral("thirty"));
     elsewhere.setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(said.isEmpty()) << "nothing said inside the focus change";
+    testsupport::turnEventLoop();
     Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
     EXPECT_EQ(com::CDbl(workbook->GetRangeValues(QStringLiteral("CP_CollectionDays_Variable1"), 1, 1)), 30);
     EXPECT_EQ(body->dataBox(1)->text(), QStringLiteral("30"));
@@ -568,7 +570,7 @@ TEST_P(TypedFigures, AreStoredAsTheyReadWithoutAMessage)
     body->dataBox(1)->selectAll();
     QTest::keyClicks(body->dataBox(1), QString::fromLatin1(c.typed));
     elsewhere.setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    testsupport::turnEventLoop();
     Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
     EXPECT_EQ(com::CDbl(document->Workbook()->GetRangeValues(page->dataRange(), 1, 1)), c.stored);
     EXPECT_EQ(body->dataBox(1)->text(), QString::fromLatin1(c.shown));

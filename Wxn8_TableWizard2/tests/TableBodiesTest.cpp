@@ -30,6 +30,7 @@
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Screenshot.h"
 
@@ -79,7 +80,7 @@ protected:
     static void focus(QWidget* widget)
     {
         widget->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        testsupport::turnEventLoop();
     }
 
     WXN8_Workbook::Spreadsheet editor;

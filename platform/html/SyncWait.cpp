@@ -1,5 +1,6 @@
 #include "platform/html/SyncWait.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
@@ -232,6 +233,25 @@ void SyncWait::whenNoWait(QObject* context, std::function<void()> call)
         return;
     }
     heldCalls().push_back({context, std::move(call)});
+}
+
+void SyncWait::afterEvent(QObject* context, std::function<void()> call)
+{
+    // An event loop about to wait for more is past the events it had: no handler is under way below it, even when
+    // a handler let events run (processEvents() never waits). A wait of this layer and a click whose button is
+    // still down hold the call until a later turn.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        QAbstractEventDispatcher::instance(),
+        &QAbstractEventDispatcher::aboutToBlock,
+        context,
+        [connection, call = std::move(call)]() mutable {
+            if (g_waiting > 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
+                return;
+            const std::function<void()> run = std::move(call);
+            QObject::disconnect(*connection);
+            run();
+        });
 }
 
 } // namespace platform::html

@@ -27,6 +27,13 @@ public:
      * (a popup menu): opened inside a wait, the wait would hold back every click and key the window needs.
      */
     static void whenNoWait(QObject* context, std::function<void()> call);
+    /**
+     * Runs `call` from the event loop itself once the event under way is over (a click once its button is up),
+     * outside any wait; not at all when `context` is gone by then. For a message about what an event did (an entry
+     * refused at a focus change): a box opened inside the event, or inside a handler that lets events run, would
+     * run its own loop under the widget still handling it, and a second shortcut could re-enter that widget.
+     */
+    static void afterEvent(QObject* context, std::function<void()> call);
 };
 
 } // namespace platform::html

@@ -79,6 +79,7 @@
 #include "platform/sheet/io/WorkbookFile.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/Modal.h"
 #include "testsupport/OpenWatch.h"
@@ -1392,7 +1393,8 @@ TEST_F(TableHostInTheProgram, AForecastTotalSpreadOverTheMonthsIsWhatTheTableSho
         total->selectAll();
         QTest::keyClicks(total, u"637"_s);
         QTest::keyClick(total, Qt::Key_Tab);
-        QApplication::processEvents();
+        // The question about the total comes once the focus change is over.
+        testsupport::turnEventLoop();
         shownTotal = total->text();
         for (QLineEdit* box : forecaster->findChildren<QLineEdit*>(u"txtData"_s))
             boxes << box->text();

@@ -1,6 +1,7 @@
 #include "OptionsFixture.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
@@ -110,8 +111,14 @@ TEST_F(ProgramOptions, ANegativeIntervalIsRefusedWithAMessageAndTheOldOneKept)
     box->selectAll();
     QTest::keyClicks(box, u"-5"_s);
     QTest::keyClick(box, Qt::Key_Return);
-    WXN8_App::ShellPrompts::install(nullptr);
+    EXPECT_TRUE(prompts.said.isEmpty()) << "said once the key that ended the edit is over";
     EXPECT_EQ(box->text(), u"10"_s);
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !prompts.said.isEmpty(); }));
+    // Leaving the box for the message says nothing more.
+    QLineEdit other(&page);
+    other.setFocus();
+    testsupport::turnEventLoop();
+    WXN8_App::ShellPrompts::install(nullptr);
     ASSERT_EQ(prompts.said.size(), 1);
     EXPECT_TRUE(prompts.said.first().startsWith(
         u"prompt_negativeinterval: Type the backup interval as a number of minutes, 0 or more"_s))

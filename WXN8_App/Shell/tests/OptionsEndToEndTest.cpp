@@ -1,10 +1,17 @@
 #include "ShellMachine.h"
 
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridGeometry.h"
+#include "platform/sheet/grid/GridPainter.h"
+#include "platform/sheet/io/WorkbookFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetrics>
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSelection>
 
@@ -98,6 +105,43 @@ TEST_F(MenuOptions, ASaveJustAfterACurrencyChangeWritesEveryTableAsTheWorkbookHo
     const QString item = text.mid(sales, text.indexOf(u"</tableitem>"_s, sales) - sales);
     EXPECT_TRUE(item.contains(u"<c>C$</c>"_s)) << item.left(3000).toStdString();
     EXPECT_FALSE(item.contains(u"<c>$</c>"_s)) << item.left(3000).toStdString();
+}
+
+// A symbol longer than "$" typed in the table options: the saved profit and loss shows every figure whole in it.
+TEST_F(MenuOptions, ALongerCurrencySymbolWidensTheColumnsItsFiguresNoLongerFit)
+{
+    const RunResult result =
+        run(u"cboCurrencyFormat=C$;ok,ok"_s,
+            u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"20000000000000000000000000001000\", False]]>"
+            u"</a><a type=\"invoke\">Options_Tables</a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const auto book = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    ASSERT_TRUE(book);
+    platform::sheet::View view;
+    view.AttachBook(book->handle());
+    view.setCurrentSheet(book->sheetIndex(u"Profit and Loss"_s));
+    const int sheet = view.CurrentSheet();
+    ASSERT_GT(sheet, 0);
+    const platform::sheet::grid::GridGeometry geometry(
+        view, platform::sheet::grid::cellFont(book->defaultFontName(), book->defaultFontSize(), false, false, false));
+    const platform::sheet::grid::GridPainter painter(*book, sheet);
+    int figures = 0;
+    for (int row = 4; row <= book->lastUsedRow(sheet); ++row) {
+        for (int col = 3; col <= 17; ++col) {
+            if (!book->value(sheet, row, col).isNumber() || geometry.columnPixels(col) == 0 ||
+                geometry.rowPixels(row) == 0)
+                continue;
+            const QString text = painter.shownText(row, col);
+            if (!text.contains(u"C$"_s))
+                continue;
+            ++figures;
+            // The grid keeps three pixels clear at each side of a cell's text.
+            EXPECT_LE(QFontMetrics(painter.fontOf(book->format(sheet, row, col))).horizontalAdvance(text) + 6,
+                      geometry.columnPixels(col))
+                << row << "," << col << " " << text.toStdString();
+        }
+    }
+    EXPECT_GT(figures, 100);
 }
 
 TEST_F(MenuOptions, TableOptionsAppliedByTheHelperReachTheTableEditor)

@@ -5,6 +5,7 @@
 #include "platform/com/VariantArray.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -69,7 +70,7 @@ struct Shown
         box->selectAll();
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
+        testsupport::turnEventLoop();
     }
     /** The value of a column's point as the user placed it. */
     QPoint pointCentre(int index)
@@ -257,6 +258,27 @@ TEST(Forecaster, ATypedTotalIsSpreadOverTheMonthsWhenTheUserAgrees)
     QTest::mouseClick(total, Qt::LeftButton);
     QTest::keyClick(total, Qt::Key_Tab);
     EXPECT_EQ(shown.asked.size(), 2) << "leaving without typing asks nothing";
+}
+
+// The question comes once the focus has left the total: asked inside the focus change, its box would run its own
+// event loop under the box being left.
+TEST(Forecaster, TheAllocationQuestionComesAfterTheFocusChange)
+{
+    Shown shown;
+    shown.control.setInitArray(months({1, 2, 3, 4, 5, 6}));
+    auto* total = shown.edit(u"txtTotal"_s);
+    QTest::mouseClick(total, Qt::LeftButton);
+    total->selectAll();
+    QTest::keyClicks(total, u"900"_s);
+    shown.edit(u"Text1"_s)->setFocus();
+    EXPECT_TRUE(shown.asked.isEmpty());
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !shown.asked.isEmpty(); }));
+    testsupport::turnEventLoop();
+    EXPECT_EQ(shown.asked, QStringList{u"Allocate Forecast Total amount?"_s});
+    double sum = 0;
+    for (int i = 1; i <= 6; ++i)
+        sum += shown.control.month(i);
+    EXPECT_NEAR(sum, 900, 1e-6);
 }
 
 struct ShownSumCase

@@ -1,11 +1,15 @@
 #include "platform/html/SyncWait.h"
 
+#include "testsupport/EventLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
 
 using platform::html::SyncWait;
 
@@ -81,6 +85,53 @@ TEST(SyncWait, ACallForTheUserWaitsForTheLastWaitToEnd)
         QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ran, (QStringList{QStringLiteral("outside"), QStringLiteral("after")}));
     EXPECT_FALSE(inWait);
+}
+
+// A message about what an event did comes from the event loop itself once that event is over: not from a handler
+// that lets events run, not inside a wait, not between a click's press and release, and not for an object gone.
+TEST(SyncWait, ACallAfterTheEventRunsFromTheEventLoopOutsideWaitsAndClicks)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList ran;
+    SyncWait::afterEvent(&window, [&] { ran << QStringLiteral("plain"); });
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.isEmpty()) << "a handler that lets events run is still under way";
+    testsupport::turnEventLoop();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("plain")});
+
+    bool inWait = true;
+    QTimer::singleShot(0, [&] {
+        SyncWait::afterEvent(&window, [&] {
+            inWait = SyncWait::isWaiting();
+            ran << QStringLiteral("waited");
+        });
+    });
+    SyncWait::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(ran.size(), 1) << "nothing runs inside the wait";
+    ASSERT_TRUE(testsupport::loopUntil([&] { return ran.size() == 2; }));
+    EXPECT_FALSE(inWait);
+
+    bool released = false;
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    SyncWait::afterEvent(&window, [&] {
+        released = QGuiApplication::mouseButtons() == Qt::NoButton;
+        ran << QStringLiteral("clicked");
+    });
+    testsupport::turnEventLoop();
+    EXPECT_EQ(ran.size(), 2) << "the button is still down";
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(testsupport::loopUntil([&] { return ran.size() == 3; }));
+    EXPECT_TRUE(released);
+
+    auto* gone = new QObject;
+    SyncWait::afterEvent(gone, [&] { ran << QStringLiteral("gone"); });
+    delete gone;
+    testsupport::turnEventLoop();
+    EXPECT_EQ(ran.size(), 3) << "nothing runs for an object gone";
 }
 
 } // namespace

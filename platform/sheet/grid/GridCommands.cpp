@@ -210,6 +210,34 @@ void GridWidget::AutofitColumns(int col1, int col2, int row1, int row2)
     Repaint();
 }
 
+bool widenColumnsForNumbers(View& view, const Area& area)
+{
+    const Book& book = view.book();
+    const int sheet = view.CurrentSheet();
+    const GridGeometry g(view, cellFont(book.defaultFontName(), book.defaultFontSize(), false, false, false));
+    const GridPainter painter(book, sheet);
+    const int lastRow = qMin(area.row2, book.lastUsedRow(sheet));
+    const int lastCol = qMin(area.col2, book.lastUsedColumn(sheet));
+    bool widened = false;
+    for (int col = area.col1; col <= lastCol; ++col) {
+        const int width = book.columnWidth(sheet, col);
+        if (width <= 0)
+            continue;
+        int widest = 0;
+        for (int row = area.row1; row <= lastRow; ++row) {
+            if (book.value(sheet, row, col).isNumber() && !book.format(sheet, row, col).wrapText)
+                widest = qMax(widest, painter.neededWidth(row, col));
+        }
+        // A few pixels to spare: printed type is measured a little differently from the screen's.
+        const int units = widest > 0 ? g.fittingUnits(widest + 3) : 0;
+        if (units > width) {
+            view.setColWidth(col, qMin(255 * 256, units));
+            widened = true;
+        }
+    }
+    return widened;
+}
+
 void GridWidget::setSelectionBold(bool on)
 {
     FormatChange change;

@@ -41,6 +41,12 @@ int GridGeometry::widthUnits(int pixels) const
     return pixels <= 0 ? 0 : qMax(0, (pixels - kCellMargin) * 256 / m_digitWidth);
 }
 
+int GridGeometry::fittingUnits(int pixels) const
+{
+    // columnPixels rounds units * digit / 256 to the nearest pixel.
+    return pixels <= kCellMargin ? 0 : ((pixels - kCellMargin) * 256 - 128 + m_digitWidth - 1) / m_digitWidth;
+}
+
 std::vector<Span> GridGeometry::rowsFrom(int first, int height, int pos) const
 {
     std::vector<Span> spans;

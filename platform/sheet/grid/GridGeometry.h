@@ -32,6 +32,8 @@ public:
     int columnPixels(int col) const;
     /** Column width units for a width in pixels. */
     int widthUnits(int pixels) const;
+    /** The fewest column width units that give a column of at least that many pixels. */
+    int fittingUnits(int pixels) const;
     int digitWidth() const { return m_digitWidth; }
 
     /** The rows shown from pos 0 over height: the frozen rows, then the rows from the view's top row. */

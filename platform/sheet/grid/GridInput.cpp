@@ -369,7 +369,10 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && m_editor->isVisible()) {
         QWidget* next = QApplication::focusWidget();
         if (next && next != this && !isAncestorOf(next)) {
-            EndEdit();
+            // An entry the host refuses stays open while another window has the focus (a message about it, say);
+            // focus taken elsewhere in this window puts the cell's value back, so no editor is left behind.
+            if (!EndEdit() && next->window() == window())
+                CancelEdit();
             emit LostFocus();
         }
     }

@@ -292,4 +292,12 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
     painter.restore();
 }
 
+int GridPainter::neededWidth(int row, int col) const
+{
+    const QString text = shownText(row, col);
+    if (text.isEmpty())
+        return 0;
+    return advance(QFontMetrics(fontOf(m_book.format(m_sheet, row, col))), text) + 2 * kTextMargin;
+}
+
 } // namespace platform::sheet::grid

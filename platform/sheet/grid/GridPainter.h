@@ -33,6 +33,8 @@ public:
     QString shownText(const Value& value, const CellFormat& format, QColor* color = nullptr) const;
     /** The font of a cell format, the book's default font filling the gaps. */
     QFont fontOf(const CellFormat& format) const;
+    /** The pixels across that a cell needs to show its text whole, its margins included; 0 when it shows none. */
+    int neededWidth(int row, int col) const;
 
     static QColor colorOf(quint32 bgr);
 

@@ -265,6 +265,12 @@ private:
     PrintSettings m_print;
 };
 
+/**
+ * Widens the columns of an area of the view's sheet whose numbers the grid would show as "#", as the grid and its
+ * printing measure them; never narrows a column nor opens a collapsed one. True when a width changed.
+ */
+bool widenColumnsForNumbers(View& view, const Area& area);
+
 /** The virtual key code of a Qt key, 0 for keys without one. */
 int virtualKeyCode(int qtKey);
 /** Shift state bits of modifiers. */

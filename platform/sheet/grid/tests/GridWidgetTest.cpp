@@ -1,14 +1,17 @@
 #include "platform/sheet/grid/GridWidget.h"
 
 #include "platform/sheet/Book.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridPainter.h"
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QShortcut>
 #include <QtTest/QTest>
@@ -562,6 +565,89 @@ TEST_F(GridWidgetTest, FocusSignalsIgnoreTheGridsOwnEditor)
     other->setFocus();
     EXPECT_EQ(focus, (QStringList{"in", "out"}));
 }
+
+// An entry the host refuses is put back when the focus goes elsewhere in the window, so no editor stays open behind
+// it; while another window has the focus (a message about the entry) it waits in its cell.
+TEST_F(GridWidgetTest, ARefusedEntryIsPutBackWhenTheFocusLeavesForTheWindowAndKeptForAnother)
+{
+    QWidget window;
+    auto* host = new GridWidget(nullptr, &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 300);
+    window.resize(640, 400);
+    host->resize(640, 280);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    host->view().book().setValue(1, 1, 1, Value::fromNumber(5));
+    QObject::connect(host, &GridWidget::EndEditing, [](QString& entry, bool& cancel) { cancel = entry == u"x"_s; });
+    host->setFocus();
+    ASSERT_TRUE(host->StartEdit(true));
+    QTest::keyClicks(host, "x");
+    QTest::keyClick(host, Qt::Key_Return);
+    ASSERT_TRUE(host->isEditing()) << "refused where it is typed";
+
+    QWidget message;
+    auto* button = new QLineEdit(&message);
+    message.show();
+    message.activateWindow();
+    button->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }));
+    EXPECT_TRUE(host->isEditing()) << "kept while another window has the focus";
+    EXPECT_EQ(host->editorText(), u"x"_s);
+    message.hide();
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    host->findChild<QLineEdit*>("cellEditor")->setFocus();
+    other->setFocus();
+    EXPECT_FALSE(host->isEditing()) << "put back when the window's focus moves on";
+    EXPECT_EQ(host->view().book().value(1, 1, 1), Value::fromNumber(5));
+}
+
+struct NumberWidthCase
+{
+    const char* name;
+    int width;    // the column's width before, in 1/256 of a digit
+    double value; // in the $#,##0 format
+    bool widens;
+};
+
+const NumberWidthCase kNumberWidths[] = {
+    {"ANumberTooWideWidens", 4 * 256, 1234567, true},
+    {"ANumberThatFitsLeavesTheColumn", 20 * 256, 12, false},
+    {"ACollapsedColumnStaysCollapsed", 0, 1234567, false},
+};
+
+class NumberWidths : public GridWidgetTest, public testing::WithParamInterface<NumberWidthCase>
+{
+};
+
+// A column whose number would show as "#" widens to show it whole, on screen as in print; none narrows.
+TEST_P(NumberWidths, WidenOnlyTheColumnsTheirNumbersNeed)
+{
+    const NumberWidthCase& c = GetParam();
+    book().setValue(1, 2, 3, Value::fromNumber(c.value));
+    FormatChange money;
+    money.setNumberFormat(u"$#,##0_);[Red]($#,##0)"_s);
+    book().applyFormat(1, {Area::cell(2, 3)}, money);
+    view().setColWidth(3, c.width);
+    EXPECT_EQ(platform::sheet::grid::widenColumnsForNumbers(view(), Area::range(1, 1, 5, 5)), c.widens);
+    if (!c.widens) {
+        EXPECT_EQ(view().ColWidth(3), c.width);
+        return;
+    }
+    EXPECT_GT(view().ColWidth(3), c.width);
+    grid.Repaint();
+    // The grid keeps three pixels clear at each side of a cell's text.
+    const platform::sheet::grid::GridPainter painter(book(), 1);
+    const QFontMetrics metrics(painter.fontOf(book().format(1, 2, 3)));
+    EXPECT_LE(metrics.horizontalAdvance(painter.shownText(2, 3)) + 6, grid.cellRect(2, 3).width());
+    EXPECT_FALSE(platform::sheet::grid::widenColumnsForNumbers(view(), Area::range(1, 1, 5, 5)))
+        << "once wide enough it stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberWidths, testing::ValuesIn(kNumberWidths), testsupport::CaseName{});
 
 TEST_F(GridWidgetTest, FrozenPanesScreenshot)
 {
