@@ -355,7 +355,7 @@ void WorkbookWrapper::UpdatePlanSettingRanges()
                 m_master->GrowInsertGroup(
                     u"insertgroup_sales"_s,
                     com::CLng(groups->Value()),
-                    {u"=PS_SalesBreakdown1"_s, u"=PS_SalesBreakdown2"_s, u"=PS_SalesBreakdown3"_s});
+                    {u"=\"\"&PS_SalesBreakdown1"_s, u"=\"\"&PS_SalesBreakdown2"_s, u"=\"\"&PS_SalesBreakdown3"_s});
         });
     }
     ignoringErrors([&] { m_master->Recalc(); });

@@ -4,6 +4,7 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
@@ -125,6 +126,43 @@ TEST(NewPlanFigures, EveryInputCellOfEveryTableStartsAtZeroOrEmptyAndNoTableCell
                               "table_generalassumptions"})
         EXPECT_TRUE(tablesWithInputs.contains(QString::fromLatin1(table))) << table;
     EXPECT_GT(inputs, 300);
+}
+
+// A third sales group that plan setup adds without a name has empty text for its label in every block of the three
+// sales tables, as the named groups have their names: other spreadsheet programs read a label that refers to an
+// empty cell as 0.
+TEST(NewPlanFigures, AThirdSalesGroupWithoutANameHasAnEmptyTextLabel)
+{
+    BoundPlan bound(kSeedPlan, kSeedWorkbook);
+    ASSERT_TRUE(bound.opened);
+    const auto settings = bound.plan.Data()->PlanSettings();
+    settings->Add(QStringLiteral("SalesBreakdown"), true);
+    settings->Add(QStringLiteral("SalesBreakdownKind"), QVariant::fromValue(qint16(3)));
+    bound.wrapper.UpdatePlanSettingRanges();
+    const auto book = heldWorkbook(bound);
+    ASSERT_TRUE(book);
+    book->recalcAll();
+    static const QStringList headings = {QStringLiteral("Unit sales"),
+                                         QStringLiteral("Unit prices"),
+                                         QStringLiteral("Sales"),
+                                         QStringLiteral("Direct unit costs"),
+                                         QStringLiteral("Direct cost of sales")};
+    for (const char* table : {"Sales Forecast", "Sales Actual", "Sales Variance"}) {
+        const int sheet = book->sheetIndex(QString::fromLatin1(table));
+        ASSERT_GT(sheet, 0) << table;
+        int blocks = 0;
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            if (!headings.contains(book->value(sheet, row, 1).toText()))
+                continue;
+            ++blocks;
+            EXPECT_EQ(book->value(sheet, row + 1, 1).toText(), QStringLiteral("Sales group 1")) << table << row;
+            EXPECT_EQ(book->value(sheet, row + 2, 1).toText(), QStringLiteral("Sales group 2")) << table << row;
+            const platform::sheet::Value third = book->value(sheet, row + 3, 1);
+            EXPECT_TRUE(third.isText() && third.toText().isEmpty())
+                << table << " row " << row + 3 << ": " << book->formula(sheet, row + 3, 1).toStdString();
+        }
+        EXPECT_EQ(blocks, 5) << table;
+    }
 }
 
 TEST(NewPlanFigures, TheReviewsChecksOfANewPlanGiveAnswersNotErrors)

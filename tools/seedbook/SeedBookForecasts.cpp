@@ -126,10 +126,11 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     }
     // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them. The
     // actual table's products are the forecast's, row for row: their labels are the forecast's, and they take no
-    // insert or label of their own (no insert rule), as an insert into the forecast brings them in.
+    // insert or label of their own (no insert rule), as an insert into the forecast brings them in. A label joined
+    // to "" reads as no text while what it repeats is empty, where a plain reference reads 0 in other programs.
     if (years) {
-        s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
-        s.entry(6, 1, QStringLiteral("=PS_SalesBreakdown2"));
+        s.entry(5, 1, QStringLiteral("=\"\"&PS_SalesBreakdown1"));
+        s.entry(6, 1, QStringLiteral("=\"\"&PS_SalesBreakdown2"));
     } else {
         for (int row : {5, 6})
             s.entry(row, 1, QStringLiteral("=\"\"&'Sales Forecast'!A%1").arg(row));
@@ -467,7 +468,7 @@ void writeSales(Book& book, const Figures& figures)
     variance.heading(QStringLiteral("Sales Variance"), QStringLiteral("=PS_CompanyName"));
     variance.monthHeader(3, false);
     for (int row = 4; row <= 23; ++row) {
-        variance.entry(row, 1, QStringLiteral("='Sales Forecast'!A%1").arg(row));
+        variance.entry(row, 1, QStringLiteral("=\"\"&'Sales Forecast'!A%1").arg(row));
         const bool heading = row == 4 || row == 8 || row == 11 || row == 15 || row == 18;
         const bool product = !heading && row <= 20 && row != 7 && row != 14;
         // A product's rows follow the forecast's inserts, as the actual table's do.
