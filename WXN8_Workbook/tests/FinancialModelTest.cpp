@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -29,6 +30,7 @@ const QString kSales = QStringLiteral("Sales Forecast");
 const QString kProfit = QStringLiteral("Profit and Loss");
 const QString kCash = QStringLiteral("Cash Flow");
 const QString kBalance = QStringLiteral("Balance Sheet");
+const QString kPersonnel = QStringLiteral("Personnel");
 constexpr int kFirstMonth = 3; // column C
 constexpr int kYear1 = 15;     // column O
 // Interest on the cash balance is a loop that iteration settles to within this; what it reaches is compared so.
@@ -255,208 +257,551 @@ TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)
     }
 }
 
-/** The text of a sample plan's topic, as it prints: its paragraphs' words, the markup left out. */
-QString topicText(const QString& sample, const QString& title)
+/** A sample plan and where its paragraphs stand among each topic's examples: the bakery's first, the garden's second. */
+struct Sample
+{
+    const char* file;
+    int example; // the instructions show each topic's first example
+};
+
+constexpr Sample kBakery{"HarbourStreetBakery", 0};
+constexpr Sample kGarden{"GreenLaneGardenServices", 1};
+
+/** The text of a paragraph as it prints: its words, the markup left out. */
+QString plainText(QString html)
+{
+    html.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+    return html.simplified();
+}
+
+/** The text of a sample plan's topic, as it prints; `id` takes the topic's id. */
+QString topicText(const QString& sample, const QString& title, QString* id = nullptr)
 {
     QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/") + sample + u".sbp");
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QString plan = QString::fromUtf8(file.readAll());
     const QRegularExpression topic(
-        QStringLiteral("<title><!\\[CDATA\\[%1\\]\\]></title>\\s*<customtitle>[^<]*</customtitle>\\s*"
-                       "<text><!\\[CDATA\\[(.*?)\\]\\]></text>")
+        QStringLiteral("<topicitem id=\"(\\d+)\">\\s*<title><!\\[CDATA\\[%1\\]\\]></title>\\s*"
+                       "<customtitle>[^<]*</customtitle>\\s*<text><!\\[CDATA\\[(.*?)\\]\\]></text>")
             .arg(QRegularExpression::escape(title)),
         QRegularExpression::DotMatchesEverythingOption);
-    QString text = topic.match(plan).captured(1);
-    return text.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+    const auto match = topic.match(plan);
+    if (id)
+        *id = match.captured(1);
+    return plainText(match.captured(2));
 }
 
-/** A figure a sample's text quotes, rounded as the text rounds it. */
+/** The edition's resource file `name`, whole. */
+QString editionFile(const char* name)
+{
+    QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/** The examples the edition offers for a topic, in order, as they print. */
+QStringList topicExamples(const QString& id)
+{
+    const QString examples = editionFile("examples.xml");
+    const QRegularExpression group(QStringLiteral("<examples id=\"%1\">(.*?)</examples>").arg(id),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression example(QStringLiteral("<example>(.*?)</example>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QStringList texts;
+    for (const auto& match : example.globalMatch(group.match(examples).captured(1)))
+        texts << plainText(match.captured(1).remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>")));
+    return texts;
+}
+
+/** The example paragraphs of a topic's instructions, as they print. */
+QStringList instructionExamples(const QString& id)
+{
+    const QString instructions = editionFile("instructions.xml");
+    const QRegularExpression instruction(QStringLiteral("<instruction id=\"%1\">(.*?)</instruction>").arg(id),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression example(QStringLiteral("<p class=\"example\">(.*?)</p>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QStringList texts;
+    for (const auto& match : example.globalMatch(instruction.match(instructions).captured(1)))
+        texts << plainText(match.captured(1));
+    return texts;
+}
+
+using Figure = std::function<double(const Statements&)>;
+
+/** A figure a sample's text quotes, as the text shows it: the sample's topic, its example and the instructions'. */
 struct Quote
 {
     const char* name;
-    const char* sample;
+    Sample sample;
     const char* topic;
-    double roundTo; // 0: a year
-    std::function<double(const Statements&)> figure;
+    std::function<QString(const Statements&)> shown;
 };
 
-/** The lowest month-end cash of the first year, and its month (1..12) through `month`. */
-double lowestCash(const Statements& s, int* month = nullptr)
+/** `figure` rounded to the nearest `step` and shown as the texts show amounts: "1,900", "67.6", "5.00". */
+QString amountText(double figure, double step)
 {
-    double lowest = s.month(kCash, QStringLiteral("Cash balance"), 1);
-    for (int m = 1; m <= 12; ++m) {
-        const double cash = s.month(kCash, QStringLiteral("Cash balance"), m);
-        if (cash <= lowest) {
-            lowest = cash;
-            if (month)
-                *month = m;
-        }
+    const double rounded = std::round(figure / step) * step;
+    const int decimals = step < 1 ? int(std::lround(-std::log10(step))) : 0;
+    return decimals ? QLocale(QLocale::English).toString(rounded, 'f', decimals)
+                    : QLocale(QLocale::English).toString(qint64(rounded));
+}
+
+/** The figure rounded to the nearest `step`, in `phrase` ("%1"). */
+std::function<QString(const Statements&)> amount(double step, Figure figure, const char* phrase = "%1")
+{
+    return [=](const Statements& s) { return QString::fromLatin1(phrase).arg(amountText(figure(s), step)); };
+}
+
+/** A floor the figure stays above ("never falls below", "above ... percent"): rounded down to `step`. */
+std::function<QString(const Statements&)> atLeast(double step, Figure figure, const char* phrase = "%1")
+{
+    return [=](const Statements& s) {
+        return QString::fromLatin1(phrase).arg(amountText(std::floor(figure(s) / step) * step, step));
+    };
+}
+
+/** A year, shown without a thousands separator. */
+std::function<QString(const Statements&)> yearOf(Figure figure)
+{
+    return [=](const Statements& s) { return QString::number(qint64(figure(s))); };
+}
+
+/** A small whole number in words ("over five years"). */
+std::function<QString(const Statements&)> inWords(Figure figure, const char* phrase)
+{
+    return [=](const Statements& s) {
+        static const QStringList words = QStringLiteral("none one two three four five six seven eight").split(u' ');
+        const qsizetype n = qsizetype(std::lround(figure(s)));
+        return QString::fromLatin1(phrase).arg(n >= 0 && n < words.size() ? words.at(n) : QString::number(n));
+    };
+}
+
+/** The name of a month (1..12) of the plan's first year. */
+QString monthName(const Statements& s, int month)
+{
+    const Book& book = s.book();
+    const double serial = book.value(book.sheetIndex(kCash), 3, kFirstMonth + month - 1).number();
+    return QLocale(QLocale::English).monthName(QDate(1899, 12, 30).addDays(qint64(serial)).month());
+}
+
+/** A month the figure names (1..12), in `phrase` ("from %1"). */
+std::function<QString(const Statements&)> inMonth(std::function<int(const Statements&)> month, const char* phrase)
+{
+    return [=](const Statements& s) { return QString::fromLatin1(phrase).arg(monthName(s, month(s))); };
+}
+
+/** The month-end cash of a month (1..12) of a year (1..3): the later years' from their blocks of months. */
+double cashAt(const Statements& s, int year, int month)
+{
+    if (year == 1)
+        return s.month(kCash, QStringLiteral("Cash balance"), month);
+    const Book& book = s.book();
+    const int sheet = book.sheetIndex(kCash);
+    const int block = rowOf(book, kCash, QStringLiteral("Year %1 by month").arg(year));
+    EXPECT_GT(block, 0) << year;
+    for (int row = block + 1; block > 0 && row <= book.lastUsedRow(sheet); ++row) {
+        if (book.value(sheet, row, 1).toText() == u"Cash balance")
+            return book.value(sheet, row, kFirstMonth + month - 1).number();
+    }
+    ADD_FAILURE() << "no cash balance for year " << year;
+    return 0;
+}
+
+/** The lowest month-end cash of a year (1..3), and its month (1..12), the later one of equals. */
+std::pair<double, int> lowestCash(const Statements& s, int year)
+{
+    std::pair<double, int> lowest{cashAt(s, year, 1), 1};
+    for (int m = 2; m <= 12; ++m) {
+        if (cashAt(s, year, m) <= lowest.first)
+            lowest = {cashAt(s, year, m), m};
     }
     return lowest;
+}
+
+Figure lowestCashOf(int year)
+{
+    return [=](const Statements& s) { return lowestCash(s, year).first; };
+}
+
+std::function<int(const Statements&)> lowestCashMonthOf(int year)
+{
+    return [=](const Statements& s) { return lowestCash(s, year).second; };
+}
+
+/** The lowest month-end cash of the plan's three years. */
+double lowestCashOfThePlan(const Statements& s)
+{
+    return std::min({lowestCash(s, 1).first, lowestCash(s, 2).first, lowestCash(s, 3).first});
+}
+
+/** The first month whose sales reach the break-even sales. */
+int breakEvenMonth(const Statements& s)
+{
+    const double needed = s.at(QStringLiteral("Break-even"), QStringLiteral("Break-even sales per month"), 2);
+    for (int m = 1; m <= 12; ++m) {
+        if (s.month(kProfit, QStringLiteral("Sales"), m) >= needed)
+            return m;
+    }
+    return 13;
+}
+
+/** The month from which every month of the first year makes a net profit. */
+int profitableFrom(const Statements& s)
+{
+    int from = 13;
+    while (from > 1 && s.month(kProfit, QStringLiteral("Net profit"), from - 1) > 0)
+        --from;
+    return from;
+}
+
+/** The first month of a row of the cash flow that holds an amount. */
+std::function<int(const Statements&)> firstMonthOf(const char* label)
+{
+    return [=](const Statements& s) {
+        int m = 1;
+        while (m < 12 && s.month(kCash, QString::fromLatin1(label), m) == 0)
+            ++m;
+        return m;
+    };
 }
 
 double beforeTax(const Statements& s, int period, bool year);
 
 /** The figure beside `label` in a column of a sheet. */
-std::function<double(const Statements&)> atCell(const QString& sheet, const char* label, int col)
+Figure atCell(const QString& sheet, const char* label, int col)
 {
     return [=](const Statements& s) { return s.at(sheet, QString::fromLatin1(label), col); };
 }
 
+/** The figure beside `label` in a month's column (1..12) of a sheet. */
+Figure inMonthOf(const QString& sheet, const char* label, int month)
+{
+    return [=](const Statements& s) { return s.month(sheet, QString::fromLatin1(label), month); };
+}
+
 /** The figure beside `label` in a year's column (1..) of a sheet. */
-std::function<double(const Statements&)> inYear(const QString& sheet, const char* label, int year)
+Figure inYear(const QString& sheet, const char* label, int year)
 {
     return [=](const Statements& s) { return s.year(sheet, QString::fromLatin1(label), year); };
 }
 
 /** The figure beside `label` on the balance sheet at the end of a year (1..). */
-std::function<double(const Statements&)> onBalance(const char* label, int end)
+Figure onBalance(const char* label, int end)
 {
     return [=](const Statements& s) { return s.balance(QString::fromLatin1(label), end); };
 }
 
 /** A rate of the General Assumptions table in per cent. */
-std::function<double(const Statements&)> assumed(const char* name)
+Figure assumed(const char* name)
 {
     return [=](const Statements& s) { return 100 * s.book().evaluate(QString::fromLatin1(name)).number(); };
 }
 
+/** Payroll with its burden as a share of a year's sales, in per cent. */
+Figure payrollShare(int year)
+{
+    return [=](const Statements& s) {
+        return 100 * s.year(kPersonnel, QStringLiteral("Total personnel cost"), year) /
+               s.year(kProfit, QStringLiteral("Sales"), year);
+    };
+}
+
+/** A product's unit cost as a share of its price, in per cent: `product` is its row in a block (0, 1). */
+Figure costShare(int product)
+{
+    return [=](const Statements& s) {
+        return 100 * s.below(kSales, QStringLiteral("Direct unit costs"), 1 + product, kFirstMonth) /
+               s.below(kSales, QStringLiteral("Unit prices"), 1 + product, kFirstMonth);
+    };
+}
+
+/** The years a start-up loan takes to repay at the first year's repayments. */
+Figure yearsToRepay(const QString& sheet, const char* loan, int col)
+{
+    return [=](const Statements& s) {
+        return s.at(sheet, QString::fromLatin1(loan), col) / s.year(kCash, QStringLiteral("Loan repayment"), 2);
+    };
+}
+
+/** The last past year's operating profit: its gross margin less its operating expenses. */
+double lastYearsOperatingProfit(const Statements& s)
+{
+    const QString past = QStringLiteral("Past Performance");
+    return s.at(past, QStringLiteral("Gross margin"), 4) - s.at(past, QStringLiteral("Operating expenses"), 4);
+}
+
+const QString kBreakEven = QStringLiteral("Break-even");
+const QString kPast = QStringLiteral("Past Performance");
+
 const Quote kQuotes[] = {
-    {"BakeryStartUpCosts", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Total requirements", 2)},
-    {"BakeryCashAtOpening", "HarbourStreetBakery", "Start-up Summary", 1, atCell(kStartup, "Cash at opening", 2)},
-    {"BakeryLoan", "HarbourStreetBakery", "Executive Summary", 1, atCell(kStartup, "Loan", 2)},
-    {"BakeryOwnersMoney", "HarbourStreetBakery", "Executive Summary", 1, atCell(kStartup, "Owner investment", 2)},
-    {"BakerySales", "HarbourStreetBakery", "Executive Summary", 1000, inYear(kProfit, "Sales", 1)},
+    {"BakerySales", kBakery, "Executive Summary", amount(1000, inYear(kProfit, "Sales", 1))},
     {"BakeryFirstYearsLoss",
-     "HarbourStreetBakery",
+     kBakery,
      "Executive Summary",
-     100,
-     [](const Statements& s) { return -s.year(kProfit, QStringLiteral("Net profit"), 1); }},
-    {"BakerySecondYearsSales", "HarbourStreetBakery", "Objectives", 1000, inYear(kProfit, "Sales", 2)},
-    {"BakeryBreakEven",
-     "HarbourStreetBakery",
+     amount(100, [](const Statements& s) { return -s.year(kProfit, QStringLiteral("Net profit"), 1); }, "loss of %1")},
+    {"BakeryProfitableMonths", kBakery, "Executive Summary", inMonth(profitableFrom, "every month from %1")},
+    {"BakeryLoan", kBakery, "Executive Summary", amount(1, atCell(kStartup, "Loan", 2))},
+    {"BakeryOwnersMoney", kBakery, "Executive Summary", amount(1, atCell(kStartup, "Owner investment", 2))},
+    {"BakeryFirstYearsSalesObjective", kBakery, "Objectives", amount(1000, inYear(kProfit, "Sales", 1))},
+    {"BakerySecondYearsSales", kBakery, "Objectives", amount(1000, inYear(kProfit, "Sales", 2))},
+    {"BakeryMarginObjective",
+     kBakery,
+     "Objectives",
+     atLeast(5, atCell(kBreakEven, "Average gross margin, % of sales", 2), "above %1 percent")},
+    {"BakeryLoavesInDecember",
+     kBakery,
+     "Objectives",
+     atLeast(100, [](const Statements& s) { return s.below(kSales, QStringLiteral("Unit sales"), 1, kFirstMonth + 11); })},
+    {"BakeryCateringInDecember",
+     kBakery,
+     "Objectives",
+     atLeast(10,
+             [](const Statements& s) { return s.below(kSales, QStringLiteral("Unit sales"), 2, kFirstMonth + 11); },
+             "%1 catering orders")},
+    {"BakeryPayrollShareFirstYear", kBakery, "Keys to Success", amount(1, payrollShare(1), "%1 percent of sales")},
+    {"BakeryPayrollShareSecondYear", kBakery, "Keys to Success", amount(1, payrollShare(2), "%1 percent of sales")},
+    {"BakeryPayrollShareThirdYear", kBakery, "Keys to Success", amount(1, payrollShare(3), "%1 percent in the third")},
+    {"BakeryStartUpCosts", kBakery, "Start-up Summary", amount(1, atCell(kStartup, "Total requirements", 2))},
+    {"BakeryEquipment", kBakery, "Start-up Summary", amount(1, atCell(kStartup, "Equipment", 2), "%1 for ovens")},
+    {"BakeryFirstStock", kBakery, "Start-up Summary", amount(1, atCell(kStartup, "Inventory", 2), "%1 for the first")},
+    {"BakeryStartUpExpenses",
+     kBakery,
+     "Start-up Summary",
+     amount(1, atCell(kStartup, "Total start-up expenses", 2), "%1 for legal")},
+    {"BakeryCashRequired", kBakery, "Start-up Summary", amount(1, atCell(kStartup, "Cash required", 2), "%1 of cash")},
+    {"BakeryCashAtOpening", kBakery, "Start-up Summary", amount(1, atCell(kStartup, "Cash at opening", 2))},
+    {"BakeryLoafPrice",
+     kBakery,
+     "Product and Service Description",
+     amount(0.01, [](const Statements& s) { return s.below(kSales, QStringLiteral("Unit prices"), 1, kFirstMonth); })},
+    {"BakeryCateringPrice",
+     kBakery,
+     "Product and Service Description",
+     amount(1, [](const Statements& s) { return s.below(kSales, QStringLiteral("Unit prices"), 2, kFirstMonth); })},
+    {"BakeryLoafCost", kBakery, "Sourcing and Fulfilment", amount(1, costShare(0), "%1 percent of the price")},
+    {"BakeryCateringCost", kBakery, "Sourcing and Fulfilment", amount(1, costShare(1), "%1 percent of a catering")},
+    {"BakeryMarketingMonth", kBakery, "Marketing Strategy", amount(1, inMonthOf(kProfit, "Marketing", 2), "%1 a month")},
+    {"BakeryMarketing", kBakery, "Marketing Strategy", amount(100, inYear(kProfit, "Marketing", 1))},
+    {"BakeryPayroll", kBakery, "Personnel Plan", amount(100, atCell(kPersonnel, "Total payroll", kYear1))},
+    {"BakeryPersonnelCost",
+     kBakery,
+     "Personnel Plan",
+     amount(100, atCell(kPersonnel, "Total personnel cost", kYear1), "%1 with its charges")},
+    {"BakerySecondYearsPayroll", kBakery, "Personnel Plan", amount(100, atCell(kPersonnel, "Total payroll", kYear1 + 1))},
+    {"BakeryBreakEvenMonth", kBakery, "Financial Plan", inMonth(breakEvenMonth, "breaks even in %1")},
+    {"BakeryProfitableMonthsInThePlan", kBakery, "Financial Plan", inMonth(profitableFrom, "every month from %1")},
+    {"BakeryLowestCashOfThePlan", kBakery, "Financial Plan", atLeast(1000, lowestCashOfThePlan, "never falls below %1")},
+    {"BakeryLoanInThePlan", kBakery, "Financial Plan", amount(1, atCell(kStartup, "Loan", 2), "loan of %1")},
+    {"BakeryRepayment", kBakery, "Financial Plan", amount(1, inMonthOf(kCash, "Loan repayment", 1), "%1 a month")},
+    {"BakeryYearsToRepay", kBakery, "Financial Plan", inWords(yearsToRepay(kStartup, "Loan", 2), "over %1 years")},
+    {"BakeryLoanRate",
+     kBakery,
+     "Important Assumptions",
+     amount(0.1, atCell(kStartup, "Interest rate on the loan, % a year", 2), "loan: %1 percent")},
+    {"BakeryTaxRate", kBakery, "Important Assumptions", amount(1, assumed("PS_TaxRate"), "profits: %1 percent")},
+    {"BakerySupplierDays",
+     kBakery,
+     "Important Assumptions",
+     amount(1, [](const Statements& s) { return 30 * s.at(kCash, QStringLiteral("Months taken to pay suppliers"), 2); },
+            "paid in %1 days")},
+    {"BakerySalesGrowth", kBakery, "Important Assumptions", amount(1, assumed("PS_SalesGrowth"), "grow %1 percent")},
+    {"BakeryExpenseGrowth",
+     kBakery,
+     "Important Assumptions",
+     amount(1, assumed("PS_ExpenseGrowth"), "costs and pay %1 percent")},
+    {"BakeryPayrollBurden", kBakery, "Important Assumptions", amount(1, assumed("PS_PayrollBurden"), "%1 percent of pay")},
+    {"BakeryInterestOnCash",
+     kBakery,
+     "Important Assumptions",
+     amount(1, assumed("PS_InterestRate"), "the bank pays %1 percent")},
+    {"BakeryEquipmentLife",
+     kBakery,
+     "Important Assumptions",
+     inWords(atCell(kCash, "Years over which equipment is depreciated", 2), "over %1 years")},
+    {"BakeryFixedCosts",
+     kBakery,
      "Break-even Analysis",
-     100,
-     atCell(QStringLiteral("Break-even"), "Break-even sales per month", 2)},
-    {"BakeryMargin",
-     "HarbourStreetBakery",
-     "Break-even Analysis",
-     0.1,
-     atCell(QStringLiteral("Break-even"), "Average gross margin, % of sales", 2)},
+     amount(100, atCell(kBreakEven, "Average monthly fixed costs", 2), "about %1 a month")},
+    {"BakeryMargin", kBakery, "Break-even Analysis", amount(0.1, atCell(kBreakEven, "Average gross margin, % of sales", 2))},
+    {"BakeryBreakEven", kBakery, "Break-even Analysis", amount(100, atCell(kBreakEven, "Break-even sales per month", 2))},
+    {"BakeryBreakEvenReached", kBakery, "Break-even Analysis", inMonth(breakEvenMonth, "reaches in %1")},
+    {"BakeryFirstYearsLossInTheStatement",
+     kBakery,
+     "Projected Profit and Loss",
+     amount(100, [](const Statements& s) { return -s.year(kProfit, QStringLiteral("Net profit"), 1); }, "loss of %1")},
     {"BakerySecondYearsProfit",
-     "HarbourStreetBakery",
+     kBakery,
      "Projected Profit and Loss",
-     100,
-     [](const Statements& s) { return beforeTax(s, 2, true); }},
+     amount(100, [](const Statements& s) { return beforeTax(s, 2, true); }, "profit of %1 before tax")},
+    {"BakerySecondYearsNetProfit",
+     kBakery,
+     "Projected Profit and Loss",
+     amount(100, inYear(kProfit, "Net profit", 2), "%1 after it")},
     {"BakeryThirdYearsProfit",
-     "HarbourStreetBakery",
+     kBakery,
      "Projected Profit and Loss",
-     100,
-     [](const Statements& s) { return beforeTax(s, 3, true); }},
-    {"BakeryLowestCash",
-     "HarbourStreetBakery",
+     amount(100, [](const Statements& s) { return beforeTax(s, 3, true); }, "third %1 before tax")},
+    {"BakeryLowestCash", kBakery, "Projected Cash Flow", amount(100, lowestCashOf(1), "at %1")},
+    {"BakeryLowestCashMonth", kBakery, "Projected Cash Flow", inMonth(lowestCashMonthOf(1), "lowest in %1")},
+    {"BakeryCashAtTheFirstYearsEnd",
+     kBakery,
      "Projected Cash Flow",
-     100,
-     [](const Statements& s) { return lowestCash(s); }},
-    {"BakeryLoanAfterTwoYears", "HarbourStreetBakery", "Projected Balance Sheet", 1, onBalance("Loan", 2)},
-    {"BakeryPayroll",
-     "HarbourStreetBakery",
-     "Personnel Plan",
-     100,
-     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1)},
-    {"BakeryMarketing", "HarbourStreetBakery", "Marketing Strategy", 100, inYear(kProfit, "Marketing", 1)},
-    {"BakerySecondYearsPayroll",
-     "HarbourStreetBakery",
-     "Personnel Plan",
-     100,
-     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
-    {"BakeryTaxRate", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_TaxRate")},
-    {"BakerySalesGrowth", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
-    {"BakeryPayrollBurden", "HarbourStreetBakery", "Important Assumptions", 1, assumed("PS_PayrollBurden")},
+     amount(100, onBalance("Cash", 1), "first year at %1")},
+    {"BakerySecondYearsLowestCash", kBakery, "Projected Cash Flow", amount(100, lowestCashOf(2), "dips to %1")},
+    {"BakerySecondYearsLowestCashMonth",
+     kBakery,
+     "Projected Cash Flow",
+     inMonth(lowestCashMonthOf(2), "in %1 and ends")},
+    {"BakeryCashAtTheSecondYearsEnd", kBakery, "Projected Cash Flow", amount(100, onBalance("Cash", 2), "ends at %1")},
     {"BakeryEquipmentAfterTwoYears",
-     "HarbourStreetBakery",
+     kBakery,
      "Projected Balance Sheet",
-     1,
-     onBalance("Equipment, net of depreciation", 2)},
-    {"GardenLoan", "GreenLaneGardenServices", "Executive Summary", 1, inYear(kCash, "New loans received", 1)},
-    {"GardenSales", "GreenLaneGardenServices", "Executive Summary", 1000, inYear(kProfit, "Sales", 1)},
-    {"GardenLastYearsSales",
-     "GreenLaneGardenServices",
+     amount(1, onBalance("Equipment, net of depreciation", 2))},
+    {"BakeryLoanAfterTwoYears", kBakery, "Projected Balance Sheet", amount(1, onBalance("Loan", 2))},
+
+    {"GardenLoan", kGarden, "Executive Summary", amount(1, inYear(kCash, "New loans received", 1))},
+    {"GardenLastYearsSalesInTheSummary", kGarden, "Executive Summary", amount(1, atCell(kPast, "Sales", 4), "from %1")},
+    {"GardenSales", kGarden, "Executive Summary", amount(1000, inYear(kProfit, "Sales", 1))},
+    {"GardenNewContracts",
+     kGarden,
+     "Executive Summary",
+     amount(1,
+            [](const Statements& s) {
+                return s.below(kSales, QStringLiteral("Unit sales"), 1, kFirstMonth + 11) -
+                       s.below(kSales, QStringLiteral("Unit sales"), 1, kFirstMonth);
+            },
+            "%1 new contracts")},
+    {"GardenContractPrice",
+     kGarden,
+     "Objectives",
+     amount(1, [](const Statements& s) { return s.below(kSales, QStringLiteral("Unit prices"), 1, kFirstMonth); },
+            "at %1 or more")},
+    {"GardenFirstPastYear", kGarden, "Company History", yearOf([](const Statements& s) {
+         return s.book().value(s.book().sheetIndex(kPast), 3, 2).number();
+     })},
+    {"GardenOwnersMoney", kGarden, "Company History", amount(1, atCell(kPast, "Paid-in capital", 4), "%1 of the owner")},
+    {"GardenFirstPastYearsSales", kGarden, "Company History", amount(1, atCell(kPast, "Sales", 2))},
+    {"GardenLastYearsSales", kGarden, "Company History", amount(1, atCell(kPast, "Sales", 4))},
+    {"GardenLastYearsOperatingProfit",
+     kGarden,
      "Company History",
-     1,
-     atCell(QStringLiteral("Past Performance"), "Sales", 4)},
-    {"GardenFirstPastYearsSales",
-     "GreenLaneGardenServices",
-     "Company History",
-     1,
-     atCell(QStringLiteral("Past Performance"), "Sales", 2)},
-    {"GardenFirstPastYear",
-     "GreenLaneGardenServices",
-     "Company History",
-     0,
-     [](const Statements& s) {
-         return s.book().value(s.book().sheetIndex(QStringLiteral("Past Performance")), 3, 2).number();
-     }},
-    {"GardenBreakEven",
-     "GreenLaneGardenServices",
-     "Break-even Analysis",
-     100,
-     atCell(QStringLiteral("Break-even"), "Break-even sales per month", 2)},
-    {"GardenFirstYearsOperatingProfit",
-     "GreenLaneGardenServices",
-     "Projected Profit and Loss",
-     100,
-     inYear(kProfit, "Profit before interest and taxes", 1)},
-    {"GardenSecondYearsOperatingProfit",
-     "GreenLaneGardenServices",
-     "Projected Profit and Loss",
-     100,
-     inYear(kProfit, "Profit before interest and taxes", 2)},
+     amount(1, lastYearsOperatingProfit, "operating profit of %1")},
+    {"GardenContractPriceOfTheService",
+     kGarden,
+     "Product and Service Description",
+     amount(1, [](const Statements& s) { return s.below(kSales, QStringLiteral("Unit prices"), 1, kFirstMonth); },
+            "from %1 a month")},
     {"GardenSecondYearsPayroll",
-     "GreenLaneGardenServices",
+     kGarden,
      "Personnel Plan",
-     100,
-     atCell(QStringLiteral("Personnel"), "Total payroll", kYear1 + 1)},
-    {"GardenSalesGrowth", "GreenLaneGardenServices", "Important Assumptions", 1, assumed("PS_SalesGrowth")},
-    {"GardenSecondYearsNetProfit",
-     "GreenLaneGardenServices",
+     amount(100, atCell(kPersonnel, "Total payroll", kYear1 + 1), "payroll %1 in year two")},
+    {"GardenLastYearsSalesInThePlan", kGarden, "Financial Plan", amount(1, atCell(kPast, "Sales", 4), "from %1")},
+    {"GardenSalesInThePlan", kGarden, "Financial Plan", amount(1000, inYear(kProfit, "Sales", 1), "to %1")},
+    {"GardenLoanInThePlan", kGarden, "Financial Plan", amount(1, inYear(kCash, "New loans received", 1), "loan of %1")},
+    {"GardenLoanMonth", kGarden, "Financial Plan", inMonth(firstMonthOf("New loans received"), "arrives in %1")},
+    {"GardenYearsToRepay",
+     kGarden,
+     "Financial Plan",
+     inWords(yearsToRepay(kCash, "New loans received", kYear1), "over %1 years")},
+    {"GardenFirstRepayment", kGarden, "Financial Plan", inMonth(firstMonthOf("Loan repayment"), "from %1")},
+    {"GardenLowestCashOfThePlan", kGarden, "Financial Plan", atLeast(1000, lowestCashOfThePlan, "above %1 in every")},
+    {"GardenLoanRate",
+     kGarden,
+     "Important Assumptions",
+     amount(1, inMonthOf(kCash, "Interest rate on loans, % a year", 1), "loan: %1 percent")},
+    {"GardenSalesGrowth", kGarden, "Important Assumptions", amount(1, assumed("PS_SalesGrowth"), "grow %1 percent")},
+    {"GardenExpenseGrowth",
+     kGarden,
+     "Important Assumptions",
+     amount(1, assumed("PS_ExpenseGrowth"), "other costs %1 percent")},
+    {"GardenEquipmentLife",
+     kGarden,
+     "Important Assumptions",
+     inWords(atCell(kCash, "Years over which equipment is depreciated", 2), "over %1 years")},
+    {"GardenFixedCosts",
+     kGarden,
+     "Break-even Analysis",
+     amount(100, atCell(kBreakEven, "Average monthly fixed costs", 2), "about %1 a month")},
+    {"GardenMargin",
+     kGarden,
+     "Break-even Analysis",
+     amount(1, atCell(kBreakEven, "Average gross margin, % of sales", 2), "%1 percent")},
+    {"GardenBreakEven", kGarden, "Break-even Analysis", amount(100, atCell(kBreakEven, "Break-even sales per month", 2))},
+    {"GardenBreakEvenReached", kGarden, "Break-even Analysis", inMonth(breakEvenMonth, "reach from %1")},
+    {"GardenLastYearsOperatingProfitInTheStatement",
+     kGarden,
      "Projected Profit and Loss",
-     100,
-     inYear(kProfit, "Net profit", 2)},
-    {"GardenLowestCash",
-     "GreenLaneGardenServices",
-     "Projected Cash Flow",
-     100,
-     [](const Statements& s) { return lowestCash(s); }},
+     amount(1, lastYearsOperatingProfit, "from %1 last year")},
+    {"GardenFirstYearsOperatingProfit",
+     kGarden,
+     "Projected Profit and Loss",
+     amount(100, inYear(kProfit, "Profit before interest and taxes", 1))},
+    {"GardenSecondYearsOperatingProfit",
+     kGarden,
+     "Projected Profit and Loss",
+     amount(100, inYear(kProfit, "Profit before interest and taxes", 2))},
+    {"GardenFirstYearsNetProfit", kGarden, "Projected Profit and Loss", amount(100, inYear(kProfit, "Net profit", 1))},
+    {"GardenSecondYearsNetProfit", kGarden, "Projected Profit and Loss", amount(100, inYear(kProfit, "Net profit", 2))},
+    {"GardenLowestCash", kGarden, "Projected Cash Flow", amount(100, lowestCashOf(1), "at %1")},
+    {"GardenLowestCashMonth", kGarden, "Projected Cash Flow", inMonth(lowestCashMonthOf(1), "tightest in %1")},
+    {"GardenVanMonth", kGarden, "Projected Cash Flow", inMonth(firstMonthOf("Equipment bought"), "tightest in %1")},
+    {"GardenCashAtTheYearsEnd", kGarden, "Projected Cash Flow", amount(100, onBalance("Cash", 1), "year at %1")},
     {"GardenVansAfterTwoYears",
-     "GreenLaneGardenServices",
+     kGarden,
      "Projected Balance Sheet",
-     100,
-     onBalance("Equipment, net of depreciation", 2)},
-    {"GardenLoanAfterTwoYears", "GreenLaneGardenServices", "Projected Balance Sheet", 1000, onBalance("Loan", 2)},
+     amount(100, onBalance("Equipment, net of depreciation", 2))},
+    {"GardenLoanAfterTwoYears", kGarden, "Projected Balance Sheet", amount(1000, onBalance("Loan", 2))},
 };
+
+/** A sample's statements, exported once. */
+const Statements& sampleStatements(const char* sample)
+{
+    static std::map<std::string, Statements> exported;
+    auto found = exported.find(sample);
+    if (found == exported.end()) {
+        Plan plan(QStringLiteral("Samples/") + QString::fromLatin1(sample) + u".xlsx");
+        EXPECT_TRUE(plan.ok()) << sample;
+        found = exported.emplace(sample, plan.exported()).first;
+    }
+    return found->second;
+}
+
+/** Whether `text` holds `quoted` as it stands, not inside a longer number or word ("300" is not in "1,300"). */
+bool quotes(const QString& text, const QString& quoted)
+{
+    const QRegularExpression alone(QStringLiteral("(?<![\\w.,])") + QRegularExpression::escape(quoted) +
+                                   QStringLiteral("(?![\\w]|[.,]\\d)"));
+    return alone.match(text).hasMatch();
+}
 
 class SampleText : public testing::TestWithParam<Quote>
 {
 };
 
-// A sample's text quotes its own tables: each figure it names is the exported workbook's, rounded as it rounds.
+// A sample's text quotes its own tables, and so do its paragraph among the edition's examples of the topic and, for
+// the sample whose paragraphs come first, the example the topic's instructions show: each figure is the exported
+// workbook's, rounded as the text rounds it, where the text puts it.
 TEST_P(SampleText, QuotesItsOwnTables)
 {
     const Quote& q = GetParam();
-    Plan plan(QStringLiteral("Samples/") + QString::fromLatin1(q.sample) + u".xlsx");
-    ASSERT_TRUE(plan.ok());
-    const Statements s = plan.exported();
-    // A year reads without a thousands separator (rounding 0), an amount with one, a rate with its tenth.
-    const double figure = q.roundTo > 0 ? std::round(q.figure(s) / q.roundTo) * q.roundTo : q.figure(s);
-    const QString shown = q.roundTo == 0  ? QString::number(qint64(figure))
-                          : q.roundTo < 1 ? QString::number(figure, 'f', 1)
-                                          : QLocale(QLocale::English).toString(qint64(figure));
-    const QString text = topicText(QString::fromLatin1(q.sample), QString::fromLatin1(q.topic));
-    ASSERT_FALSE(text.isEmpty()) << q.topic;
-    EXPECT_TRUE(text.contains(shown)) << q.topic << " should name " << shown.toStdString() << ": "
-                                      << text.toStdString();
+    const QString shown = q.shown(sampleStatements(q.sample.file));
+    QString id;
+    const QString topic = topicText(QString::fromLatin1(q.sample.file), QString::fromLatin1(q.topic), &id);
+    ASSERT_FALSE(topic.isEmpty()) << q.topic;
+    std::vector<std::pair<std::string, QString>> places{{"the sample's topic", topic}};
+    const QStringList examples = topicExamples(id);
+    ASSERT_GT(examples.size(), q.sample.example) << q.topic << ": no example of the sample";
+    places.emplace_back("its example", examples.at(q.sample.example));
+    if (q.sample.example == 0) {
+        const QStringList shownInInstructions = instructionExamples(id);
+        ASSERT_FALSE(shownInInstructions.isEmpty()) << q.topic << ": no example in the instructions";
+        for (const QString& paragraph : shownInInstructions)
+            places.emplace_back("the instructions' example", paragraph);
+    }
+    for (const auto& [place, text] : places)
+        EXPECT_TRUE(quotes(text, shown)) << q.topic << ", " << place << ", should say \"" << shown.toStdString()
+                                         << "\": " << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleText, testing::ValuesIn(kQuotes), testsupport::CaseName{});
@@ -1197,7 +1542,7 @@ const Scenario kScenarios[] = {
      [](const Statements& s) {
          for (int end = 0; end <= 3; ++end)
              EXPECT_GE(s.balance(QStringLiteral("Cash"), end), 0) << end;
-         EXPECT_LT(lowestCash(s), 0);
+         EXPECT_LT(lowestCash(s, 1).first, 0);
          EXPECT_GT(
              rowOf(s.book(),
                    kBalance,

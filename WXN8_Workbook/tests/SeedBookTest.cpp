@@ -250,9 +250,9 @@ TEST(SeedBook, TheGardenSamplesWorkbookHoldsItsOwnFigures)
     EXPECT_NEAR(book->value(sales, 14, 15).number(), 240000, 5000) << "the year's sales its plan names";
     EXPECT_EQ(number(*book, QStringLiteral("Cash Flow"), 19, 15), 25000) << "its loan, received in the year";
     EXPECT_EQ(number(*book, QStringLiteral("Personnel"), 11, 14), 2) << "a second gardener";
-    // The cash balance its plan promises stays above 5,000.
+    // The cash balance its plan promises stays above 9,000.
     for (int col = 3; col <= 14; ++col)
-        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 26, col), 5000) << col;
+        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 26, col), 9000) << col;
     // Its history balances year by year.
     for (int col = 2; col <= 4; ++col)
         EXPECT_EQ(number(*book, QStringLiteral("Past Performance"), 21, col),
