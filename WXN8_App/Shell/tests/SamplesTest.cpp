@@ -220,7 +220,11 @@ TEST_F(RemoteSamples, ASampleDownloadsWithProgressAndIsShown)
     EXPECT_EQ(viewed.at(0).at(0).toString(), cached(u"bakery.pdf"_s));
     EXPECT_TRUE(seen.contains(100));
     EXPECT_FALSE(list->topLevelItem(0)->font(0).italic());
-    EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->pageCount(), 3);
+    QPdfDocument sent;
+    sent.load(testsupport::built(u"templates/SmallBusinessPlan/Samples/HarbourStreetBakery.pdf"_s));
+    ASSERT_GT(sent.pageCount(), 1);
+    EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->pageCount(), sent.pageCount())
+        << "every page of the sample it was sent";
     EXPECT_TRUE(form->centralWidget()->isEnabled());
     EXPECT_EQ(server.requests.mid(1), QStringList({u"/samples/index?ModifiedID=m1"_s, u"/files/bakery.pdf"_s}))
         << "every download refreshes the index first";
