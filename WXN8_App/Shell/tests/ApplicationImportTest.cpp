@@ -222,6 +222,18 @@ protected:
         file.write(text.toUtf8());
         return path;
     }
+    /** Unit sales from `file`, through its pages with nothing ticked, to the cells page. */
+    Wxn8_ImportWizard::ShowRange* unitSalesCells(QDialog& window, const QString& file)
+    {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
+        next(window);
+        if (!shown<Wxn8_ImportWizard::ShowXlsStep>(window))
+            return nullptr;
+        next(window);
+        return shown<Wxn8_ImportWizard::ShowRange>(window);
+    }
     QStringList boxes;
 };
 
@@ -894,13 +906,7 @@ TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
     const QString file =
         QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/unit-sales-single.xlsx");
     runImportWizard([&](QDialog& window) {
-        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
-        next(window);
-        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
-        next(window);
-        ASSERT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr) << boxes.join(u'\n').toStdString();
-        next(window); // nothing ticked by the user
-        auto* cells = shown<Wxn8_ImportWizard::ShowRange>(window);
+        auto* cells = unitSalesCells(window, file);
         ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
         EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
     });
@@ -912,13 +918,7 @@ TEST_F(ImportWizardRun, UnitSalesFromAFileSeparatedBySemicolonsFillTheForecast)
     const QString file =
         QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/unit-sales-semicolons.csv");
     runImportWizard([&](QDialog& window) {
-        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
-        next(window);
-        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
-        next(window);
-        ASSERT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr) << boxes.join(u'\n').toStdString();
-        next(window);
-        auto* cells = shown<Wxn8_ImportWizard::ShowRange>(window);
+        auto* cells = unitSalesCells(window, file);
         ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
         EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
         next(window);
