@@ -542,17 +542,30 @@ TEST_F(GridWidgetTest, ViewReadsAndWritesPaintNothingUntilAsked)
     EXPECT_EQ(counter.paints, 2);
 }
 
+/** An active window holding a grid and, below it, a line edit the focus can move to. */
+struct GridBesideAnEdit
+{
+    GridBesideAnEdit()
+    {
+        other->move(0, 300);
+        window.resize(640, 400);
+        host->resize(640, 280);
+        window.show();
+        window.activateWindow();
+    }
+    bool active() { return QTest::qWaitForWindowActive(&window); }
+
+    QWidget window;
+    GridWidget* host = new GridWidget(nullptr, &window);
+    QLineEdit* other = new QLineEdit(&window);
+};
+
 TEST_F(GridWidgetTest, FocusSignalsIgnoreTheGridsOwnEditor)
 {
-    QWidget window;
-    auto* host = new GridWidget(nullptr, &window);
-    auto* other = new QLineEdit(&window);
-    other->move(0, 300);
-    window.resize(640, 400);
-    host->resize(640, 280);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GridBesideAnEdit shown;
+    ASSERT_TRUE(shown.active());
+    GridWidget* host = shown.host;
+    QLineEdit* other = shown.other;
     other->setFocus();
     QStringList focus;
     QObject::connect(host, &GridWidget::GotFocus, [&] { focus << "in"; });
@@ -570,15 +583,11 @@ TEST_F(GridWidgetTest, FocusSignalsIgnoreTheGridsOwnEditor)
 // it; while another window has the focus (a message about the entry) it waits in its cell.
 TEST_F(GridWidgetTest, ARefusedEntryIsPutBackWhenTheFocusLeavesForTheWindowAndKeptForAnother)
 {
-    QWidget window;
-    auto* host = new GridWidget(nullptr, &window);
-    auto* other = new QLineEdit(&window);
-    other->move(0, 300);
-    window.resize(640, 400);
-    host->resize(640, 280);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GridBesideAnEdit shown;
+    ASSERT_TRUE(shown.active());
+    QWidget& window = shown.window;
+    GridWidget* host = shown.host;
+    QLineEdit* other = shown.other;
     host->view().book().setValue(1, 1, 1, Value::fromNumber(5));
     QObject::connect(host, &GridWidget::EndEditing, [](QString& entry, bool& cancel) { cancel = entry == u"x"_s; });
     host->setFocus();
