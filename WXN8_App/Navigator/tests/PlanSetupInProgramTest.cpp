@@ -367,15 +367,10 @@ class SampleSetUpPage : public SetUpPagesInProgram, public testing::WithParamInt
 TEST_P(SampleSetUpPage, ShowsTheSamplesAnswersToWhatItSells)
 {
     const SampleCase& c = GetParam();
-    const QString sample = machine.path("work") + u'/' + QString::fromLatin1(c.plan);
-    for (const char* extension : {".sbp", ".xlsx"}) {
-        const QString source =
-            machine.sampleEdition() + u"/Samples/"_s + QString::fromLatin1(c.plan) + QString::fromLatin1(extension);
-        ASSERT_TRUE(QFile::copy(source, sample + QString::fromLatin1(extension))) << source.toStdString();
-        QFile::setPermissions(sample + QString::fromLatin1(extension), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString sample = machine.copySample(QString::fromLatin1(c.plan));
+    ASSERT_FALSE(sample.isEmpty()) << c.plan;
     programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.open(sample + u".sbp"_s));
+    ASSERT_TRUE(program.open(sample));
     auto* html = show(program, u"setup_sales"_s, u"Receivables"_s);
     EXPECT_TRUE(com::CBool(html->element(QString::fromLatin1(c.sells))->get(u"checked"_s)));
     EXPECT_EQ(html->element(u"Receivables"_s)->get(u"value"_s).toString(),
@@ -397,12 +392,8 @@ class SamplePlanSetup : public PlanSetupInProgram, public testing::WithParamInte
 TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
 {
     const QString name = QString::fromLatin1(GetParam());
-    const QString folder = machine.path("work") + u'/';
-    for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
-        ASSERT_TRUE(
-            QFile::copy(machine.sampleEdition() + u"/Samples/"_s + name + extension, folder + name + extension));
-        QFile::setPermissions(folder + name + extension, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString sample = machine.copySample(name);
+    ASSERT_FALSE(sample.isEmpty()) << name.toStdString();
     QStringList said;
     Wxn8_SettingRZK::SetupHooks::setQuestion(
         [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons) {
@@ -410,7 +401,7 @@ TEST_P(SamplePlanSetup, GoesFromWelcomeToFinishOnItsOwnAnswers)
             return Wxn8_SettingRZK::SetupHooks::Answer::Ok;
         });
     programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.open(folder + name + u".sbp"_s));
+    ASSERT_TRUE(program.open(sample));
     // The sample's answers are the ones its tables were built on: going through them changes no figure.
     const auto figures = [&] {
         WXN8_Document::WorkbookWrapper* workbook = program.app->Document()->Workbook();
@@ -519,12 +510,8 @@ TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
 {
     const bool kept = GetParam();
     const QString name = u"GreenLaneGardenServices"_s;
-    const QString folder = machine.path("work") + u'/';
-    for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
-        ASSERT_TRUE(
-            QFile::copy(machine.sampleEdition() + u"/Samples/"_s + name + extension, folder + name + extension));
-        QFile::setPermissions(folder + name + extension, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const QString sample = machine.copySample(name);
+    ASSERT_FALSE(sample.isEmpty()) << name.toStdString();
     QStringList told;
     Wxn8_SettingRZK::SetupHooks::setQuestion(
         [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
@@ -535,7 +522,7 @@ TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
                        : Wxn8_SettingRZK::SetupHooks::Answer::Ok;
         });
     programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.open(folder + name + u".sbp"_s));
+    ASSERT_TRUE(program.open(sample));
     // A plan set up before: closing Plan Setup asks whether to keep the changed answers.
     program.app->Document()->Plandata()->Data()->PlanSettings()->Add(u"PSComplete"_s, true);
     const QStringList before = saved(program, u"before"_s);

@@ -92,6 +92,18 @@ public:
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
         return plan;
     }
+    /** A writable copy of the edition's sample `name` with its workbook beside it in the work folder; the plan's path, empty on failure. */
+    QString copySample(const QString& name) const
+    {
+        const QString plan = path("work") + u'/' + name;
+        for (const QString& extension : {QStringLiteral(".sbp"), QStringLiteral(".xlsx")}) {
+            QFile::remove(plan + extension);
+            if (!QFile::copy(sampleEdition() + QStringLiteral("/Samples/") + name + extension, plan + extension))
+                return QString();
+            QFile::setPermissions(plan + extension, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        return plan + QStringLiteral(".sbp");
+    }
     /** Puts a copy of the bakery sample's own workbook beside `plan`: the plan then opens on a model with figures. */
     bool copyBakeryWorkbookBeside(const QString& plan) const
     {

@@ -32,15 +32,9 @@ inline QString exportedWordProcessorPlan(ShellMachine& machine,
                                          const QString& name = QStringLiteral("exported.docx"))
 {
     machine.registerSampleEdition();
-    const QString work = machine.path("work") + u'/';
-    const QString plan = work + sample + QStringLiteral(".sbp");
-    for (const QString& extension : {QStringLiteral(".sbp"), QStringLiteral(".xlsx")}) {
-        QFile::remove(work + sample + extension);
-        EXPECT_TRUE(QFile::copy(machine.sampleEdition() + QStringLiteral("/Samples/") + sample + extension,
-                                work + sample + extension));
-        QFile::setPermissions(work + sample + extension, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    const QString document = work + name;
+    const QString plan = machine.copySample(sample);
+    EXPECT_FALSE(plan.isEmpty()) << sample.toStdString();
+    const QString document = machine.path("work") + u'/' + name;
     const RunResult run = machine.run({QStringLiteral("/id=SBP"), plan},
                                       QStringLiteral("doc|") + document,
                                       QStringLiteral("<actions><a type=\"invoke\">File_Export</a></actions>"));
