@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace platform::sheet::io {
 namespace {
@@ -54,49 +55,66 @@ bool plainNumber(QStringView text, double& value)
 // The lines looked at to find the separator and the decimal mark.
 constexpr int kSampleLines = 100;
 
-/** The fields of the file's first lines, split at `separator` outside quotes, each field's quotes taken off. */
+/**
+ * Splits CSV text at `separator` outside quotes, each field's quotes taken off: `onField` takes each field in turn,
+ * `onLineEnd` each line's end, and stops the reading by returning false.
+ */
+template <typename OnField, typename OnLineEnd>
+void splitFields(const QString& text, QChar separator, OnField onField, OnLineEnd onLineEnd)
+{
+    QString field;
+    bool inQuotes = false;
+    bool lineHasContent = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c != u'"')
+                field.append(c);
+            else if (i + 1 < n && text[i + 1] == u'"')
+                field.append(text[++i]);
+            else
+                inQuotes = false;
+        } else if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            inQuotes = true;
+            lineHasContent = true;
+        } else if (c == separator) {
+            onField(std::exchange(field, QString()));
+            lineHasContent = true;
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            onField(std::exchange(field, QString()));
+            lineHasContent = false;
+            if (!onLineEnd())
+                return;
+        } else {
+            field.append(c);
+            lineHasContent = true;
+        }
+    }
+    if (lineHasContent || !field.isEmpty()) {
+        onField(std::move(field));
+        onLineEnd();
+    }
+}
+
+/** The fields of the file's first lines that hold anything, as `splitFields` reads them. */
 QList<QStringList> sampleLines(const QString& text, QChar separator)
 {
     QList<QStringList> lines;
     QStringList fields;
-    QString field;
-    bool inQuotes = false;
-    bool content = false;
-    const auto endLine = [&] {
-        fields << field;
-        if (content || fields.size() > 1 || !field.trimmed().isEmpty())
-            lines << fields;
-        fields.clear();
-        field.clear();
-        content = false;
-    };
-    for (qsizetype i = 0; i < text.size() && lines.size() < kSampleLines; ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
-                field.append(text[++i]);
-            else if (c == u'"')
-                inQuotes = false;
-            else
-                field.append(c);
-        } else if (c == u'"' && field.trimmed().isEmpty()) {
-            field.clear();
-            inQuotes = true;
-            content = true;
-        } else if (c == separator) {
-            fields << field;
-            field.clear();
-            content = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            endLine();
-        } else {
-            field.append(c);
-        }
-    }
-    if (lines.size() < kSampleLines && (content || !field.isEmpty()))
-        endLine();
+    splitFields(
+        text,
+        separator,
+        [&](QString field) { fields << std::move(field); },
+        [&] {
+            if (fields.size() > 1 || !fields.first().trimmed().isEmpty())
+                lines << fields;
+            fields.clear();
+            return lines.size() < kSampleLines;
+        });
     return lines;
 }
 
@@ -191,61 +209,24 @@ bool CsvReader::read(const QByteArray& bytes, const QString& sheetName, Workbook
 
     int row = 1;
     int col = 1;
-    QString field;
-    bool inQuotes = false;
-    bool lineHasContent = false;
-    auto endField = [&] {
-        if (row <= kMaxRow && col <= kMaxColumn) {
-            const CellValue value = valueOf(field, decimalComma);
-            if (value.type != CellValue::Type::Empty)
-                sheet.cells.push_back(CellRecord{row, col, value, {}, 0});
-        } else if (!field.isEmpty()) {
-            ++skipped;
-        }
-        field.clear();
-        ++col;
-    };
-    auto endLine = [&] {
-        endField();
-        ++row;
-        col = 1;
-        lineHasContent = false;
-    };
-
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
-                    field.append(u'"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field.append(c);
+    splitFields(
+        text,
+        separator,
+        [&](const QString& field) {
+            if (row <= kMaxRow && col <= kMaxColumn) {
+                const CellValue value = valueOf(field, decimalComma);
+                if (value.type != CellValue::Type::Empty)
+                    sheet.cells.push_back(CellRecord{row, col, value, {}, 0});
+            } else if (!field.isEmpty()) {
+                ++skipped;
             }
-            continue;
-        }
-        if (c == u'"' && field.trimmed().isEmpty()) {
-            field.clear();
-            inQuotes = true;
-            lineHasContent = true;
-        } else if (c == separator) {
-            endField();
-            lineHasContent = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            endLine();
-        } else {
-            field.append(c);
-            lineHasContent = true;
-        }
-    }
-    if (lineHasContent || !field.isEmpty())
-        endField();
+            ++col;
+        },
+        [&] {
+            ++row;
+            col = 1;
+            return true;
+        });
     model.cellsLeftOut = skipped;
     sheet.cellsLeftOut = skipped;
     if (skipped > 0)
