@@ -30,6 +30,17 @@ bool isUntitledPrefix(const QString& prefix)
     return lower == u"wxncover"_s || lower == u"wxnlegal"_s || lower == u"wxntable"_s || lower == u"wxnappdx"_s;
 }
 
+/** Whether items named `itemPrefix` in `document` carry a `titlePrefix` title, as the program's export writes tables. */
+bool titledIn(const WordDocument& document, const QString& itemPrefix, const QString& titlePrefix)
+{
+    for (const Bookmark& bookmark : document.bookmarks()) {
+        if (bookmark.name.startsWith(itemPrefix, Qt::CaseInsensitive) &&
+            document.bookmarkExists(titlePrefix + bookmark.name.mid(itemPrefix.size())))
+            return true;
+    }
+    return false;
+}
+
 bool before(const Bookmark& a, int section, int block)
 {
     return a.section < section || (a.section == section && a.first < block);
@@ -279,7 +290,9 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::AddNew(const QVariant& 
         return m_current;
 
     QList<Block> blocks;
-    const bool untitled = isUntitledPrefix(keyPrefix) && !titlesTable(keyPrefix);
+    // An item of a kind the document titles gets a title too, or the title it is given has nowhere to go.
+    const bool untitled =
+        isUntitledPrefix(keyPrefix) && !titlesTable(keyPrefix) && !titledIn(*m_document, prefixes.item, prefixes.title);
     if (!untitled) {
         Paragraph title;
         title.runs.append(Run::plain(m_current->Title()));
@@ -306,17 +319,11 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
     const QString key = Key.toString();
     const Prefixes prefixes = GetBookmarkPrefixes(MovingObject->Basename(), KeyPrefix());
 
-    const bool titled = !m_untitled || titlesTable(prefixes.item);
+    const bool titled =
+        !m_untitled || titlesTable(prefixes.item) || m_document->bookmarkExists(prefixes.title + key);
     std::optional<Bookmark> title;
-    if (titled) {
+    if (titled && WordDocHelper::SetBookmarkedTitle(*m_document, prefixes.title + key, MovingObject->Title()))
         title = m_document->bookmark(prefixes.title + key);
-        if (title) {
-            Block& block = m_document->sections()[title->section].blocks[title->first];
-            if (block.kind == Block::Kind::Paragraph)
-                block.paragraph.runs = {Run::plain(MovingObject->Title())};
-            m_document->addBookmark(prefixes.title + key, title->section, title->first, title->first);
-        }
-    }
 
     std::optional<Bookmark> body = m_document->bookmark(prefixes.body + key);
     if (body) {

@@ -130,4 +130,16 @@ int OutlineLevel(const platform::wordproc::WordDocument& document, const platfor
     return style && style->outlineLevel >= 0 ? style->outlineLevel + 1 : 0;
 }
 
+bool SetBookmarkedTitle(platform::wordproc::WordDocument& document, const QString& name, const QString& text)
+{
+    const auto title = document.bookmark(name);
+    if (!title)
+        return false;
+    platform::wordproc::Block& block = document.sections()[title->section].blocks[title->first];
+    if (block.kind == platform::wordproc::Block::Kind::Paragraph)
+        block.paragraph.runs = {platform::wordproc::Run::plain(text)};
+    document.addBookmark(name, title->section, title->first, title->first);
+    return true;
+}
+
 } // namespace WXN8_PlanData::WordDocHelper

@@ -45,6 +45,9 @@ QString KeyFromBookmarkName(const QString& Name);
 /** The paragraph's outline level from its style: 1 for the first heading level, 0 for body text. */
 int OutlineLevel(const platform::wordproc::WordDocument& document, const platform::wordproc::Paragraph& paragraph);
 
+/** Puts `text` in the paragraph the bookmark `name` starts on, the bookmark kept on it; false without the bookmark. */
+bool SetBookmarkedTitle(platform::wordproc::WordDocument& document, const QString& name, const QString& text);
+
 } // namespace WordDocHelper
 
 } // namespace WXN8_PlanData

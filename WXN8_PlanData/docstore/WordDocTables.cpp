@@ -45,10 +45,14 @@ std::shared_ptr<TableItem> WordDocTables::Add(const QVariant& Key,
                                               const QVariant& /*Order*/,
                                               bool /*RemoveRelationships*/)
 {
-    const bool appendix = ParentKey.toString() == kAppendix;
-    return m_items.addItem(Key, ParentKey, QString(), [appendix](IXMLObjectLoad& item) {
-        if (appendix)
-            item.setBasename(kAppendix);
+    const QString parent = ParentKey.toString();
+    // A table added under a topic stands there alone: the appendix holds only the tables put in it.
+    const QString place = parent == kAppendix                                      ? kAppendix
+                          : parent.isEmpty() || parent == u"cancelapplystyle"_s ? QString()
+                                                                                  : kContent;
+    return m_items.addItem(Key, ParentKey, QString(), [place](IXMLObjectLoad& item) {
+        if (!place.isEmpty())
+            item.setBasename(place);
     });
 }
 
@@ -115,10 +119,16 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
                 Item->setPublishedText(parts.value(1).toString(), parts.value(2).toString());
         }
     }
+    // Where the document's table stays as it is, its title still follows the item's.
+    const auto keepTable = [&](const QString& titlePrefix) {
+        if (const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document())
+            WordDocHelper::SetBookmarkedTitle(*document, titlePrefix + Item->ID(), Item->Title());
+        return false;
+    };
     if (content && heldContent && !hasText(kContent))
-        content = false;
+        content = keepTable(u"WxnTitle"_s);
     if (appendix && heldAppendix && !hasText(kAppendix))
-        appendix = false;
+        appendix = keepTable(u"WxnATitl"_s);
     if (content) {
         Item->setBasename(kContent);
         m_items.save(Item, QString(), false);

@@ -2,6 +2,8 @@
 // shown, and Save writes the document back.
 #include "ProgramInProcess.h"
 
+#include "../../Shell/tests/WordProcessorPlanSample.h"
+
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
@@ -14,15 +16,24 @@
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_Outline/frmInsert.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -140,5 +151,80 @@ const FormCase kForms[] = {
 INSTANTIATE_TEST_SUITE_P(Forms, WordDocPlanInTheProgram, ::testing::ValuesIn(kForms), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+/** The titles the outline shows under the Appendix. */
+QStringList appendixTitles(programtest::ProgramInProcess& program)
+{
+    const QStringList titles = shownTitles(program);
+    const qsizetype from = titles.indexOf(u"Appendix"_s) + 1;
+    const qsizetype to = titles.indexOf(u"Unplaced Tables"_s);
+    return from > 0 && to > from ? titles.mid(from, to - from) : QStringList();
+}
+
+/** The parent the plan's outline gives an item, empty when it is not in the outline. */
+QString parentOf(programtest::ProgramInProcess& program, const QString& id)
+{
+    const auto node = program.app->Document()->Plandata()->Outline()->QualifiedItems()->Item(id);
+    return node ? node->ParentID() : QString();
+}
+
+// Insert, Table below a topic of a plan kept in a word-processor document: the new table bears the title typed, under
+// that topic, and the appendix keeps the tables it had; so again once the plan is saved and opened. A title given
+// later is kept too.
+TEST(WordDocPlanInTheProgram, ANewTableKeepsItsTitleUnderItsTopicAndStaysOutOfTheAppendix)
+{
+    ASSERT_TRUE(kWordDocPlanInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    const QString plan = shelltest::exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(plan.isEmpty());
+    const QString balance = u"10000000000000000000000000000750"_s;
+    QString id;
+    QStringList appendix;
+    {
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(plan)) << program.prompts.asked.join(u'|').toStdString();
+        appendix = appendixTitles(program);
+        ASSERT_FALSE(appendix.isEmpty());
+        program.click(balance);
+        WXN8_Outline::Outline::setInsertDialogRunner([](WXN8_Outline::frmInsert& dialog) {
+            dialog.findChild<QRadioButton*>(u"optChoice0"_s)->click();
+            dialog.findChild<QLineEdit*>(u"txtTitle"_s)->setText(u"Rounds"_s);
+            dialog.accept();
+        });
+        const auto noRunnerAfter = qScopeGuard([] { WXN8_Outline::Outline::setInsertDialogRunner({}); });
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+        ASSERT_NE(pane, nullptr);
+        qint32 table = WXN8_PlanData::nodeTable;
+        pane->planOutline()->superOutline()->outline()->InsertNode(table, balance, true);
+        id = program.window()->PageView()->GetWorkspace()->currentId();
+        ASSERT_NE(id, balance) << "the new table shows";
+        const auto item = program.app->Document()->Plandata()->Data()->Tables()->Item(id);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Title(), u"Rounds"_s);
+        EXPECT_EQ(parentOf(program, id), balance);
+        EXPECT_EQ(appendixTitles(program), appendix);
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+    }
+    {
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(plan)) << program.prompts.asked.join(u'|').toStdString();
+        const auto data = program.app->Document()->Plandata()->Data();
+        auto item = data->Tables()->Item(id);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Title(), u"Rounds"_s);
+        EXPECT_EQ(parentOf(program, id), balance);
+        EXPECT_EQ(appendixTitles(program), appendix);
+        item->setTitle(u"Rounds per week"_s);
+        data->Tables()->Save(item);
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+    }
+    WXN8_PlanData::PlanData again;
+    ASSERT_TRUE(again.OpenPlan(plan));
+    const auto item = again.Data()->Tables()->Item(id);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Title(), u"Rounds per week"_s);
+}
 
 } // namespace
