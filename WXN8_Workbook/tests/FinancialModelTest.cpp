@@ -2374,3 +2374,78 @@ INSTANTIATE_TEST_SUITE_P(Plans, RandomPlan, testing::Range(1, 81), [](const auto
 });
 
 } // namespace
+
+// Interest on cash at any rate the General Assumptions table takes: the statements balance in every month and year and
+// hold no error anywhere in the workbook.
+namespace {
+
+/** "Sheet!cell #VALUE!" for every error in the workbook. */
+QStringList errorsAnywhere(const Book& book)
+{
+    QStringList found;
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                if (book.value(sheet, row, col).isError())
+                    found << QStringLiteral("%1!%2%3 %4")
+                                 .arg(book.sheetName(sheet), platform::sheet::columnName(col))
+                                 .arg(row)
+                                 .arg(book.value(sheet, row, col).toText());
+            }
+        }
+    }
+    return found;
+}
+
+struct InterestCase
+{
+    const char* name;
+    const char* workbook;
+    double percent;
+};
+
+class InterestOnCash : public testing::TestWithParam<InterestCase>
+{
+};
+
+TEST_P(InterestOnCash, KeepsTheStatementsBalancedWithoutAnError)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    plan.setting(QStringLiteral("PS_InterestRate"), GetParam().percent / 100);
+    const Statements s = plan.exported();
+    ASSERT_EQ(errorsAnywhere(s.book()), QStringList());
+    expectEveryPeriodBalances(s);
+    const QString interest = QStringLiteral("Interest income");
+    const QString balance = QStringLiteral("Cash balance");
+    for (int y = 1; y <= 3; ++y) {
+        const double earned = s.year(kProfit, interest, y);
+        EXPECT_EQ(earned, s.year(kCash, QStringLiteral("Interest on cash balance"), y)) << y;
+        EXPECT_NEAR(s.year(kCash, balance, y),
+                    (y == 1 ? s.balance(QStringLiteral("Cash"), 0) : s.year(kCash, balance, y - 1)) +
+                        s.year(kCash, QStringLiteral("Net cash flow"), y) + earned,
+                    1e-6 * std::max(1.0, std::abs(earned)))
+            << "the year's cash takes its interest, year " << y;
+        if (GetParam().percent <= 0)
+            EXPECT_EQ(earned, 0) << y;
+        else
+            EXPECT_GT(earned, 0) << "the cash the plan holds earns interest, year " << y;
+    }
+}
+
+const InterestCase kInterestCases[] = {
+    {"NoneAtTheBakery", "Samples/HarbourStreetBakery.xlsx", 0},
+    {"ThreePercentAtTheBakery", "Samples/HarbourStreetBakery.xlsx", 3},
+    {"ThreePercentAtTheGardenService", "Samples/GreenLaneGardenServices.xlsx", 3},
+    {"OneHundredAndFiftyPercent", "Samples/GreenLaneGardenServices.xlsx", 150},
+    {"TwoHundredPercent", "Samples/GreenLaneGardenServices.xlsx", 200},
+    {"TwoHundredAndFiftyPercent", "Samples/HarbourStreetBakery.xlsx", 250},
+    {"ThreeHundredPercent", "Samples/GreenLaneGardenServices.xlsx", 300},
+    {"ThreeHundredPercentAtTheBakery", "Samples/HarbourStreetBakery.xlsx", 300},
+    {"AThousandPercent", "Samples/GreenLaneGardenServices.xlsx", 1000},
+    {"BelowZero", "Samples/GreenLaneGardenServices.xlsx", -4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plans, InterestOnCash, testing::ValuesIn(kInterestCases), testsupport::CaseName{});
+
+} // namespace

@@ -11,6 +11,19 @@ QString lifeMonths()
 }
 
 /**
+ * What the month or year in column `column` brings in and pays out but the interest on cash and the tax on profit,
+ * which follow the interest: the parts of its net cash flow, each read itself, so that the interest reads none of its
+ * own results.
+ */
+QString flowBeforeInterestAndTax(const QString& column)
+{
+    const auto at = [&](int row) -> QString { return column + QString::number(row); };
+    return u"SUM(" + at(5) + u':' + at(kTaxCollected) + u")-SUM(" + at(kSupplierPaid) + u':' + at(kInterestPaid) +
+           u")-" + at(kTaxPaid) + u'+' + at(kNewLoans) + u'-' + at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' +
+           at(kOwnerDrawn) + u'-' + at(kEquipmentBought);
+}
+
+/**
  * The depreciation the bookkeeping brings in column `column` ("%1" for the month being written): found by its label
  * between the block's heading and its total, which an import keeps while it rebuilds the rows between them.
  */
@@ -429,9 +442,10 @@ void writeCashYears(Sheet& s)
         put(kNetCashFlow,
             u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
                 at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' + at(kOwnerDrawn) + u'-' + at(kEquipmentBought));
-        // Interest on the year's average balance, which includes the interest: settled by iteration.
+        // Interest on the year's average balance: its opening balance and its closing one before the interest and
+        // the tax on profit, which the interest itself moves: no loop, whatever the rate.
         put(kCashBalance - 1,
-            u"=MAX(0,(" + last(kCashBalance) + u'+' + at(kCashBalance) + u")/2)*" + cashInterest());
+            u"=MAX(0," + last(kCashBalance) + u"+(" + flowBeforeInterestAndTax(y) + u")/2)*" + cashInterest());
         put(kCashBalance, u'=' + last(kCashBalance) + u'+' + at(kNetCashFlow) + u'+' + at(kCashBalance - 1));
         put(kRepaymentDue, c == kYear2 ? QStringLiteral("=12*N%1").arg(kRepaymentDue) : u'=' + last(kRepaymentDue));
         put(kLoanRate, c == kYear2 ? QStringLiteral("=N%1").arg(kLoanRate) : u'=' + last(kLoanRate));
@@ -527,10 +541,12 @@ void writeCash(Book& book, const Figures& figures)
              QString::number(kEquipmentBought),
          0,
          "Net Cash Flow"},
-        // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
+        // Interest is earned on the month's closing balance before the interest and the tax on profit, which the
+        // interest itself moves: no loop, whatever the rate.
         {kCashBalance - 1,
          "Interest on cash balance",
-         QStringLiteral("=MAX(0,%1") + QString::number(kCashBalance) + u")*" + cashInterest() + u"/12",
+         u"=MAX(0,%0" + QString::number(kCashBalance) + u'+' + flowBeforeInterestAndTax(QStringLiteral("%1")) + u")*" +
+             cashInterest() + u"/12",
          0,
          "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
