@@ -185,6 +185,118 @@ TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQu
     EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
 }
 
+/** The row of a sheet of the program's workbook whose label is `label`; 0 when there is none. */
+int rowLabelled(TableEditorInProgramProgram& program, const QString& sheet, const QString& label)
+{
+    const platform::sheet::Book& book = program.book();
+    const int index = book.sheetIndex(sheet);
+    for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+        if (book.value(index, row, 1).toText() == label)
+            return row;
+    }
+    return 0;
+}
+
+/** Every error value on the statements' sheets, as "sheet row,column". */
+QStringList statementErrors(TableEditorInProgramProgram& program)
+{
+    QStringList found;
+    const platform::sheet::Book& book = program.book();
+    for (const QString& name : {u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}) {
+        const int sheet = book.sheetIndex(name);
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                if (book.value(sheet, row, col).isError())
+                    found << name + u' ' + QString::number(row) + u',' + QString::number(col);
+            }
+        }
+    }
+    return found;
+}
+
+// The garden sample with its bookkeeping's depreciation typed into the table editor, 500 a month as an accounting
+// import writes it: the bookkeeping writes off the 7,000 of past equipment and no more, the plan's own depreciation
+// the van bought in February, over its five years.
+TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipmentOnceBesideTheNewVan)
+{
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
+    ASSERT_FALSE(plan.isEmpty());
+    TableEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    answerPlanSetup(program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetQuickbooks1")
+            qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(1);
+    });
+    program.click(u"20000000000000000000000000000600"_s);
+    const QString books = u"Bookkeeping Expenses"_s;
+    const int depreciation = rowLabelled(program, books, u"Depreciation"_s);
+    ASSERT_GT(depreciation, 0);
+    for (int col = 3; col <= 14; ++col) {
+        program.clickCell(depreciation, col);
+        QTest::keyClicks(program.editor()->Workbook(), u"500"_s);
+        QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    }
+    ASSERT_EQ(program.cell(books, depreciation, 15), 6000);
+    const QString cash = u"Cash Flow"_s;
+    const int fromTheBooks = rowLabelled(program, cash, u"Depreciation from the bookkeeping"_s);
+    ASSERT_GT(fromTheBooks, 0);
+    const double years[] = {6000, 1000, 0};
+    for (int y = 0; y < 3; ++y)
+        EXPECT_NEAR(program.cell(cash, fromTheBooks, 15 + y), years[y], 1e-6) << "year " << y + 1;
+    // The van: 34,000 from March, a sixtieth a month.
+    const QString profit = u"Profit and Loss"_s;
+    EXPECT_NEAR(program.cell(profit, 14, 15), 34000 * 10 / 60.0, 1e-6);
+    EXPECT_NEAR(program.cell(profit, 14, 16), 34000 * 12 / 60.0, 1e-6);
+    const QString balance = u"Balance Sheet"_s;
+    EXPECT_EQ(program.cell(balance, 9, 2), 7000);
+    EXPECT_NEAR(program.cell(balance, 9, 5), 34000 * (1 - 34 / 60.0), 1e-6) << "the van after 34 of its 60 months";
+    for (int end = 2; end <= 5; ++end)
+        EXPECT_EQ(program.cell(balance, 19, end), 0) << end;
+    EXPECT_EQ(statementErrors(program), QStringList());
+}
+
+// Interest on cash typed far above any bank's, 300 % a year, into the General Assumptions: the statements still
+// balance at every year's end, hold no error, and the later years' cash earns its interest.
+TEST(TableEditorInTheProgram, AnInterestOnCashOfThreeHundredPercentKeepsTheStatementsBalanced)
+{
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
+    ASSERT_FALSE(plan.isEmpty());
+    TableEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(u"20000000000000000000000000000900"_s);
+    constexpr int kInterest = 9;
+    constexpr int kRate = 3;
+    program.clickCell(kInterest, kRate);
+    QTest::keyClicks(program.editor()->Workbook(), u"300"_s);
+    QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(program.book().evaluate(u"PS_InterestRate"_s).number(), 3);
+    EXPECT_EQ(program.book().value(program.book().sheetIndex(u"General Assumptions"_s), kInterest, 4).toText(),
+              QString())
+        << "the rate is taken as typed";
+    EXPECT_EQ(statementErrors(program), QStringList());
+    const QString balance = u"Balance Sheet"_s;
+    EXPECT_EQ(program.book().value(program.book().sheetIndex(balance), 19, 1).toText(), u"Difference (always zero)"_s);
+    for (int end = 2; end <= 5; ++end)
+        EXPECT_EQ(program.cell(balance, 19, end), 0) << end;
+    const QString cash = u"Cash Flow"_s;
+    const int earned = rowLabelled(program, cash, u"Interest on cash balance"_s);
+    for (int year = 2; year <= 3; ++year) {
+        EXPECT_GT(program.cell(balance, 5, 2 + year), program.cell(balance, 5, 1 + year)) << "cash, year " << year;
+        EXPECT_GT(program.cell(cash, earned, 14 + year), program.cell(cash, earned, 13 + year)) << "year " << year;
+    }
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+}
+
 TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAndAreSavedWithThePlan)
 {
     ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
