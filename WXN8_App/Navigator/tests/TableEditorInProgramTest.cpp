@@ -525,6 +525,117 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     EXPECT_EQ(again->cell(u"Sales Variance"_s, 17, 3), 0);
 }
 
+/** The rows of a sales table labelled `label`, top to bottom. */
+QList<int> rowsLabelled(TableEditorInProgramProgram& program, const QString& table, const QString& label)
+{
+    const platform::sheet::Book& book = program.book();
+    const int sheet = book.sheetIndex(table);
+    QList<int> rows;
+    for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+        if (book.value(sheet, row, 1).toText() == label)
+            rows << row;
+    }
+    return rows;
+}
+
+/** Plan Setup answered with `count` sales groups: bread, catering and coffee. */
+void answerSalesGroups(TableEditorInProgramProgram& program, int count)
+{
+    const QStringList groups{u"Bread"_s, u"Catering"_s, u"Coffee"_s};
+    answerPlanSetup(program, [&](const QString& id, QWidget* page) {
+        if (id == u"stepSetSalesBreakdown") {
+            auto* control = qobject_cast<Wxn8_SettingRZK::BreakdownPage*>(page)->control();
+            control->option1()->click();
+            control->pullDown()->setCurrentIndex(count - 1);
+        } else if (id.startsWith(u"stepSetSalesB"_s) && id.size() == 14) {
+            qobject_cast<Wxn8_SettingRZK::TextPage*>(page)->body()->textBox()->setText(
+                groups.value(id.right(1).toInt() - 1));
+        }
+    });
+}
+
+const QStringList kSalesTables{u"Sales Forecast"_s, u"Sales Actual"_s, u"Sales Variance"_s};
+
+// Plan Setup's third sales group comes in beside a product the user inserted, as a product of its own in every block
+// of the three sales tables, and counts in the totals.
+TEST_F(TableHostInTheProgram, AThirdSalesGroupComesInBesideAProductTheUserInserted)
+{
+    const QString sales = u"Sales Forecast"_s;
+    const auto program = start();
+    program->click(kSales);
+    program->typedLabel = u"Wholesale orders"_s;
+    program->clickCell(6, 3); // the second sales group
+    program->command(u"Insert_Rows"_s);
+    ASSERT_EQ(rowsLabelled(*program, sales, u"Wholesale orders"_s).size(), 5);
+    const double twoProducts = program->cell(sales, 17, 3);
+    answerSalesGroups(*program, 3);
+    for (const QString& table : kSalesTables) {
+        EXPECT_EQ(rowsLabelled(*program, table, u"Coffee"_s).size(), 5) << table.toStdString();
+        EXPECT_EQ(rowsLabelled(*program, table, u"Wholesale orders"_s).size(), 5) << table.toStdString();
+    }
+    const QList<int> coffee = rowsLabelled(*program, sales, u"Coffee"_s);
+    ASSERT_EQ(coffee.size(), 5);
+    EXPECT_EQ(coffee.first(), 8) << "after the products there were";
+    program->click(kSales);
+    for (const auto& [row, text] : {std::pair{coffee.at(0), u"300"_s}, std::pair{coffee.at(1), u"3"_s}}) {
+        program->clickCell(row, 3);
+        QTest::keyClicks(program->editor()->Workbook(), text);
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    }
+    const int totalSales = rowsLabelled(*program, sales, u"Total sales"_s).value(0);
+    EXPECT_EQ(program->cell(sales, totalSales, 3), twoProducts + 300 * 3.0);
+    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), twoProducts + 300 * 3.0);
+}
+
+class GoingBackToTwoSalesGroups : public TableHostInTheProgram, public testing::WithParamInterface<bool>
+{
+};
+
+// Going back from three sales groups to two takes the third group's product out of every block of the three sales
+// tables and its figures out of the totals; a product the user inserted stays, in the plan saved and opened again.
+TEST_P(GoingBackToTwoSalesGroups, TakesTheThirdGroupOutAndLeavesAnInsertedProduct)
+{
+    const QString sales = u"Sales Forecast"_s;
+    const bool inserted = GetParam();
+    {
+        const auto program = start();
+        const double twoProducts = program->cell(u"Profit and Loss"_s, 4, 3);
+        if (inserted) {
+            program->click(kSales);
+            program->typedLabel = u"Wholesale orders"_s;
+            program->clickCell(6, 3);
+            program->command(u"Insert_Rows"_s);
+        }
+        answerSalesGroups(*program, 3);
+        const QList<int> coffee = rowsLabelled(*program, sales, u"Coffee"_s);
+        ASSERT_EQ(coffee.size(), 5);
+        ASSERT_TRUE(
+            program->app->Document()->Workbook()->SetRangeValues(300, u"db_sales_units"_s, coffee.first() - 4, 3));
+        ASSERT_TRUE(
+            program->app->Document()->Workbook()->SetRangeValues(3, u"db_sales_prices"_s, coffee.first() - 4, 3));
+        program->book().recalc();
+        ASSERT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), twoProducts + 900) << "the third group sells";
+        answerSalesGroups(*program, 2);
+        for (const QString& table : kSalesTables) {
+            EXPECT_EQ(rowsLabelled(*program, table, u"Coffee"_s), QList<int>()) << table.toStdString();
+            EXPECT_EQ(rowsLabelled(*program, table, u"Wholesale orders"_s).size(), inserted ? 5 : 0)
+                << table.toStdString();
+        }
+        EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), twoProducts) << "the sales without the third group";
+        EXPECT_EQ(program->cell(u"Balance Sheet"_s, 19, 3), 0);
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+    const auto again = start();
+    EXPECT_EQ(rowsLabelled(*again, sales, u"Coffee"_s), QList<int>());
+    EXPECT_EQ(rowsLabelled(*again, sales, u"Wholesale orders"_s).size(), inserted ? 5 : 0);
+    EXPECT_EQ(rowsLabelled(*again, sales, u"Total unit sales"_s), QList<int>{inserted ? 8 : 7});
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheProgram, GoingBackToTwoSalesGroups, testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "BesideAnInsertedProduct" : "Alone");
+});
+
 /** The text that the plan file at `path` holds for topic `id`. */
 QString storedText(const QString& path, const QString& id)
 {
