@@ -1103,6 +1103,33 @@ TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
     EXPECT_EQ(program->cell(personnel, 8, 3), payroll);
 }
 
+// A pay typed into year 2 runs into year 3 as typed, grown: a later year has no months for a run rate, and the row's
+// help says so, and to type year 3 too for someone who joins during year 2.
+TEST_F(TableHostInTheProgram, APayTypedIntoYearTwoRunsIntoYearThreeAsTheRowHelpSays)
+{
+    const auto program = start();
+    program->click(u"20000000000000000000000000000500"_s);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    constexpr int kAssistant = 7;
+    constexpr int kYear2 = 16;
+    program->clickCell(kAssistant, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    EXPECT_TRUE(pages.last().contains(u"Year 3 takes year 2's figure, typed or not, grown the same"_s))
+        << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"type their part of year 2 and their whole of year 3"_s));
+    // Along the row to year 2, as the keys go.
+    for (int col = 3; col < kYear2; ++col)
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Right);
+    QTest::keyClicks(program->editor()->Workbook(), u"6000"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    const double growth = program->book().evaluate(u"PS_ExpenseGrowth"_s).number();
+    EXPECT_EQ(program->cell(u"Personnel"_s, kAssistant, kYear2), 6000);
+    EXPECT_NEAR(program->cell(u"Personnel"_s, kAssistant, kYear2 + 1), 6000 * (1 + growth), 1e-9);
+}
+
 // A new plan's outline holds its General Assumptions under Important Assumptions: the rates the statements read,
 // each typed in per cent as it shows, with a row help that says what it drives; they are saved with the plan.
 TEST_F(TableHostInTheProgram, TheGeneralAssumptionsUnderImportantAssumptionsHoldTheRatesTheStatementsRead)
