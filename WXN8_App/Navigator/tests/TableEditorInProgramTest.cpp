@@ -233,6 +233,10 @@ TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipme
             qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(1);
     });
     program.click(u"20000000000000000000000000000600"_s);
+    QStringList pages;
+    QObject::connect(program.tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
     const QString books = u"Bookkeeping Expenses"_s;
     const int depreciation = rowLabelled(program, books, u"Depreciation"_s);
     ASSERT_GT(depreciation, 0);
@@ -241,6 +245,16 @@ TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipme
         QTest::keyClicks(program.editor()->Workbook(), u"500"_s);
         QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
     }
+    // The row's help, once the user stops on the row, says what the figures stand for.
+    program.clickCell(depreciation, 14);
+    const QString standsFor = u"stands for the depreciation of the equipment the plan starts with"_s;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(
+                pages.cbegin(), pages.cend(), [&](const QString& page) { return page.contains(standsFor); });
+        },
+        30000))
+        << pages.join(u'\n').toStdString();
     ASSERT_EQ(program.cell(books, depreciation, 15), 6000);
     const QString cash = u"Cash Flow"_s;
     const int fromTheBooks = rowLabelled(program, cash, u"Depreciation from the bookkeeping"_s);
