@@ -144,47 +144,6 @@ struct TableEditorInProgramProgram : programtest::ProgramInProcess
     }
 };
 
-// A plan saved with the model of an earlier release keeps its own workbook: it opens, recomputes, takes a new figure
-// and is saved again without a question and without an error in its statements.
-TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQuestionOrAnError)
-{
-    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
-    shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString folder = machine.path("work") + u'/';
-    for (const QString& file : {u"HarbourStreetBakery.sbp"_s, u"HarbourStreetBakery.xlsx"_s}) {
-        ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + file), folder + file));
-        QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    const auto errors = [](TableEditorInProgramProgram& program) {
-        QStringList found;
-        auto& book = program.book();
-        for (const QString& name : {u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}) {
-            const int sheet = book.sheetIndex(name);
-            for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
-                for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
-                    if (book.value(sheet, row, col).isError())
-                        found << name + u' ' + QString::number(row) + u',' + QString::number(col);
-                }
-            }
-        }
-        return found;
-    };
-    TableEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(folder + u"HarbourStreetBakery.sbp"_s));
-    EXPECT_EQ(program.book().evaluate(u"release"_s).toText(), u"1.0"_s);
-    EXPECT_EQ(errors(program), QStringList());
-    program.click(kSales);
-    program.clickCell(5, 3);
-    QTest::keyClicks(program.editor()->Workbook(), u"1000"_s);
-    QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
-    EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 3), 1000);
-    EXPECT_EQ(errors(program), QStringList());
-    EXPECT_EQ(program.cell(u"Balance Sheet"_s, 19, 3), 0) << "the earlier model's balance sheet still balances";
-    ASSERT_TRUE(program.app->SavePlan(QString(), true));
-    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
-}
-
 /** The row of a sheet of the program's workbook whose label is `label`; 0 when there is none. */
 int rowLabelled(TableEditorInProgramProgram& program, const QString& sheet, const QString& label)
 {
@@ -212,6 +171,33 @@ QStringList statementErrors(TableEditorInProgramProgram& program)
         }
     }
     return found;
+}
+
+// A plan saved with the model of an earlier release keeps its own workbook: it opens, recomputes, takes a new figure
+// and is saved again without a question and without an error in its statements.
+TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQuestionOrAnError)
+{
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString folder = machine.path("work") + u'/';
+    for (const QString& file : {u"HarbourStreetBakery.sbp"_s, u"HarbourStreetBakery.xlsx"_s}) {
+        ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + file), folder + file));
+        QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TableEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(folder + u"HarbourStreetBakery.sbp"_s));
+    EXPECT_EQ(program.book().evaluate(u"release"_s).toText(), u"1.0"_s);
+    EXPECT_EQ(statementErrors(program), QStringList());
+    program.click(kSales);
+    program.clickCell(5, 3);
+    QTest::keyClicks(program.editor()->Workbook(), u"1000"_s);
+    QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 3), 1000);
+    EXPECT_EQ(statementErrors(program), QStringList());
+    EXPECT_EQ(program.cell(u"Balance Sheet"_s, 19, 3), 0) << "the earlier model's balance sheet still balances";
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
 }
 
 // The garden sample with its bookkeeping's depreciation typed into the table editor, 500 a month as an accounting
