@@ -173,6 +173,7 @@ bool WorkbookWrapper::InitBookviewMaster(const QString& workbookPathName, WXN8_P
 {
     setPlanDataObject(planData);
     m_workbookPath = workbookPathName;
+    m_salesGroupAnswers.reset();
     m_master = std::make_unique<WXN8_Workbook::BookviewMaster>();
     m_master->setWorkBookVersion(m_workbookVersion);
     connectMaster();
@@ -237,6 +238,7 @@ void WorkbookWrapper::InitUserDefinedTables()
 void WorkbookWrapper::CloseWorkbook()
 {
     m_planSettings.reset();
+    m_salesGroupAnswers.reset();
     // The chart view outlives the plan: the next plan's wrapper binds it, and a closed one must not answer it.
     if (m_chart) {
         disconnect(m_chart, nullptr, this, nullptr);
@@ -347,15 +349,30 @@ void WorkbookWrapper::UpdatePlanSettingRanges()
         });
     }
     // The sales forecast holds a product for each sales group plan setup asks for.
+    const QStringList groupLabels{
+        u"=\"\"&PS_SalesBreakdown1"_s, u"=\"\"&PS_SalesBreakdown2"_s, u"=\"\"&PS_SalesBreakdown3"_s};
     if (salesGroupsAnswered && settings) {
         ignoringErrors([&] {
             const auto grouped = settings->Item(u"SalesBreakdown"_s);
             const auto groups = settings->Item(u"SalesBreakdownKind"_s);
             if (grouped && groups && com::CBool(grouped->Value()))
-                m_master->GrowInsertGroup(
-                    u"insertgroup_sales"_s,
-                    com::CLng(groups->Value()),
-                    {u"=\"\"&PS_SalesBreakdown1"_s, u"=\"\"&PS_SalesBreakdown2"_s, u"=\"\"&PS_SalesBreakdown3"_s});
+                m_master->GrowInsertGroup(u"insertgroup_sales"_s, com::CLng(groups->Value()), groupLabels);
+        });
+    }
+    // An answer changed since the workbook opened: the third group's product comes in beside the products the user
+    // inserted, or leaves with fewer groups; the first two are the list's own rows, whatever their labels now say.
+    if (settings) {
+        ignoringErrors([&] {
+            const auto grouped = settings->Item(u"SalesBreakdown"_s);
+            const auto groups = settings->Item(u"SalesBreakdownKind"_s);
+            const QVariantList answers{grouped ? grouped->Value() : QVariant(), groups ? groups->Value() : QVariant()};
+            const bool changed = m_salesGroupAnswers && *m_salesGroupAnswers != answers;
+            m_salesGroupAnswers = answers;
+            if (changed && grouped && groups)
+                m_master->FollowInsertGroupLabels(u"insertgroup_sales"_s,
+                                                  com::CBool(grouped->Value()) ? com::CLng(groups->Value()) : 1,
+                                                  groupLabels,
+                                                  2);
         });
     }
     ignoringErrors([&] { m_master->Recalc(); });

@@ -353,6 +353,8 @@ private:
     platform::xml::XmlNode m_tableDialogResources;
     platform::xml::XmlNode m_chartDialogResources;
     std::optional<QHash<QString, QVariant>> m_planSettings;
+    /** Plan setup's sales group answers (grouped or not, how many) as the workbook last followed them. */
+    std::optional<QVariantList> m_salesGroupAnswers;
     bool m_currencyChanged = false;
     QPointer<WXN8_Workbook::Chart> m_chart;
     QString m_lastPropertiesButton = QStringLiteral("cancel");

@@ -226,6 +226,15 @@ public:
      * Blocks of fewer than two rows are left alone. Returns the number of items added.
      */
     qint32 GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas);
+    /**
+     * Makes the insert group `groupName` hold an item for each of `labelFormulas` from position `from` below
+     * `count`, and none for those from `count` on: an item stands for a label when its label cell in the first block
+     * holds that formula. A missing item comes in last, with its typed inputs at zero; one that is no longer asked for
+     * leaves every block, while each block keeps two items. Items labelled otherwise (typed, or inserted by the user)
+     * stay. Returns the number of items added less the number removed.
+     */
+    qint32
+    FollowInsertGroupLabels(const QString& groupName, qint32 count, const QStringList& labelFormulas, qint32 from);
     static void WidenInvestmentRows(platform::xml::XmlNode& block);
     /** Adds or removes rows of a stored block until it has n rows; formulas in it become "*null*". */
     static void FitBlockRows(platform::xml::XmlNode& block, qint32 n);
@@ -264,6 +273,13 @@ private:
     bool hasAppendixView(const QString& id) const;
     /** The column of a sheet's table that holds each row's insert rule, or 0. */
     qint16 rulesColumnOf(const QString& sheetName) const;
+    /** The range names of an insert group's blocks, the first block heading them; empty when there are none. */
+    QStringList insertGroupBlocks(const QString& groupName);
+    /** Adds an item last to every block of an insert group for each label, its label in the first block. */
+    qint32 appendInsertGroupItems(const QStringList& blocks, const QStringList& labels);
+    /** Takes the item at `offset` out of every block of an insert group; false when a block would keep fewer than two.
+     */
+    bool removeInsertGroupItem(const QStringList& blocks, int offset);
     bool HasAppendixYearColumns() const;
     void setPrintRange(const QString& id, const QString& rangeName);
     void ReloadPrintColumns();

@@ -359,14 +359,11 @@ qint16 BookviewMaster::rulesColumnOf(const QString& sheetName) const
     return rulesColumn;
 }
 
-qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas)
+QStringList BookviewMaster::insertGroupBlocks(const QString& groupName)
 {
-    if (!m_view)
-        return 0;
-    View& view = *m_view;
     QStringList blocks;
     try {
-        const auto names = RangeValues(view, groupName, -1, -1, true).value<com::VariantArray>();
+        const auto names = RangeValues(*m_view, groupName, -1, -1, true).value<com::VariantArray>();
         for (qint32 k = 1; k <= names.ubound(1); ++k) {
             const qint32 index[2] = {k, 1};
             const QString name = com::CStr(names.at(index, 2)).trimmed();
@@ -374,10 +371,14 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
                 blocks << name;
         }
     } catch (const std::exception&) {
-        return 0;
+        return {};
     }
-    if (blocks.isEmpty())
-        return 0;
+    return blocks;
+}
+
+qint32 BookviewMaster::appendInsertGroupItems(const QStringList& blocks, const QStringList& labels)
+{
+    View& view = *m_view;
     platform::sheet::Book& book = view.book();
     const bool protection = view.EnableProtection();
     const int currentSheet = view.CurrentSheet();
@@ -385,10 +386,10 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
     qint32 added = 0;
     QSet<QString> sheets;
     try {
-        for (;;) {
+        for (const QString& label : labels) {
             view.setSelection(blocks.first());
             const int items = view.SelEndRow() - view.SelStartRow() + 1;
-            if (items >= count || items < 2)
+            if (items < 2)
                 break;
             checkLimit(items + 1, "rows");
             // The new item comes in above the last one in every block, as an inserted row does. Every block grows
@@ -419,8 +420,8 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
                         book.value(sheet, last, col).isNumber())
                         book.setValue(sheet, last, col, platform::sheet::Value::fromNumber(0.0));
                 }
-                if (name == blocks.first() && items < labelFormulas.size())
-                    book.setEntry(sheet, last, 1, labelFormulas.at(items));
+                if (name == blocks.first() && !label.isEmpty())
+                    book.setEntry(sheet, last, 1, label);
                 sheets.insert(view.SheetName(sheet));
             }
             ++added;
@@ -456,9 +457,121 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
     view.setCurrentSheet(currentSheet);
     for (const QString& sheet : sheets)
         markSheetDirty(sheet);
-    if (added > 0)
-        view.Recalc();
     return added;
+}
+
+bool BookviewMaster::removeInsertGroupItem(const QStringList& blocks, int offset)
+{
+    View& view = *m_view;
+    platform::sheet::Book& book = view.book();
+    // Every block keeps two items at least, as a list keeps its first and last rows; a block of one row is no list.
+    for (const QString& name : blocks) {
+        view.setSelection(name);
+        const int items = view.SelEndRow() - view.SelStartRow() + 1;
+        if (items > 1 && (items < 3 || offset >= items))
+            return false;
+    }
+    const bool protection = view.EnableProtection();
+    const int currentSheet = view.CurrentSheet();
+    view.setEnableProtection(false);
+    try {
+        for (const QString& name : blocks) {
+            view.setSelection(name);
+            const int sheet = view.CurrentSheet();
+            const int first = view.SelStartRow();
+            const int last = view.SelEndRow();
+            if (last <= first)
+                continue;
+            const int row = first + offset;
+            const qint16 rulesColumn = rulesColumnOf(view.SheetName(sheet));
+            const double rule = rulesColumn > 0 ? view.NumberRC(row, rulesColumn) : 0;
+            book.deleteRows(sheet, row, 1);
+            // The list's first or last row that went leaves its rule to the row that takes its place.
+            if (rule == 2 || rule == 4)
+                view.setNumberRC(rule == 2 ? row : row - 1, rulesColumn, rule);
+            markSheetDirty(view.SheetName(sheet));
+        }
+    } catch (const std::exception&) {
+    }
+    view.setEnableProtection(protection);
+    view.setCurrentSheet(currentSheet);
+    return true;
+}
+
+qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas)
+{
+    if (!m_view)
+        return 0;
+    const QStringList blocks = insertGroupBlocks(groupName);
+    if (blocks.isEmpty())
+        return 0;
+    m_view->setSelection(blocks.first());
+    const int items = m_view->SelEndRow() - m_view->SelStartRow() + 1;
+    if (items >= count || items < 2)
+        return 0;
+    QStringList labels;
+    for (int item = items; item < count; ++item)
+        labels << labelFormulas.value(item);
+    const qint32 added = appendInsertGroupItems(blocks, labels);
+    if (added > 0)
+        m_view->Recalc();
+    return added;
+}
+
+qint32 BookviewMaster::FollowInsertGroupLabels(const QString& groupName,
+                                               qint32 count,
+                                               const QStringList& labelFormulas,
+                                               qint32 from)
+{
+    if (!m_view)
+        return 0;
+    const QStringList blocks = insertGroupBlocks(groupName);
+    if (blocks.isEmpty())
+        return 0;
+    const auto sameFormula = [](QString a, QString b) {
+        for (QString* text : {&a, &b}) {
+            *text = text->trimmed();
+            if (text->startsWith(u'='))
+                text->remove(0, 1);
+            text->remove(u' ');
+        }
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    // The place in the first block of the item each label names, -1 for none.
+    const auto carriers = [&] {
+        m_view->setSelection(blocks.first());
+        const int sheet = m_view->CurrentSheet();
+        QList<int> at(labelFormulas.size(), -1);
+        for (int row = m_view->SelStartRow(); row <= m_view->SelEndRow(); ++row) {
+            const QString formula = m_view->book().formula(sheet, row, 1);
+            for (qsizetype k = 0; k < labelFormulas.size() && !formula.isEmpty(); ++k) {
+                if (at.at(k) < 0 && sameFormula(formula, labelFormulas.at(k)))
+                    at[k] = row - m_view->SelStartRow();
+            }
+        }
+        return at;
+    };
+    qint32 changed = 0;
+    // The last first, so that the places of the others stay.
+    for (qsizetype guard = 0; guard < labelFormulas.size(); ++guard) {
+        const QList<int> at = carriers();
+        int offset = -1;
+        for (qsizetype k = qMax<qint32>(from, count); k < labelFormulas.size(); ++k)
+            offset = qMax(offset, at.at(k));
+        if (offset < 0 || !removeInsertGroupItem(blocks, offset))
+            break;
+        --changed;
+    }
+    const QList<int> at = carriers();
+    QStringList missing;
+    for (qsizetype k = from; k < qMin<qsizetype>(count, labelFormulas.size()); ++k) {
+        if (at.at(k) < 0)
+            missing << labelFormulas.at(k);
+    }
+    changed += appendInsertGroupItems(blocks, missing);
+    if (changed != 0)
+        m_view->Recalc();
+    return changed;
 }
 
 qint32 BookviewMaster::FitTableRows(const QString& rangeName, qint32 count, bool apply, qint16 rulesColumn)

@@ -512,4 +512,101 @@ TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
 
 INSTANTIATE_TEST_SUITE_P(Sample, SalesGroups, testing::ValuesIn(kInsertGroupGrowths), testsupport::CaseName{});
 
+/** Plan setup's groups followed from a state of the forecast's products: what they are after, by label. */
+struct GroupFollowing
+{
+    const char* name;
+    std::function<void(SampleMaster&)> before;
+    qint32 groups;
+    qint32 changed;
+    QStringList products;
+};
+
+const QStringList kGroupLabels{QStringLiteral("=\"\"&PS_SalesBreakdown1"),
+                               QStringLiteral("=\"\"&PS_SalesBreakdown2"),
+                               QStringLiteral("=\"\"&PS_SalesBreakdown3")};
+
+/** A product inserted with a label of its own, as Insert, Rows leaves it. */
+void insertMuffins(SampleMaster& seed)
+{
+    seed.master.GrowInsertGroup(
+        QStringLiteral("insertgroup_sales"), 3, {QString(), QString(), QStringLiteral("Muffins")});
+}
+
+const GroupFollowing kGroupFollowings[] = {
+    {"AThirdGroupComesInBesideAnInsertedProduct",
+     &insertMuffins,
+     3,
+     1,
+     {QStringLiteral("Loaves and cakes"),
+      QStringLiteral("Catering orders"),
+      QStringLiteral("Muffins"),
+      QStringLiteral("Coffee")}},
+    {"FewerGroupsTakeTheThirdOutAndLeaveAnInsertedProduct",
+     [](SampleMaster& seed) {
+         insertMuffins(seed);
+         seed.master.FollowInsertGroupLabels(QStringLiteral("insertgroup_sales"), 3, kGroupLabels, 2);
+     },
+     2,
+     -1,
+     {QStringLiteral("Loaves and cakes"), QStringLiteral("Catering orders"), QStringLiteral("Muffins")}},
+    // A group renamed in the table is still the list's own row: it does not come in again.
+    {"ARenamedGroupStaysItself",
+     [](SampleMaster& seed) {
+         seed.book().setValue(seed.sheet(QStringLiteral("Sales Forecast")),
+                              5,
+                              1,
+                              platform::sheet::Value::fromText(QStringLiteral("Bread")));
+     },
+     3,
+     1,
+     {QStringLiteral("Bread"), QStringLiteral("Catering orders"), QStringLiteral("Coffee")}},
+    {"OneGroupKeepsTheListsTwoRows",
+     [](SampleMaster& seed) { seed.master.GrowInsertGroup(QStringLiteral("insertgroup_sales"), 3, kGroupLabels); },
+     1,
+     -1,
+     {QStringLiteral("Loaves and cakes"), QStringLiteral("Catering orders")}},
+};
+
+class FollowedSalesGroups : public testing::TestWithParam<GroupFollowing>
+{
+};
+
+TEST_P(FollowedSalesGroups, HoldTheGroupsAskedBesideTheProductsTyped)
+{
+    SampleMaster seed;
+    ASSERT_TRUE(seed.ok);
+    seed.master.SetRangeValues(QStringLiteral("Coffee"), QStringLiteral("PS_SalesBreakdown3"), 1, 1);
+    GetParam().before(seed);
+    EXPECT_EQ(
+        seed.master.FollowInsertGroupLabels(QStringLiteral("insertgroup_sales"), GetParam().groups, kGroupLabels, 2),
+        GetParam().changed);
+    seed.master.Recalc();
+    const QStringList& products = GetParam().products;
+    const int n = int(products.size());
+    // Units from 5, then prices, sales, unit costs and cost of sales, as with two products from 9, 12, 16 and 19.
+    const int blocks[] = {5, 7 + n, 8 + 2 * n, 10 + 3 * n, 11 + 4 * n};
+    for (const QString& table :
+         {QStringLiteral("Sales Forecast"), QStringLiteral("Sales Actual"), QStringLiteral("Sales Variance")}) {
+        const int sheet = seed.sheet(table);
+        for (const int block : blocks) {
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(seed.book().value(sheet, block + i, 1).toText(), products.at(i))
+                    << table.toStdString() << " " << block + i;
+        }
+        EXPECT_EQ(seed.book().value(sheet, 5 + n, 1).toText(), QStringLiteral("Total unit sales"))
+            << table.toStdString();
+    }
+    const int forecast = seed.sheet(QStringLiteral("Sales Forecast"));
+    constexpr int kRulesColumn = 20;
+    EXPECT_EQ(seed.book().value(forecast, 5, kRulesColumn).number(), 2.0) << "the list's first row";
+    EXPECT_EQ(seed.book().value(forecast, 5 + n - 1, kRulesColumn).number(), 4.0) << "the list's last row";
+    double units = 0;
+    for (int i = 0; i < n; ++i)
+        units += seed.book().value(forecast, 5 + i, 3).number();
+    EXPECT_EQ(seed.book().value(forecast, 5 + n, 3).number(), units) << "total unit sales";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, FollowedSalesGroups, testing::ValuesIn(kGroupFollowings), testsupport::CaseName{});
+
 } // namespace

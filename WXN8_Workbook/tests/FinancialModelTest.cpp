@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -166,10 +167,42 @@ public:
 
     WXN8_Workbook::BookviewMaster& master() { return m_master; }
 
+    /**
+     * Inserts a row labelled `label` into a table as Insert, Rows does in the table editor, on the row `offset` of the
+     * data range `range`.
+     */
+    void insertRow(const QString& table, const QString& range, int offset, const QString& label)
+    {
+        if (!m_editor) {
+            m_editor = std::make_unique<Editor>();
+            ASSERT_TRUE(m_editor->spreadsheet.Init(&m_master));
+            auto titles = std::make_shared<WXN8_Workbook::TableTitles>();
+            for (const auto& entry : m_master.tableRegistry())
+                titles->add(WXN8_Workbook::TableTitle{entry->ID, QString(), false, QString()}, entry->ID);
+            m_editor->spreadsheet.LoadTitles(titles);
+        }
+        WXN8_Workbook::Spreadsheet& editor = m_editor->spreadsheet;
+        editor.Display(table);
+        platform::sheet::View view(m_master.BookView()->sharedBook());
+        view.setSelection(range);
+        const int row = view.SelStartRow() + offset;
+        editor.Workbook()->view().SetSelection(row, kFirstMonth, row, kFirstMonth);
+        ASSERT_TRUE(editor.ActionEnabled(QStringLiteral("Insert_Rows"))) << range.toStdString();
+        m_editor->messages.inputs << label;
+        editor.DoAction(QStringLiteral("Insert_Rows"));
+    }
+
 private:
+    struct Editor
+    {
+        editortest::MessageLog messages;
+        WXN8_Workbook::Spreadsheet spreadsheet;
+    };
+
     QTemporaryDir m_dir;
     QString m_path;
     WXN8_Workbook::BookviewMaster m_master;
+    std::unique_ptr<Editor> m_editor;
     bool m_ok = false;
 };
 
@@ -2093,5 +2126,326 @@ const DepreciationCase kDepreciationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Plans, DepreciationCap, testing::ValuesIn(kDepreciationCases), testsupport::CaseName{});
+
+} // namespace
+
+// The bookkeeping's depreciation stands for the equipment the plan starts with, the plan's own for what it buys: each
+// piece of equipment is written off once, over its own life, and the bookkeeping never charges more than the
+// equipment it stands for, in any month or year.
+namespace {
+
+const QString kBookkeeping = QStringLiteral("Bookkeeping Expenses");
+const QString kEquipmentNet = QStringLiteral("Equipment, net of depreciation");
+const QString kFromTheBooks = QStringLiteral("Depreciation from the bookkeeping");
+
+/** The depreciation a plan's equipment takes, by the month of the first year and by the year. */
+struct Depreciation
+{
+    std::array<double, 12> ownMonths{}, bookMonths{};
+    std::array<double, 3> ownYears{}, bookYears{};
+};
+
+/**
+ * Asset by asset: the equipment the plan starts with from the first month, unless the bookkeeping brings a
+ * depreciation of its own, which then writes it off at its own pace until nothing of it is left; equipment bought in a
+ * month from the month after, in a later year from the year's middle; each over the years the cash flow names.
+ */
+Depreciation expectedDepreciation(const Statements& s)
+{
+    const double life = 12 * std::max(1.0, s.at(kCash, QStringLiteral("Years over which equipment is depreciated"), 2));
+    const double opening = s.balance(kEquipmentNet, 0);
+    std::array<double, 12> typed{};
+    double typedYear = 0;
+    for (int m = 1; m <= 12; ++m) {
+        typed[size_t(m - 1)] = s.month(kBookkeeping, QStringLiteral("Depreciation"), m);
+        typedYear += typed[size_t(m - 1)];
+    }
+    // An asset of `cost` written off evenly over the months [from, from + life) of the plan (0 its start).
+    std::vector<std::pair<double, double>> assets;
+    if (typedYear == 0)
+        assets.emplace_back(opening, 0);
+    const QString bought = QStringLiteral("Equipment bought");
+    for (int m = 1; m <= 12; ++m)
+        assets.emplace_back(s.month(kCash, bought, m), m);
+    assets.emplace_back(s.year(kCash, bought, 2), 18);
+    assets.emplace_back(s.year(kCash, bought, 3), 30);
+    const auto within = [life](double cost, double from, double start, double end) {
+        return cost * std::max(0.0, std::min(end, from + life) - std::max(start, from)) / life;
+    };
+    Depreciation d;
+    for (const auto& [cost, from] : assets) {
+        for (int m = 0; m < 12; ++m)
+            d.ownMonths[size_t(m)] += within(cost, from, m, m + 1);
+        for (int y = 0; y < 3; ++y)
+            d.ownYears[size_t(y)] += within(cost, from, 12 * y, 12 * (y + 1));
+    }
+    double left = std::max(0.0, opening);
+    for (int m = 0; m < 12; ++m) {
+        d.bookMonths[size_t(m)] = std::min(typed[size_t(m)], left);
+        left -= d.bookMonths[size_t(m)];
+        d.bookYears[0] += d.bookMonths[size_t(m)];
+    }
+    for (int y = 1; y < 3; ++y) {
+        d.bookYears[size_t(y)] = std::min(typedYear, left);
+        left -= d.bookYears[size_t(y)];
+    }
+    return d;
+}
+
+void expectEachAssetWrittenOffOnce(const Statements& s)
+{
+    const Depreciation d = expectedDepreciation(s);
+    const QString own = QStringLiteral("Depreciation");
+    const double opening = std::max(0.0, s.balance(kEquipmentNet, 0));
+    double charged = 0;
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_NEAR(s.month(kProfit, own, m), d.ownMonths[size_t(m - 1)], 1e-6) << "the plan's own, month " << m;
+        EXPECT_NEAR(s.month(kCash, kFromTheBooks, m), d.bookMonths[size_t(m - 1)], 1e-6) << "month " << m;
+        charged += s.month(kCash, kFromTheBooks, m);
+        EXPECT_LE(charged, opening + 1e-6) << "the bookkeeping beyond the opening equipment by month " << m;
+    }
+    double held = s.balance(kEquipmentNet, 0);
+    for (int y = 1; y <= 3; ++y) {
+        EXPECT_NEAR(s.year(kProfit, own, y), d.ownYears[size_t(y - 1)], 1e-6) << "the plan's own, year " << y;
+        EXPECT_NEAR(s.year(kCash, kFromTheBooks, y), d.bookYears[size_t(y - 1)], 1e-6) << "year " << y;
+        if (y > 1)
+            charged += s.year(kCash, kFromTheBooks, y);
+        EXPECT_LE(charged, opening + 1e-6) << "the bookkeeping beyond the opening equipment by year " << y;
+        held += s.year(kCash, QStringLiteral("Equipment bought"), y) - d.ownYears[size_t(y - 1)] -
+                d.bookYears[size_t(y - 1)];
+        EXPECT_NEAR(s.balance(kEquipmentNet, y), held, 1e-6) << "year " << y;
+    }
+}
+
+struct BookDepreciationCase
+{
+    const char* name;
+    const char* workbook;
+    /** The bookkeeping's depreciation each month of the first year, as an accounting import writes it. */
+    const char* monthly;
+    std::function<void(Plan&)> inputs;
+    std::function<void(const Statements&)> figures;
+};
+
+class BookkeepingDepreciation : public testing::TestWithParam<BookDepreciationCase>
+{
+};
+
+TEST_P(BookkeepingDepreciation, WritesOffTheOpeningEquipmentOnceAndTheRestOverItsLife)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    GetParam().inputs(plan);
+    plan.months(kBookkeeping, QStringLiteral("Depreciation"), 1, 12, QString::fromLatin1(GetParam().monthly));
+    const Statements s = plan.exported();
+    ASSERT_EQ(errorsInTheStatements(s.book()), QStringList());
+    expectEachAssetWrittenOffOnce(s);
+    GetParam().figures(s);
+    expectEveryPeriodBalances(s);
+}
+
+const BookDepreciationCase kBookDepreciationCases[] = {
+    // 7,000 of past equipment and the van bought in February: the bookkeeping writes off the 7,000, the plan the van.
+    {"TheGardenServicesPastEquipmentBesideItsNewVan",
+     "Samples/GreenLaneGardenServices.xlsx",
+     "500",
+     [](Plan&) {},
+     [](const Statements& s) {
+         EXPECT_EQ(s.balance(kEquipmentNet, 0), 7000);
+         const double years[] = {6000, 1000, 0};
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_NEAR(s.year(kCash, kFromTheBooks, y), years[y - 1], 1e-6) << y;
+         EXPECT_NEAR(s.balance(kEquipmentNet, 3), 34000 * (1 - 34 / 60.0), 1e-6) << "the van after 34 of its 60 months";
+     }},
+    // The ovens the bakery opens with are the bookkeeping's, written off in two years at its 300 a month.
+    {"TheBakerysOvensWrittenOffByTheBookkeepingAlone",
+     "Samples/HarbourStreetBakery.xlsx",
+     "300",
+     [](Plan&) {},
+     [](const Statements& s) {
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), y), 0) << y;
+         EXPECT_NEAR(s.year(kCash, kFromTheBooks, 2), 3600, 1e-6);
+         EXPECT_NEAR(s.balance(kEquipmentNet, 2), 0, 1e-6);
+     }},
+    {"AStartUpWithoutEquipmentChargesNothing",
+     "default.xlsx",
+     "200",
+     [](Plan& plan) { plan.startup(QStringLiteral("Owner investment"), 5000); },
+     [](const Statements& s) {
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_EQ(s.year(kCash, kFromTheBooks, y), 0) << y;
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Profit before interest and taxes"), 1), 0);
+     }},
+    {"ABusinessAlreadyTradingThatBuysMore",
+     "default.xlsx",
+     "600",
+     [](Plan& plan) {
+         alreadyTrading(plan, 18000, 12000);
+         plan.months(kCash, QStringLiteral("Equipment bought"), 3, 3, QStringLiteral("12000"));
+         plan.type(kCash, QStringLiteral("Equipment bought"), kYear1 + 1, QStringLiteral("6000"));
+         plan.type(kCash, QStringLiteral("Equipment bought"), kYear1 + 2, QStringLiteral("6000"));
+     },
+     [](const Statements& s) {
+         const double years[] = {7200, 7200, 3600};
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_NEAR(s.year(kCash, kFromTheBooks, y), years[y - 1], 1e-6) << "the 18,000 it held, year " << y;
+     }},
+    {"AStartUpThatBuysMore",
+     "default.xlsx",
+     "1000",
+     [](Plan& plan) {
+         startupWithLoan(plan, 10000, 0, 0);
+         plan.months(kCash, QStringLiteral("Equipment bought"), 6, 6, QStringLiteral("10000"));
+     },
+     [](const Statements& s) {
+         const double years[] = {12000, 12000, 6000};
+         for (int y = 1; y <= 3; ++y)
+             EXPECT_NEAR(s.year(kCash, kFromTheBooks, y), years[y - 1], 1e-6)
+                 << "the 30,000 of start-up equipment, " << y;
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 7), 10000 / 60.0, 1e-9)
+             << "the new equipment alone";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plans,
+                         BookkeepingDepreciation,
+                         testing::ValuesIn(kBookDepreciationCases),
+                         testsupport::CaseName{});
+
+class RandomPlan : public testing::TestWithParam<int>
+{
+};
+
+// Plans drawn at random from a seed: a start-up or a business already trading, its equipment (a row inserted beside
+// the start-up's too), equipment bought in months and later years, the years over which it is depreciated and the
+// bookkeeping's depreciation.
+TEST_P(RandomPlan, WritesEachAssetOffOnceOverItsOwnLife)
+{
+    std::mt19937 random(static_cast<std::mt19937::result_type>(GetParam()));
+    const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+    const auto amount = [&](int most) { return QString::number(100 * pick(most / 100 + 1)); };
+    const char* workbooks[] = {
+        "default.xlsx", "Samples/HarbourStreetBakery.xlsx", "Samples/GreenLaneGardenServices.xlsx"};
+    const int workbook = pick(3);
+    Plan plan(QString::fromLatin1(workbooks[workbook]));
+    ASSERT_TRUE(plan.ok());
+    bool startup = workbook == 1;
+    if (workbook == 0) {
+        startup = pick(2) == 0;
+        if (startup) {
+            plan.startup(QStringLiteral("Owner investment"), 40000);
+            plan.startup(QStringLiteral("Equipment"), 100 * pick(300));
+        } else {
+            alreadyTrading(plan, 100 * pick(400), 100 * pick(200));
+        }
+    } else if (workbook == 1 && pick(2) == 0) {
+        plan.startup(QStringLiteral("Equipment"), 100 * pick(300));
+    }
+    if (startup && pick(2) == 0) {
+        plan.insertRow(mastertest::kStartup, QStringLiteral("db_startup_assets"), 1, QStringLiteral("Van"));
+        plan.startup(QStringLiteral("Van"), 100 * pick(200));
+    }
+    if (pick(2) == 0)
+        plan.months(kCash, QStringLiteral("Equipment bought"), 1, 12, QStringLiteral("0"));
+    for (int bought = pick(4); bought > 0; --bought) {
+        const int month = 1 + pick(12);
+        plan.months(kCash, QStringLiteral("Equipment bought"), month, month, amount(20000));
+    }
+    for (int year : {2, 3}) {
+        if (pick(2) == 0)
+            plan.type(kCash, QStringLiteral("Equipment bought"), kYear1 + year - 1, amount(15000));
+    }
+    if (pick(2) == 0)
+        plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QString::number(1 + pick(7)));
+    if (pick(4) != 0) {
+        const int each = 10 * pick(150);
+        for (int m = 1; m <= 12; ++m)
+            plan.months(kBookkeeping, QStringLiteral("Depreciation"), m, m, QString::number(pick(4) == 0 ? 0 : each));
+    }
+    const Statements s = plan.exported();
+    ASSERT_EQ(errorsInTheStatements(s.book()), QStringList());
+    expectEachAssetWrittenOffOnce(s);
+    expectEveryPeriodBalances(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, RandomPlan, testing::Range(1, 81), [](const auto& info) {
+    return "Seed" + std::to_string(info.param);
+});
+
+} // namespace
+
+// Interest on cash at any rate the General Assumptions table takes: the statements balance in every month and year and
+// hold no error anywhere in the workbook.
+namespace {
+
+/** "Sheet!cell #VALUE!" for every error in the workbook. */
+QStringList errorsAnywhere(const Book& book)
+{
+    QStringList found;
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                if (book.value(sheet, row, col).isError())
+                    found << QStringLiteral("%1!%2%3 %4")
+                                 .arg(book.sheetName(sheet), platform::sheet::columnName(col))
+                                 .arg(row)
+                                 .arg(book.value(sheet, row, col).toText());
+            }
+        }
+    }
+    return found;
+}
+
+struct InterestCase
+{
+    const char* name;
+    const char* workbook;
+    double percent;
+};
+
+class InterestOnCash : public testing::TestWithParam<InterestCase>
+{
+};
+
+TEST_P(InterestOnCash, KeepsTheStatementsBalancedWithoutAnError)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    plan.setting(QStringLiteral("PS_InterestRate"), GetParam().percent / 100);
+    const Statements s = plan.exported();
+    ASSERT_EQ(errorsAnywhere(s.book()), QStringList());
+    expectEveryPeriodBalances(s);
+    const QString interest = QStringLiteral("Interest income");
+    const QString balance = QStringLiteral("Cash balance");
+    for (int y = 1; y <= 3; ++y) {
+        const double earned = s.year(kProfit, interest, y);
+        EXPECT_EQ(earned, s.year(kCash, QStringLiteral("Interest on cash balance"), y)) << y;
+        EXPECT_NEAR(s.year(kCash, balance, y),
+                    (y == 1 ? s.balance(QStringLiteral("Cash"), 0) : s.year(kCash, balance, y - 1)) +
+                        s.year(kCash, QStringLiteral("Net cash flow"), y) + earned,
+                    1e-6 * std::max(1.0, std::abs(earned)))
+            << "the year's cash takes its interest, year " << y;
+        if (GetParam().percent <= 0)
+            EXPECT_EQ(earned, 0) << y;
+        else
+            EXPECT_GT(earned, 0) << "the cash the plan holds earns interest, year " << y;
+    }
+}
+
+const InterestCase kInterestCases[] = {
+    {"NoneAtTheBakery", "Samples/HarbourStreetBakery.xlsx", 0},
+    {"ThreePercentAtTheBakery", "Samples/HarbourStreetBakery.xlsx", 3},
+    {"ThreePercentAtTheGardenService", "Samples/GreenLaneGardenServices.xlsx", 3},
+    {"OneHundredAndFiftyPercent", "Samples/GreenLaneGardenServices.xlsx", 150},
+    {"TwoHundredPercent", "Samples/GreenLaneGardenServices.xlsx", 200},
+    {"TwoHundredAndFiftyPercent", "Samples/HarbourStreetBakery.xlsx", 250},
+    {"ThreeHundredPercent", "Samples/GreenLaneGardenServices.xlsx", 300},
+    {"ThreeHundredPercentAtTheBakery", "Samples/HarbourStreetBakery.xlsx", 300},
+    {"AThousandPercent", "Samples/GreenLaneGardenServices.xlsx", 1000},
+    {"BelowZero", "Samples/GreenLaneGardenServices.xlsx", -4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Plans, InterestOnCash, testing::ValuesIn(kInterestCases), testsupport::CaseName{});
 
 } // namespace

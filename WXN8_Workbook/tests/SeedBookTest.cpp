@@ -63,18 +63,22 @@ TEST_P(SeedBookCommitted, FileMatchesTheGenerator)
     EXPECT_EQ(committed->nameCount(), generated->nameCount());
 }
 
-TEST_P(SeedBookCommitted, ModelBalancesAndItsCircularInterestSettles)
+TEST_P(SeedBookCommitted, ModelBalancesWithoutACircularReference)
 {
     auto book = saveAndReopen(*committed(GetParam()));
     EXPECT_TRUE(book->isIterationEnabled());
+    // The model needs no iteration: nothing in it reads its own result.
+    book->setIteration(false);
     book->recalcAll();
+    EXPECT_EQ(book->circularReference(), QString());
     EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 2), 0.0, 1e-9);
-    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 3), 0.0, 0.01);
-    // Each month's interest is earned on the closing balance that includes it.
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 3), 0.0, 1e-9);
+    // Each month's interest is earned on its closing balance before the interest and the tax on profit paid.
     for (int col = 3; col <= 14; ++col) {
         const double balance = number(*book, QStringLiteral("Cash Flow"), 26, col);
+        const double taxes = number(*book, QStringLiteral("Cash Flow"), 15, col);
         const double interest = number(*book, QStringLiteral("Cash Flow"), 25, col);
-        EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
+        EXPECT_NEAR(interest, qMax(0.0, balance - interest + taxes) * 0.03 / 12, 1e-9) << col;
     }
     // A sample's sales forecast holds its figures; the seed's is empty.
     if (*GetParam().company)

@@ -77,9 +77,8 @@ std::shared_ptr<Book> buildBook(const Figures& figures)
                                   QStringLiteral("Table Definitions"),
                                   QStringLiteral("Chart Definitions")})
         book->setSheetVisibility(book->sheetIndex(hidden), Book::SheetVisibility::Hidden);
+    // The model holds no circular reference; iteration stays on, as plans' workbooks have always had it.
     book->setIteration(true, 100, 0.001);
-    // The circular interest settles further in a second pass that starts from the first one's values.
-    book->recalcAll();
     book->recalcAll();
     book->setModified(false);
     return book;

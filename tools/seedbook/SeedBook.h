@@ -93,7 +93,7 @@ std::shared_ptr<platform::sheet::Book> buildBook(const Figures& figures);
  * The sample edition's seed workbook, with a new plan's figures: a small financial model (start-up costs, sales
  * forecast with its actual and variance tables, personnel, profit and loss, cash flow, balance sheet, break-even,
  * milestones) with the definition sheets that describe its tables, charts and plan settings. Computed, with iteration
- * on.
+ * on, though the model holds no circular reference.
  */
 std::shared_ptr<platform::sheet::Book> buildSeedBook();
 

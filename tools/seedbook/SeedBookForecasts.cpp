@@ -40,13 +40,14 @@ int writeBookkeepingRows(Sheet& s,
             s.text(row, 1, labels.at(i));
             s.unlock(row, 1, row, 1);
         } else
+            // Counted from the heading above the rows, which no row's own label reads: no label refers to itself.
             s.entry(row,
                     1,
-                    QStringLiteral("=\"\"&INDEX(%1$A$%2:$A$%3,ROW()-ROW($A$%4)+1)")
+                    QStringLiteral("=\"\"&INDEX(%1$A$%2:$A$%3,ROW()-ROW($A$%4))")
                         .arg(planned->sheet)
                         .arg(planned->first)
                         .arg(planned->first + labels.size())
-                        .arg(first));
+                        .arg(first - 1));
         s.months(row, [](int) { return QStringLiteral("0"); });
         s.yearSum(row);
         s.rules(row, i == 0 ? 2 : 0, help, 1);

@@ -11,6 +11,19 @@ QString lifeMonths()
 }
 
 /**
+ * What the month or year in column `column` brings in and pays out but the interest on cash and the tax on profit,
+ * which follow the interest: the parts of its net cash flow, each read itself, so that the interest reads none of its
+ * own results.
+ */
+QString flowBeforeInterestAndTax(const QString& column)
+{
+    const auto at = [&](int row) -> QString { return column + QString::number(row); };
+    return u"SUM(" + at(5) + u':' + at(kTaxCollected) + u")-SUM(" + at(kSupplierPaid) + u':' + at(kInterestPaid) +
+           u")-" + at(kTaxPaid) + u'+' + at(kNewLoans) + u'-' + at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' +
+           at(kOwnerDrawn) + u'-' + at(kEquipmentBought);
+}
+
+/**
  * The depreciation the bookkeeping brings in column `column` ("%1" for the month being written): found by its label
  * between the block's heading and its total, which an import keeps while it rebuilds the rows between them.
  */
@@ -21,14 +34,13 @@ QString bookkeepingDepreciationIn(const QString& column)
         .arg(QString::number(kBookExpenses - 1), QString::number(kBookExpenses + 3), column);
 }
 
-/** The equipment the plan starts with that the profit and loss depreciates: a business already trading's past
- * equipment is left to the bookkeeping's own depreciation when the bookkeeping brings one. */
+/** The equipment the plan starts with that the profit and loss depreciates: none when the bookkeeping brings a
+ * depreciation of its own, which stands for that equipment's (a business already trading's past equipment, a start-up's
+ * Start-up table's). */
 QString openingEquipment()
 {
-    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,IF(PS_Startup,SUM('Start-up'!$B$%3:$B$%4),0))")
-        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment))
-        .arg(kStartupEquipment)
-        .arg(kStartupEquipmentEnd);
+    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,0)")
+        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
 }
 
 /** The bookkeeping's depreciation in year column `c`. */
@@ -430,9 +442,10 @@ void writeCashYears(Sheet& s)
         put(kNetCashFlow,
             u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
                 at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' + at(kOwnerDrawn) + u'-' + at(kEquipmentBought));
-        // Interest on the year's average balance, which includes the interest: settled by iteration.
+        // Interest on the year's average balance: its opening balance and its closing one before the interest and
+        // the tax on profit, which the interest itself moves: no loop, whatever the rate.
         put(kCashBalance - 1,
-            u"=MAX(0,(" + last(kCashBalance) + u'+' + at(kCashBalance) + u")/2)*" + cashInterest());
+            u"=MAX(0," + last(kCashBalance) + u"+(" + flowBeforeInterestAndTax(y) + u")/2)*" + cashInterest());
         put(kCashBalance, u'=' + last(kCashBalance) + u'+' + at(kNetCashFlow) + u'+' + at(kCashBalance - 1));
         put(kRepaymentDue, c == kYear2 ? QStringLiteral("=12*N%1").arg(kRepaymentDue) : u'=' + last(kRepaymentDue));
         put(kLoanRate, c == kYear2 ? QStringLiteral("=N%1").arg(kLoanRate) : u'=' + last(kLoanRate));
@@ -528,10 +541,12 @@ void writeCash(Book& book, const Figures& figures)
              QString::number(kEquipmentBought),
          0,
          "Net Cash Flow"},
-        // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
+        // Interest is earned on the month's closing balance before the interest and the tax on profit, which the
+        // interest itself moves: no loop, whatever the rate.
         {kCashBalance - 1,
          "Interest on cash balance",
-         QStringLiteral("=MAX(0,%1") + QString::number(kCashBalance) + u")*" + cashInterest() + u"/12",
+         u"=MAX(0,%0" + QString::number(kCashBalance) + u'+' + flowBeforeInterestAndTax(QStringLiteral("%1")) + u")*" +
+             cashInterest() + u"/12",
          0,
          "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
@@ -916,29 +931,26 @@ void writeCash(Book& book, const Figures& figures)
                          QString::number(kStartRate)));
     }
     s.format(kStartRate, 2, kOwedRate, kYear3, QStringLiteral("0.00"));
-    // The bookkeeping's depreciation of the past equipment: a later year's is the first year's while the opening
-    // equipment's book value lasts.
-    // The bookkeeping's depreciation, after the profit and loss's own, takes no more than the equipment's book value:
-    // each month what is left of it at the month's start, each later year what is left at the year's start and
-    // bought during it.
+    // The bookkeeping's depreciation stands for the equipment the plan starts with: it takes no more than what is left
+    // of that equipment's opening book value (column B of the equipment's row) after what it charged before, each
+    // month of the first year and, in the later years, the first year's typed total.
     s.text(kBookDepreciation, 1, QStringLiteral("Depreciation from the bookkeeping"));
-    s.months(kBookDepreciation, [](int c) {
-        return QStringLiteral("=MIN(%1,MAX(0,%2%3-'Profit and Loss'!%4%5))")
-            .arg(bookkeepingDepreciationIn(col(c)), col(c - 1))
-            .arg(kEquipment)
-            .arg(col(c))
-            .arg(14);
+    const auto leftOfTheOpening = [](int c) {
+        const int first = c > kYear1 ? kYear1 : kFirstMonth;
+        if (c == first)
+            return QStringLiteral("MAX(0,$B$%1)").arg(kEquipment);
+        return QStringLiteral("MAX(0,$B$%1-SUM($%2$%3:%4%3))")
+            .arg(QString::number(kEquipment), col(first), QString::number(kBookDepreciation), col(c - 1));
+    };
+    s.months(kBookDepreciation, [&](int c) {
+        return QStringLiteral("=MIN(%1,%2)").arg(bookkeepingDepreciationIn(col(c)), leftOfTheOpening(c));
     });
     s.yearSum(kBookDepreciation);
     for (int c : {kYear2, kYear3})
-        s.entry(kBookDepreciation,
-                c,
-                QStringLiteral("=MIN(%1,MAX(0,%2%3+%4%5-'Profit and Loss'!%4%6))")
-                    .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), col(c - 1))
-                    .arg(kEquipment)
-                    .arg(col(c))
-                    .arg(kEquipmentBought)
-                    .arg(14));
+        s.entry(
+            kBookDepreciation,
+            c,
+            QStringLiteral("=MIN(%1,%2)").arg(bookkeepingDepreciationIn(QStringLiteral("$O")), leftOfTheOpening(c)));
     s.format(kBookDepreciation, kFirstMonth, kBookDepreciation, kYear3, kMoney);
     writeCashYears(s);
     s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);

@@ -15,9 +15,18 @@ else
     "$build/tools/seedbook/seedbook" "$work/seed.xlsx" --values "$work/ours"
 fi
 cp "$book" "$work/theirs.xlsx"
+# A profile of its own that recalculates every workbook on load: the CSV then holds LibreOffice's own results, not
+# the values our engine cached in the file.
+mkdir -p "$work/profile/user"
+cat > "$work/profile/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+XCU
 # Field options: comma, double quote, UTF-8, from line 1, no format columns, en-US, quoted text, detect
 # special numbers, raw values (not as shown), keep formulas' results, and every sheet to its own file (-1).
-(cd "$work" && soffice --headless --calc \
+(cd "$work" && soffice "-env:UserInstallation=file://$work/profile" --headless --calc \
     --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,false,false,false,-1' theirs.xlsx >/dev/null)
 
 python3 - "$work" <<'PY'
@@ -56,7 +65,8 @@ def same(a, b):
         x, y = float(a), float(b)
     except ValueError:
         return a.upper() == b.upper()
-    # Iteration stops once a step changes less than 0.001, so settled circular cells may differ a little.
+    # Workbooks of earlier models settle their circular interest by iteration, which stops once a step changes
+    # less than 0.001: such cells may differ a little.
     return abs(x - y) <= max(0.01, 1e-9 * max(abs(x), abs(y)))
 
 bad = 0

@@ -144,6 +144,35 @@ struct TableEditorInProgramProgram : programtest::ProgramInProcess
     }
 };
 
+/** The row of a sheet of the program's workbook whose label is `label`; 0 when there is none. */
+int rowLabelled(TableEditorInProgramProgram& program, const QString& sheet, const QString& label)
+{
+    const platform::sheet::Book& book = program.book();
+    const int index = book.sheetIndex(sheet);
+    for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+        if (book.value(index, row, 1).toText() == label)
+            return row;
+    }
+    return 0;
+}
+
+/** Every error value on the statements' sheets, as "sheet row,column". */
+QStringList statementErrors(TableEditorInProgramProgram& program)
+{
+    QStringList found;
+    const platform::sheet::Book& book = program.book();
+    for (const QString& name : {u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}) {
+        const int sheet = book.sheetIndex(name);
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                if (book.value(sheet, row, col).isError())
+                    found << name + u' ' + QString::number(row) + u',' + QString::number(col);
+            }
+        }
+    }
+    return found;
+}
+
 // A plan saved with the model of an earlier release keeps its own workbook: it opens, recomputes, takes a new figure
 // and is saved again without a question and without an error in its statements.
 TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQuestionOrAnError)
@@ -156,32 +185,115 @@ TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQu
         ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + file), folder + file));
         QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
     }
-    const auto errors = [](TableEditorInProgramProgram& program) {
-        QStringList found;
-        auto& book = program.book();
-        for (const QString& name : {u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}) {
-            const int sheet = book.sheetIndex(name);
-            for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
-                for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
-                    if (book.value(sheet, row, col).isError())
-                        found << name + u' ' + QString::number(row) + u',' + QString::number(col);
-                }
-            }
-        }
-        return found;
-    };
     TableEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(folder + u"HarbourStreetBakery.sbp"_s));
     EXPECT_EQ(program.book().evaluate(u"release"_s).toText(), u"1.0"_s);
-    EXPECT_EQ(errors(program), QStringList());
+    EXPECT_EQ(statementErrors(program), QStringList());
     program.click(kSales);
     program.clickCell(5, 3);
     QTest::keyClicks(program.editor()->Workbook(), u"1000"_s);
     QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
     EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 3), 1000);
-    EXPECT_EQ(errors(program), QStringList());
+    EXPECT_EQ(statementErrors(program), QStringList());
     EXPECT_EQ(program.cell(u"Balance Sheet"_s, 19, 3), 0) << "the earlier model's balance sheet still balances";
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+}
+
+// The garden sample with its bookkeeping's depreciation typed into the table editor, 500 a month as an accounting
+// import writes it: the bookkeeping writes off the 7,000 of past equipment and no more, the plan's own depreciation
+// the van bought in February, over its five years.
+TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipmentOnceBesideTheNewVan)
+{
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
+    ASSERT_FALSE(plan.isEmpty());
+    TableEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    answerPlanSetup(program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetQuickbooks1")
+            qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(1);
+    });
+    program.click(u"20000000000000000000000000000600"_s);
+    QStringList pages;
+    QObject::connect(program.tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    const QString books = u"Bookkeeping Expenses"_s;
+    const int depreciation = rowLabelled(program, books, u"Depreciation"_s);
+    ASSERT_GT(depreciation, 0);
+    for (int col = 3; col <= 14; ++col) {
+        program.clickCell(depreciation, col);
+        QTest::keyClicks(program.editor()->Workbook(), u"500"_s);
+        QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    }
+    // The row's help, once the user stops on the row, says what the figures stand for.
+    program.clickCell(depreciation, 14);
+    const QString standsFor = u"stands for the depreciation of the equipment the plan starts with"_s;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(
+                pages.cbegin(), pages.cend(), [&](const QString& page) { return page.contains(standsFor); });
+        },
+        30000))
+        << pages.join(u'\n').toStdString();
+    ASSERT_EQ(program.cell(books, depreciation, 15), 6000);
+    const QString cash = u"Cash Flow"_s;
+    const int fromTheBooks = rowLabelled(program, cash, u"Depreciation from the bookkeeping"_s);
+    ASSERT_GT(fromTheBooks, 0);
+    const double years[] = {6000, 1000, 0};
+    for (int y = 0; y < 3; ++y)
+        EXPECT_NEAR(program.cell(cash, fromTheBooks, 15 + y), years[y], 1e-6) << "year " << y + 1;
+    // The van: 34,000 from March, a sixtieth a month.
+    const QString profit = u"Profit and Loss"_s;
+    EXPECT_NEAR(program.cell(profit, 14, 15), 34000 * 10 / 60.0, 1e-6);
+    EXPECT_NEAR(program.cell(profit, 14, 16), 34000 * 12 / 60.0, 1e-6);
+    const QString balance = u"Balance Sheet"_s;
+    EXPECT_EQ(program.cell(balance, 9, 2), 7000);
+    EXPECT_NEAR(program.cell(balance, 9, 5), 34000 * (1 - 34 / 60.0), 1e-6) << "the van after 34 of its 60 months";
+    for (int end = 2; end <= 5; ++end)
+        EXPECT_EQ(program.cell(balance, 19, end), 0) << end;
+    EXPECT_EQ(statementErrors(program), QStringList());
+}
+
+// Interest on cash typed far above any bank's, 300 % a year, into the General Assumptions: the statements still
+// balance at every year's end, hold no error, and the later years' cash earns its interest.
+TEST(TableEditorInTheProgram, AnInterestOnCashOfThreeHundredPercentKeepsTheStatementsBalanced)
+{
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
+    ASSERT_FALSE(plan.isEmpty());
+    TableEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(u"20000000000000000000000000000900"_s);
+    constexpr int kInterest = 9;
+    constexpr int kRate = 3;
+    program.clickCell(kInterest, kRate);
+    QTest::keyClicks(program.editor()->Workbook(), u"300"_s);
+    QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(program.book().evaluate(u"PS_InterestRate"_s).number(), 3);
+    EXPECT_EQ(program.book().value(program.book().sheetIndex(u"General Assumptions"_s), kInterest, 4).toText(),
+              QString())
+        << "the rate is taken as typed";
+    EXPECT_EQ(statementErrors(program), QStringList());
+    const QString balance = u"Balance Sheet"_s;
+    EXPECT_EQ(program.book().value(program.book().sheetIndex(balance), 19, 1).toText(), u"Difference (always zero)"_s);
+    for (int end = 2; end <= 5; ++end)
+        EXPECT_EQ(program.cell(balance, 19, end), 0) << end;
+    const QString cash = u"Cash Flow"_s;
+    const int earned = rowLabelled(program, cash, u"Interest on cash balance"_s);
+    for (int year = 2; year <= 3; ++year) {
+        EXPECT_GT(program.cell(balance, 5, 2 + year), program.cell(balance, 5, 1 + year)) << "cash, year " << year;
+        EXPECT_GT(program.cell(cash, earned, 14 + year), program.cell(cash, earned, 13 + year)) << "year " << year;
+    }
     EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
 }
 
@@ -412,6 +524,117 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     EXPECT_EQ(again->cell(u"Sales Actual"_s, 7, 3), 300) << "the third group's actual units";
     EXPECT_EQ(again->cell(u"Sales Variance"_s, 17, 3), 0);
 }
+
+/** The rows of a sales table labelled `label`, top to bottom. */
+QList<int> rowsLabelled(TableEditorInProgramProgram& program, const QString& table, const QString& label)
+{
+    const platform::sheet::Book& book = program.book();
+    const int sheet = book.sheetIndex(table);
+    QList<int> rows;
+    for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+        if (book.value(sheet, row, 1).toText() == label)
+            rows << row;
+    }
+    return rows;
+}
+
+/** Plan Setup answered with `count` sales groups: bread, catering and coffee. */
+void answerSalesGroups(TableEditorInProgramProgram& program, int count)
+{
+    const QStringList groups{u"Bread"_s, u"Catering"_s, u"Coffee"_s};
+    answerPlanSetup(program, [&](const QString& id, QWidget* page) {
+        if (id == u"stepSetSalesBreakdown") {
+            auto* control = qobject_cast<Wxn8_SettingRZK::BreakdownPage*>(page)->control();
+            control->option1()->click();
+            control->pullDown()->setCurrentIndex(count - 1);
+        } else if (id.startsWith(u"stepSetSalesB"_s) && id.size() == 14) {
+            qobject_cast<Wxn8_SettingRZK::TextPage*>(page)->body()->textBox()->setText(
+                groups.value(id.right(1).toInt() - 1));
+        }
+    });
+}
+
+const QStringList kSalesTables{u"Sales Forecast"_s, u"Sales Actual"_s, u"Sales Variance"_s};
+
+// Plan Setup's third sales group comes in beside a product the user inserted, as a product of its own in every block
+// of the three sales tables, and counts in the totals.
+TEST_F(TableHostInTheProgram, AThirdSalesGroupComesInBesideAProductTheUserInserted)
+{
+    const QString sales = u"Sales Forecast"_s;
+    const auto program = start();
+    program->click(kSales);
+    program->typedLabel = u"Wholesale orders"_s;
+    program->clickCell(6, 3); // the second sales group
+    program->command(u"Insert_Rows"_s);
+    ASSERT_EQ(rowsLabelled(*program, sales, u"Wholesale orders"_s).size(), 5);
+    const double twoProducts = program->cell(sales, 17, 3);
+    answerSalesGroups(*program, 3);
+    for (const QString& table : kSalesTables) {
+        EXPECT_EQ(rowsLabelled(*program, table, u"Coffee"_s).size(), 5) << table.toStdString();
+        EXPECT_EQ(rowsLabelled(*program, table, u"Wholesale orders"_s).size(), 5) << table.toStdString();
+    }
+    const QList<int> coffee = rowsLabelled(*program, sales, u"Coffee"_s);
+    ASSERT_EQ(coffee.size(), 5);
+    EXPECT_EQ(coffee.first(), 8) << "after the products there were";
+    program->click(kSales);
+    for (const auto& [row, text] : {std::pair{coffee.at(0), u"300"_s}, std::pair{coffee.at(1), u"3"_s}}) {
+        program->clickCell(row, 3);
+        QTest::keyClicks(program->editor()->Workbook(), text);
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    }
+    const int totalSales = rowsLabelled(*program, sales, u"Total sales"_s).value(0);
+    EXPECT_EQ(program->cell(sales, totalSales, 3), twoProducts + 300 * 3.0);
+    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), twoProducts + 300 * 3.0);
+}
+
+class GoingBackToTwoSalesGroups : public TableHostInTheProgram, public testing::WithParamInterface<bool>
+{
+};
+
+// Going back from three sales groups to two takes the third group's product out of every block of the three sales
+// tables and its figures out of the totals; a product the user inserted stays, in the plan saved and opened again.
+TEST_P(GoingBackToTwoSalesGroups, TakesTheThirdGroupOutAndLeavesAnInsertedProduct)
+{
+    const QString sales = u"Sales Forecast"_s;
+    const bool inserted = GetParam();
+    {
+        const auto program = start();
+        const double twoProducts = program->cell(u"Profit and Loss"_s, 4, 3);
+        if (inserted) {
+            program->click(kSales);
+            program->typedLabel = u"Wholesale orders"_s;
+            program->clickCell(6, 3);
+            program->command(u"Insert_Rows"_s);
+        }
+        answerSalesGroups(*program, 3);
+        const QList<int> coffee = rowsLabelled(*program, sales, u"Coffee"_s);
+        ASSERT_EQ(coffee.size(), 5);
+        ASSERT_TRUE(
+            program->app->Document()->Workbook()->SetRangeValues(300, u"db_sales_units"_s, coffee.first() - 4, 3));
+        ASSERT_TRUE(
+            program->app->Document()->Workbook()->SetRangeValues(3, u"db_sales_prices"_s, coffee.first() - 4, 3));
+        program->book().recalc();
+        ASSERT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), twoProducts + 900) << "the third group sells";
+        answerSalesGroups(*program, 2);
+        for (const QString& table : kSalesTables) {
+            EXPECT_EQ(rowsLabelled(*program, table, u"Coffee"_s), QList<int>()) << table.toStdString();
+            EXPECT_EQ(rowsLabelled(*program, table, u"Wholesale orders"_s).size(), inserted ? 5 : 0)
+                << table.toStdString();
+        }
+        EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), twoProducts) << "the sales without the third group";
+        EXPECT_EQ(program->cell(u"Balance Sheet"_s, 19, 3), 0);
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+    const auto again = start();
+    EXPECT_EQ(rowsLabelled(*again, sales, u"Coffee"_s), QList<int>());
+    EXPECT_EQ(rowsLabelled(*again, sales, u"Wholesale orders"_s).size(), inserted ? 5 : 0);
+    EXPECT_EQ(rowsLabelled(*again, sales, u"Total unit sales"_s), QList<int>{inserted ? 8 : 7});
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheProgram, GoingBackToTwoSalesGroups, testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "BesideAnInsertedProduct" : "Alone");
+});
 
 /** The text that the plan file at `path` holds for topic `id`. */
 QString storedText(const QString& path, const QString& id)
@@ -878,6 +1101,33 @@ TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
     QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
     ASSERT_EQ(program->cell(personnel, 10, 3), 3);
     EXPECT_EQ(program->cell(personnel, 8, 3), payroll);
+}
+
+// A pay typed into year 2 runs into year 3 as typed, grown: a later year has no months for a run rate, and the row's
+// help says so, and to type year 3 too for someone who joins during year 2.
+TEST_F(TableHostInTheProgram, APayTypedIntoYearTwoRunsIntoYearThreeAsTheRowHelpSays)
+{
+    const auto program = start();
+    program->click(u"20000000000000000000000000000500"_s);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    constexpr int kAssistant = 7;
+    constexpr int kYear2 = 16;
+    program->clickCell(kAssistant, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    EXPECT_TRUE(pages.last().contains(u"Year 3 takes year 2's figure, typed or not, grown the same"_s))
+        << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"type their part of year 2 and their whole of year 3"_s));
+    // Along the row to year 2, as the keys go.
+    for (int col = 3; col < kYear2; ++col)
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Right);
+    QTest::keyClicks(program->editor()->Workbook(), u"6000"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    const double growth = program->book().evaluate(u"PS_ExpenseGrowth"_s).number();
+    EXPECT_EQ(program->cell(u"Personnel"_s, kAssistant, kYear2), 6000);
+    EXPECT_NEAR(program->cell(u"Personnel"_s, kAssistant, kYear2 + 1), 6000 * (1 + growth), 1e-9);
 }
 
 // A new plan's outline holds its General Assumptions under Important Assumptions: the rates the statements read,

@@ -603,7 +603,7 @@ TEST(PlanFilesEndToEnd, AYesNoSettingThatIsNeitherIsRepairedToTheWorkbooksAnswer
     EXPECT_EQ(planSetting(plan, u"Inventory"_s), u"11\tTrue"_s);
     EXPECT_EQ(planSetting(plan, u"PlanTitle"_s), u"8\tHarbour Bakery Ltd"_s);
     // Year 1's closing cash, with the stock the bakery keeps.
-    EXPECT_EQ(workbookCell(book, u"Cash Flow"_s, 26, 15).left(5), u"25670"_s);
+    EXPECT_EQ(workbookCell(book, u"Cash Flow"_s, 26, 15).left(5), u"25668"_s);
     // Saved, the workbook keeps the sales groups' names and the empty third one as an empty cell.
     EXPECT_EQ(workbookCell(book, u"Logistics"_s, kModelSalesGroup1Row, 2), u"Loaves and cakes"_s);
     EXPECT_EQ(workbookCell(book, u"Logistics"_s, kModelSalesGroup3Row, 2), u"(empty)"_s);
