@@ -32,7 +32,8 @@ WXN8_AcctgTables::StartMoved WorkbookWrapper::FollowStart(const WXN8_AcctgTables
     SaveTableData();
     WXN8_AcctgTables::PlanDataTables tables(m_planData);
     WXN8_AcctgTables::putBack(tables, before);
-    WXN8_AcctgTables::StartMoved moved = WXN8_AcctgTables::moveWithStart(tables, from, now);
+    // The months that come into the plan take the inputs of the month next to them, as Edit, Fill gives them.
+    WXN8_AcctgTables::StartMoved moved = WXN8_AcctgTables::moveWithStart(tables, from, now, {}, true);
     LoadTableData();
     return moved;
 }

@@ -318,7 +318,8 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
 }
 
 // The start answered on the workspace's set-up page, a month later: the bakery's typed months follow, each under its
-// own month, and the first month's figures are no longer in the plan's first year.
+// own month, the first month's figures are no longer in the plan's first year, and the new last month takes the
+// inputs of the month before it.
 TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithTheirMonths)
 {
     programtest::ProgramInProcess program(machine);
@@ -340,7 +341,7 @@ TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithThe
     auto* html = show(program, u"setup_dates"_s, u"StartingMonth"_s);
     chooseNext(html, u"StartingMonth"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
-    EXPECT_EQ(units(), before.mid(1) + QList<double>{0});
+    EXPECT_EQ(units(), before.mid(1) + QList<double>{before.last()});
     const QString file = machine.path("work") + u"/moved-start.sbp"_s;
     ASSERT_TRUE(program.app->SavePlan(file, true));
     EXPECT_TRUE(shelltest::balances(file.chopped(4) + u".xlsx"_s))
@@ -492,7 +493,8 @@ INSTANTIATE_TEST_SUITE_P(Samples,
 
 // The garden sample starts in 2027, with its past performance of 2024 to 2026 (sales 118,000, 152,000 and 180,000)
 // and a first year of typed months. Plan Setup moves its start to 2026: each figure follows its month and year, and
-// what no longer fits the tables is said. Kept, the saved plan holds them so; dropped with No, as they were.
+// what no longer fits the tables is said, and so are the months that came in with the first month's inputs. Kept,
+// the saved plan holds them so; dropped with No, as they were.
 class GardenStartMoved : public PlanSetupInProgram, public testing::WithParamInterface<bool>
 {
 protected:
@@ -545,6 +547,9 @@ TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(u"Maintenance contracts"_s)) << told.first().toStdString();
     EXPECT_TRUE(told.first().contains(u"2026"_s)) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(u"January 2026 to December 2026 came into your plan's first year and took the "
+                                      u"figures of January 2027"_s))
+        << told.first().toStdString();
     const QStringList after = saved(program, u"after"_s);
     if (!kept) {
         EXPECT_EQ(after, before);
@@ -554,13 +559,87 @@ TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
     // The owner's 2024 and 2025 stay under their years; 2026 is now the plan's own first year.
     EXPECT_TRUE(after.contains(u"Years: 2023 2024 2025"_s)) << after.join(u'\n').toStdString();
     EXPECT_TRUE(after.contains(u"Sales: 0 118000 152000"_s)) << after.join(u'\n').toStdString();
-    // The months of 2027 are past the plan's first year now.
-    EXPECT_TRUE(after.contains(u"Maintenance contracts: 0 0 0 0 0 0 0 0 0 0 0 0"_s)) << after.join(u'\n').toStdString();
+    // The months of 2027 are past the plan's first year now; those of 2026 take January 2027's inputs.
+    const QString january = units.first().section(u": "_s, 1).section(u' ', 0, 0);
+    EXPECT_TRUE(after.contains(u"Maintenance contracts: "_s + QStringList(12, january).join(u' ')))
+        << after.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GardenStartMoved, testing::Values(true, false), [](const auto& info) {
     return std::string(info.param ? "Kept" : "DroppedWithNo");
 });
+
+// The bakery sample, its plan a month later in Plan Setup: the month that comes into the plan's first year takes the
+// inputs of the last month it held, so the pay, rent, utilities, marketing and the books' rows go on as they were,
+// the later years' payroll (twelve times the last month) stays, and the box names the month filled so.
+TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterYearsKeepTheirPayroll)
+{
+    const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    QStringList told;
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                told << text;
+            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                                                                               : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+        });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample));
+    program.app->Document()->Plandata()->Data()->PlanSettings()->Add(u"PSComplete"_s, true);
+    // A row of the books as an import writes it, each month grown by the row's rate, and one typed.
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int books = book.sheetIndex(u"Bookkeeping Expenses"_s);
+    const int sales = book.sheetIndex(u"Sales Forecast"_s);
+    book.setEntry(books, 5, 1, u"Flour"_s);
+    book.setEntry(books, 5, 2, u"0"_s);
+    for (int month = 1; month <= 12; ++month) {
+        book.setEntry(books, 5, month + 2, u"=%1* (1 + B5)"_s.arg(300 + month));
+        book.setEntry(sales, 26, month + 2, QString::number(40 + month));
+    }
+    book.recalc();
+    const auto saved = [&](const QString& name) {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(program.app->SavePlan(file, true));
+        const QString book = file.chopped(4) + u".xlsx"_s;
+        EXPECT_TRUE(shelltest::balances(book)) << shelltest::imbalances(book).join(u'\n').toStdString();
+        return shelltest::savedRows(book, u"table_personnel"_s, 2, 15) +
+               shelltest::savedRows(book, u"db_profit_expenses"_s) +
+               shelltest::savedRows(book, u"db_income_range_cat3"_s) + shelltest::savedRows(book, u"db_sales_values_sales"_s);
+    };
+    const QStringList before = saved(u"before"_s);
+    ASSERT_TRUE(before.contains(u"Total payroll: 4600 4600 4600 5500 5500 5500 5800 5800 5800 5800 5800 5800 65100 71688 73838.64"_s))
+        << before.join(u'\n').toStdString();
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        body->Navigate(u"stepSetStartdate1"_s);
+        auto* month = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartMonth"_s);
+        ASSERT_NE(month, nullptr);
+        month->setCurrentIndex(1);
+        body->wizard()->Nav_Next();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+        form.close();
+    });
+    EXPECT_EQ(setting(program, u"StartingMonth"_s), u"2"_s);
+    const QStringList after = saved(u"after"_s);
+    // Each row's months one column on, the last one the same as the month before it.
+    ASSERT_EQ(after.size(), before.size()) << after.join(u'\n').toStdString();
+    for (qsizetype row = 0; row < before.size(); ++row) {
+        const QString name = before.at(row).section(u": "_s, 0, 0);
+        const QStringList figures = before.at(row).section(u": "_s, 1).split(u' ').mid(0, 12);
+        if (name.isEmpty() || name.startsWith(u"Total"_s) || figures == QStringList(12, u"0"_s))
+            continue;
+        EXPECT_EQ(after.at(row).section(u": "_s, 0, 0), name);
+        EXPECT_EQ(after.at(row).section(u": "_s, 1).split(u' ').mid(0, 12), figures.mid(1) + QStringList{figures.last()})
+            << name.toStdString();
+    }
+    const QStringList payroll = after.filter(u"Total payroll: "_s);
+    ASSERT_EQ(payroll.size(), 1);
+    EXPECT_TRUE(payroll.first().endsWith(u" 71688 73838.64"_s)) << payroll.first().toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(u"January 2028 came into your plan's first year and took the figures of December 2027"_s))
+        << told.first().toStdString();
+}
 
 } // namespace
 } // namespace plansetupinprogramtest
