@@ -2,6 +2,7 @@
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 #include "../../Shell/tests/SavedWorkbook.h"
+#include "../../Shell/tests/WordProcessorPlanSample.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/PageView/MiscWrap.h"
@@ -639,6 +640,79 @@ TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterY
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(u"January 2028 came into your plan's first year and took the figures of December 2027"_s))
         << told.first().toStdString();
+}
+
+// The bakery sample as a plan file and as the word-processor document File, Export writes of it: Plan Setup moves
+// its start from January to April in both alike, each figure under its own month and the months that come in filled,
+// says so in the same words, and the saved plan opens again with its figures so.
+TEST_F(PlanSetupInProgram, APlanKeptInADocumentMovesItsFiguresWithTheStartAsAPlanFileDoes)
+{
+    const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    ASSERT_FALSE(document.isEmpty());
+    struct Outcome
+    {
+        QStringList told;
+        QStringList units;  // the first product's twelve months, after the move
+        QStringList reopened;
+    };
+    const auto units = [](programtest::ProgramInProcess& program) {
+        platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+        const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+        QStringList months;
+        for (int col = 3; col <= 14; ++col)
+            months << book.value(sheet, 5, col).toText();
+        return months;
+    };
+    QStringList before;
+    const auto moved = [&](const QString& plan) {
+        Outcome outcome;
+        Wxn8_SettingRZK::SetupHooks::setQuestion(
+            [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+                if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                    outcome.told << text;
+                return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel
+                           ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                           : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+            });
+        {
+            programtest::ProgramInProcess program(machine);
+            EXPECT_TRUE(program.open(plan)) << plan.toStdString();
+            before = units(program);
+            programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+                auto* body = form.body();
+                body->Navigate(u"stepSetStartdate1"_s);
+                auto* month = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartMonth"_s);
+                ASSERT_NE(month, nullptr);
+                month->setCurrentIndex(3);
+                body->wizard()->Nav_Next();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !outcome.told.isEmpty(); }, 5000));
+                for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)
+                    body->wizard()->Nav_Next();
+                EXPECT_TRUE(form.IsFinished);
+                form.close();
+            });
+            EXPECT_EQ(setting(program, u"StartingMonth"_s), u"4"_s);
+            outcome.units = units(program);
+            EXPECT_TRUE(program.app->SavePlan(QString(), true));
+        }
+        programtest::ProgramInProcess again(machine);
+        EXPECT_TRUE(again.open(plan));
+        outcome.reopened = units(again);
+        return outcome;
+    };
+    const Outcome file = moved(sample);
+    const Outcome word = moved(document);
+    ASSERT_EQ(before.size(), 12);
+    const QStringList expected = before.mid(3) + QStringList(3, before.last());
+    EXPECT_EQ(file.units, expected);
+    EXPECT_EQ(file.reopened, expected);
+    EXPECT_EQ(word.units, expected) << "January's figures stay under January";
+    EXPECT_EQ(word.reopened, expected);
+    ASSERT_EQ(file.told.size(), 1);
+    EXPECT_TRUE(file.told.first().contains(u"Loaves and cakes"_s)) << file.told.first().toStdString();
+    EXPECT_EQ(word.told, file.told);
 }
 
 } // namespace
