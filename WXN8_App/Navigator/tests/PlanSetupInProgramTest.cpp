@@ -715,5 +715,165 @@ TEST_F(PlanSetupInProgram, APlanKeptInADocumentMovesItsFiguresWithTheStartAsAPla
     EXPECT_EQ(word.told, file.told);
 }
 
+// Every block of months a row may be typed or imported into, with how its later years run: from the last month
+// (pay, headcount, prices, unit costs) or from the year's total (units, expenses), or none of their own (the rows from
+// the bookkeeping, whose totals grow).
+struct MonthBlock
+{
+    const char* range;
+    bool imported; // a block an import writes, each month grown by the rate in column B
+    enum Years { LastMonth, YearTotal, None } years;
+};
+
+const MonthBlock kMonthBlocks[] = {
+    {"db_sales_units", false, MonthBlock::YearTotal},
+    {"db_sales_prices", false, MonthBlock::LastMonth},
+    {"db_sales_costs", false, MonthBlock::LastMonth},
+    {"db_sales_values_sales", true, MonthBlock::None},
+    {"db_sales_values_costs", true, MonthBlock::None},
+    {"db_personnel_pay", false, MonthBlock::LastMonth},
+    {"db_personnel_count", false, MonthBlock::LastMonth},
+    {"db_personnel_medium", true, MonthBlock::None},
+    {"db_income_range_cat3", true, MonthBlock::None},
+    {"db_profit_expenses", false, MonthBlock::YearTotal},
+};
+
+struct StartMove
+{
+    const char* name;
+    int months; // later when above 0
+    const char* filled; // what the box says of the months that came in
+};
+
+void PrintTo(const StartMove& move, std::ostream* out)
+{
+    *out << move.name;
+}
+
+const StartMove kStartMoves[] = {
+    {"AMonthLater", 1, "January 2028 came into your plan's first year and took the figures of December 2027"},
+    {"AMonthEarlier", -1, "December 2026 came into your plan's first year and took the figures of January 2027"},
+    {"AYearLater",
+     12,
+     "January 2028 to December 2028 came into your plan's first year and took the figures of December 2027"},
+    {"AYearEarlier",
+     -12,
+     "January 2026 to December 2026 came into your plan's first year and took the figures of January 2027"},
+};
+
+// The partner of the rows inserted into every block: each sample, its start moved by a month and by a year, later and
+// earlier, in Plan Setup, with a row of every block typed and imported month by month. No figure is lost, doubled or
+// left empty: each stands under its own month, and the months that come in take the inputs of the month next to
+// them; the later years follow the new months.
+class StartMovedInEveryBlock : public PlanSetupInProgram,
+                               public testing::WithParamInterface<std::tuple<StartMove, const char*>>
+{
+};
+
+TEST_P(StartMovedInEveryBlock, KeepsEveryFigureUnderItsMonthFillsTheMonthsThatComeInAndTheLaterYearsFollow)
+{
+    const auto& [move, name] = GetParam();
+    const QString sample = machine.copySample(QString::fromLatin1(name));
+    ASSERT_FALSE(sample.isEmpty());
+    QStringList told;
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                told << text;
+            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                                                                               : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+        });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample));
+    ASSERT_EQ(setting(program, u"StartingMonth"_s), u"1"_s);
+    ASSERT_EQ(setting(program, u"StartingYear"_s), u"2027"_s);
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    // The first row of each block: month m holds base + m, typed, and every other month of an imported block as the
+    // import writes it.
+    QMap<QString, QStringList> typed;
+    for (int b = 0; b < int(std::size(kMonthBlocks)); ++b) {
+        const MonthBlock& block = kMonthBlocks[b];
+        const QString range = QString::fromLatin1(block.range);
+        ASSERT_TRUE(book.hasName(range)) << block.range;
+        const int sheet = book.sheetIndex(book.nameRefersTo(range).section(u'!', 0, 0).remove(u'\''));
+        const platform::sheet::Area area = book.nameAreas(range).front();
+        if (block.imported)
+            book.setEntry(sheet, area.row1, 2, u"0"_s);
+        QStringList months;
+        for (int month = 1; month <= 12; ++month) {
+            const QString figure = QString::number(100 * (b + 1) + month);
+            months << figure;
+            book.setEntry(sheet,
+                          area.row1,
+                          2 + month,
+                          block.imported && month % 2 == 0 ? u"=%1* (1 + B%2)"_s.arg(figure).arg(area.row1) : figure);
+        }
+        typed.insert(range, months);
+    }
+    book.recalc();
+    const auto saved = [&](const QString& file) {
+        const QString path = machine.path("work") + u'/' + file + u".sbp"_s;
+        EXPECT_TRUE(program.app->SavePlan(path, true));
+        const QString workbook = path.chopped(4) + u".xlsx"_s;
+        EXPECT_TRUE(shelltest::balances(workbook)) << shelltest::imbalances(workbook).join(u'\n').toStdString();
+        QMap<QString, QStringList> rows;
+        for (const MonthBlock& block : kMonthBlocks) {
+            const QString range = QString::fromLatin1(block.range);
+            rows.insert(range, shelltest::savedRows(workbook, range, 2, 15).value(0).section(u": "_s, 1).split(u' '));
+        }
+        return rows;
+    };
+    const QMap<QString, QStringList> before = saved(u"before"_s);
+    // The new start, from January 2027.
+    const int start = 2027 * 12 + move.months;
+    const int month = start % 12 + 1;
+    const int year = start / 12;
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        body->Navigate(u"stepSetStartdate1"_s);
+        auto* page = body->page(u"stepSetStartdate1"_s);
+        page->findChild<QComboBox*>(u"drpStartMonth"_s)->setCurrentIndex(month - 1);
+        page->findChild<QComboBox*>(u"drpStartYear"_s)->setCurrentText(QString::number(year));
+        body->wizard()->Nav_Next();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+        form.close();
+    });
+    ASSERT_EQ(setting(program, u"StartingMonth"_s), QString::number(month));
+    ASSERT_EQ(setting(program, u"StartingYear"_s), QString::number(year));
+    const QMap<QString, QStringList> after = saved(u"after"_s);
+    for (const MonthBlock& block : kMonthBlocks) {
+        const QString range = QString::fromLatin1(block.range);
+        const QStringList& was = typed.value(range);
+        QStringList months;
+        for (int m = 0; m < 12; ++m) {
+            const int from = m + move.months;
+            months << (from < 0 ? was.first() : from >= 12 ? was.last() : was.at(from));
+        }
+        const QStringList now = after.value(range);
+        ASSERT_EQ(before.value(range).mid(0, 12), was) << block.range;
+        EXPECT_EQ(now.mid(0, 12), months) << block.range;
+        if (block.years == MonthBlock::None)
+            continue;
+        // Year 2 from the new last month or the new year's total, year 3 from year 2, as before the move.
+        const int base = block.years == MonthBlock::LastMonth ? 11 : 12;
+        const double ratio = now.value(base).toDouble() / before.value(range).value(base).toDouble();
+        EXPECT_NEAR(now.value(13).toDouble(), before.value(range).value(13).toDouble() * ratio, 1e-6) << block.range;
+        EXPECT_NEAR(now.value(14).toDouble(), before.value(range).value(14).toDouble() * ratio, 1e-6) << block.range;
+        EXPECT_NE(now.value(13).toDouble(), 0) << block.range;
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QString::fromUtf8(move.filled))) << told.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples,
+                         StartMovedInEveryBlock,
+                         testing::Combine(testing::ValuesIn(kStartMoves),
+                                          testing::Values("HarbourStreetBakery", "GreenLaneGardenServices")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::string(std::get<1>(info.param)) == "HarbourStreetBakery" ? "Bakery"
+                                                                                                   : "Garden");
+                         });
+
 } // namespace
 } // namespace plansetupinprogramtest
