@@ -486,7 +486,19 @@ bool DataExchange::runImport()
                                               chosen(DEPastType, u"past"_s));
     }
     const qint16 month = m_exchange->AcctgAppStartingMonth();
+    const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
     const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), {month, year});
+    m_refusal.clear();
+    // What the user typed never leaves the plan with an import: the run stops before it reads the books.
+    if (!m_moved.typedLeft.isEmpty()) {
+        m_refusal = text(u"import-complete"_s, u"typed-figures-left"_s)
+                        .replace(u"#DEStartMonth#"_s, monthName(month))
+                        .replace(u"#DEStartYear#"_s, QString::number(year))
+                        .replace(u"#Figures#"_s, AccountingSteps::typedFiguresLeft(m_moved, from));
+        AccountingSteps::putBack(m_plan, before);
+        m_moved = {};
+        return false;
+    }
     m_exchange->setStartingYear(year);
     m_exchange->setStartingMonth(month);
     m_exchange->setStartingMonth2(month);
@@ -580,11 +592,12 @@ bool DataExchange::showImportComplete()
         step->Instruction()->setText(caption);
         AccountingSteps::importDone(*m_wizard);
     } else {
-        QString caption = text(page, u"failed"_s) + runFailure();
+        QString caption = text(page, u"failed"_s) + (m_refusal.isEmpty() ? runFailure() : m_refusal);
         // Each path says where its years come from, and how to choose others.
-        if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoFigures)
+        const qint32 error = m_refusal.isEmpty() ? m_exchange->ErrorNumber() : 0;
+        if (error == ODBCAcctgDataExchange::kNoFigures)
             caption += u' ' + text(page, forecast ? u"no-figures-forecast"_s : u"no-figures-past"_s);
-        else if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoPastFigures)
+        else if (error == ODBCAcctgDataExchange::kNoPastFigures)
             caption += u' ' + text(page, u"no-figures-past-performance"_s);
         step->Instruction()->setText(caption);
         m_wizard->setNextEnabled(false);

@@ -323,7 +323,8 @@ struct StartMovedCase
     int year;
 };
 
-class OdbcStartMoved : public OdbcImport, public ::testing::WithParamInterface<StartMovedCase>
+/** The sample plan starting in January 2025, and forecasts from books in turn. */
+class OdbcOnA2025Plan : public OdbcImport
 {
 protected:
     QString planFile() override
@@ -336,6 +337,10 @@ protected:
         sources.addSqlite(source, kFixtures + QString::fromLatin1(books.fixture));
         return walk(books.ledger ? kLedger : kPayroll, source, forecast(QString::fromLatin1(year)));
     }
+};
+
+class OdbcStartMoved : public OdbcOnA2025Plan, public ::testing::WithParamInterface<StartMovedCase>
+{
 };
 
 TEST_P(OdbcStartMoved, TheRowsOfTheFirstImportFollowTheirMonthsAndThoseThatLeaveAreNamed)
@@ -408,6 +413,65 @@ const StartMovedCase kStartMoves[] = {
      2024},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+
+// The bakery's plan of 2025 from books of that year, switched to amounts, with figures the owner typed into the rows
+// from the books: Other sales January 4,444 and June 6,666, and 7,777 over the imported February of Bread Sales,
+// saved. Books of 2024 would take the typed figures out of the plan's first year: the import stops before it reads
+// them, names the typed figures and changes nothing; cleared, they no longer stop it.
+class OdbcTypedFigures : public OdbcOnA2025Plan
+{
+protected:
+    bool withBakeryFigures() override { return true; }
+    int rowOf(const QString& name)
+    {
+        for (int row = 1; row <= 12; ++row) {
+            if (app->Document()->Workbook()->GetRangeValues(kSales, row, 1).toString() == name)
+                return row;
+        }
+        return 0;
+    }
+    QStringList salesSaved(const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        const QStringList rows = savedRows(file.chopped(4) + u".xlsx"_s, kSales);
+        return rows.filter(QRegularExpression(u"^(Other sales|Bread Sales): "_s));
+    }
+};
+
+TEST_F(OdbcTypedFigures, StopAnImportThatWouldTakeThemOutOfThePlansFirstYear)
+{
+    QStringList pages = imported(kBirchBooks, "January 2025");
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    const int other = rowOf(u"Other sales"_s);
+    const int bread = rowOf(u"Bread Sales"_s);
+    ASSERT_GT(other, 0) << blocks(kSales).toStdString();
+    ASSERT_GT(bread, 0) << blocks(kSales).toStdString();
+    ASSERT_TRUE(workbook->SetRangeValues(4444, kSales, other, 3));
+    ASSERT_TRUE(workbook->SetRangeValues(6666, kSales, other, 8));
+    ASSERT_TRUE(workbook->SetRangeValues(7777, kSales, bread, 4));
+    const QStringList typed = salesSaved(u"typed"_s);
+    ASSERT_EQ(typed,
+              QStringList({u"Other sales: 4444 0 0 0 0 6666 0 0 0 0 0 0"_s,
+                           u"Bread Sales: 3010 7777 3030 3040 3050 3060 3070 3080 3090 3100 3110 3120"_s}));
+    pages = imported(kAlderBooks, "January 2024");
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << lastCaption.toStdString();
+    EXPECT_FALSE(nextEnabled);
+    for (const QString& line : {u"Your plan would start in January 2024"_s,
+                                u"Other sales: January 2025 (4,444), June 2025 (6,666)"_s,
+                                u"Bread Sales: February 2025 (7,777)"_s})
+        EXPECT_TRUE(lastCaption.contains(line)) << line.toStdString() << "\n" << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
+    EXPECT_EQ(salesSaved(u"refused"_s), typed);
+    // Cleared, the figures no longer stop the import.
+    for (const auto& [row, col] : {std::pair{other, 3}, std::pair{other, 8}, std::pair{bread, 4}})
+        ASSERT_TRUE(workbook->SetRangeValues(0, kSales, row, col));
+    ASSERT_TRUE(app->SavePlan(machine.path("work") + u"/cleared.sbp"_s, true));
+    pages = imported(kAlderBooks, "January 2024");
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+}
 
 // Payroll books that keep no wages: without the table of wages, or without employees too.
 class OdbcBooksWithoutWages : public OdbcImport, public ::testing::WithParamInterface<const char*>
