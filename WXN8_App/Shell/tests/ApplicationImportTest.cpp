@@ -60,6 +60,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
@@ -930,6 +931,44 @@ TEST_F(ImportWizardRun, UnitSalesFromAFileSeparatedBySemicolonsFillTheForecast)
     const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
     const int sheet = book.sheetIndex(u"Sales Forecast"_s);
     ASSERT_NE(sheet, 0);
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
+        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
+    }
+}
+
+// A workbook a script wrote: the first line's months are formulas whose results the file does not store. The preview
+// shows them worked out, and Finish writes those figures, never zeros.
+TEST_F(ImportWizardRun, UnitSalesThatAreFormulasWithoutStoredResultsAreWorkedOut)
+{
+    platform::sheet::Book units;
+    units.setSheetName(1, u"Monthly units"_s);
+    for (int col = 2; col <= 13; ++col) {
+        units.setEntry(1, 2, col, u"=1000+25*(COLUMN()-2)"_s);
+        units.setEntry(1, 3, col, QString::number(30 + 3 * (col - 2)));
+    }
+    const QString file = machine.path("work") + u"/scripted-units.xlsx"_s;
+    platform::sheet::io::WorkbookFile::save(units, file);
+    {
+        const auto written = platform::sheet::io::WorkbookFile::load(file);
+        ASSERT_EQ(written->formula(1, 2, 2), u"1000+25*(COLUMN()-2)"_s) << "the file holds the formula";
+    }
+    QString preview;
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, file);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+        if (QTableWidgetItem* first = cells->Grid()->item(1, 1))
+            preview = first->text();
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(preview, u"1000"_s) << "the preview shows the figure worked out";
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
     for (int month = 0; month < 12; ++month) {
         EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
         EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
