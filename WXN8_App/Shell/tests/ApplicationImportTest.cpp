@@ -48,7 +48,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -974,6 +976,83 @@ TEST_F(ImportWizardRun, UnitSalesThatAreFormulasWithoutStoredResultsAreWorkedOut
         EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
     }
 }
+
+// The same months in the other forms separated files come in: split by vertical bars, with thousands grouped by
+// commas in quotes (read so in a region that writes its numbers otherwise too), and saved as "Unicode text" (UTF-16
+// with its mark).
+struct SeparatedUnitsCase
+{
+    const char* name;
+    QByteArray (*bytes)();
+    QLocale::Language region = QLocale::English;
+};
+
+QString unitSalesLines(QChar separator, bool groupedThousands)
+{
+    QStringList lines{u"Units sold"_s + separator +
+                      QStringList{u"January"_s, u"February"_s, u"March"_s, u"April"_s, u"May"_s, u"June"_s,
+                                  u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s, u"December"_s}
+                          .join(separator)};
+    for (const auto& [name, first, step] : {std::tuple{u"Catering"_s, 1000, 25}, std::tuple{u"Drinks"_s, 30, 3}}) {
+        QStringList fields{name};
+        for (int month = 0; month < 12; ++month) {
+            const int units = first + step * month;
+            fields << (groupedThousands && units >= 1000
+                           ? u"\"%1,%2\""_s.arg(units / 1000).arg(units % 1000, 3, 10, QChar(u'0'))
+                           : QString::number(units));
+        }
+        lines << fields.join(separator);
+    }
+    return lines.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
+const SeparatedUnitsCase kSeparatedUnits[] = {
+    {"VerticalBars", [] { return unitSalesLines(u'|', false).toUtf8(); }},
+    {"QuotedThousands", [] { return unitSalesLines(u',', true).toUtf8(); }, QLocale::German},
+    {"Utf16",
+     [] {
+         const QString text = unitSalesLines(u'\t', false);
+         QByteArray bytes("\xFF\xFE");
+         for (const QChar c : text)
+             bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+         return bytes;
+     }},
+};
+
+class ImportWizardSeparatedUnits : public ImportWizardRun, public testing::WithParamInterface<SeparatedUnitsCase>
+{
+};
+
+TEST_P(ImportWizardSeparatedUnits, FillTheForecast)
+{
+    const QString file = machine.path("work") + u"/units.csv"_s;
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(GetParam().bytes());
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(GetParam().region));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, file);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
+        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportWizardSeparatedUnits, testing::ValuesIn(kSeparatedUnits), testsupport::CaseName{});
 
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
 TEST_P(ImportWizardUnitSales, BackFromTheLastPageLeadsOnAgainAndTheImportStillWorks)
