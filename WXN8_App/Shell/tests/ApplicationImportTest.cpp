@@ -617,6 +617,32 @@ const SheetCase kSheets[] = {
     {"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}, {"SemicolonsAndDecimalCommas", "Inputs.csv"}};
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
 
+// Finish on the sheets page with nothing ticked says what to do and stays; ticked, the sheet comes in.
+TEST_F(ImportWizardRun, FinishWithNoSheetTickedSaysSoAndStaysOnTheSheets)
+{
+    const QString path = QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx");
+    const qint32 tables = plan().Data()->Tables()->Count();
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().startsWith(u"Tick the sheets"_s)) << boxes.first().toStdString();
+        EXPECT_TRUE(window.isVisible());
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << "the sheets page stays";
+        EXPECT_EQ(plan().Data()->Tables()->Count(), tables);
+        sheets->findChild<QListWidget*>()->item(0)->setCheckState(Qt::Checked);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_NE(plan().Data()->Tables()->ItemByPropertyValue(u"title"_s, u"Inputs"_s), nullptr);
+}
+
 TEST_F(ImportWizardRun, ASheetWhoseNameNoBookHoldsComesInUnderANameItMayHoldBesideTheOthers)
 {
     // The file's second sheet is named "<i>Markup</i>": a "/" is no character of a sheet's name.
