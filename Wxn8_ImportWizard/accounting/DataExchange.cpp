@@ -152,7 +152,12 @@ qint16 DataExchange::pastYear() const
     const QString given = Wxn8_Port::PlanItems::GetOtherSetting(WXN8_PlanData::prefPlan, kPastFiguresYear, m_plan);
     if (!given.isEmpty() && given.toInt() == startingYear())
         return startingYear();
-    return m_exchange->StartingYear();
+    // The last financial year of the books that ends before the plan's first month: for a year from July, a plan of
+    // January 2027 reads July 2025 to June 2026.
+    const WXN8_AcctgTables::PlanStart plan = AccountingSteps::planStart(m_plan);
+    const int first = m_exchange->AcctgAppStartingMonth();
+    const int months = plan.year * 12 + plan.month - 1 - 12 - (first >= 1 && first <= 12 ? first - 1 : 0);
+    return qint16(months / 12);
 }
 
 bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
@@ -589,6 +594,14 @@ bool DataExchange::showImportComplete()
                                                 m_exchange->UnreadAmounts(),
                                                 m_exchange->PastYearsLeft(),
                                                 [&](const QString& id) { return text(page, id); });
+        // Past Performance heads a financial year with one calendar year, which a year from January is all of.
+        const qint16 month = m_exchange->StartingMonth();
+        if (m_exchange->IncludePastPerformance() && month != 1) {
+            const qint16 first = qint16(m_exchange->StartingYear() - 3);
+            caption += u"\n\n"_s + text(page, u"past-years-labelled"_s)
+                                        .replace(u"#Label#"_s, QString::number(first))
+                                        .replace(u"#Period#"_s, WXN8_AcctgTables::fiscalYearText(month, first));
+        }
         step->Instruction()->setText(caption);
         AccountingSteps::importDone(*m_wizard);
     } else {

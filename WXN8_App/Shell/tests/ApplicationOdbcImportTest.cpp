@@ -783,13 +783,13 @@ const PastPerformanceCase kPastPerformanceCases[] = {
      {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 141575.6"_s, u"Cash: 0 1001 -5.46"_s},
      "April 2021 to March 2023",
      "2024"},
-    // A business that began in January 2025: the expenses of April 2024 to March 2025 are in the ledger, and the
+    // A business that began in April 2024: the expenses of April 2024 to March 2025 are in the ledger, and the
     // three years before them all come before it, so they keep what the owner typed for them.
     {"EveryYearBeforeTheLedgerBegins",
-     "1",
+     "4",
      "2025",
      1,
-     33,
+     24,
      nullptr,
      {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 222"_s, u"Cash: 0 1001 1002"_s},
      "April 2021 to March 2024",
@@ -801,6 +801,52 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          OdbcPastPerformance,
                          ::testing::ValuesIn(kPastPerformanceCases),
                          testsupport::CaseName{});
+
+// The catering ledger kept in years from July (July 2024 to June 2025 and the two before), for a trading business
+// whose plan starts in January: its past figures are of the last July-to-June year that ends before the plan, never
+// the one that holds the plan's start, and the last page says how Past Performance heads such years.
+struct JulyLedgerCase
+{
+    const char* name;
+    const char* year; // the plan's first, in January
+    QStringList said; // what the last page says of the years read
+    int startingYear; // the plan's first year after the import
+};
+
+class OdbcJulyLedger : public OdbcImport, public ::testing::WithParamInterface<JulyLedgerCase>
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(
+            u"trading.sbp"_s,
+            {{u"Startup"_s, u"False"_s}, {u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, QString::fromLatin1(GetParam().year)}});
+    }
+};
+
+TEST_P(OdbcJulyLedger, ReadsThePastYearThatEndsBeforeThePlan)
+{
+    const JulyLedgerCase& c = GetParam();
+    const QString database = sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database, u"UPDATE Company SET Start_Month = 7"_s));
+    walk(kLedger, kCatering, pastOf({u"expense"_s, u"past"_s}));
+    for (const QString& said : c.said)
+        EXPECT_TRUE(lastCaption.contains(said)) << said.toStdString() << "\n" << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), c.startingYear);
+}
+
+const JulyLedgerCase kJulyLedgers[] = {
+    // The year before the plan, July 2025 to June 2026, is after the ledger's last.
+    {"AYearAfterTheLedger", "2027", {u"Your books hold no figures for July 2025 to June 2026."_s}, 2027},
+    // July 2023 to June 2024 is in the ledger: the plan then starts in July 2023, its past years headed 2020 to 2022.
+    {"AYearTheLedgerHolds",
+     "2025",
+     {u"your plan now starts in July 2023, with the financial year they were read from"_s,
+      u"Past Performance heads each of its financial years with the calendar year the year begins in: 2020 stands for "
+      u"July 2020 to June 2021"_s},
+     2023},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcJulyLedger, ::testing::ValuesIn(kJulyLedgers), testsupport::CaseName{});
 
 // A business already trading whose plan starts in April 2025.
 class OdbcImportOnATradingPlan : public OdbcImport
