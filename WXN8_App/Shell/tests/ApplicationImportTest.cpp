@@ -40,6 +40,7 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/WorkbookModel.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -1001,6 +1002,45 @@ TEST_F(ImportWizardRun, UnitSalesThatAreFormulasWithoutStoredResultsAreWorkedOut
         EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
         EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
     }
+}
+
+// A cell whose formula the file gives no result for, and which no engine of this program reads (an intersection of
+// ranges): it is named, not taken as 0, and the forecast stays as it was.
+TEST_F(ImportWizardRun, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
+{
+    platform::sheet::io::WorkbookModel model;
+    platform::sheet::io::SheetModel units;
+    units.name = u"Monthly units"_s;
+    for (int row = 2; row <= 3; ++row) {
+        for (int col = 2; col <= 13; ++col) {
+            platform::sheet::io::CellRecord cell{row, col, platform::sheet::io::CellValue::fromNumber(100 + col), {}, 0};
+            if (row == 2 && col == 4)
+                cell = {row, col, {}, u"SUM(B2:C2 C2:D2)"_s, 0};
+            units.cells.push_back(cell);
+        }
+    }
+    model.sheets.push_back(units);
+    const QString file = machine.path("work") + u"/unworked.xlsx"_s;
+    platform::sheet::io::WorkbookFile::save(model, file);
+    const platform::sheet::Book& plan = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int forecast = plan.sheetIndex(u"Sales Forecast"_s);
+    QStringList before;
+    for (int col = 3; col <= 14; ++col)
+        before << plan.value(forecast, 5, col).toText();
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, file);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        cells->Text()->setText(u"B2:M3"_s);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
+    });
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(u"Cell D2 holds a formula whose result the file does not keep"_s))
+        << boxes.first().toStdString();
+    QStringList after;
+    for (int col = 3; col <= 14; ++col)
+        after << plan.value(forecast, 5, col).toText();
+    EXPECT_EQ(after, before);
 }
 
 // The same months in the other forms separated files come in: split by vertical bars, with thousands grouped by
