@@ -21,11 +21,11 @@ struct PlanStart
 /** What moving a plan's start did to the figures of its tables. */
 struct StartMoved
 {
-    QStringList before;        // the table item texts changed, as they were, to put back
-    QStringList rowsLeft;      // rows whose figures fell outside the first year's months
+    QStringList before;                      // the table item texts changed, as they were, to put back
+    QStringList rowsLeft;                    // rows whose figures fell outside the first year's months
     QList<TableEdits::FigureLeft> typedLeft; // of those figures, the ones typed as numbers
-    QStringList pastYearsLeft; // the years whose Past Performance figures left the table
-    bool filled = false;       // months that came in took the figures of the month next to them
+    QStringList pastYearsLeft;               // the years whose Past Performance figures left the table
+    bool filled = false;                     // months that came in took the figures of the month next to them
 };
 
 /**

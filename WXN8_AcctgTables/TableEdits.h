@@ -37,9 +37,9 @@ struct FigureLeft
 /** What `monthsMoved` did besides the text. */
 struct MonthsNotes
 {
-    QStringList rowsLeft;         // once each, the rows whose figures other than 0 fell outside the twelve months
-    QList<FigureLeft> typedLeft;  // of those figures, the ones typed as numbers
-    bool filled = false;          // a month that came in took its neighbour's figure other than 0
+    QStringList rowsLeft;        // once each, the rows whose figures other than 0 fell outside the twelve months
+    QList<FigureLeft> typedLeft; // of those figures, the ones typed as numbers
+    bool filled = false;         // a month that came in took its neighbour's figure other than 0
 };
 
 /**

@@ -239,12 +239,13 @@ TEST_P(MonthsFilled, TakeTheInputsOfTheMonthNextToThemAndActualMonthsStayEmpty)
     QString months;
     for (const QString& figure : c.before)
         months += "<c>" + figure + "</c>";
-    const QString text = "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
-                         "<block id=\"db_personnel_medium\" startrow=\"5\" startcol=\"1\"><r><c>Baker</c><c>*null*</c>" +
-                         months +
-                         "</r></block>"
-                         "<block id=\"db_personnel_medium_actual\" startrow=\"20\" startcol=\"2\"><r><c>*null*</c>" +
-                         months + "</r></block></tableblocks></tableitem>";
+    const QString text =
+        "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
+        "<block id=\"db_personnel_medium\" startrow=\"5\" startcol=\"1\"><r><c>Baker</c><c>*null*</c>" +
+        months +
+        "</r></block>"
+        "<block id=\"db_personnel_medium_actual\" startrow=\"20\" startcol=\"2\"><r><c>*null*</c>" +
+        months + "</r></block></tableblocks></tableitem>";
     const QStringList after = read(TableEdits::monthsMoved(text, c.months, &notes, {}, true));
     ASSERT_EQ(after.size(), 4) << after.join('\n').toStdString();
     EXPECT_EQ(after.at(2), "db_personnel_medium|Baker^*null*^" + c.after.join('^'));

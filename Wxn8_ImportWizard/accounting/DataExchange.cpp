@@ -599,8 +599,8 @@ bool DataExchange::showImportComplete()
         if (m_exchange->IncludePastPerformance() && month != 1) {
             const qint16 first = qint16(m_exchange->StartingYear() - 3);
             caption += u"\n\n"_s + text(page, u"past-years-labelled"_s)
-                                        .replace(u"#Label#"_s, QString::number(first))
-                                        .replace(u"#Period#"_s, WXN8_AcctgTables::fiscalYearText(month, first));
+                                       .replace(u"#Label#"_s, QString::number(first))
+                                       .replace(u"#Period#"_s, WXN8_AcctgTables::fiscalYearText(month, first));
         }
         step->Instruction()->setText(caption);
         AccountingSteps::importDone(*m_wizard);

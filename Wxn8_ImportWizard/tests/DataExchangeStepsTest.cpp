@@ -81,7 +81,8 @@ protected:
             int row = block.attribute(u"startrow"_s).toInt();
             for (platform::xml::XmlNode r = block.firstChild(); !r.isNull(); r = r.nextSibling(), ++row) {
                 int column = 0;
-                for (platform::xml::XmlNode cell = r.firstChild(); !cell.isNull(); cell = cell.nextSibling(), ++column) {
+                for (platform::xml::XmlNode cell = r.firstChild(); !cell.isNull();
+                     cell = cell.nextSibling(), ++column) {
                     bool number = false;
                     cell.text().toDouble(&number);
                     if (column >= 2 && column < 14 && number)

@@ -583,7 +583,7 @@ TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterY
             if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
                 told << text;
             return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
-                                                                               : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+                                                                             : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
         });
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(sample));
@@ -606,10 +606,12 @@ TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterY
         EXPECT_TRUE(shelltest::balances(book)) << shelltest::imbalances(book).join(u'\n').toStdString();
         return shelltest::savedRows(book, u"table_personnel"_s, 2, 15) +
                shelltest::savedRows(book, u"db_profit_expenses"_s) +
-               shelltest::savedRows(book, u"db_income_range_cat3"_s) + shelltest::savedRows(book, u"db_sales_values_sales"_s);
+               shelltest::savedRows(book, u"db_income_range_cat3"_s) +
+               shelltest::savedRows(book, u"db_sales_values_sales"_s);
     };
     const QStringList before = saved(u"before"_s);
-    ASSERT_TRUE(before.contains(u"Total payroll: 4600 4600 4600 5500 5500 5500 5800 5800 5800 5800 5800 5800 65100 71688 73838.64"_s))
+    ASSERT_TRUE(before.contains(
+        u"Total payroll: 4600 4600 4600 5500 5500 5500 5800 5800 5800 5800 5800 5800 65100 71688 73838.64"_s))
         << before.join(u'\n').toStdString();
     programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
@@ -631,14 +633,16 @@ TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterY
         if (name.isEmpty() || name.startsWith(u"Total"_s) || figures == QStringList(12, u"0"_s))
             continue;
         EXPECT_EQ(after.at(row).section(u": "_s, 0, 0), name);
-        EXPECT_EQ(after.at(row).section(u": "_s, 1).split(u' ').mid(0, 12), figures.mid(1) + QStringList{figures.last()})
+        EXPECT_EQ(after.at(row).section(u": "_s, 1).split(u' ').mid(0, 12),
+                  figures.mid(1) + QStringList{figures.last()})
             << name.toStdString();
     }
     const QStringList payroll = after.filter(u"Total payroll: "_s);
     ASSERT_EQ(payroll.size(), 1);
     EXPECT_TRUE(payroll.first().endsWith(u" 71688 73838.64"_s)) << payroll.first().toStdString();
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().contains(u"January 2028 came into your plan's first year and took the figures of December 2027"_s))
+    EXPECT_TRUE(
+        told.first().contains(u"January 2028 came into your plan's first year and took the figures of December 2027"_s))
         << told.first().toStdString();
 }
 
@@ -654,7 +658,7 @@ TEST_F(PlanSetupInProgram, APlanKeptInADocumentMovesItsFiguresWithTheStartAsAPla
     struct Outcome
     {
         QStringList told;
-        QStringList units;  // the first product's twelve months, after the move
+        QStringList units; // the first product's twelve months, after the move
         QStringList reopened;
     };
     const auto units = [](programtest::ProgramInProcess& program) {
@@ -741,7 +745,7 @@ const MonthBlock kMonthBlocks[] = {
 struct StartMove
 {
     const char* name;
-    int months; // later when above 0
+    int months;         // later when above 0
     const char* filled; // what the box says of the months that came in
 };
 
@@ -781,7 +785,7 @@ TEST_P(StartMovedInEveryBlock, KeepsEveryFigureUnderItsMonthFillsTheMonthsThatCo
             if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
                 told << text;
             return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
-                                                                               : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+                                                                             : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
         });
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(sample));

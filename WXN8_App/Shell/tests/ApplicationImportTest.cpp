@@ -1013,7 +1013,8 @@ TEST_F(ImportWizardRun, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
     units.name = u"Monthly units"_s;
     for (int row = 2; row <= 3; ++row) {
         for (int col = 2; col <= 13; ++col) {
-            platform::sheet::io::CellRecord cell{row, col, platform::sheet::io::CellValue::fromNumber(100 + col), {}, 0};
+            platform::sheet::io::CellRecord cell{
+                row, col, platform::sheet::io::CellValue::fromNumber(100 + col), {}, 0};
             if (row == 2 && col == 4)
                 cell = {row, col, {}, u"SUM(B2:C2 C2:D2)"_s, 0};
             units.cells.push_back(cell);
@@ -1056,8 +1057,18 @@ struct SeparatedUnitsCase
 QString unitSalesLines(QChar separator, bool groupedThousands)
 {
     QStringList lines{u"Units sold"_s + separator +
-                      QStringList{u"January"_s, u"February"_s, u"March"_s, u"April"_s, u"May"_s, u"June"_s,
-                                  u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s, u"December"_s}
+                      QStringList{u"January"_s,
+                                  u"February"_s,
+                                  u"March"_s,
+                                  u"April"_s,
+                                  u"May"_s,
+                                  u"June"_s,
+                                  u"July"_s,
+                                  u"August"_s,
+                                  u"September"_s,
+                                  u"October"_s,
+                                  u"November"_s,
+                                  u"December"_s}
                           .join(separator)};
     for (const auto& [name, first, step] : {std::tuple{u"Catering"_s, 1000, 25}, std::tuple{u"Drinks"_s, 30, 3}}) {
         QStringList fields{name};
@@ -1118,7 +1129,10 @@ TEST_P(ImportWizardSeparatedUnits, FillTheForecast)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImportWizardSeparatedUnits, testing::ValuesIn(kSeparatedUnits), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Files,
+                         ImportWizardSeparatedUnits,
+                         testing::ValuesIn(kSeparatedUnits),
+                         testsupport::CaseName{});
 
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
 TEST_P(ImportWizardUnitSales, BackFromTheLastPageLeadsOnAgainAndTheImportStillWorks)

@@ -818,9 +818,10 @@ class OdbcJulyLedger : public OdbcImport, public ::testing::WithParamInterface<J
 protected:
     QString planFile() override
     {
-        return samplePlanWith(
-            u"trading.sbp"_s,
-            {{u"Startup"_s, u"False"_s}, {u"StartingMonth"_s, u"1"_s}, {u"StartingYear"_s, QString::fromLatin1(GetParam().year)}});
+        return samplePlanWith(u"trading.sbp"_s,
+                              {{u"Startup"_s, u"False"_s},
+                               {u"StartingMonth"_s, u"1"_s},
+                               {u"StartingYear"_s, QString::fromLatin1(GetParam().year)}});
     }
 };
 

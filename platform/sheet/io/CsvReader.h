@@ -14,9 +14,9 @@ namespace platform::sheet::io {
  * Windows-1252 when they are no valid UTF-8.
  *
  * The separator is found from the file unless given: a comma, a semicolon, a tab or a vertical bar, the one that splits
- * the most of its first lines into the same number of fields (a comma when none splits a line). A file separated otherwise than by
- * commas whose numbers are written with a decimal comma ("1.234,56") and never a decimal point is read with that
- * decimal comma.
+ * the most of its first lines into the same number of fields (a comma when none splits a line). A file separated
+ * otherwise than by commas whose numbers are written with a decimal comma ("1.234,56") and never a decimal point is
+ * read with that decimal comma.
  */
 class CsvReader
 {

@@ -143,7 +143,8 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
     // A file written without the results of its formulas (as scripts write them) gets them worked out here, so that
     // every reader sees the figures another spreadsheet program would show.
     const std::vector<Cell>& cells = book->data().cells;
-    if (std::any_of(cells.cbegin(), cells.cend(), [](const Cell& cell) { return cell.formula && cell.value.isEmpty(); }))
+    const auto withoutResult = [](const Cell& cell) { return cell.formula && cell.value.isEmpty(); };
+    if (std::any_of(cells.cbegin(), cells.cend(), withoutResult))
         book->recalc();
     if (type)
         *type = found;
