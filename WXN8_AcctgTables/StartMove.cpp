@@ -18,7 +18,8 @@ constexpr int kPastYears = 3;
 
 } // namespace
 
-StartMoved moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, const QStringList& monthBlocks)
+StartMoved
+moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, const QStringList& monthBlocks, bool fill)
 {
     StartMoved moved;
     const int months = from.monthsTo(to);
@@ -43,7 +44,12 @@ StartMoved moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStar
                     moved.pastYearsLeft << QString::number(year);
             }
         } else {
-            changed = TableEdits::monthsMoved(text, months, &moved.rowsLeft, monthBlocks);
+            TableEdits::MonthsNotes notes;
+            notes.rowsLeft = moved.rowsLeft;
+            changed = TableEdits::monthsMoved(text, months, &notes, monthBlocks, fill);
+            moved.rowsLeft = notes.rowsLeft;
+            moved.typedLeft += notes.typedLeft;
+            moved.filled = moved.filled || notes.filled;
         }
         if (changed.isEmpty())
             continue;

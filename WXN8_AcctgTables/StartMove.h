@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WXN8_AcctgTables/TableEdits.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -19,20 +21,26 @@ struct PlanStart
 /** What moving a plan's start did to the figures of its tables. */
 struct StartMoved
 {
-    QStringList before;        // the table item texts changed, as they were, to put back
-    QStringList rowsLeft;      // rows whose figures fell outside the first year's months
-    QStringList pastYearsLeft; // the years whose Past Performance figures left the table
+    QStringList before;                      // the table item texts changed, as they were, to put back
+    QStringList rowsLeft;                    // rows whose figures fell outside the first year's months
+    QList<TableEdits::FigureLeft> typedLeft; // of those figures, the ones typed as numbers
+    QStringList pastYearsLeft;               // the years whose Past Performance figures left the table
+    bool filled = false;                     // months that came in took the figures of the month next to them
 };
 
 /**
  * Moves the figures of the plan's tables with its start, from `from` to `to`: the first year's months of every table
  * with their months (`TableEdits::monthsMoved`), and the Past Performance years, whose labels follow the plan's
  * first year, with their years (`TableEdits::pastYearsMoved`). Of the months, only the blocks `monthBlocks` move when
- * it is not empty. Each table changed is handed back to the plan with a new save id, so that the workbook reads it
- * again. Nothing changes when the start stays.
+ * it is not empty; with `fill`, the months that come in take the inputs of the month next to them. Each table
+ * changed is handed back to the plan with a new save id, so that the workbook reads it again. Nothing changes when
+ * the start stays.
  */
-StartMoved
-moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, const QStringList& monthBlocks = {});
+StartMoved moveWithStart(PlanTables& plan,
+                         const PlanStart& from,
+                         const PlanStart& to,
+                         const QStringList& monthBlocks = {},
+                         bool fill = false);
 
 /** Puts the tables `before` (item texts) back into the plan; of two texts of one table, the first. */
 void putBack(PlanTables& plan, const QStringList& before);

@@ -125,7 +125,7 @@ QString pastYearsMoved(const QString& tableItem, int years, bool* dropped)
     return renewed(item);
 }
 
-QString monthsMoved(const QString& tableItem, int months, QStringList* left, const QStringList& blocks)
+QString monthsMoved(const QString& tableItem, int months, MonthsNotes* notes, const QStringList& blocks, bool fill)
 {
     XmlDocument item;
     if (!item.loadXML(tableItem) || months == 0)
@@ -143,6 +143,8 @@ QString monthsMoved(const QString& tableItem, int months, QStringList* left, con
         const int first = kFirstMonthColumn - startColumn;
         if (!ok || first < 0)
             continue;
+        // A month not yet lived holds no actual figure to copy.
+        const bool fills = fill && !id.endsWith(u"_actual"_s, Qt::CaseInsensitive);
         for (const XmlNode& row : BlockRows::elementChildren(block)) {
             if (BlockRows::elementChildren(row).size() < first + kMonths)
                 continue;
@@ -157,13 +159,26 @@ QString monthsMoved(const QString& tableItem, int months, QStringList* left, con
             // of actual months, from column B, repeat a planned row's.
             const XmlNode label = startColumn == 1 ? BlockRows::elementChildren(row).value(0) : XmlNode();
             const QString name = (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
+            const bool named = !name.isEmpty() && name != u"*null*"_s;
             for (int month = 0; month < kMonths; ++month) {
                 const int from = month + months;
-                BlockRows::setCell(row, first + month, from >= 0 && from < kMonths ? figures.at(from) : u"0"_s);
+                QString text = u"0"_s;
+                if (from >= 0 && from < kMonths) {
+                    text = figures.at(from);
+                } else if (fills) {
+                    text = figures.at(from < 0 ? 0 : kMonths - 1);
+                    if (notes && holdsFigure(text))
+                        notes->filled = true;
+                }
+                BlockRows::setCell(row, first + month, text);
                 const int to = month - months;
-                if (left && (to < 0 || to >= kMonths) && holdsFigure(figures.at(month)) && !name.isEmpty() &&
-                    name != u"*null*"_s && !left->contains(name))
-                    *left << name;
+                const QString& figure = figures.at(month);
+                if (!notes || (to >= 0 && to < kMonths) || !holdsFigure(figure) || !named)
+                    continue;
+                if (!notes->rowsLeft.contains(name))
+                    notes->rowsLeft << name;
+                if (!isFormula(figure))
+                    notes->typedLeft.append({name, month, figure.trimmed()});
             }
             moved = true;
         }

@@ -86,8 +86,9 @@ public:
     Q_INVOKABLE bool SaveTableData();
     /**
      * The plan's start moved from `from` to the start its settings now hold: the figures of the plan's tables follow
-     * their months and years (the workbook's cells go into the tables first, and are read again after). `before`,
-     * tables as they stood before an earlier move, go back into the plan first. Answers what moved.
+     * their months and years (the workbook's cells go into the tables first, and are read again after); the months
+     * that come into the first year take the inputs of the month next to them. `before`, tables as they stood before
+     * an earlier move, go back into the plan first. Answers what moved.
      */
     WXN8_AcctgTables::StartMoved FollowStart(const WXN8_AcctgTables::PlanStart& from, const QStringList& before = {});
     /** FollowStart for callers by name: a page's answer moved the plan's start from that month and year. */

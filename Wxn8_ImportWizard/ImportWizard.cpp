@@ -18,6 +18,7 @@
 #include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/dialogs/SelectionBox.h"
 #include "Wxn8_Port/document/ImportItems.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
@@ -519,6 +520,13 @@ void ImportWizard::excelNext()
     }
     default:
         if (auto* step = page<ShowXlsStep>()) {
+            // Finish with no sheet ticked would close the wizard having imported nothing.
+            const QListWidget* list = step->picker()->list();
+            bool ticked = false;
+            for (int row = 0; row < list->count() && !ticked; ++row)
+                ticked = list->item(row)->checkState() == Qt::Checked;
+            if (RejectStep(!ticked, kNextClick, u"tick-sheets"_s, 3))
+                return;
             step->Import();
             step->setVisible(true);
         }

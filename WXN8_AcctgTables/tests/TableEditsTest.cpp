@@ -145,8 +145,9 @@ class MonthsMoved : public ::testing::TestWithParam<MonthsCase>
 TEST_P(MonthsMoved, KeepEachFigureUnderItsOwnMonthAndNameTheRowsWhoseFiguresLeave)
 {
     const MonthsCase& c = GetParam();
-    QStringList left;
-    const QString moved = TableEdits::monthsMoved(item({"db_sales_values_sales|" + c.rows.join(';')}), c.months, &left);
+    TableEdits::MonthsNotes notes;
+    const QString moved =
+        TableEdits::monthsMoved(item({"db_sales_values_sales|" + c.rows.join(';')}), c.months, &notes);
     if (c.expected.isEmpty()) {
         EXPECT_EQ(moved, QString()) << "nothing moved, nothing for the workbook to read again";
     } else {
@@ -155,7 +156,8 @@ TEST_P(MonthsMoved, KeepEachFigureUnderItsOwnMonthAndNameTheRowsWhoseFiguresLeav
         EXPECT_NE(after.at(1), "S1");
         EXPECT_EQ(after.at(2).section('|', 1).split(';'), c.expected);
     }
-    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(notes.rowsLeft, c.left);
+    EXPECT_FALSE(notes.filled) << "the months that come in read 0 unless asked to be filled";
 }
 
 const QString kGrowth = "=1010* (1 + B5)";
@@ -201,18 +203,96 @@ TEST(MonthsMoved, OnlyTheBlocksAskedForMoveAndActualMonthsFromColumnBToo)
         "</r></block>"
         "<block id=\"db_sales_values_sales_actual\" startrow=\"26\" startcol=\"2\"><r><c>*null*</c>" +
         "<c>1</c><c>2</c>" + QStringList(10, "<c>0</c>").join("") + "</r></block></tableblocks></tableitem>";
-    QStringList left;
+    TableEdits::MonthsNotes notes;
     const QStringList after =
-        read(TableEdits::monthsMoved(text, -1, &left, {"DB_SALES_VALUES_SALES_ACTUAL", "db_sales_values_sales"}));
+        read(TableEdits::monthsMoved(text, -1, &notes, {"DB_SALES_VALUES_SALES_ACTUAL", "db_sales_values_sales"}));
     ASSERT_EQ(after.size(), 4) << after.join('\n').toStdString();
     EXPECT_EQ(after.at(2), "db_sales_units|=PS_Product1^units^" + QStringList(12, "7").join('^'));
     EXPECT_EQ(after.at(3), "db_sales_values_sales_actual|*null*^0^1^2^" + zeros(9).join('^'));
-    EXPECT_EQ(left, QStringList()) << "the actual months' rows repeat the names of planned rows";
+    EXPECT_EQ(notes.rowsLeft, QStringList()) << "the actual months' rows repeat the names of planned rows";
     // Without a list every block of months moves; a row named by a formula is named as it showed.
-    EXPECT_EQ(read(TableEdits::monthsMoved(text, 11, &left)).at(2),
+    notes = {};
+    EXPECT_EQ(read(TableEdits::monthsMoved(text, 11, &notes)).at(2),
               "db_sales_units|=PS_Product1^units^7^" + zeros(11).join('^'));
-    EXPECT_EQ(left, QStringList({"Loaves"}));
+    EXPECT_EQ(notes.rowsLeft, QStringList({"Loaves"}));
 }
+
+struct MonthFillCase
+{
+    const char* name;
+    int months;
+    QStringList before; // one row's twelve months
+    QStringList after;
+    QStringList typedLeft; // "month: figure" of the typed numbers that left
+};
+
+class MonthsFilled : public ::testing::TestWithParam<MonthFillCase>
+{
+};
+
+// Months that come into the plan take the inputs of the month next to them, as Edit, Fill gives them; the actual
+// months of the same table are only moved.
+TEST_P(MonthsFilled, TakeTheInputsOfTheMonthNextToThemAndActualMonthsStayEmpty)
+{
+    const MonthFillCase& c = GetParam();
+    TableEdits::MonthsNotes notes;
+    QString months;
+    for (const QString& figure : c.before)
+        months += "<c>" + figure + "</c>";
+    const QString text =
+        "<tableitem id=\"T\"><lastsavedid>S1</lastsavedid><tableblocks>"
+        "<block id=\"db_personnel_medium\" startrow=\"5\" startcol=\"1\"><r><c>Baker</c><c>*null*</c>" +
+        months +
+        "</r></block>"
+        "<block id=\"db_personnel_medium_actual\" startrow=\"20\" startcol=\"2\"><r><c>*null*</c>" +
+        months + "</r></block></tableblocks></tableitem>";
+    const QStringList after = read(TableEdits::monthsMoved(text, c.months, &notes, {}, true));
+    ASSERT_EQ(after.size(), 4) << after.join('\n').toStdString();
+    EXPECT_EQ(after.at(2), "db_personnel_medium|Baker^*null*^" + c.after.join('^'));
+    // The actual months move as the planned ones do, and those that come in read 0.
+    QStringList actual = c.after;
+    for (int month = 0; month < 12; ++month) {
+        const int from = month + c.months;
+        if (from < 0 || from >= 12)
+            actual[month] = "0";
+    }
+    EXPECT_EQ(after.at(3), "db_personnel_medium_actual|*null*^" + actual.join('^'));
+    EXPECT_TRUE(notes.filled);
+    QStringList typed;
+    for (const TableEdits::FigureLeft& figure : notes.typedLeft) {
+        EXPECT_EQ(figure.row, "Baker");
+        typed << QString::number(figure.month) + ": " + figure.figure;
+    }
+    EXPECT_EQ(typed, c.typedLeft);
+}
+
+const QString kImported = "=2500* (1 + B5)";
+
+// "month: figure" of the months `from` to `to` of numbers(1, 12).
+QStringList typedMonths(int from, int to)
+{
+    QStringList months;
+    for (int month = from; month <= to; ++month)
+        months << QString::number(month) + ": " + QString::number(month + 1);
+    return months;
+}
+
+const MonthFillCase kMonthFills[] = {
+    // A month later: the new last month takes December's pay.
+    {"AMonthLater", 1, numbers(1, 12), numbers(2, 12) + QStringList{"12"}, typedMonths(0, 0)},
+    // A month earlier: the new first month takes January's, the first month held.
+    {"AMonthEarlier", -1, numbers(1, 12), QStringList{"1"} + numbers(1, 11), typedMonths(11, 11)},
+    // A year later: every month takes December's; a year earlier, January's.
+    {"AYearLater", 12, numbers(1, 12), QStringList(12, "12"), typedMonths(0, 11)},
+    {"AYearEarlier", -12, numbers(1, 12), QStringList(12, "1"), typedMonths(0, 11)},
+    // An import's growth formula is an input as a typed figure is, but no typed figure of its own.
+    {"AnImportedMonth",
+     1,
+     QStringList(11, "2000") + QStringList{kImported},
+     QStringList(10, "2000") + QStringList(2, kImported),
+     {"0: 2000"}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MonthsFilled, ::testing::ValuesIn(kMonthFills), testsupport::CaseName{});
 
 TEST(TableEdits, ATextThatIsNoTableGivesNothing)
 {

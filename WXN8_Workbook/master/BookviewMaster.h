@@ -87,6 +87,13 @@ public:
     Q_INVOKABLE void Save(const QString& workbookPath = QString());
     Q_INVOKABLE bool SaveTableData();
     Q_INVOKABLE bool LoadTableData();
+    /** A table's blocks as the workbook holds them now, as a save hands them over; null for no such table. */
+    platform::xml::XmlNode TableBlocks(const QString& tableId);
+    /**
+     * Writes a table's blocks into the workbook as loading the table's data does, its rows fitted first; false for no
+     * such table or blocks it does not take.
+     */
+    bool LoadTableBlocks(const QString& tableId, platform::xml::XmlNode tableBlocks);
     QString WorkbookPath() const { return m_workbookPath; }
     void setWorkbookPath(const QString& path) { m_workbookPath = path; }
     Q_INVOKABLE QVariant AddToDBRangesCollection(const QVariant& key, const QString& title, const QString& printRange);
@@ -300,6 +307,8 @@ private:
     void writeContent(int row, int col, const QVariant& value);
     void markSheetDirty(const QString& sheetName);
     bool loadTableDataPhase(bool rowsOnly);
+    /** One table's blocks into the workbook, in one phase of a load; false when the blocks are not for its cells. */
+    bool loadEntryBlocks(const TableDBRangesItem& entry, platform::xml::XmlNode& tableBlocks, bool rowsOnly);
     void writeTableBlocks(const TableDBRangesItem& entry,
                           const platform::xml::XmlNode& tableBlocks,
                           bool rowsOnly,

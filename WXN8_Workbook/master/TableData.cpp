@@ -196,20 +196,9 @@ bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
                 QString lastSavedID = !entry->IsDirty && m_useLoadSaveOptimization ? entry->LastSavedID : QString();
                 XmlNode tableBlocks;
                 emit LoadTableDataBlocks(entry->ID, lastSavedID, cancel, tableBlocks);
-                if (!cancel && entry->PAVNumber == tbActual)
-                    cancel = blockRowsDiffer(tableBlocks);
-                if (rowsOnly && entry->ID.mid(1, 1) != u"0" && entry->DuplicateInsertCol > 0)
-                    cancel = true;
-                if (tableBlocks.isNull() || ChildElements(tableBlocks, QStringLiteral("block")).isEmpty())
-                    cancel = true;
-                if (cancel)
+                if (cancel || !loadEntryBlocks(*entry, tableBlocks, rowsOnly))
                     return;
-                if (rowsOnly) {
-                    if (entry->DuplicateInsertCol >= 1)
-                        step([&] { fitDuplicateInsertRanges(*entry, tableBlocks); });
-                    writeTableBlocks(*entry, tableBlocks, true);
-                } else {
-                    writeTableBlocks(*entry, tableBlocks, false);
+                if (!rowsOnly) {
                     step([&] { SetRangeValues(lastSavedID, entry->dbRangeGroupName, 1, 1); });
                     entry->LastSavedID = lastSavedID;
                     entry->IsDirty = false;
@@ -229,6 +218,44 @@ bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
     if (!rowsOnly)
         rememberSavedBlocks();
     return true;
+}
+
+bool BookviewMaster::loadEntryBlocks(const TableDBRangesItem& entry, XmlNode& tableBlocks, bool rowsOnly)
+{
+    if (entry.PAVNumber == tbActual && blockRowsDiffer(tableBlocks))
+        return false;
+    if (rowsOnly && entry.ID.mid(1, 1) != u"0" && entry.DuplicateInsertCol > 0)
+        return false;
+    if (tableBlocks.isNull() || ChildElements(tableBlocks, QStringLiteral("block")).isEmpty())
+        return false;
+    if (rowsOnly && entry.DuplicateInsertCol >= 1)
+        step([&] { fitDuplicateInsertRanges(entry, tableBlocks); });
+    writeTableBlocks(entry, tableBlocks, rowsOnly);
+    return true;
+}
+
+XmlNode BookviewMaster::TableBlocks(const QString& tableId)
+{
+    if (!m_registry.contains(tableId))
+        return XmlNode();
+    const TableDBRangesItemPtr entry = m_registry.item(tableId);
+    if (!entry->IsUserAdded && (!entry->dbRanges || entry->dbRanges->isEmpty()))
+        return XmlNode();
+    return tableBlocksOf(*entry);
+}
+
+bool BookviewMaster::LoadTableBlocks(const QString& tableId, XmlNode tableBlocks)
+{
+    if (!m_registry.contains(tableId))
+        return false;
+    const TableDBRangesItemPtr entry = m_registry.item(tableId);
+    bool loaded = false;
+    step([&] {
+        loadEntryBlocks(*entry, tableBlocks, true);
+        loaded = loadEntryBlocks(*entry, tableBlocks, false);
+    });
+    m_view->Recalc();
+    return loaded;
 }
 
 void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry,

@@ -19,6 +19,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
@@ -99,6 +100,30 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
             notes += u'\n' + text(u"unread-more"_s).replace(u"%count%"_s, QString::number(unread.size() - shown));
     }
     return notes;
+}
+
+QString typedFiguresLeft(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::PlanStart& from)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QStringList rows;
+    QList<QStringList> figures;
+    for (const WXN8_AcctgTables::TableEdits::FigureLeft& left : moved.typedLeft) {
+        qsizetype at = rows.indexOf(left.row);
+        if (at < 0) {
+            at = rows.size();
+            rows << left.row;
+            figures.append(QStringList());
+        }
+        const int index = from.month - 1 + left.month;
+        bool ok = false;
+        const double number = english.toDouble(left.figure, &ok);
+        figures[at] << month(index % 12 + 1) + u' ' + QString::number(from.year + index / 12) + u" ("_s +
+                           (ok ? english.toString(number, 'f', QLocale::FloatingPointShortest) : left.figure) + u')';
+    }
+    QStringList lines;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        lines << rows.at(i) + u": "_s + figures.at(i).join(u", "_s);
+    return lines.join(u'\n');
 }
 
 bool chosen(const UserSet& store, UserSetEnum key, const QString& choice)

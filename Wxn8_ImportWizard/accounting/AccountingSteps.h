@@ -69,6 +69,11 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
                     const QStringList& unread,
                     const QString& yearsLeft,
                     const std::function<QString(const QString& id)>& text);
+/**
+ * The figures typed into the plan that moving its start from `from` took out of its first year (`moved.typedLeft`),
+ * a line a row: "Other sales: January 2025 (4,444), June 2025 (6,666)".
+ */
+QString typedFiguresLeft(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::PlanStart& from);
 /** Fills a fiscal-year page and chooses entry `chosen`; the page stores the chosen index under `key`. */
 void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,

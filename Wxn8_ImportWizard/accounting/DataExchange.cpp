@@ -152,7 +152,12 @@ qint16 DataExchange::pastYear() const
     const QString given = Wxn8_Port::PlanItems::GetOtherSetting(WXN8_PlanData::prefPlan, kPastFiguresYear, m_plan);
     if (!given.isEmpty() && given.toInt() == startingYear())
         return startingYear();
-    return m_exchange->StartingYear();
+    // The last financial year of the books that ends before the plan's first month: for a year from July, a plan of
+    // January 2027 reads July 2025 to June 2026.
+    const WXN8_AcctgTables::PlanStart plan = AccountingSteps::planStart(m_plan);
+    const int first = m_exchange->AcctgAppStartingMonth();
+    const int months = plan.year * 12 + plan.month - 1 - 12 - (first >= 1 && first <= 12 ? first - 1 : 0);
+    return qint16(months / 12);
 }
 
 bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
@@ -486,7 +491,19 @@ bool DataExchange::runImport()
                                               chosen(DEPastType, u"past"_s));
     }
     const qint16 month = m_exchange->AcctgAppStartingMonth();
+    const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
     const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), {month, year});
+    m_refusal.clear();
+    // What the user typed never leaves the plan with an import: the run stops before it reads the books.
+    if (!m_moved.typedLeft.isEmpty()) {
+        m_refusal = text(u"import-complete"_s, u"typed-figures-left"_s)
+                        .replace(u"#DEStartMonth#"_s, monthName(month))
+                        .replace(u"#DEStartYear#"_s, QString::number(year))
+                        .replace(u"#Figures#"_s, AccountingSteps::typedFiguresLeft(m_moved, from));
+        AccountingSteps::putBack(m_plan, before);
+        m_moved = {};
+        return false;
+    }
     m_exchange->setStartingYear(year);
     m_exchange->setStartingMonth(month);
     m_exchange->setStartingMonth2(month);
@@ -577,14 +594,23 @@ bool DataExchange::showImportComplete()
                                                 m_exchange->UnreadAmounts(),
                                                 m_exchange->PastYearsLeft(),
                                                 [&](const QString& id) { return text(page, id); });
+        // Past Performance heads a financial year with one calendar year, which a year from January is all of.
+        const qint16 month = m_exchange->StartingMonth();
+        if (m_exchange->IncludePastPerformance() && month != 1) {
+            const qint16 first = qint16(m_exchange->StartingYear() - 3);
+            caption += u"\n\n"_s + text(page, u"past-years-labelled"_s)
+                                       .replace(u"#Label#"_s, QString::number(first))
+                                       .replace(u"#Period#"_s, WXN8_AcctgTables::fiscalYearText(month, first));
+        }
         step->Instruction()->setText(caption);
         AccountingSteps::importDone(*m_wizard);
     } else {
-        QString caption = text(page, u"failed"_s) + runFailure();
+        QString caption = text(page, u"failed"_s) + (m_refusal.isEmpty() ? runFailure() : m_refusal);
         // Each path says where its years come from, and how to choose others.
-        if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoFigures)
+        const qint32 error = m_refusal.isEmpty() ? m_exchange->ErrorNumber() : 0;
+        if (error == ODBCAcctgDataExchange::kNoFigures)
             caption += u' ' + text(page, forecast ? u"no-figures-forecast"_s : u"no-figures-past"_s);
-        else if (m_exchange->ErrorNumber() == ODBCAcctgDataExchange::kNoPastFigures)
+        else if (error == ODBCAcctgDataExchange::kNoPastFigures)
             caption += u' ' + text(page, u"no-figures-past-performance"_s);
         step->Instruction()->setText(caption);
         m_wizard->setNextEnabled(false);

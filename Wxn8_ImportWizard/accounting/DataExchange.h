@@ -139,6 +139,8 @@ private:
     std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> m_exchange;
     // What left the tables with the plan's new start in the last run.
     WXN8_AcctgTables::StartMoved m_moved;
+    // Why the last run changed nothing before it read the books; empty when it read them.
+    QString m_refusal;
 };
 
 } // namespace Wxn8_ImportWizard

@@ -748,16 +748,26 @@ bool Quickbooks::runImport()
         // Read before the run, which closes the session the month comes from.
         const qint16 month = qb.StartingMonth();
         // The plan takes the company's first month: the rows from the books follow their months.
-        WXN8_AcctgTables::PlanStart start = AccountingSteps::planStart(m_plan);
+        const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
+        WXN8_AcctgTables::PlanStart start = from;
         start.month = month;
         moved = AccountingSteps::moveWithStart(m_plan, start);
-        if (!moved.before.isEmpty())
-            AccountingSteps::tablesChanged(m_plan);
-        succeeded = qb.Go();
+        // What the user typed never leaves the plan with an import: the run stops before it reads the books.
+        const bool typedLeft = !moved.typedLeft.isEmpty();
+        if (typedLeft) {
+            reason = AccountingSteps::typedFiguresLeft(moved, from);
+            succeeded = false;
+        } else {
+            if (!moved.before.isEmpty())
+                AccountingSteps::tablesChanged(m_plan);
+            succeeded = qb.Go();
+        }
         if (!succeeded)
             AccountingSteps::putBack(m_plan, moved.before);
-        const bool pastYears = qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
-        if (!succeeded && (qb.ErrorNumber() == QBDataExchange::kNoFigures || pastYears)) {
+        const bool pastYears = !typedLeft && qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
+        if (typedLeft) {
+            page = u"import-typed-figures"_s;
+        } else if (!succeeded && (qb.ErrorNumber() == QBDataExchange::kNoFigures || pastYears)) {
             // Each path says where its years come from, and how to choose others.
             page = u"import-no-figures"_s;
             reason = qb.ErrorDescription();

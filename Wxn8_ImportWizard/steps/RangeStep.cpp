@@ -71,7 +71,13 @@ QString notAUnitCount(const Book& book, int sheet, int row, int col, double numb
 
 } // namespace
 
-RangeFit RangeFit::check(const Book& book, int sheet, const QString& text, int rows, int columns, bool unitCounts)
+RangeFit RangeFit::check(const Book& book,
+                         int sheet,
+                         const QString& text,
+                         int rows,
+                         int columns,
+                         bool unitCounts,
+                         const QStringList& unworked)
 {
     RangeFit fit;
     const QString trimmed = text.trimmed();
@@ -99,6 +105,12 @@ RangeFit RangeFit::check(const Book& book, int sheet, const QString& text, int r
     for (int row = area.row1; row <= area.row2; ++row) {
         for (int col = area.col1; col <= area.col2; ++col) {
             const auto value = book.value(sheet, row, col);
+            // An empty cell reads 0, but a formula without its result is no figure of 0.
+            if (value.isEmpty() && unworked.contains(cellName(row, col))) {
+                fit.refusal = u"range-unworked"_s;
+                fit.cell = cellName(row, col);
+                return fit;
+            }
             if (value.isEmpty())
                 continue;
             if (!value.isNumber()) {

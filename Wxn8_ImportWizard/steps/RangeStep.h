@@ -31,15 +31,18 @@ struct RangeFit
     /**
      * Reads a reference such as "C5:N6" or "$C$5:$N$6" (no sheet part) and checks it against a block of `rows` by
      * `columns`: "no-range" when empty, "not-a-range" when no reference, "range-size" when its shape differs,
-     * "range-text" when a cell holds text or an error (`cell` names it), "range-empty" when every cell is empty.
-     * With `unitCounts`, "range-units" when a number is no count of units (`notUnits` lists them).
+     * "range-text" when a cell holds text or an error (`cell` names it), "range-unworked" when an empty cell is one
+     * of `unworked` (cells such as "D7" whose formulas the file gives no result for and the book cannot work out),
+     * "range-empty" when every cell is empty. With `unitCounts`, "range-units" when a number is no count of units
+     * (`notUnits` lists them).
      */
     static RangeFit check(const platform::sheet::Book& book,
                           int sheet,
                           const QString& text,
                           int rows,
                           int columns,
-                          bool unitCounts = false);
+                          bool unitCounts = false,
+                          const QStringList& unworked = {});
     /** The numbers of the cells, row by row; an empty cell gives 0. Only for cells that fit. */
     QList<QList<double>> values(const platform::sheet::Book& book, int sheet) const;
     /** A first proposal: the block's shape from the sheet's first number, when it lies inside the used cells. */

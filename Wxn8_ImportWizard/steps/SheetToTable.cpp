@@ -145,8 +145,9 @@ std::shared_ptr<platform::sheet::Book> SheetToTable::openBook(int& sheet)
     const auto store = m_parent.userSet();
     std::shared_ptr<platform::sheet::Book> book;
     QString reason;
+    platform::sheet::io::WorkbookFile::Losses losses;
     try {
-        book = platform::sheet::io::WorkbookFile::load(store->item(FilePath).toString());
+        book = platform::sheet::io::WorkbookFile::load(store->item(FilePath).toString(), nullptr, nullptr, &losses);
     } catch (const platform::sheet::io::FileError& error) {
         reason = error.message();
     } catch (const std::exception& error) {
@@ -162,6 +163,12 @@ std::shared_ptr<platform::sheet::Book> SheetToTable::openBook(int& sheet)
         tell(
             WizardTexts::text(kSheetToTableNextClick, u"cannot-read-sheet"_s).replace(u"%reason%"_s, reason).trimmed());
         return nullptr;
+    }
+    m_unworked.clear();
+    const QString prefix = name + u'!';
+    for (const QString& cell : std::as_const(losses.formulasAsValues)) {
+        if (cell.startsWith(prefix))
+            m_unworked << cell.mid(prefix.size());
     }
     return book;
 }
@@ -248,7 +255,7 @@ RangeFit SheetToTable::checkedCells(const platform::sheet::Book& book, int sheet
 {
     const auto store = m_parent.userSet();
     const QString text = store->Exists(ExcelRange) ? store->item(ExcelRange).toString() : QString();
-    const RangeFit fit = RangeFit::check(book, sheet, text, rows, m_target.columns, m_target.units);
+    const RangeFit fit = RangeFit::check(book, sheet, text, rows, m_target.columns, m_target.units, m_unworked);
     if (!fit.refusal.isEmpty()) {
         QStringList cells;
         for (const auto& [cell, why] : fit.notUnits)

@@ -54,6 +54,8 @@ private:
 
     ImportWizard& m_parent;
     Target m_target;
+    // Cells of the sheet opened ("D7") whose formulas the file gives no result for and the book cannot work out.
+    QStringList m_unworked;
 };
 
 } // namespace Wxn8_ImportWizard

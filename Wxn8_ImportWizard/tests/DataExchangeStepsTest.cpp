@@ -53,6 +53,11 @@ const QString kCatering = u"Harbourside Catering Ledger"_s;
 const QString kRefusing = u"Workshop Server"_s;
 const QString kSales = u"20000000000000000000000000000400"_s;
 const QString kExpenses = u"20000000000000000000000000000600"_s;
+const QStringList kBookBlocks = {u"db_sales_values_sales"_s,
+                                 u"db_sales_values_costs"_s,
+                                 u"db_personnel_medium"_s,
+                                 u"db_income_range_cat3"_s,
+                                 u"db_contributionmargin_cat2"_s};
 
 QString options(int kind)
 {
@@ -67,6 +72,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(document.load(kFixtures + u"plan-tables.xml"_s));
+        // The rows from the books as an earlier import wrote them, each month grown by the row's rate: no figure
+        // the user typed, which a run that moves the plan's start would stop for.
+        for (platform::xml::XmlNode block : document.documentElement().selectNodes(u"//block"_s)) {
+            const QString id = block.attribute(u"id"_s);
+            if (!kBookBlocks.contains(id))
+                continue;
+            int row = block.attribute(u"startrow"_s).toInt();
+            for (platform::xml::XmlNode r = block.firstChild(); !r.isNull(); r = r.nextSibling(), ++row) {
+                int column = 0;
+                for (platform::xml::XmlNode cell = r.firstChild(); !cell.isNull();
+                     cell = cell.nextSibling(), ++column) {
+                    bool number = false;
+                    cell.text().toDouble(&number);
+                    if (column >= 2 && column < 14 && number)
+                        cell.setText(u"=%1* (1 + B%2)"_s.arg(cell.text()).arg(row));
+                }
+            }
+        }
         plan = std::make_shared<WXN8_PlanData::PlanData>();
         plan->setDocument(QVariant::fromValue(document));
         ASSERT_TRUE(plan->Data());

@@ -64,6 +64,7 @@ inline QString pageKey(QWidget* page)
                                                             {"fiscalyear", "instruction-month-unknown"},
                                                             {"import-complete", "instruction"},
                                                             {"import-failed", "instruction"},
+                                                            {"import-typed-figures", "instruction"},
                                                             {"import-no-figures", "instruction-forecast"}};
     for (const auto& [key, text] : openings) {
         const QString start =

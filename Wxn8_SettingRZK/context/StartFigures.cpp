@@ -2,6 +2,7 @@
 
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
+#include "Wxn8_SettingRZK/pages/StartDatePage.h"
 
 #include "WXN8_AcctgTables/StartMove.h"
 #include "WXN8_Document/Document.h"
@@ -35,9 +36,39 @@ WXN8_AcctgTables::PlanStart planStart()
             com::CInt(PlanValues::setting(QStringLiteral("StartingYear")))};
 }
 
-QString told(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::PlanStart& start)
+/** The month `offset` months after `start`, as "January 2026". */
+QString monthOf(const WXN8_AcctgTables::PlanStart& start, int offset)
 {
-    if (moved.rowsLeft.isEmpty() && moved.pastYearsLeft.isEmpty())
+    const int index = start.year * 12 + start.month - 1 + offset;
+    return StartDatePage::MonthsString().value(index % 12) + u' ' + QString::number(index / 12);
+}
+
+/**
+ * The months that came into the plan's first year when it moved from `from` to `to`, and the month whose figures
+ * they took: the last month held before for a later start, the first for an earlier one.
+ */
+QString filledMonths(const WXN8_AcctgTables::PlanStart& from, const WXN8_AcctgTables::PlanStart& to)
+{
+    constexpr int kMonths = 12;
+    const int months = from.monthsTo(to);
+    const int count = qMin(qAbs(months), kMonths);
+    const int first = months > 0 ? kMonths - count : 0;
+    const QString source = months > 0 ? monthOf(from, kMonths - 1) : monthOf(from, 0);
+    const auto texts = SettingSteps::pageItem(QStringLiteral("main"));
+    const QString span = count == 1 ? monthOf(to, first)
+                                    : texts->ItemValue(QStringLiteral("months-span"))
+                                          .replace(QStringLiteral("#First#"), monthOf(to, first))
+                                          .replace(QStringLiteral("#Last#"), monthOf(to, first + count - 1));
+    return texts->ItemValue(QStringLiteral("months-filled"))
+        .replace(QStringLiteral("#Months#"), span)
+        .replace(QStringLiteral("#Month#"), source);
+}
+
+QString told(const WXN8_AcctgTables::StartMoved& moved,
+             const WXN8_AcctgTables::PlanStart& from,
+             const WXN8_AcctgTables::PlanStart& start)
+{
+    if (moved.rowsLeft.isEmpty() && moved.pastYearsLeft.isEmpty() && !moved.filled)
         return QString();
     const auto texts = SettingSteps::pageItem(QStringLiteral("main"));
     QString text = texts->ItemValue(QStringLiteral("figures-moved"));
@@ -50,6 +81,8 @@ QString told(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::
                 texts->ItemValue(QStringLiteral("past-years-moved"))
                     .replace(QStringLiteral("#Years#"), moved.pastYearsLeft.join(QStringLiteral(", ")))
                     .replace(QStringLiteral("#Year#"), QString::number(start.year));
+    if (moved.filled)
+        text += QStringLiteral("\n\n") + filledMonths(from, start);
     return text + QStringLiteral("\n\n") + texts->ItemValue(QStringLiteral("figures-put-back"));
 }
 
@@ -79,7 +112,7 @@ QString follow()
     // Every start is laid out from the tables as they were when the wizard opened.
     const WXN8_AcctgTables::StartMoved moved = workbook->FollowStart(*state.opening, state.tables);
     state.tables += moved.before;
-    return told(moved, now);
+    return told(moved, *state.opening, now);
 }
 
 void putBack()

@@ -14,8 +14,9 @@ namespace StartFigures {
 /** The wizard opens on the plan's start as it is now. */
 void open();
 /**
- * The plan's settings "StartingMonth" and "StartingYear" were answered: the figures of the tables follow them. Answers
- * what the user is told of it, or "" when no figure left the tables.
+ * The plan's settings "StartingMonth" and "StartingYear" were answered: the figures of the tables follow them, and the
+ * months that come in take the inputs of the month next to them. Answers what the user is told of it: the rows whose
+ * figures left, the Past Performance years that left and the months filled; "" when no figure left or came in.
  */
 QString follow();
 /** The wizard closes without keeping its answers: the tables as they were when it opened. */

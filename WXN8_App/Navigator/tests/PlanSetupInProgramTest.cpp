@@ -2,6 +2,7 @@
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 #include "../../Shell/tests/SavedWorkbook.h"
+#include "../../Shell/tests/WordProcessorPlanSample.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/PageView/MiscWrap.h"
@@ -318,7 +319,8 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
 }
 
 // The start answered on the workspace's set-up page, a month later: the bakery's typed months follow, each under its
-// own month, and the first month's figures are no longer in the plan's first year.
+// own month, the first month's figures are no longer in the plan's first year, and the new last month takes the
+// inputs of the month before it.
 TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithTheirMonths)
 {
     programtest::ProgramInProcess program(machine);
@@ -340,7 +342,7 @@ TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithThe
     auto* html = show(program, u"setup_dates"_s, u"StartingMonth"_s);
     chooseNext(html, u"StartingMonth"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
-    EXPECT_EQ(units(), before.mid(1) + QList<double>{0});
+    EXPECT_EQ(units(), before.mid(1) + QList<double>{before.last()});
     const QString file = machine.path("work") + u"/moved-start.sbp"_s;
     ASSERT_TRUE(program.app->SavePlan(file, true));
     EXPECT_TRUE(shelltest::balances(file.chopped(4) + u".xlsx"_s))
@@ -492,7 +494,8 @@ INSTANTIATE_TEST_SUITE_P(Samples,
 
 // The garden sample starts in 2027, with its past performance of 2024 to 2026 (sales 118,000, 152,000 and 180,000)
 // and a first year of typed months. Plan Setup moves its start to 2026: each figure follows its month and year, and
-// what no longer fits the tables is said. Kept, the saved plan holds them so; dropped with No, as they were.
+// what no longer fits the tables is said, and so are the months that came in with the first month's inputs. Kept,
+// the saved plan holds them so; dropped with No, as they were.
 class GardenStartMoved : public PlanSetupInProgram, public testing::WithParamInterface<bool>
 {
 protected:
@@ -545,6 +548,9 @@ TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(u"Maintenance contracts"_s)) << told.first().toStdString();
     EXPECT_TRUE(told.first().contains(u"2026"_s)) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(u"January 2026 to December 2026 came into your plan's first year and took the "
+                                      u"figures of January 2027"_s))
+        << told.first().toStdString();
     const QStringList after = saved(program, u"after"_s);
     if (!kept) {
         EXPECT_EQ(after, before);
@@ -554,13 +560,324 @@ TEST_P(GardenStartMoved, EachFigureFollowsItsMonthAndYearAndNoPutsThemBack)
     // The owner's 2024 and 2025 stay under their years; 2026 is now the plan's own first year.
     EXPECT_TRUE(after.contains(u"Years: 2023 2024 2025"_s)) << after.join(u'\n').toStdString();
     EXPECT_TRUE(after.contains(u"Sales: 0 118000 152000"_s)) << after.join(u'\n').toStdString();
-    // The months of 2027 are past the plan's first year now.
-    EXPECT_TRUE(after.contains(u"Maintenance contracts: 0 0 0 0 0 0 0 0 0 0 0 0"_s)) << after.join(u'\n').toStdString();
+    // The months of 2027 are past the plan's first year now; those of 2026 take January 2027's inputs.
+    const QString january = units.first().section(u": "_s, 1).section(u' ', 0, 0);
+    EXPECT_TRUE(after.contains(u"Maintenance contracts: "_s + QStringList(12, january).join(u' ')))
+        << after.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, GardenStartMoved, testing::Values(true, false), [](const auto& info) {
     return std::string(info.param ? "Kept" : "DroppedWithNo");
 });
+
+// The bakery sample, its plan a month later in Plan Setup: the month that comes into the plan's first year takes the
+// inputs of the last month it held, so the pay, rent, utilities, marketing and the books' rows go on as they were,
+// the later years' payroll (twelve times the last month) stays, and the box names the month filled so.
+TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterYearsKeepTheirPayroll)
+{
+    const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    QStringList told;
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                told << text;
+            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                                                                             : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+        });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample));
+    program.app->Document()->Plandata()->Data()->PlanSettings()->Add(u"PSComplete"_s, true);
+    // A row of the books as an import writes it, each month grown by the row's rate, and one typed.
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int books = book.sheetIndex(u"Bookkeeping Expenses"_s);
+    const int sales = book.sheetIndex(u"Sales Forecast"_s);
+    book.setEntry(books, 5, 1, u"Flour"_s);
+    book.setEntry(books, 5, 2, u"0"_s);
+    for (int month = 1; month <= 12; ++month) {
+        book.setEntry(books, 5, month + 2, u"=%1* (1 + B5)"_s.arg(300 + month));
+        book.setEntry(sales, 26, month + 2, QString::number(40 + month));
+    }
+    book.recalc();
+    const auto saved = [&](const QString& name) {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(program.app->SavePlan(file, true));
+        const QString book = file.chopped(4) + u".xlsx"_s;
+        EXPECT_TRUE(shelltest::balances(book)) << shelltest::imbalances(book).join(u'\n').toStdString();
+        return shelltest::savedRows(book, u"table_personnel"_s, 2, 15) +
+               shelltest::savedRows(book, u"db_profit_expenses"_s) +
+               shelltest::savedRows(book, u"db_income_range_cat3"_s) +
+               shelltest::savedRows(book, u"db_sales_values_sales"_s);
+    };
+    const QStringList before = saved(u"before"_s);
+    ASSERT_TRUE(before.contains(
+        u"Total payroll: 4600 4600 4600 5500 5500 5500 5800 5800 5800 5800 5800 5800 65100 71688 73838.64"_s))
+        << before.join(u'\n').toStdString();
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        body->Navigate(u"stepSetStartdate1"_s);
+        auto* month = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartMonth"_s);
+        ASSERT_NE(month, nullptr);
+        month->setCurrentIndex(1);
+        body->wizard()->Nav_Next();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+        form.close();
+    });
+    EXPECT_EQ(setting(program, u"StartingMonth"_s), u"2"_s);
+    const QStringList after = saved(u"after"_s);
+    // Each row's months one column on, the last one the same as the month before it.
+    ASSERT_EQ(after.size(), before.size()) << after.join(u'\n').toStdString();
+    for (qsizetype row = 0; row < before.size(); ++row) {
+        const QString name = before.at(row).section(u": "_s, 0, 0);
+        const QStringList figures = before.at(row).section(u": "_s, 1).split(u' ').mid(0, 12);
+        if (name.isEmpty() || name.startsWith(u"Total"_s) || figures == QStringList(12, u"0"_s))
+            continue;
+        EXPECT_EQ(after.at(row).section(u": "_s, 0, 0), name);
+        EXPECT_EQ(after.at(row).section(u": "_s, 1).split(u' ').mid(0, 12),
+                  figures.mid(1) + QStringList{figures.last()})
+            << name.toStdString();
+    }
+    const QStringList payroll = after.filter(u"Total payroll: "_s);
+    ASSERT_EQ(payroll.size(), 1);
+    EXPECT_TRUE(payroll.first().endsWith(u" 71688 73838.64"_s)) << payroll.first().toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(
+        told.first().contains(u"January 2028 came into your plan's first year and took the figures of December 2027"_s))
+        << told.first().toStdString();
+}
+
+// The bakery sample as a plan file and as the word-processor document File, Export writes of it: Plan Setup moves
+// its start from January to April in both alike, each figure under its own month and the months that come in filled,
+// says so in the same words, and the saved plan opens again with its figures so.
+TEST_F(PlanSetupInProgram, APlanKeptInADocumentMovesItsFiguresWithTheStartAsAPlanFileDoes)
+{
+    const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    ASSERT_FALSE(document.isEmpty());
+    struct Outcome
+    {
+        QStringList told;
+        QStringList units; // the first product's twelve months, after the move
+        QStringList reopened;
+    };
+    const auto units = [](programtest::ProgramInProcess& program) {
+        platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+        const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+        QStringList months;
+        for (int col = 3; col <= 14; ++col)
+            months << book.value(sheet, 5, col).toText();
+        return months;
+    };
+    QStringList before;
+    const auto moved = [&](const QString& plan) {
+        Outcome outcome;
+        Wxn8_SettingRZK::SetupHooks::setQuestion(
+            [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+                if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                    outcome.told << text;
+                return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel
+                           ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                           : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+            });
+        {
+            programtest::ProgramInProcess program(machine);
+            EXPECT_TRUE(program.open(plan)) << plan.toStdString();
+            before = units(program);
+            programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+                auto* body = form.body();
+                body->Navigate(u"stepSetStartdate1"_s);
+                auto* month = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartMonth"_s);
+                ASSERT_NE(month, nullptr);
+                month->setCurrentIndex(3);
+                body->wizard()->Nav_Next();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !outcome.told.isEmpty(); }, 5000));
+                for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)
+                    body->wizard()->Nav_Next();
+                EXPECT_TRUE(form.IsFinished);
+                form.close();
+            });
+            EXPECT_EQ(setting(program, u"StartingMonth"_s), u"4"_s);
+            outcome.units = units(program);
+            EXPECT_TRUE(program.app->SavePlan(QString(), true));
+        }
+        programtest::ProgramInProcess again(machine);
+        EXPECT_TRUE(again.open(plan));
+        outcome.reopened = units(again);
+        return outcome;
+    };
+    const Outcome file = moved(sample);
+    const Outcome word = moved(document);
+    ASSERT_EQ(before.size(), 12);
+    const QStringList expected = before.mid(3) + QStringList(3, before.last());
+    EXPECT_EQ(file.units, expected);
+    EXPECT_EQ(file.reopened, expected);
+    EXPECT_EQ(word.units, expected) << "January's figures stay under January";
+    EXPECT_EQ(word.reopened, expected);
+    ASSERT_EQ(file.told.size(), 1);
+    EXPECT_TRUE(file.told.first().contains(u"Loaves and cakes"_s)) << file.told.first().toStdString();
+    EXPECT_EQ(word.told, file.told);
+}
+
+// Every block of months a row may be typed or imported into, with how its later years run: from the last month
+// (pay, headcount, prices, unit costs) or from the year's total (units, expenses), or none of their own (the rows from
+// the bookkeeping, whose totals grow).
+struct MonthBlock
+{
+    const char* range;
+    bool imported; // a block an import writes, each month grown by the rate in column B
+    enum Years { LastMonth, YearTotal, None } years;
+};
+
+const MonthBlock kMonthBlocks[] = {
+    {"db_sales_units", false, MonthBlock::YearTotal},
+    {"db_sales_prices", false, MonthBlock::LastMonth},
+    {"db_sales_costs", false, MonthBlock::LastMonth},
+    {"db_sales_values_sales", true, MonthBlock::None},
+    {"db_sales_values_costs", true, MonthBlock::None},
+    {"db_personnel_pay", false, MonthBlock::LastMonth},
+    {"db_personnel_count", false, MonthBlock::LastMonth},
+    {"db_personnel_medium", true, MonthBlock::None},
+    {"db_income_range_cat3", true, MonthBlock::None},
+    {"db_profit_expenses", false, MonthBlock::YearTotal},
+};
+
+struct StartMove
+{
+    const char* name;
+    int months;         // later when above 0
+    const char* filled; // what the box says of the months that came in
+};
+
+void PrintTo(const StartMove& move, std::ostream* out)
+{
+    *out << move.name;
+}
+
+const StartMove kStartMoves[] = {
+    {"AMonthLater", 1, "January 2028 came into your plan's first year and took the figures of December 2027"},
+    {"AMonthEarlier", -1, "December 2026 came into your plan's first year and took the figures of January 2027"},
+    {"AYearLater",
+     12,
+     "January 2028 to December 2028 came into your plan's first year and took the figures of December 2027"},
+    {"AYearEarlier",
+     -12,
+     "January 2026 to December 2026 came into your plan's first year and took the figures of January 2027"},
+};
+
+// The partner of the rows inserted into every block: each sample, its start moved by a month and by a year, later and
+// earlier, in Plan Setup, with a row of every block typed and imported month by month. No figure is lost, doubled or
+// left empty: each stands under its own month, and the months that come in take the inputs of the month next to
+// them; the later years follow the new months.
+class StartMovedInEveryBlock : public PlanSetupInProgram,
+                               public testing::WithParamInterface<std::tuple<StartMove, const char*>>
+{
+};
+
+TEST_P(StartMovedInEveryBlock, KeepsEveryFigureUnderItsMonthFillsTheMonthsThatComeInAndTheLaterYearsFollow)
+{
+    const auto& [move, name] = GetParam();
+    const QString sample = machine.copySample(QString::fromLatin1(name));
+    ASSERT_FALSE(sample.isEmpty());
+    QStringList told;
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                told << text;
+            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                                                                             : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+        });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample));
+    ASSERT_EQ(setting(program, u"StartingMonth"_s), u"1"_s);
+    ASSERT_EQ(setting(program, u"StartingYear"_s), u"2027"_s);
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    // The first row of each block: month m holds base + m, typed, and every other month of an imported block as the
+    // import writes it.
+    QMap<QString, QStringList> typed;
+    for (int b = 0; b < int(std::size(kMonthBlocks)); ++b) {
+        const MonthBlock& block = kMonthBlocks[b];
+        const QString range = QString::fromLatin1(block.range);
+        ASSERT_TRUE(book.hasName(range)) << block.range;
+        const int sheet = book.sheetIndex(book.nameRefersTo(range).section(u'!', 0, 0).remove(u'\''));
+        const platform::sheet::Area area = book.nameAreas(range).front();
+        if (block.imported)
+            book.setEntry(sheet, area.row1, 2, u"0"_s);
+        QStringList months;
+        for (int month = 1; month <= 12; ++month) {
+            const QString figure = QString::number(100 * (b + 1) + month);
+            months << figure;
+            book.setEntry(sheet,
+                          area.row1,
+                          2 + month,
+                          block.imported && month % 2 == 0 ? u"=%1* (1 + B%2)"_s.arg(figure).arg(area.row1) : figure);
+        }
+        typed.insert(range, months);
+    }
+    book.recalc();
+    const auto saved = [&](const QString& file) {
+        const QString path = machine.path("work") + u'/' + file + u".sbp"_s;
+        EXPECT_TRUE(program.app->SavePlan(path, true));
+        const QString workbook = path.chopped(4) + u".xlsx"_s;
+        EXPECT_TRUE(shelltest::balances(workbook)) << shelltest::imbalances(workbook).join(u'\n').toStdString();
+        QMap<QString, QStringList> rows;
+        for (const MonthBlock& block : kMonthBlocks) {
+            const QString range = QString::fromLatin1(block.range);
+            rows.insert(range, shelltest::savedRows(workbook, range, 2, 15).value(0).section(u": "_s, 1).split(u' '));
+        }
+        return rows;
+    };
+    const QMap<QString, QStringList> before = saved(u"before"_s);
+    // The new start, from January 2027.
+    const int start = 2027 * 12 + move.months;
+    const int month = start % 12 + 1;
+    const int year = start / 12;
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        body->Navigate(u"stepSetStartdate1"_s);
+        auto* page = body->page(u"stepSetStartdate1"_s);
+        page->findChild<QComboBox*>(u"drpStartMonth"_s)->setCurrentIndex(month - 1);
+        page->findChild<QComboBox*>(u"drpStartYear"_s)->setCurrentText(QString::number(year));
+        body->wizard()->Nav_Next();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+        form.close();
+    });
+    ASSERT_EQ(setting(program, u"StartingMonth"_s), QString::number(month));
+    ASSERT_EQ(setting(program, u"StartingYear"_s), QString::number(year));
+    const QMap<QString, QStringList> after = saved(u"after"_s);
+    for (const MonthBlock& block : kMonthBlocks) {
+        const QString range = QString::fromLatin1(block.range);
+        const QStringList& was = typed.value(range);
+        QStringList months;
+        for (int m = 0; m < 12; ++m) {
+            const int from = m + move.months;
+            months << (from < 0 ? was.first() : from >= 12 ? was.last() : was.at(from));
+        }
+        const QStringList now = after.value(range);
+        ASSERT_EQ(before.value(range).mid(0, 12), was) << block.range;
+        EXPECT_EQ(now.mid(0, 12), months) << block.range;
+        if (block.years == MonthBlock::None)
+            continue;
+        // Year 2 from the new last month or the new year's total, year 3 from year 2, as before the move.
+        const int base = block.years == MonthBlock::LastMonth ? 11 : 12;
+        const double ratio = now.value(base).toDouble() / before.value(range).value(base).toDouble();
+        EXPECT_NEAR(now.value(13).toDouble(), before.value(range).value(13).toDouble() * ratio, 1e-6) << block.range;
+        EXPECT_NEAR(now.value(14).toDouble(), before.value(range).value(14).toDouble() * ratio, 1e-6) << block.range;
+        EXPECT_NE(now.value(13).toDouble(), 0) << block.range;
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QString::fromUtf8(move.filled))) << told.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples,
+                         StartMovedInEveryBlock,
+                         testing::Combine(testing::ValuesIn(kStartMoves),
+                                          testing::Values("HarbourStreetBakery", "GreenLaneGardenServices")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::string(std::get<1>(info.param)) == "HarbourStreetBakery" ? "Bakery"
+                                                                                                   : "Garden");
+                         });
 
 } // namespace
 } // namespace plansetupinprogramtest

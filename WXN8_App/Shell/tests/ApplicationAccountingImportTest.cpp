@@ -750,6 +750,61 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAnd
     EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
 }
 
+// Other books first, then a company file whose year starts in April, with figures the owner typed into the rows from
+// the books: January and February would be before the plan then, so the import stops, names them and changes nothing;
+// June stays in the plan's year. With January and February cleared, the import runs and June's figure follows its
+// month.
+TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilKeepsTheFiguresTypedIntoTheRowsFromTheBooks)
+{
+    QTemporaryDir dir;
+    const QString company = changedCompany(dir, [](platform::xml::XmlNode& record) {
+        record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"April"_s);
+    });
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    const int year = plan().Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt();
+    runImportWizard([&](QDialog& window) { walk(window, renamedCompany(dir), true, {u"expense_forecast"_s}, {}); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    const QString expenses = u"db_income_range_cat3"_s;
+    const auto rowOf = [&](const QString& name) {
+        for (int row = 1; row <= 30; ++row) {
+            if (workbook->GetRangeValues(expenses, row, 1).toString() == name)
+                return row;
+        }
+        return 0;
+    };
+    const int other = rowOf(u"Other"_s);
+    const int rent = rowOf(u"Rent B"_s);
+    ASSERT_GT(other, 0);
+    ASSERT_GT(rent, 0);
+    ASSERT_TRUE(workbook->SetRangeValues(4444, expenses, other, 3));
+    ASSERT_TRUE(workbook->SetRangeValues(6666, expenses, other, 8));
+    ASSERT_TRUE(workbook->SetRangeValues(7777, expenses, rent, 4));
+    const QString file = machine.path("work") + u"/typed.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    workbook->BookViewMaster()->Recalc();
+    const QString before = tables();
+    fiscalYear = u"April %1"_s.arg(year - 1);
+    runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, u"typed-"_s); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-typed-figures"_s) << pages.join(u' ').toStdString();
+    for (const QString& line : {u"Your plan would start in April %1"_s.arg(year),
+                                u"Other: January %1 (4,444)"_s.arg(year),
+                                u"Rent B: February %1 (7,777)"_s.arg(year)})
+        EXPECT_TRUE(outcome.contains(line)) << line.toStdString() << "\n" << outcome.toStdString();
+    EXPECT_FALSE(outcome.contains(u"6,666"_s)) << "June stays in the plan's year";
+    EXPECT_EQ(startingMonth(), 1);
+    EXPECT_EQ(tables(), before);
+    // January and February cleared, June follows its month.
+    ASSERT_TRUE(workbook->SetRangeValues(0, expenses, other, 3));
+    ASSERT_TRUE(workbook->SetRangeValues(0, expenses, rent, 4));
+    ASSERT_TRUE(app->SavePlan(file, true));
+    runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, {}); });
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    EXPECT_EQ(startingMonth(), 4);
+    ASSERT_TRUE(app->SavePlan(file, true));
+    EXPECT_EQ(savedRows(file.chopped(4) + u".xlsx"_s, expenses).filter(QRegularExpression(u"^Other: "_s)),
+              QStringList(u"Other: 0 0 6666 0 0 0 0 0 0 0 0 0"_s));
+}
+
 TEST_F(AccountingImport, ACompanyFileWhoseProgramLacksTheRequestVersionIsRefusedForWhatItLacks)
 {
     platform::xml::XmlDocument books;

@@ -40,6 +40,7 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/WorkbookModel.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -48,7 +49,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -60,6 +63,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
@@ -614,6 +618,32 @@ const SheetCase kSheets[] = {
     {"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}, {"SemicolonsAndDecimalCommas", "Inputs.csv"}};
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
 
+// Finish on the sheets page with nothing ticked says what to do and stays; ticked, the sheet comes in.
+TEST_F(ImportWizardRun, FinishWithNoSheetTickedSaysSoAndStaysOnTheSheets)
+{
+    const QString path = QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx");
+    const qint32 tables = plan().Data()->Tables()->Count();
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().startsWith(u"Tick the sheets"_s)) << boxes.first().toStdString();
+        EXPECT_TRUE(window.isVisible());
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << "the sheets page stays";
+        EXPECT_EQ(plan().Data()->Tables()->Count(), tables);
+        sheets->findChild<QListWidget*>()->item(0)->setCheckState(Qt::Checked);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_NE(plan().Data()->Tables()->ItemByPropertyValue(u"title"_s, u"Inputs"_s), nullptr);
+}
+
 TEST_F(ImportWizardRun, ASheetWhoseNameNoBookHoldsComesInUnderANameItMayHoldBesideTheOthers)
 {
     // The file's second sheet is named "<i>Markup</i>": a "/" is no character of a sheet's name.
@@ -935,6 +965,174 @@ TEST_F(ImportWizardRun, UnitSalesFromAFileSeparatedBySemicolonsFillTheForecast)
         EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
     }
 }
+
+// A workbook a script wrote: the first line's months are formulas whose results the file does not store. The preview
+// shows them worked out, and Finish writes those figures, never zeros.
+TEST_F(ImportWizardRun, UnitSalesThatAreFormulasWithoutStoredResultsAreWorkedOut)
+{
+    platform::sheet::Book units;
+    units.setSheetName(1, u"Monthly units"_s);
+    for (int col = 2; col <= 13; ++col) {
+        units.setEntry(1, 2, col, u"=1000+25*(COLUMN()-2)"_s);
+        units.setEntry(1, 3, col, QString::number(30 + 3 * (col - 2)));
+    }
+    const QString file = machine.path("work") + u"/scripted-units.xlsx"_s;
+    platform::sheet::io::WorkbookFile::save(units, file);
+    {
+        const auto written = platform::sheet::io::WorkbookFile::load(file);
+        ASSERT_EQ(written->formula(1, 2, 2), u"1000+25*(COLUMN()-2)"_s) << "the file holds the formula";
+    }
+    QString preview;
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, file);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+        if (QTableWidgetItem* first = cells->Grid()->item(1, 1))
+            preview = first->text();
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(preview, u"1000"_s) << "the preview shows the figure worked out";
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
+        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
+    }
+}
+
+// A cell whose formula the file gives no result for, and which no engine of this program reads (an intersection of
+// ranges): it is named, not taken as 0, and the forecast stays as it was.
+TEST_F(ImportWizardRun, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
+{
+    platform::sheet::io::WorkbookModel model;
+    platform::sheet::io::SheetModel units;
+    units.name = u"Monthly units"_s;
+    for (int row = 2; row <= 3; ++row) {
+        for (int col = 2; col <= 13; ++col) {
+            platform::sheet::io::CellRecord cell{
+                row, col, platform::sheet::io::CellValue::fromNumber(100 + col), {}, 0};
+            if (row == 2 && col == 4)
+                cell = {row, col, {}, u"SUM(B2:C2 C2:D2)"_s, 0};
+            units.cells.push_back(cell);
+        }
+    }
+    model.sheets.push_back(units);
+    const QString file = machine.path("work") + u"/unworked.xlsx"_s;
+    platform::sheet::io::WorkbookFile::save(model, file);
+    const platform::sheet::Book& plan = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int forecast = plan.sheetIndex(u"Sales Forecast"_s);
+    QStringList before;
+    for (int col = 3; col <= 14; ++col)
+        before << plan.value(forecast, 5, col).toText();
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, file);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        cells->Text()->setText(u"B2:M3"_s);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
+    });
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(u"Cell D2 holds a formula whose result the file does not keep"_s))
+        << boxes.first().toStdString();
+    QStringList after;
+    for (int col = 3; col <= 14; ++col)
+        after << plan.value(forecast, 5, col).toText();
+    EXPECT_EQ(after, before);
+}
+
+// The same months in the other forms separated files come in: split by vertical bars, with thousands grouped by
+// commas in quotes (read so in a region that writes its numbers otherwise too), and saved as "Unicode text" (UTF-16
+// with its mark).
+struct SeparatedUnitsCase
+{
+    const char* name;
+    QByteArray (*bytes)();
+    QLocale::Language region = QLocale::English;
+};
+
+QString unitSalesLines(QChar separator, bool groupedThousands)
+{
+    QStringList lines{u"Units sold"_s + separator +
+                      QStringList{u"January"_s,
+                                  u"February"_s,
+                                  u"March"_s,
+                                  u"April"_s,
+                                  u"May"_s,
+                                  u"June"_s,
+                                  u"July"_s,
+                                  u"August"_s,
+                                  u"September"_s,
+                                  u"October"_s,
+                                  u"November"_s,
+                                  u"December"_s}
+                          .join(separator)};
+    for (const auto& [name, first, step] : {std::tuple{u"Catering"_s, 1000, 25}, std::tuple{u"Drinks"_s, 30, 3}}) {
+        QStringList fields{name};
+        for (int month = 0; month < 12; ++month) {
+            const int units = first + step * month;
+            fields << (groupedThousands && units >= 1000
+                           ? u"\"%1,%2\""_s.arg(units / 1000).arg(units % 1000, 3, 10, QChar(u'0'))
+                           : QString::number(units));
+        }
+        lines << fields.join(separator);
+    }
+    return lines.join(u"\r\n"_s) + u"\r\n"_s;
+}
+
+const SeparatedUnitsCase kSeparatedUnits[] = {
+    {"VerticalBars", [] { return unitSalesLines(u'|', false).toUtf8(); }},
+    {"QuotedThousands", [] { return unitSalesLines(u',', true).toUtf8(); }, QLocale::German},
+    {"Utf16",
+     [] {
+         const QString text = unitSalesLines(u'\t', false);
+         QByteArray bytes("\xFF\xFE");
+         for (const QChar c : text)
+             bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+         return bytes;
+     }},
+};
+
+class ImportWizardSeparatedUnits : public ImportWizardRun, public testing::WithParamInterface<SeparatedUnitsCase>
+{
+};
+
+TEST_P(ImportWizardSeparatedUnits, FillTheForecast)
+{
+    const QString file = machine.path("work") + u"/units.csv"_s;
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(GetParam().bytes());
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(GetParam().region));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, file);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
+        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         ImportWizardSeparatedUnits,
+                         testing::ValuesIn(kSeparatedUnits),
+                         testsupport::CaseName{});
 
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
 TEST_P(ImportWizardUnitSales, BackFromTheLastPageLeadsOnAgainAndTheImportStillWorks)

@@ -323,7 +323,8 @@ struct StartMovedCase
     int year;
 };
 
-class OdbcStartMoved : public OdbcImport, public ::testing::WithParamInterface<StartMovedCase>
+/** The sample plan starting in January 2025, and forecasts from books in turn. */
+class OdbcOnA2025Plan : public OdbcImport
 {
 protected:
     QString planFile() override
@@ -336,6 +337,10 @@ protected:
         sources.addSqlite(source, kFixtures + QString::fromLatin1(books.fixture));
         return walk(books.ledger ? kLedger : kPayroll, source, forecast(QString::fromLatin1(year)));
     }
+};
+
+class OdbcStartMoved : public OdbcOnA2025Plan, public ::testing::WithParamInterface<StartMovedCase>
+{
 };
 
 TEST_P(OdbcStartMoved, TheRowsOfTheFirstImportFollowTheirMonthsAndThoseThatLeaveAreNamed)
@@ -408,6 +413,65 @@ const StartMovedCase kStartMoves[] = {
      2024},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+
+// The bakery's plan of 2025 from books of that year, switched to amounts, with figures the owner typed into the rows
+// from the books: Other sales January 4,444 and June 6,666, and 7,777 over the imported February of Bread Sales,
+// saved. Books of 2024 would take the typed figures out of the plan's first year: the import stops before it reads
+// them, names the typed figures and changes nothing; cleared, they no longer stop it.
+class OdbcTypedFigures : public OdbcOnA2025Plan
+{
+protected:
+    bool withBakeryFigures() override { return true; }
+    int rowOf(const QString& name)
+    {
+        for (int row = 1; row <= 12; ++row) {
+            if (app->Document()->Workbook()->GetRangeValues(kSales, row, 1).toString() == name)
+                return row;
+        }
+        return 0;
+    }
+    QStringList salesSaved(const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        const QStringList rows = savedRows(file.chopped(4) + u".xlsx"_s, kSales);
+        return rows.filter(QRegularExpression(u"^(Other sales|Bread Sales): "_s));
+    }
+};
+
+TEST_F(OdbcTypedFigures, StopAnImportThatWouldTakeThemOutOfThePlansFirstYear)
+{
+    QStringList pages = imported(kBirchBooks, "January 2025");
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    const int other = rowOf(u"Other sales"_s);
+    const int bread = rowOf(u"Bread Sales"_s);
+    ASSERT_GT(other, 0) << blocks(kSales).toStdString();
+    ASSERT_GT(bread, 0) << blocks(kSales).toStdString();
+    ASSERT_TRUE(workbook->SetRangeValues(4444, kSales, other, 3));
+    ASSERT_TRUE(workbook->SetRangeValues(6666, kSales, other, 8));
+    ASSERT_TRUE(workbook->SetRangeValues(7777, kSales, bread, 4));
+    const QStringList typed = salesSaved(u"typed"_s);
+    ASSERT_EQ(typed,
+              QStringList({u"Other sales: 4444 0 0 0 0 6666 0 0 0 0 0 0"_s,
+                           u"Bread Sales: 3010 7777 3030 3040 3050 3060 3070 3080 3090 3100 3110 3120"_s}));
+    pages = imported(kAlderBooks, "January 2024");
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << lastCaption.toStdString();
+    EXPECT_FALSE(nextEnabled);
+    for (const QString& line : {u"Your plan would start in January 2024"_s,
+                                u"Other sales: January 2025 (4,444), June 2025 (6,666)"_s,
+                                u"Bread Sales: February 2025 (7,777)"_s})
+        EXPECT_TRUE(lastCaption.contains(line)) << line.toStdString() << "\n" << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
+    EXPECT_EQ(salesSaved(u"refused"_s), typed);
+    // Cleared, the figures no longer stop the import.
+    for (const auto& [row, col] : {std::pair{other, 3}, std::pair{other, 8}, std::pair{bread, 4}})
+        ASSERT_TRUE(workbook->SetRangeValues(0, kSales, row, col));
+    ASSERT_TRUE(app->SavePlan(machine.path("work") + u"/cleared.sbp"_s, true));
+    pages = imported(kAlderBooks, "January 2024");
+    EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+}
 
 // Payroll books that keep no wages: without the table of wages, or without employees too.
 class OdbcBooksWithoutWages : public OdbcImport, public ::testing::WithParamInterface<const char*>
@@ -719,13 +783,13 @@ const PastPerformanceCase kPastPerformanceCases[] = {
      {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 141575.6"_s, u"Cash: 0 1001 -5.46"_s},
      "April 2021 to March 2023",
      "2024"},
-    // A business that began in January 2025: the expenses of April 2024 to March 2025 are in the ledger, and the
+    // A business that began in April 2024: the expenses of April 2024 to March 2025 are in the ledger, and the
     // three years before them all come before it, so they keep what the owner typed for them.
     {"EveryYearBeforeTheLedgerBegins",
-     "1",
+     "4",
      "2025",
      1,
-     33,
+     24,
      nullptr,
      {u"Years: 2021 2022 2023"_s, u"Sales: 0 111 222"_s, u"Cash: 0 1001 1002"_s},
      "April 2021 to March 2024",
@@ -737,6 +801,53 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          OdbcPastPerformance,
                          ::testing::ValuesIn(kPastPerformanceCases),
                          testsupport::CaseName{});
+
+// The catering ledger kept in years from July (July 2024 to June 2025 and the two before), for a trading business
+// whose plan starts in January: its past figures are of the last July-to-June year that ends before the plan, never
+// the one that holds the plan's start, and the last page says how Past Performance heads such years.
+struct JulyLedgerCase
+{
+    const char* name;
+    const char* year; // the plan's first, in January
+    QStringList said; // what the last page says of the years read
+    int startingYear; // the plan's first year after the import
+};
+
+class OdbcJulyLedger : public OdbcImport, public ::testing::WithParamInterface<JulyLedgerCase>
+{
+protected:
+    QString planFile() override
+    {
+        return samplePlanWith(u"trading.sbp"_s,
+                              {{u"Startup"_s, u"False"_s},
+                               {u"StartingMonth"_s, u"1"_s},
+                               {u"StartingYear"_s, QString::fromLatin1(GetParam().year)}});
+    }
+};
+
+TEST_P(OdbcJulyLedger, ReadsThePastYearThatEndsBeforeThePlan)
+{
+    const JulyLedgerCase& c = GetParam();
+    const QString database = sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    ASSERT_TRUE(platform::odbc::testing::executeSql(database, u"UPDATE Company SET Start_Month = 7"_s));
+    walk(kLedger, kCatering, pastOf({u"expense"_s, u"past"_s}));
+    for (const QString& said : c.said)
+        EXPECT_TRUE(lastCaption.contains(said)) << said.toStdString() << "\n" << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), c.startingYear);
+}
+
+const JulyLedgerCase kJulyLedgers[] = {
+    // The year before the plan, July 2025 to June 2026, is after the ledger's last.
+    {"AYearAfterTheLedger", "2027", {u"Your books hold no figures for July 2025 to June 2026."_s}, 2027},
+    // July 2023 to June 2024 is in the ledger: the plan then starts in July 2023, its past years headed 2020 to 2022.
+    {"AYearTheLedgerHolds",
+     "2025",
+     {u"your plan now starts in July 2023, with the financial year they were read from"_s,
+      u"Past Performance heads each of its financial years with the calendar year the year begins in: 2020 stands for "
+      u"July 2020 to June 2021"_s},
+     2023},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, OdbcJulyLedger, ::testing::ValuesIn(kJulyLedgers), testsupport::CaseName{});
 
 // A business already trading whose plan starts in April 2025.
 class OdbcImportOnATradingPlan : public OdbcImport

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace platform::sheet::io {
@@ -25,8 +26,40 @@ constexpr char16_t kHigh1252[32] = {
     0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+/** The byte order of UTF-16 text without its mark, told by its Latin letters: every second byte of them is zero. */
+std::optional<QStringDecoder::Encoding> utf16Unmarked(const QByteArray& bytes)
+{
+    const qsizetype length = qMin<qsizetype>(bytes.size() & ~qsizetype(1), 512);
+    if (length < 4)
+        return std::nullopt;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < length; i += 2) {
+        evenZeros += bytes[i] == '\0';
+        oddZeros += bytes[i + 1] == '\0';
+    }
+    const qsizetype pairs = length / 2;
+    if (evenZeros == 0 && oddZeros * 10 >= pairs * 9)
+        return QStringDecoder::Utf16LE;
+    if (oddZeros == 0 && evenZeros * 10 >= pairs * 9)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 QString decode(QByteArray bytes)
 {
+    // UTF-16, as spreadsheet programs save "Unicode text": by its mark, or by the zeros of its Latin letters.
+    std::optional<QStringDecoder::Encoding> utf16;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        utf16 = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+        bytes.remove(0, 2);
+    } else {
+        utf16 = utf16Unmarked(bytes);
+    }
+    if (utf16) {
+        QStringDecoder decoder(*utf16, QStringDecoder::Flag::Stateless);
+        return decoder.decode(bytes);
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -128,10 +161,20 @@ QString withDecimalPoint(const QString& text)
     return plain.replace(u',', u'.');
 }
 
+/** "1,234.56" as "1234.56": thousands grouped by commas, as a quoted field of a comma file writes them. */
+QString withoutGrouping(const QString& text)
+{
+    static const QRegularExpression grouped(u"^[-+(]?\\d{1,3}(,\\d{3})+(\\.\\d+)?\\)?%?$"_s);
+    QString plain = text;
+    if (grouped.match(plain).hasMatch())
+        plain.remove(u',');
+    return plain;
+}
+
 CellValue valueOf(const QString& field, bool decimalComma)
 {
     // A number is read from its en-US form; the field's own text stays as it is.
-    const QString t = decimalComma ? withDecimalPoint(field.trimmed()) : field.trimmed();
+    const QString t = decimalComma ? withDecimalPoint(field.trimmed()) : withoutGrouping(field.trimmed());
     if (t.isEmpty())
         return {};
     double number = 0;
@@ -159,7 +202,7 @@ QChar CsvReader::separatorOf(const QString& text)
     // others, and when none splits a line.
     QChar best = u',';
     qsizetype bestLines = 0;
-    for (const QChar candidate : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+    for (const QChar candidate : {QChar(u','), QChar(u';'), QChar(u'\t'), QChar(u'|')}) {
         QHash<qsizetype, qsizetype> linesOfFields;
         for (const QStringList& line : sampleLines(text, candidate)) {
             if (line.size() > 1)

@@ -17,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::sheet::io {
@@ -139,6 +140,12 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
     model = {};
     // The dependency graph is built here, so that the first recalculation costs what any later one does.
     buildDependencies(book->data());
+    // A file written without the results of its formulas (as scripts write them) gets them worked out here, so that
+    // every reader sees the figures another spreadsheet program would show.
+    const std::vector<Cell>& cells = book->data().cells;
+    const auto withoutResult = [](const Cell& cell) { return cell.formula && cell.value.isEmpty(); };
+    if (std::any_of(cells.cbegin(), cells.cend(), withoutResult))
+        book->recalc();
     if (type)
         *type = found;
     if (warnings)

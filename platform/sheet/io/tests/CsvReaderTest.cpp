@@ -1,5 +1,7 @@
 #include "platform/sheet/io/CsvReader.h"
 
+#include <QtCore/QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace platform::sheet::io;
@@ -42,6 +44,50 @@ TEST(CsvReader, FallsBackToWindows1252WhenTheBytesAreNoUtf8)
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0].value.text, QString::fromUtf8("caf\xC3\xA9"));
     EXPECT_EQ(cells[1].value.text, QString::fromUtf8("\xE2\x82\xAC" "5"));
+}
+
+// Thousands grouped by commas stand in quotes in a comma file: read in their en-US form whatever the user's region.
+TEST(CsvReader, QuotedThousandsOfACommaFileAreNumbersInEveryRegion)
+{
+    const QLocale before;
+    for (const QLocale& region : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(region.name().toStdString());
+        QLocale::setDefault(region);
+        const auto cells = cellsOf("Fee,\"1,001\",\"paid monthly, by card\"\nTotal,\"-12,345,678.5\",x\nRate,12.5,y\n");
+        QLocale::setDefault(before);
+        ASSERT_EQ(cells.size(), 9u);
+        EXPECT_EQ(cells[1].value, CellValue::fromNumber(1001));
+        EXPECT_EQ(cells[2].value, CellValue::fromText("paid monthly, by card"));
+        EXPECT_EQ(cells[4].value, CellValue::fromNumber(-12345678.5));
+        EXPECT_EQ(cells[7].value, CellValue::fromNumber(12.5));
+    }
+}
+
+// "Unicode text" as spreadsheet programs save it: UTF-16 in either byte order, with its mark or without.
+TEST(CsvReader, ReadsUtf16TextWithOrWithoutItsMark)
+{
+    const QString text = QString::fromUtf8("Caf\xC3\xA9\t1,001\t12.5\r\nTea\t3\t4\r\n");
+    const auto utf16 = [&](bool littleEndian, bool mark) {
+        QByteArray bytes = mark ? QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") : QByteArray();
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+        }
+        return bytes;
+    };
+    for (const bool littleEndian : {true, false}) {
+        for (const bool mark : {true, false}) {
+            SCOPED_TRACE(std::string(littleEndian ? "little" : "big") + (mark ? " with mark" : " without"));
+            const auto cells = cellsOf(utf16(littleEndian, mark));
+            ASSERT_EQ(cells.size(), 6u);
+            EXPECT_EQ(cells[0].value, CellValue::fromText(QString::fromUtf8("Caf\xC3\xA9")));
+            EXPECT_EQ(cells[1].value, CellValue::fromNumber(1001));
+            EXPECT_EQ(cells[2].value, CellValue::fromNumber(12.5));
+            EXPECT_EQ(cells[5].row, 2);
+            EXPECT_EQ(cells[5].value, CellValue::fromNumber(4));
+        }
+    }
 }
 
 TEST(CsvReader, LeavesOutFieldsBeyondTheSheet)
@@ -113,6 +159,11 @@ const SeparatedCase kSeparated[] = {
      u',',
      false,
      {CellValue::fromNumber(12.5), CellValue::fromNumber(3.25)}},
+    {"Pipes",
+     "Rate|12.5|per hour\nFee|1,234.56|paid monthly, by card. Or cash\n",
+     u'|',
+     false,
+     {CellValue::fromNumber(12.5), CellValue::fromNumber(1234.56)}},
     // A title line above the figures, and a line of one field between them.
     {"SemicolonsOnMostLines",
      "Figures for 2025\nRate;12,5;per hour\n\nFee;3,25;paid monthly, by card. Or cash\n",

@@ -324,6 +324,27 @@ TEST(WorkbookFile, LoadedBookRecalculatesWhatTheFileLeftStale)
     }
 }
 
+// A file whose formulas come without their results, as scripts write them: every reader sees them worked out, on
+// this sheet and across sheets, and the book read is as the file left it.
+TEST(WorkbookFile, FormulasWithoutStoredResultsAreWorkedOutWhenTheFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scripted.xlsx");
+    {
+        Book book;
+        book.addSheet("Other");
+        book.setValue(2, 1, 1, Value::fromNumber(7));
+        book.setValue(1, 1, 1, Value::fromNumber(2));
+        book.setFormula(1, 2, 1, "A1*10");
+        book.setFormula(1, 3, 1, "Other!A1+A2");
+        WorkbookFile::save(book, path); // never recalculated: the file holds no results
+    }
+    const auto book = WorkbookFile::load(path);
+    EXPECT_EQ(book->value(1, 2, 1).number(), 20);
+    EXPECT_EQ(book->value(1, 3, 1).number(), 27);
+    EXPECT_FALSE(book->isModified());
+}
+
 TEST(WorkbookFile, FileThatHidesEverySheetShowsItsFirst)
 {
     WorkbookModel model;
