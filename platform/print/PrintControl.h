@@ -202,6 +202,8 @@ public:
     qint32 deviceCount() const;
     /** The paper, as width and height of a portrait page; letter (12240 by 15840) until set. */
     void setPaperSize(qint32 width, qint32 height);
+    qint32 paperWidth() const { return m_paperWidth; }
+    qint32 paperHeight() const { return m_paperHeight; }
     /** Size of the current page, or of the next when no page is open. */
     qint32 pageWidth() const;
     qint32 pageHeight() const;
