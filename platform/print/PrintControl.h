@@ -232,7 +232,7 @@ public:
     virtual void setAbortWindow(bool show);
     /** Prints the kept pages on the printer (or the print file); raises PrinterError when it cannot. */
     virtual void printDoc(bool showDialog);
-    /** Kind 0: the printer dialog. Returns 1 when the user confirmed (printer and copies then change), else 0. */
+    /** Kind 0: the printer dialog; 1 when the user confirmed (printer, copies and paper then change), else 0. */
     virtual qint32 printDialog(qint32 kind);
     /** Prints into a PDF file instead of the printer; "" prints on the printer again. */
     void setPrintFile(const QString& path) { m_printFile = path; }

@@ -1,6 +1,7 @@
 #include "platform/print/PrintControl.h"
 
 #include "platform/print/PageRenderer.h"
+#include "platform/print/PaperSize.h"
 #include "platform/print/RtfWriter.h"
 #include "platform/print/SystemPrinters.h"
 #include "platform/print/TextMetrics.h"
@@ -308,11 +309,16 @@ qint32 PrintControl::printDialog(qint32 kind)
 {
     if (kind != 0)
         return 0;
-    const std::optional<PrinterChoice> chosen = SystemPrinters::current().setUp({device(), m_copies, {}}, nullptr);
+    const QPageSize paper = PaperSize::ofTwips(m_paperWidth, m_paperHeight);
+    const std::optional<PrinterChoice> chosen = SystemPrinters::current().setUp({device(), m_copies, paper}, nullptr);
     if (!chosen)
         return 0;
     m_device = chosen->printer;
     m_copies = qMax(1, chosen->copies);
+    if (chosen->paper.isValid()) {
+        const QSize sheet = PaperSize::twips(chosen->paper);
+        setPaperSize(sheet.width(), sheet.height());
+    }
     return 1;
 }
 
