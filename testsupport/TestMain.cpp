@@ -18,6 +18,9 @@ int main(int argc, char** argv)
         qputenv("WXN8_USER_SETTINGS", (settingsDir.path() + QStringLiteral("/user")).toUtf8());
     if (!std::getenv("WXN8_MACHINE_SETTINGS"))
         qputenv("WXN8_MACHINE_SETTINGS", (settingsDir.path() + QStringLiteral("/machine")).toUtf8());
+    // Nor the machine's printers: the print system is asked at a socket where none listens.
+    if (!std::getenv("CUPS_SERVER"))
+        qputenv("CUPS_SERVER", (settingsDir.path() + QStringLiteral("/no-printers")).toUtf8());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 #ifdef WXN8_GUI_TESTS
     if (!std::getenv("QT_QPA_PLATFORM"))

@@ -1,6 +1,7 @@
 #include "WXN8_App/Options/PropsPrinting.h"
 
 #include "WXN8_App/Helper/AppCalls.h"
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Options/FontPage.h"
 #include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Options/PropsDesktop.h"
@@ -16,7 +17,9 @@
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "common/widgets/ResXMLMessageItem.h"
 #include "platform/com/Variant.h"
+#include "platform/print/PaperSize.h"
 
+#include <QtCore/QLocale>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -105,6 +108,26 @@ const MarginOption kMargins[] = {{u"margintop", u"&Top:", u"1.0"},
                                  {u"marginright", u"&Right:", u"0.5"},
                                  {u"marginindent", u"Topic I&ndent from Left margin:", u"0.5"}};
 
+constexpr double kCentimetresPerInch = 2.54;
+constexpr double kMillimetresPerInch = 25.4;
+
+// The papers offered, by the keys a plan stores; a plan's other paper joins them.
+const char16_t* const kPapers[] = {u"Letter", u"Legal", u"A4", u"A5", u"Executive"};
+
+QString printingText(const QString& id)
+{
+    return appText(u"options_printing"_s, id);
+}
+
+/** Inches in a text stored with up to four decimals (at least two) and the inch mark. */
+QString inchesText(double inches)
+{
+    QString text = QString::number(inches, 'f', 4);
+    while (text.endsWith(u'0') && text.indexOf(u'.') < text.size() - 3)
+        text.chop(1);
+    return text + u'"';
+}
+
 const BoxOption* boxOption(const QString& key)
 {
     for (const BoxOption& option : kBoxes) {
@@ -128,6 +151,26 @@ QWidget* propsPrintingPadded(QWidget* content)
 QString PropsPrinting::formatMargin(const QString& text)
 {
     return QString::number(leadingNumber(text), 'f', 2) + u"\""_s;
+}
+
+QString PropsPrinting::shownMargin(const QString& stored, bool inches)
+{
+    if (inches)
+        return formatMargin(stored);
+    const QString number = QLocale().toString(leadingNumber(stored) * kCentimetresPerInch, 'f', 2);
+    return QString(number + u' ' + printingText(u"unit_cm"_s)).trimmed();
+}
+
+QString PropsPrinting::storedMargin(const QString& typed, bool inches)
+{
+    QString text = typed.trimmed().toLower();
+    text.replace(QLocale().decimalPoint(), u"."_s);
+    const double number = leadingNumber(text);
+    if (text.endsWith(u"mm"_s))
+        return inchesText(number / kMillimetresPerInch);
+    if (text.endsWith(u"cm"_s) || (!inches && !text.endsWith(u'"')))
+        return inchesText(number / kCentimetresPerInch);
+    return formatMargin(text);
 }
 
 PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPrinting, parent)
@@ -176,6 +219,14 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
 
     auto* margins = new QWidget;
     auto* marginLayout = new QGridLayout(margins);
+    m_paper = new QComboBox;
+    m_paper->setObjectName(u"cboPaperSize"_s);
+    auto* paperLabel = new QLabel(printingText(u"lblPaperSize"_s));
+    paperLabel->setObjectName(u"lblPaperSize"_s);
+    paperLabel->setBuddy(m_paper);
+    marginLayout->addWidget(paperLabel, 0, 0);
+    marginLayout->addWidget(m_paper, 0, 1, 1, 2, Qt::AlignLeft);
+    connect(m_paper, &QComboBox::activated, this, [this] { MarkDirty(); });
     for (size_t i = 0; i < m_margins.size(); ++i) {
         m_margins[i] = new QLineEdit;
         m_margins[i]->setObjectName(u"txtMargin"_s + QString::number(i));
@@ -183,16 +234,16 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
         m_margins[i]->installEventFilter(this);
         auto* label = new QLabel(QString::fromUtf16(kMargins[i].label));
         label->setBuddy(m_margins[i]);
-        marginLayout->addWidget(label, int(i), 0);
-        marginLayout->addWidget(m_margins[i], int(i), 1);
+        marginLayout->addWidget(label, int(i) + 1, 0);
+        marginLayout->addWidget(m_margins[i], int(i) + 1, 1);
         if (i == 4)
             m_indentLabel = label;
-        connect(m_margins[i], &QLineEdit::editingFinished, this, [edit = m_margins[i]] {
-            edit->setText(formatMargin(edit->text()));
+        connect(m_margins[i], &QLineEdit::editingFinished, this, [this, edit = m_margins[i]] {
+            edit->setText(shownMargin(storedMargin(edit->text(), m_inches), m_inches));
         });
     }
     marginLayout->setColumnStretch(2, 1);
-    marginLayout->setRowStretch(5, 1);
+    marginLayout->setRowStretch(6, 1);
 
     auto* styles = new QWidget;
     auto* stylesLayout = new QGridLayout(styles);
@@ -426,9 +477,14 @@ void PropsPrinting::Init()
         const QString initial = FontPage::GetInitFontXML(QString::fromUtf16(kFonts[i].name), kFonts[i].size);
         m_fonts[i]->DeserializeFontFormat(com::CStr(ReadOption(QString::fromUtf16(kFonts[i].key), initial)));
     }
-    for (size_t i = 0; i < m_margins.size(); ++i)
-        m_margins[i]->setText(formatMargin(
-            com::CStr(ReadOption(QString::fromUtf16(kMargins[i].key), QString::fromUtf16(kMargins[i].defaultValue)))));
+    m_inches = platform::print::PaperSize::usesInches(QLocale());
+    for (size_t i = 0; i < m_margins.size(); ++i) {
+        m_storedMargins[i] =
+            com::CStr(ReadOption(QString::fromUtf16(kMargins[i].key), QString::fromUtf16(kMargins[i].defaultValue)));
+        m_margins[i]->setText(shownMargin(m_storedMargins[i], m_inches));
+        m_shownMargins[i] = m_margins[i]->text();
+    }
+    initPaper();
     const QString style = com::CStr(ReadOption(u"defaultTableStyle"_s, QString()));
     int selected = m_styles->currentIndex() < 0 ? 0 : m_styles->currentIndex();
     if (!style.isEmpty()) {
@@ -464,10 +520,34 @@ void PropsPrinting::Save()
     }
     for (size_t i = 0; i < m_fonts.size(); ++i)
         WriteOption(QString::fromUtf16(kFonts[i].key), m_fonts[i]->SerializeFontFormat());
-    for (size_t i = 0; i < m_margins.size(); ++i)
-        WriteOption(QString::fromUtf16(kMargins[i].key), formatMargin(m_margins[i]->text()));
+    for (size_t i = 0; i < m_margins.size(); ++i) {
+        // A margin left as it was shown keeps the value it had, not one rounded to what the box shows.
+        const QString text = m_margins[i]->text();
+        WriteOption(QString::fromUtf16(kMargins[i].key),
+                    text == m_shownMargins[i] && !m_inches ? inchesText(leadingNumber(m_storedMargins[i]))
+                                                           : storedMargin(text, m_inches));
+    }
+    if (m_paper->currentIndex() >= 0)
+        WriteOption(u"papersize"_s, m_paper->currentData().toString());
     if (m_styles->currentIndex() >= 0)
         WriteOption(u"defaultTableStyle"_s, m_styles->currentData().toString());
+}
+
+void PropsPrinting::initPaper()
+{
+    using platform::print::PaperSize;
+    const QString stored = PaperSize::key(
+        PaperSize::fromKey(com::CStr(ReadOption(u"papersize"_s, PaperSize::key(PaperSize::defaultPaper())))));
+    m_paper->clear();
+    for (const char16_t* key : kPapers) {
+        const QString name = printingText(u"paper_"_s + QString::fromUtf16(key));
+        m_paper->addItem(name.isEmpty() ? PaperSize::fromKey(QString::fromUtf16(key)).name() : name,
+                         QString::fromUtf16(key));
+    }
+    // A paper of the plan's own (one a printer offered) is offered as well.
+    if (!stored.isEmpty() && m_paper->findData(stored) < 0)
+        m_paper->addItem(PaperSize::fromKey(stored).name(), stored);
+    m_paper->setCurrentIndex(qMax(0, m_paper->findData(stored)));
 }
 
 void PropsPrinting::SetView(const QString& view)
@@ -489,13 +569,15 @@ bool PropsPrinting::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        edit->setText(formatMargin(edit->text()));
+        edit->setText(shownMargin(storedMargin(edit->text(), m_inches), m_inches));
         focusNextChild();
         return true;
     }
     const QString text = key->text();
+    // A number, in the locale's unit or followed by the inch mark, "cm" or "mm".
     const bool allowed = key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Backspace ||
                          key->key() == Qt::Key_Tab || text == u"\""_s || text == u"."_s ||
+                         text == QLocale().decimalPoint() || text == u" "_s || text == u"c"_s || text == u"m"_s ||
                          (text.size() == 1 && text.at(0).isDigit());
     if (!allowed)
         return true;
@@ -515,7 +597,7 @@ bool PropsPrinting::applySetting(const QString& name, const QString& value)
 {
     if (name.startsWith(u"txtMargin"_s)) {
         if (QLineEdit* edit = findChild<QLineEdit*>(name)) {
-            edit->setText(formatMargin(value));
+            edit->setText(shownMargin(storedMargin(value, m_inches), m_inches));
             MarkDirty();
             return true;
         }

@@ -22,6 +22,7 @@
 #include "platform/com/Clock.h"
 #include "platform/com/Date.h"
 #include "platform/com/Variant.h"
+#include "platform/print/PaperSize.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
@@ -321,8 +322,15 @@ void TreeChartWrapper::InitHeightandWidth()
     const double left = inches(printSetting(u"marginleft"_s, u"1.0"_s));
     const double right = inches(printSetting(u"marginright"_s, u"0.5"_s));
     const double indent = inches(printSetting(u"marginindent"_s, u"0.5"_s));
-    m_control->setMaxHeight(qint32(15840 - com::roundHalfEven((top + bottom) * 1440) + PageAllowance));
-    m_control->setMaxWidth(qint32(12240 - com::roundHalfEven((left + right + indent) * 1440) + PageAllowance));
+    // The drawing fits the page of the plan's paper.
+    using platform::print::PaperSize;
+    const QString fallback = PaperSize::key(PaperSize::defaultPaper());
+    QPageSize paper = PaperSize::fromKey(printSetting(u"papersize"_s, fallback));
+    if (!paper.isValid())
+        paper = PaperSize::fromKey(fallback);
+    const QSize sheet = PaperSize::twips(paper);
+    m_control->setMaxHeight(qint32(sheet.height() - com::roundHalfEven((top + bottom) * 1440) + PageAllowance));
+    m_control->setMaxWidth(qint32(sheet.width() - com::roundHalfEven((left + right + indent) * 1440) + PageAllowance));
 }
 
 void TreeChartWrapper::DeserializeResources(const platform::xml::XmlNode& ResourceData)

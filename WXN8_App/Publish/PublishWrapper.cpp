@@ -276,7 +276,20 @@ void PublishWrapper::onGetPrintDevices(QVariant& colDevices, QString& CurrDevice
 
 void PublishWrapper::onShowPrinterSetup()
 {
-    skipping([&] { need(m_printExport).ShowPrinterSetup(); });
+    skipping([&] { showPrinterSetup(need(m_printExport)); });
+}
+
+bool PublishWrapper::showPrinterSetup(IPrintExport& engine)
+{
+    const QSize planSheet = paperTwips();
+    engine.Execute(u"papersize"_s, QVariantList{planSheet.width(), planSheet.height()});
+    if (!engine.ShowPrinterSetup())
+        return false;
+    // The paper chosen there is the plan's from now on, for its prints and its documents alike.
+    const QVariantList sheet = engine.Execute(u"papersize"_s).toList();
+    if (sheet.size() == 2)
+        skipping([&] { setPaperTwips(QSize(com::CLng(sheet.at(0)), com::CLng(sheet.at(1)))); });
+    return true;
 }
 
 void PublishWrapper::onShowSelectItems(QVariant& colSelectedItems)
@@ -520,7 +533,7 @@ bool PublishWrapper::PreparePrintExport(bool force, qint32 docType, const QStrin
     }
     IPrintExport& engine = need(m_printExport);
     if (m_printerDevice.isEmpty() && m_job.JobDocType == pdtPrinter) {
-        if (!engine.ShowPrinterSetup()) {
+        if (!showPrinterSetup(engine)) {
             m_printExport.reset();
             return false;
         }
@@ -571,6 +584,8 @@ bool PublishWrapper::PreparePrintExport(bool force, qint32 docType, const QStrin
     ApplyPrintSettings();
     engine.setDocPrintSettings(m_docPrintSettings);
     engine.setDocTablePrintSettings(m_docTablePrintSettings);
+    const QSize sheet = paperTwips();
+    engine.Execute(u"papersize"_s, QVariantList{sheet.width(), sheet.height()});
     engine.StartDoc();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
@@ -154,6 +155,13 @@ public:
     /** A new font from a fontformat text; a text that does not load gives the default font. */
     static std::shared_ptr<platform::print::PrintFont> XMLToFont(const QString& text);
     static qint32 InchesToTwips(const QVariant& value);
+    /** The plan's paper as an upright sheet in twips: its "papersize" print setting, stored with the paper a new
+     *  plan takes (the default printer's, else the locale's) when first read. */
+    QSize paperTwips();
+    /** Makes a sheet so many twips wide and high the plan's paper; a paper the plan has already changes nothing. */
+    void setPaperTwips(const QSize& sheet);
+    /** The printer set-up dialog on the plan's paper; the paper chosen becomes the plan's. False when cancelled. */
+    bool showPrinterSetup(WXN8_Publish::IPrintExport& engine);
     /** "[PAGE#]", "[DATE]" and "[TIME]" replaced by the page number field, today's date and the time. */
     static QString ExpandHeaderFields(const QString& text);
 

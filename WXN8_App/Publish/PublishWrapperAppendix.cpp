@@ -186,8 +186,11 @@ void PublishWrapper::PrintAppendixTables()
         PrintAppendixInitSettings();
         if (m_job.JobDocType == pdtRTF)
             skipping([&] {
-                engine.PrintText(u"{\\sect } \\sectd \\lndscpsxn\\pgwsxn15840\\pghsxn12240\\marglsxn720\\margrsxn720"
-                                 u"\\margtsxn1440\\margbsxn1440\\linex0"_s);
+                // The appendix section lies across the plan's paper.
+                const QSize sheet = paperTwips();
+                engine.PrintText(u"{\\sect } \\sectd \\lndscpsxn\\pgwsxn%1\\pghsxn%2\\marglsxn720\\margrsxn720"
+                                 u"\\margtsxn1440\\margbsxn1440\\linex0"_s.arg(sheet.height())
+                                     .arg(sheet.width()));
             });
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const AppendixTable& entry = entries.at(i);

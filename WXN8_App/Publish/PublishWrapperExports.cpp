@@ -92,7 +92,17 @@ void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString&
         return;
     skipping([&] {
         if (found->NodeType() == nodeChart) {
-            need(ChartControl()).CreatePublishChart(found->ID(), exportFile, QString(), true);
+            WXN8_Workbook::Chart& view = need(ChartControl());
+            view.CreatePublishChart(found->ID(), exportFile, QString(), true);
+            // A picture that could not be written is told as every export's failure is; the file is as it was.
+            if (!view.PublishError().isEmpty()) {
+                qCWarning(lcPublishJob).noquote() << "Chart picture export:" << view.PublishError();
+                ShellPrompts::current().Message(
+                    u"publish_conversion"_s,
+                    text(u"conversionerror"_s)
+                        .replace(u"#description#"_s, writeFailure(exportFile, view.PublishError())),
+                    ShellPrompts::Icon::Critical);
+            }
         } else {
             auto* chart = qobject_cast<TreechartItem*>(need(m_data).Item(found->ID(), nodePlansetting).get());
             treeChart().CreatePublishChart(need(chart).Value(), exportFile);

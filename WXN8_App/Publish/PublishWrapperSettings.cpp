@@ -11,6 +11,7 @@
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "platform/com/Clock.h"
 #include "platform/com/Variant.h"
+#include "platform/print/PaperSize.h"
 #include "platform/print/PrintFont.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -143,6 +144,25 @@ qint32 PublishWrapper::InchesToTwips(const QVariant& value)
     if (!match.hasMatch())
         return 0;
     return qint32(com::roundHalfEven(match.captured(0).trimmed().toDouble() * 1440.0));
+}
+
+QSize PublishWrapper::paperTwips()
+{
+    using platform::print::PaperSize;
+    const QString fallback = PaperSize::key(PaperSize::defaultPaper());
+    QPageSize paper;
+    skipping([&] { paper = PaperSize::fromKey(com::CStr(GetValue(u"papersize"_s, fallback))); });
+    // A setting that names no paper prints on the paper a new plan takes.
+    return PaperSize::twips(paper.isValid() ? paper : PaperSize::fromKey(fallback));
+}
+
+void PublishWrapper::setPaperTwips(const QSize& sheet)
+{
+    using platform::print::PaperSize;
+    const QString key = PaperSize::key(PaperSize::ofTwips(sheet.width(), sheet.height()));
+    if (key.isEmpty() || PaperSize::twips(PaperSize::fromKey(key)) == paperTwips())
+        return;
+    need(need(m_data).OtherSettings()).Add(WXN8_PlanData::prefPrinting, u"papersize"_s, key);
 }
 
 QString PublishWrapper::ExpandHeaderFields(const QString& text)

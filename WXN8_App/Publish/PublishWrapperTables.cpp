@@ -10,6 +10,7 @@
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/print/PaperSize.h"
 #include "platform/print/PrintFont.h"
 #include "platform/sheet/View.h"
 
@@ -84,10 +85,14 @@ void PublishWrapper::PrintTable(const QVariant& item, const QString& prefix)
         const qint32 options = 8 + (styleId == u"1000"_s ? 1024 : 0);
         qint32 width = 0;
         skipping([&] {
-            if (!com::isEmpty(m_job.JobOrientation) && com::CLng(m_job.JobOrientation) != 0) {
-                const WXN8_Publish::PrintSettings& doc = need(m_docPrintSettings);
-                width = 15840 - com::CLng(doc.MarginRight) - com::CLng(doc.MarginLeft) - com::CLng(doc.IndentLeft);
-            }
+            const WXN8_Publish::PrintSettings& doc = need(m_docPrintSettings);
+            const qint32 margins = com::CLng(doc.MarginRight) + com::CLng(doc.MarginLeft) + com::CLng(doc.IndentLeft);
+            const QSize sheet = paperTwips();
+            if (!com::isEmpty(m_job.JobOrientation) && com::CLng(m_job.JobOrientation) != 0)
+                width = sheet.height() - margins;
+            else if (sheet != platform::print::PaperSize::twips(QPageSize(QPageSize::Letter)))
+                // The workbook's own width is that of Letter paper: other paper gets its own.
+                width = sheet.width() - margins;
         });
         QVariant data;
         skipping([&] { data = need(m_master).PublishGetTable(need(view), id, options + 32, tableSettings, width); });

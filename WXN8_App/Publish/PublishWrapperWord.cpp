@@ -15,6 +15,7 @@
 #include "platform/com/Clock.h"
 #include "platform/com/Variant.h"
 #include "platform/print/PrintFont.h"
+#include "platform/print/Units.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -228,6 +229,16 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     ApplyWordStyles(*document);
     if (m_job.Cancelled)
         return;
+    // The document is laid out on the plan's paper, upright or across as each part of it is.
+    skipping([&] {
+        const QSize sheet = paperTwips();
+        const double width = double(sheet.width()) / platform::print::kTwipsPerPoint;
+        const double height = double(sheet.height()) / platform::print::kTwipsPerPoint;
+        for (platform::wordproc::Section& section : document->sections()) {
+            section.page.width = section.page.landscape ? height : width;
+            section.page.height = section.page.landscape ? width : height;
+        }
+    });
     auto report = [&](const QString& description) {
         qCWarning(lcPublishJob).noquote() << "Word-processor export:" << description;
         ShellPrompts::current().Message(u"publish_conversion"_s,

@@ -22,6 +22,7 @@
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Template/ItemTypeRules.h"
 #include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/chart/Chart.h"
 #include "Wxn8_Port/PlanRef.h"
 #include "Wxn8_Port/document/ImportItem.h"
 #include "Wxn8_Port/document/ImportItems.h"
@@ -195,24 +196,40 @@ bool Application::exportChosen(IPublisher& publisher, WXN8_ExportWizard::Wizard&
 
 void Application::exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard)
 {
+    const bool folderExisted = QFileInfo(wizard.Foldername).isDir();
     Library::MakePath(wizard.Foldername);
     WXN8_PlanData::PlanData* plan = m_document ? m_document->Plandata() : nullptr;
     const auto outline = plan ? plan->Outline() : nullptr;
     const auto qualified = outline ? outline->QualifiedItems() : nullptr;
-    if (qualified) {
-        for (const auto& node : qualified->items()) {
-            if (!node || node->NodeType() != WXN8_PlanData::nodeChart)
-                continue;
-            // The chart's title names its file; a title that could leave the folder is made plain first.
-            QString name = node->Title();
-            name.replace(u'/', u'_').replace(u'\\', u'_');
-            if (name.isEmpty() || name == u"."_s || name == u".."_s)
-                name = node->ID();
-            go(publisher,
-               com::fromObject(std::static_pointer_cast<QObject>(node)),
-               kImageJPG,
-               wizard.Foldername + u'/' + name + u".jpg"_s);
+    WXN8_Workbook::Chart* view = m_document && m_document->Workbook() ? m_document->Workbook()->chartView() : nullptr;
+    QStringList written;
+    bool failed = false;
+    for (const auto& node : qualified ? qualified->items() : QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>>()) {
+        if (!node || node->NodeType() != WXN8_PlanData::nodeChart)
+            continue;
+        // The chart's title names its file; a title that could leave the folder is made plain first.
+        QString name = node->Title();
+        name.replace(u'/', u'_').replace(u'\\', u'_');
+        if (name.isEmpty() || name == u"."_s || name == u".."_s)
+            name = node->ID();
+        const QString target = wizard.Foldername + u'/' + name + u".jpg"_s;
+        const bool existed = QFileInfo::exists(target);
+        go(publisher, com::fromObject(std::static_pointer_cast<QObject>(node)), kImageJPG, target);
+        // A picture that could not be written (the job said why) ends the export, which takes back what it wrote.
+        if (view && !view->PublishError().isEmpty()) {
+            failed = true;
+            break;
         }
+        if (!existed && QFileInfo::exists(target))
+            written << target;
+    }
+    if (failed) {
+        for (const QString& file : std::as_const(written))
+            QFile::remove(file);
+        if (!folderExisted)
+            QDir().rmdir(wizard.Foldername);
+        AppCalls::log(u"Export.Charts.Failed"_s);
+        return;
     }
     if (wizard.OpenExport)
         Library::ShellOpen(wizard.Foldername, QString());

@@ -330,12 +330,14 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     } else if (order <= 1) {
         insertAt(mainBody, 1);
     } else if (element == u"appendix"_s) {
+        // The appendix lies across the document's paper.
+        const platform::wordproc::PageSetup paper = m_document->sections().first().page;
         m_document->appendSectionBreak();
         platform::wordproc::PageSetup& page = m_document->lastSection().page;
         page = platform::wordproc::PageSetup{};
         page.landscape = true;
-        page.width = 792;
-        page.height = 612;
+        page.width = qMax(paper.width, paper.height);
+        page.height = qMin(paper.width, paper.height);
         page.top = 36;
         page.bottom = 72;
         tree = PlanMarkupTree(*m_document, uri);

@@ -295,6 +295,10 @@ void WordDocData::turnWideTable(const std::shared_ptr<TableItem>& table)
 void WordDocData::setAppendixPages(int firstSection)
 {
     QList<Section>& sections = m_document->sections();
+    // The appendix lies across the document's paper.
+    const PageSetup paper = sections.isEmpty() ? PageSetup{} : sections.first().page;
+    const double across = qMax(paper.width, paper.height);
+    const double down = qMin(paper.width, paper.height);
     for (int s = qMax(0, firstSection); s < sections.size(); ++s) {
         PageSetup& page = sections[s].page;
         page.landscape = true;
@@ -305,8 +309,8 @@ void WordDocData::setAppendixPages(int firstSection)
         page.gutter = 0;
         page.header = 36;
         page.footer = 36;
-        page.width = 792;
-        page.height = 612;
+        page.width = across;
+        page.height = down;
     }
 }
 

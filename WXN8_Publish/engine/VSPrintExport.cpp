@@ -620,20 +620,43 @@ void VSPrintExport::ApplyPrintSettings()
 void VSPrintExport::EndDoc()
 {
     PrintControl& control = printer();
+    // A printer gets the pages once they stand in their order: they are kept until then.
+    const bool toPrinter = !control.isPreview();
+    control.setPreview(true);
     try {
         control.endDoc();
     } catch (const com::ComError& error) {
-        if (!isRtfType(m_state.TargetDocType) || !control.isPreview())
+        if (!isRtfType(m_state.TargetDocType) || toPrinter)
             throw;
         showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
     }
     while (m_printer && m_printer->engineState() != 0 && m_printer->engineState() != 2)
         messageLoop();
+    if (toPrinter) {
+        moveFrontPages();
+        if (m_printer) {
+            m_printer->setPreview(false);
+            m_printer->printDoc(false);
+        }
+        m_state.DocumentEnded = true;
+        tellUnprintedPictures();
+        return;
+    }
     m_state.DocumentEnded = true;
     tellUnprintedPictures();
-    if (!m_printer || !m_printer->isPreview())
+    moveFrontPages();
+    if (!m_printer)
         return;
-    if (m_state.TOCFirstPage == 0 && m_state.FrontFirstPage > 1 && !m_state.RangeBuild) {
+    if (!m_state.TargetFile.isEmpty() && m_state.TargetDocType == docPDF)
+        convertToPdf();
+}
+
+void VSPrintExport::moveFrontPages()
+{
+    // A range is cut from the pages as they were printed, by the numbers they bear.
+    if (m_state.RangeBuild)
+        return;
+    if (m_state.TOCFirstPage == 0 && m_state.FrontFirstPage > 1) {
         // Without contents the cover and legal pages still open the document.
         messageLoop();
         if (!m_printer)
@@ -646,7 +669,7 @@ void VSPrintExport::EndDoc()
             showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
         }
     }
-    if (m_state.TOCFirstPage > 0 && !m_state.RangeBuild) {
+    if (m_state.TOCFirstPage > 0) {
         messageLoop();
         // The preview may have been closed meanwhile: then there is nothing left to order.
         if (!m_printer)
@@ -664,8 +687,6 @@ void VSPrintExport::EndDoc()
             showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
         }
     }
-    if (!m_state.TargetFile.isEmpty() && m_state.TargetDocType == docPDF)
-        convertToPdf();
 }
 
 void VSPrintExport::convertToPdf()

@@ -150,6 +150,8 @@ private:
     void raiseError(const QVariant& code);
     void showFailure(const QString& messageId, const QString& file, const QString& reason);
     void convertToPdf();
+    /** Puts the contents and the cover and legal pages printed after the body in front of it. */
+    void moveFrontPages();
     void saveAndLoadRange(const QString& file);
     QString resourceText(const QString& id, const QString& fallbackTitle, QString* title) const;
     qint16 messageLoop() const;

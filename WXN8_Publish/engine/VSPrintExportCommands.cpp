@@ -72,6 +72,15 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
         vsPrintExportCommandsStep([&] { m_state.FrontFirstPage = qint16(printer().currentPage()); });
     } else if (key == u"checkfortablepagebreak"_s) {
         vsPrintExportCommandsStep([&] { CheckTablePageBreak(com::CInt(Args)); });
+    } else if (key == u"papersize"_s) {
+        // Width and height of an upright sheet in twips set the paper; the paper in use is given back.
+        vsPrintExportCommandsStep([&] {
+            PrintControl& control = printer();
+            const QVariantList size = Args.toList();
+            if (size.size() == 2)
+                control.setPaperSize(com::CLng(size.at(0)), com::CLng(size.at(1)));
+            result = QVariantList{control.paperWidth(), control.paperHeight()};
+        });
     } else if (key == u"setcopies"_s) {
         vsPrintExportCommandsStep([&] { printer().setCopies(com::CInt(Args)); });
     } else if (key == u"setfirstpagenumber"_s) {

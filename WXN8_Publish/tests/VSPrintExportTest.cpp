@@ -5,6 +5,7 @@
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
 #include "WXN8_Publish/windows/frmPrintExport.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
@@ -12,6 +13,8 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/print/PrintControl.h"
+#include "platform/print/tests/PdfPrinters.h"
+#include "platform/print/tests/PrintedPages.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -203,6 +206,72 @@ TEST(VSPrintExport, EndDocPutsTheFrontPagesFirstWithoutContents)
     for (int page = 1; page <= 5; ++page)
         EXPECT_TRUE(pageText(control, page).contains(expected.at(page - 1))) << page;
 }
+
+namespace {
+
+/** Three body pages, then a cover page and a legal page marked as front pages. */
+void buildWithFrontPages(VSPrintExport& engine)
+{
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            engine.NewPage();
+        engine.PrintParagraph(QStringLiteral("Body %1").arg(page));
+    }
+    engine.NewPage();
+    engine.Execute(QStringLiteral("frontpages"), true);
+    engine.PrintParagraph(QStringLiteral("Cover page"));
+    engine.NewPage();
+    engine.PrintParagraph(QStringLiteral("Legal page"));
+}
+
+using testsupport::PrintTo;
+
+struct PrinterOrderCase
+{
+    const char* name;
+    void (*build)(VSPrintExport&);
+    QStringList firstPages; // what each of the first pages the printer receives holds
+};
+
+const PrinterOrderCase kPrinterOrderCases[] = {
+    {"WithContents",
+     &buildWithContents,
+     {QStringLiteral("Cover page"), QStringLiteral("Table of Contents"), QStringLiteral("Table of Contents"),
+      QStringLiteral("Heading 1.1")}},
+    {"WithoutContents",
+     &buildWithFrontPages,
+     {QStringLiteral("Cover page"), QStringLiteral("Legal page"), QStringLiteral("Body 1"), QStringLiteral("Body 2")}},
+};
+
+class PrinterOrder : public testing::TestWithParam<PrinterOrderCase>
+{
+};
+
+} // namespace
+
+// A document printed at once reaches the printer in the order a preview shows: the pages printed last in front.
+TEST_P(PrinterOrder, ThePrinterReceivesTheFrontPagesFirst)
+{
+    const PrinterOrderCase& c = GetParam();
+    printtest::PdfPrinters printers;
+    VSPrintExport engine;
+    engine.Init(false, QString(), 0);
+    engine.setDevice(QStringLiteral("Office Laser"));
+    engine.setDocPrintSettings(bodySettings());
+    engine.setDocTablePrintSettings(tableSettings());
+    engine.StartDoc();
+    c.build(engine);
+    const qint16 built = engine.PageCount();
+    engine.EndDoc();
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    const printtest::PrintedPages pages(printers.jobs.front().pdf);
+    ASSERT_EQ(pages.texts.size(), built);
+    for (qsizetype page = 0; page < c.firstPages.size(); ++page)
+        EXPECT_TRUE(pages.texts.at(page).contains(c.firstPages.at(page))) << page << ": " << pages.texts.at(page).toStdString();
+    EXPECT_TRUE(engine.state().DocumentEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, PrinterOrder, testing::ValuesIn(kPrinterOrderCases), testsupport::CaseName{});
 
 TEST(VSPrintExport, PrintRangeKeepsThePagesAsTheUserCountsThem)
 {

@@ -143,6 +143,8 @@ public:
     bool PublishBlackAndWhite() const { return m_publishBlackAndWhite; }
     /** Whether the last CreatePublishChart left the picture out because the chart has no figures yet. */
     bool PublishedWithoutFigures() const { return m_publishedWithoutFigures; }
+    /** Why the last CreatePublishChart could not write its file ("No space left on device"); empty when it did. */
+    QString PublishError() const { return m_publishError; }
     /** Opens the definition's property sheet (builder mode); the library's dialogs install it. */
     using PropertiesDialog = std::function<void(Chart& chart, ChartDefItem& definition)>;
     static void setPropertiesDialog(PropertiesDialog dialog);
@@ -237,6 +239,7 @@ private:
     QString m_currencyFormatSymbol = QStringLiteral("$");
     bool m_publishBlackAndWhite = false;
     bool m_publishedWithoutFigures = false;
+    QString m_publishError;
     std::shared_ptr<common::ResXMLDeserialize::MessageCollection> m_messages;
     std::shared_ptr<common::ResXMLDeserialize::TypeCollection> m_typeResources;
 

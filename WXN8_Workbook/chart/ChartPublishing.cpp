@@ -61,6 +61,7 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
     Q_UNUSED(chartSize);
     const QString key = keyValue.toString();
     m_publishedWithoutFigures = false;
+    m_publishError.clear();
     frmPublishChart form(m_ownerForm);
     QCoreApplication::processEvents();
     platform::chart::ChartControl& chart = *form.chart();
@@ -144,7 +145,8 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
     if (publishObserver())
         publishObserver()(chart);
     // A file that was not written gives no name: callers never embed a missing or stale picture.
-    return QFileInfo::exists(fileName) ? fileName : QString();
+    m_publishError = form.WriteError;
+    return m_publishError.isEmpty() && QFileInfo::exists(fileName) ? fileName : QString();
 }
 
 } // namespace WXN8_Workbook

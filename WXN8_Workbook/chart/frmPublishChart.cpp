@@ -4,6 +4,7 @@
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 
 #include "platform/chart/ChartControl.h"
+#include "platform/com/ComError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -68,7 +69,7 @@ void frmPublishChart::Init()
 
 bool frmPublishChart::CreateChartFile()
 {
-    QFile::remove(ChartFileName);
+    WriteError.clear();
     try {
         m_chart->Refresh();
         const QString name = ChartFileName.toLower();
@@ -81,9 +82,12 @@ bool frmPublishChart::CreateChartFile()
         else
             m_chart->WritePicture(ChartFileName, platform::chart::PictureRaster, 0);
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const com::ComError& error) {
+        WriteError = error.description();
+    } catch (const std::exception& error) {
+        WriteError = QString::fromUtf8(error.what());
     }
+    return false;
 }
 
 void frmPublishChart::showWhileDrawing()

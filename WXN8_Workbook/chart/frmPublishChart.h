@@ -28,8 +28,10 @@ public:
     QString ChartFileName;
     /** Draws and writes once, then hides the form. */
     void Init();
-    /** Writes ChartFileName: a settings file for ".s", else a picture by the name's ending. */
+    /** Writes ChartFileName whole, or leaves it as it was and says why in WriteError: a settings file for ".s",
+     *  else a picture by the name's ending. */
     bool CreateChartFile();
+    QString WriteError;
     void DeserializeResources(const platform::xml::XmlNode&) override {}
     /** The chart's height in twips. */
     int chartHeight() const { return m_chartHeight; }

@@ -4,11 +4,11 @@
 #include "platform/chart/GifWriter.h"
 
 #include "platform/com/ComError.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
 
@@ -77,11 +77,12 @@ void ChartControl::WritePicture(const QString& path, int kind, int option)
     }
     if (bytes.isEmpty())
         refusePicture(QStringLiteral("err_encode"), path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Written whole or not at all; the reason a write failed is the system's ("No space left on device").
+    QString error;
+    if (!platform::files::AtomicFile::save(path, bytes, &error))
         com::raise(com::ComError::PermissionDenied,
                    QStringLiteral("Chart"),
-                   chartText(QStringLiteral("err_write")).arg(path, file.errorString()));
+                   chartText(QStringLiteral("err_write")).arg(path, error));
 }
 
 } // namespace platform::chart

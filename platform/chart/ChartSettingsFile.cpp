@@ -4,9 +4,9 @@
 #include "platform/chart/ChartTexts.h"
 
 #include "platform/com/ComError.h"
+#include "platform/files/AtomicFile.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
@@ -429,12 +429,11 @@ bool readChartSettings(const QByteArray& text, ChartState& target, QString* erro
 
 void ChartControl::WriteFormatFile(const QString& path)
 {
-    QSaveFile file(path);
-    const QByteArray text = writeChartSettings(m_state);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    QString error;
+    if (!platform::files::AtomicFile::save(path, writeChartSettings(m_state), &error))
         com::raise(com::ComError::PermissionDenied,
                    QStringLiteral("Chart"),
-                   chartText(QStringLiteral("err_write")).arg(path, file.errorString()));
+                   chartText(QStringLiteral("err_write")).arg(path, error));
 }
 
 void ChartControl::ReadFormatFile(const QString& path)

@@ -1,12 +1,11 @@
 #include "platform/print/PrintControl.h"
 
 #include "platform/print/HeaderPlacement.h"
+#include "platform/print/SystemPrinters.h"
 #include "platform/print/TextMetrics.h"
 #include "platform/print/Units.h"
 
 #include "platform/com/ComError.h"
-
-#include <QtPrintSupport/QPrinterInfo>
 
 #include <utility>
 
@@ -195,7 +194,7 @@ void PrintControl::setCopies(qint32 copies)
 QString PrintControl::device() const
 {
     if (!m_device)
-        m_device = QPrinterInfo::defaultPrinterName();
+        m_device = SystemPrinters::current().defaultName();
     return *m_device;
 }
 
@@ -207,7 +206,7 @@ void PrintControl::setDevice(const QString& name)
 QString PrintControl::devices(qint32 index) const
 {
     if (!m_devices)
-        m_devices = QPrinterInfo::availablePrinterNames();
+        m_devices = SystemPrinters::current().names();
     if (index < 0 || index >= m_devices->size())
         com::raise(com::ComError::SubscriptOutOfRange);
     return m_devices->at(index);
@@ -216,7 +215,7 @@ QString PrintControl::devices(qint32 index) const
 qint32 PrintControl::deviceCount() const
 {
     if (!m_devices)
-        m_devices = QPrinterInfo::availablePrinterNames();
+        m_devices = SystemPrinters::current().names();
     return qint32(m_devices->size());
 }
 

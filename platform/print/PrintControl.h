@@ -202,6 +202,8 @@ public:
     qint32 deviceCount() const;
     /** The paper, as width and height of a portrait page; letter (12240 by 15840) until set. */
     void setPaperSize(qint32 width, qint32 height);
+    qint32 paperWidth() const { return m_paperWidth; }
+    qint32 paperHeight() const { return m_paperHeight; }
     /** Size of the current page, or of the next when no page is open. */
     qint32 pageWidth() const;
     qint32 pageHeight() const;
@@ -230,7 +232,7 @@ public:
     virtual void setAbortWindow(bool show);
     /** Prints the kept pages on the printer (or the print file); raises PrinterError when it cannot. */
     virtual void printDoc(bool showDialog);
-    /** Kind 0: the printer dialog. Returns 1 when the user confirmed (printer and copies then change), else 0. */
+    /** Kind 0: the printer dialog; 1 when the user confirmed (printer, copies and paper then change), else 0. */
     virtual qint32 printDialog(qint32 kind);
     /** Prints into a PDF file instead of the printer; "" prints on the printer again. */
     void setPrintFile(const QString& path) { m_printFile = path; }

@@ -1,7 +1,9 @@
 #include "platform/print/PrintControl.h"
 
 #include "platform/print/PageRenderer.h"
+#include "platform/print/PaperSize.h"
 #include "platform/print/RtfWriter.h"
+#include "platform/print/SystemPrinters.h"
 #include "platform/print/TextMetrics.h"
 
 #include "platform/com/ComError.h"
@@ -11,9 +13,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
-#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
-#include <QtPrintSupport/QPrinterInfo>
 
 #include <cmath>
 #include <limits>
@@ -31,7 +31,8 @@ QPageLayout layoutOf(const Page& page)
 {
     const bool landscape = page.isLandscape();
     const QSizeF portrait(qMin(page.width, page.height) / 20.0, qMax(page.width, page.height) / 20.0);
-    return QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
+    // A sheet within a point or two of a standard paper is that paper, so that a printer takes it by its name.
+    return QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF());
 }
@@ -280,24 +281,25 @@ void PrintControl::printDoc(bool showDialog)
 {
     if (m_document.pageCount() == 0)
         return;
+    if (showDialog && printDialog(0) == 0)
+        return;
     const QString name = device();
-    if (m_printFile.isEmpty() && (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())) {
+    if (m_printFile.isEmpty() && (name.isEmpty() || !SystemPrinters::current().names().contains(name))) {
         emit printError(kPrinterError);
         com::raise(kPrinterError, u"PrintControl"_s, u"No printer"_s);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    if (m_printFile.isEmpty())
-        printer.setPrinterName(name);
-    else
+    bool printed = false;
+    if (m_printFile.isEmpty()) {
+        printed = SystemPrinters::current().print(
+            name, m_copies, [this](QPagedPaintDevice& device) { return paintPages(device); });
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFileName(m_printFile);
-    printer.setFullPage(true);
-    printer.setCopyCount(m_copies);
-    if (showDialog) {
-        QPrintDialog dialog(&printer);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
+        printer.setFullPage(true);
+        printer.setCopyCount(m_copies);
+        printed = paintPages(printer);
     }
-    if (!paintPages(printer)) {
+    if (!printed) {
         emit printError(kPrinterError);
         com::raise(kPrinterError, u"PrintControl"_s, name);
     }
@@ -307,16 +309,16 @@ qint32 PrintControl::printDialog(qint32 kind)
 {
     if (kind != 0)
         return 0;
-    QPrinter printer;
-    const QString name = device();
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
-    printer.setCopyCount(m_copies);
-    QPrintDialog dialog(&printer);
-    if (dialog.exec() != QDialog::Accepted)
+    const QPageSize paper = PaperSize::ofTwips(m_paperWidth, m_paperHeight);
+    const std::optional<PrinterChoice> chosen = SystemPrinters::current().setUp({device(), m_copies, paper}, nullptr);
+    if (!chosen)
         return 0;
-    m_device = printer.printerName();
-    m_copies = qMax(1, printer.copyCount());
+    m_device = chosen->printer;
+    m_copies = qMax(1, chosen->copies);
+    if (chosen->paper.isValid()) {
+        const QSize sheet = PaperSize::twips(chosen->paper);
+        setPaperSize(sheet.width(), sheet.height());
+    }
     return 1;
 }
 

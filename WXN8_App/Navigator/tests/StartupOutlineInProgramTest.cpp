@@ -10,6 +10,7 @@
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_Document/Document.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"

@@ -224,4 +224,35 @@ TEST_P(MarginBox, ShowsTwoDecimalsAndTheInchMark)
 
 INSTANTIATE_TEST_SUITE_P(PrintOptions, MarginBox, ::testing::ValuesIn(kMargins), testsupport::CaseName{});
 
+// A margin typed in the box is a number in the unit the page shows, or in the unit it names; it is kept in inches.
+struct TypedMarginCase
+{
+    const char* name;
+    const char* typed;
+    bool inches; // the page shows inches, else centimetres
+    const char* stored;
+};
+
+const TypedMarginCase kTypedMargins[] = {
+    {"InchesOnAnInchPage", "1.5", true, "1.50\""},
+    {"CentimetresOnACentimetrePage", "2.5", false, "0.9843\""},
+    {"AWholeInchInCentimetres", "2.54", false, "1.00\""},
+    {"InchesMarkedOnACentimetrePage", "0.75\"", false, "0.75\""},
+    {"CentimetresNamedOnAnInchPage", "2.54 cm", true, "1.00\""},
+    {"Millimetres", "12.7mm", false, "0.50\""},
+    {"Letters", "wide", false, "0.00\""},
+};
+
+class TypedMargin : public ::testing::TestWithParam<TypedMarginCase>
+{
+};
+
+TEST_P(TypedMargin, IsKeptInInches)
+{
+    const TypedMarginCase& c = GetParam();
+    EXPECT_EQ(PropsPrinting::storedMargin(QString::fromUtf8(c.typed), c.inches), QString::fromUtf8(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintOptions, TypedMargin, ::testing::ValuesIn(kTypedMargins), testsupport::CaseName{});
+
 } // namespace

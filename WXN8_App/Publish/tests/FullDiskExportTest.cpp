@@ -29,6 +29,8 @@ const FullDiskCase kFullDiskExports[] = {
     {"Workbook", "xls", "plan.xlsx"},
     {"WebPage", "htm", "plan.htm"},
     {"WebPageWithRoomForSomePictures", "htm", "plan.htm", 60 * 1024},
+    {"ChartPictures", "charts", "pictures"},
+    {"ChartPicturesWithRoomForSome", "charts", "pictures", 60 * 1024},
 };
 
 class FullDiskExport : public ::testing::TestWithParam<FullDiskCase>

@@ -21,7 +21,8 @@ const QString kPublishJobStartup = u"20000000000000000000000000000100"_s;
 // Texts only would be a contents-only job of the whole plan: the instruction makes them the job.
 const QString kPublishJobLandscape = u"<instruction action=\"landscape\"/>"_s;
 const QStringList kBody{u"Orientation 1"_s, u"PrintHTML <p>One</p>"_s, u"PrintParagraph Two"_s};
-const QStringList kPageSetUp{u"DocPrintSettings"_s, u"DocTablePrintSettings"_s, u"StartDoc"_s};
+const QStringList kPageSetUp{
+    u"DocPrintSettings"_s, u"DocTablePrintSettings"_s, u"Execute papersize 12240"_s, u"StartDoc"_s};
 const QStringList kPrinterValues{u"Execute setcopies 1"_s,
                                  u"Execute setfirstpagenumber 1"_s,
                                  u"Execute setuseprintrange False"_s,
@@ -73,8 +74,13 @@ const TargetCase kTargets[] = {
      QString(),
      false,
      QString(),
-     QStringList{u"ShowPrinterSetup"_s, u"Init 0||0"_s, u"AbortWindow 1"_s, u"Device Office Laser"_s} + kPrinterValues +
-         kPageSetUp + kBody + QStringList{u"EndDoc"_s}},
+     QStringList{u"Execute papersize 12240"_s,
+                 u"ShowPrinterSetup"_s,
+                 u"Execute papersize"_s,
+                 u"Init 0||0"_s,
+                 u"AbortWindow 1"_s,
+                 u"Device Office Laser"_s} +
+         kPrinterValues + kPageSetUp + kBody + QStringList{u"EndDoc"_s}},
     {"PreviewWithAPrinter",
      pdtPreview,
      QString(),
@@ -120,7 +126,7 @@ TEST(PublishJob, ACancelledPrinterSetUpPrintsNothingAndSaysNothing)
         return made;
     });
     job.job.Go(QVariantList{kPublishJobLandscape, u"Two"_s}, pdtPrinter);
-    EXPECT_EQ(job.calls(), QStringList{u"ShowPrinterSetup"_s});
+    EXPECT_EQ(job.calls(), (QStringList{u"Execute papersize 12240"_s, u"ShowPrinterSetup"_s}));
     EXPECT_TRUE(job.prompts.messages.isEmpty());
     EXPECT_TRUE(job.job.PrinterDevice().isEmpty());
 }

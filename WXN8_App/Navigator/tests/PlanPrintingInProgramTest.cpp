@@ -1,0 +1,367 @@
+// The whole plan printed and exported in the running program through File, Print and its dialog, on printers of the
+// test's own that keep what each job sends them: the pages a printer receives in their order, and the paper of the
+// pages, the PDF, the RTF and the word-processor document.
+#include "BakeryWithPublishing.h"
+#include "ProgramInProcess.h"
+
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/Helper/FileDialogs.h"
+#include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Options/OptionDialog.h"
+#include "WXN8_App/Options/PropsPrinting.h"
+#include "WXN8_App/Publish/PrintPlanDialog.h"
+#include "WXN8_App/Publish/frmPrintPlanDialog.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/com/Dispatch.h"
+#include "platform/print/tests/PdfPrinters.h"
+#include "platform/print/tests/PrintedPages.h"
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/WordDocument.h"
+#include "testsupport/CaseNames.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using WXN8_App::Publish::frmPrintPlanDialog;
+
+namespace {
+
+using testsupport::PrintTo;
+
+const QSize kA4(595, 842);
+const QSize kLetter(612, 792);
+
+/** The program's questions answered as QuietPrompts does; its print dialog is handed to `use`. */
+class PrintDialogPrompts : public programtest::QuietPrompts
+{
+public:
+    explicit PrintDialogPrompts(std::function<void(frmPrintPlanDialog&)> use) : m_use(std::move(use)) {}
+    void ShowDialog(const QString& id, QDialog& dialog) override
+    {
+        asked << id;
+        if (auto* print = qobject_cast<frmPrintPlanDialog*>(&dialog))
+            m_use(*print);
+    }
+
+private:
+    std::function<void(frmPrintPlanDialog&)> m_use;
+};
+
+/** The file the save dialog is answered with, while it lives. */
+struct ChosenFile
+{
+    explicit ChosenFile(const QString& path)
+    {
+        WXN8_App::FileDialogs::setHook([path](const WXN8_App::FileDialogs::Request&) { return path; });
+    }
+    ~ChosenFile() { WXN8_App::FileDialogs::setHook({}); }
+};
+
+class PlanPrintedInTheProgram : public programtest::BakeryWithPublishing
+{
+protected:
+    /** The print dialog of File, Print (mode 1) or of an export (mode 2), handed to `use`. */
+    static void withPrintDialog(programtest::ProgramInProcess& program,
+                                qint32 mode,
+                                const std::function<void(frmPrintPlanDialog&)>& use)
+    {
+        PrintDialogPrompts prompts(use);
+        WXN8_App::ShellPrompts::install(&prompts);
+        const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&program.prompts); });
+        if (mode == 1) {
+            program.app->Helper()->PrintPlan();
+        } else {
+            QVariantList args{mode, QVariant::fromValue<QObject*>(program.window())};
+            com::Dispatch::call(program.app->PrintObject().get(), u"ShowDialog"_s, args);
+        }
+        EXPECT_EQ(prompts.asked, QStringList{u"frmPrintPlanDialog"_s});
+    }
+    /** File, Print with Print pressed. */
+    static void print(programtest::ProgramInProcess& program)
+    {
+        withPrintDialog(
+            program, 1, [](frmPrintPlanDialog& dialog) { dialog.button(frmPrintPlanDialog::Print)->click(); });
+    }
+    /** The whole plan exported through the print dialog in a format (4 RTF, 5 word-processor document, 6 PDF). */
+    void exportPlan(programtest::ProgramInProcess& program, qint16 format, const QString& path)
+    {
+        QFile::remove(path);
+        ChosenFile chosen(path);
+        withPrintDialog(program, 2, [format](frmPrintPlanDialog& dialog) {
+            QComboBox* formats = dialog.body()->formatList();
+            formats->setCurrentIndex(formats->findData(format));
+            dialog.button(frmPrintPlanDialog::Export)->click();
+        });
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    QString planSetting(programtest::ProgramInProcess& program, const QString& key)
+    {
+        const auto setting =
+            program.app->Document()->Plandata()->Data()->OtherSettings()->Item(WXN8_PlanData::prefPrinting, key);
+        return setting ? setting->Value().toString() : u"<none>"_s;
+    }
+};
+
+TEST_F(PlanPrintedInTheProgram, APrinterReceivesTheCoverTheLegalPageAndTheContentsFirst)
+{
+    printtest::PdfPrinters printers;
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    print(program);
+
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(printers.jobs.front().printer, u"Office Laser"_s);
+    const printtest::PrintedPages pages(printers.jobs.front().pdf);
+    ASSERT_GT(pages.texts.size(), 12);
+    EXPECT_TRUE(pages.texts.at(0).startsWith(u"Business Plan Prepared by the owners"_s)) << pages.texts.at(0).toStdString();
+    EXPECT_TRUE(pages.texts.at(1).contains(u"The undersigned reader acknowledges"_s)) << pages.texts.at(1).toStdString();
+    EXPECT_TRUE(pages.texts.at(2).contains(u"Table of Contents"_s)) << pages.texts.at(2).toStdString();
+    EXPECT_TRUE(pages.texts.at(3).contains(u"1.0 Executive Summary"_s)) << pages.texts.at(3).toStdString();
+    EXPECT_FALSE(pages.texts.last().contains(u"The undersigned reader acknowledges"_s)) << pages.texts.last().toStdString();
+}
+
+// A plan that names no paper takes the default printer's, or the locale's where there is no printer; a plan that
+// names one keeps it.
+struct PaperCase
+{
+    const char* name;
+    QStringList printers;
+    QPageSize printersPaper;
+    QLocale locale;
+    QString stored; // the plan's paper setting, none when empty
+    QSize page;     // points
+    QString setting;
+};
+
+const PaperCase kPaperCases[] = {
+    {"ThePrintersPaper", {u"Office Laser"_s}, QPageSize(QPageSize::A4), QLocale(u"en_US"_s), QString(), kA4, u"A4"_s},
+    {"TheLocalesPaperWithoutAPrinter", {}, QPageSize(), QLocale(u"en_IE"_s), QString(), kA4, u"A4"_s},
+    {"LetterInTheUnitedStates", {}, QPageSize(), QLocale(u"en_US"_s), QString(), kLetter, u"Letter"_s},
+    {"LetterInCanada", {}, QPageSize(), QLocale(u"en_CA"_s), QString(), kLetter, u"Letter"_s},
+    {"AStoredPaper", {u"Office Laser"_s}, QPageSize(QPageSize::Letter), QLocale(u"en_US"_s), u"A4"_s, kA4, u"A4"_s},
+};
+
+class PaperOfAPlan : public PlanPrintedInTheProgram, public testing::WithParamInterface<PaperCase>
+{
+};
+
+TEST_P(PaperOfAPlan, IsThatOfItsPdf)
+{
+    const PaperCase& c = GetParam();
+    printtest::PdfPrinters printers(c.printers, c.printersPaper);
+    QLocale::setDefault(c.locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    if (!c.stored.isEmpty())
+        program.app->Document()->Plandata()->Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefPrinting, u"papersize"_s, c.stored);
+
+    const QString pdf = machine.path("work") + u"/plan.pdf"_s;
+    exportPlan(program, 6, pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const printtest::PrintedPages pages(file.readAll());
+    ASSERT_GT(pages.sizes.size(), 12);
+    EXPECT_EQ(pages.sizes.first(), c.page);
+    EXPECT_EQ(pages.sizes.last(), c.page.transposed()) << "the appendix lies across the same paper";
+    EXPECT_EQ(planSetting(program, u"papersize"_s), c.setting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, PaperOfAPlan, testing::ValuesIn(kPaperCases), testsupport::CaseName{});
+
+// The paper chosen in the printer set-up of the print dialog is the plan's: the printer gets it, and the documents
+// the plan is exported to are laid out on it, upright and across for the appendix.
+struct DestinationCase
+{
+    const char* name;
+    qint16 format; // 0 the printer, else the export format
+    const char* file;
+};
+
+const DestinationCase kDestinations[] = {
+    {"Printer", 0, ""},
+    {"Pdf", 6, "plan.pdf"},
+    {"Rtf", 4, "plan.rtf"},
+    {"WordProcessorDocument", 5, "plan.docx"},
+};
+
+class PaperChosenInPrinterSetup : public PlanPrintedInTheProgram, public testing::WithParamInterface<DestinationCase>
+{
+};
+
+TEST_P(PaperChosenInPrinterSetup, IsTheDestinationsPaper)
+{
+    const DestinationCase& c = GetParam();
+    printtest::PdfPrinters printers; // Letter unless told otherwise
+    printers.answer = platform::print::PrinterChoice{u"Office Laser"_s, 1, QPageSize(QPageSize::A4)};
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    EXPECT_FALSE(program.app->Document()->IsDirty());
+    withPrintDialog(program, 1, [&c](frmPrintPlanDialog& dialog) {
+        dialog.body()->findChild<QPushButton*>(u"cmdPrinterSetup"_s)->click();
+        dialog.button(c.format == 0 ? frmPrintPlanDialog::Print : frmPrintPlanDialog::Cancel)->click();
+    });
+    ASSERT_EQ(printers.setUpFrom.size(), 1u);
+    EXPECT_EQ(printers.setUpFrom.front().paper.id(), QPageSize::Letter) << "the set-up starts from the plan's paper";
+    EXPECT_EQ(planSetting(program, u"papersize"_s), u"A4"_s);
+    EXPECT_TRUE(program.app->Document()->IsDirty()) << "the plan's paper changed";
+
+    if (c.format == 0) {
+        ASSERT_EQ(printers.jobs.size(), 1u);
+        const printtest::PrintedPages pages(printers.jobs.front().pdf);
+        ASSERT_GT(pages.sizes.size(), 12);
+        EXPECT_EQ(pages.sizes.first(), kA4);
+        EXPECT_EQ(pages.sizes.last(), kA4.transposed());
+        return;
+    }
+    const QString path = machine.path("work") + u'/' + QString::fromLatin1(c.file);
+    exportPlan(program, c.format, path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (c.format == 6) {
+        const printtest::PrintedPages pages(bytes);
+        ASSERT_GT(pages.sizes.size(), 12);
+        EXPECT_EQ(pages.sizes.first(), kA4);
+        EXPECT_EQ(pages.sizes.last(), kA4.transposed());
+    } else if (c.format == 4) {
+        EXPECT_TRUE(bytes.contains("\\paperw11906\\paperh16838")) << "the document";
+        EXPECT_TRUE(bytes.contains("\\pgwsxn16838\\pghsxn11906")) << "the appendix section";
+    } else {
+        platform::wordproc::DocxReader reader;
+        const auto document = reader.read(bytes);
+        ASSERT_TRUE(document) << reader.error().toStdString();
+        const auto& sections = document->sections();
+        ASSERT_GT(sections.size(), 1);
+        EXPECT_EQ(QSizeF(sections.first().page.width, sections.first().page.height).toSize(), kA4);
+        EXPECT_EQ(QSizeF(sections.last().page.width, sections.last().page.height).toSize(), kA4.transposed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations,
+                         PaperChosenInPrinterSetup,
+                         testing::ValuesIn(kDestinations),
+                         testsupport::CaseName{});
+
+// Tools, Options, Printing shows the plan's paper, and its margins in the unit the locale measures in; what is chosen
+// and typed there is what the plan keeps and prints on.
+struct OptionsCase
+{
+    const char* name;
+    QLocale locale;
+    QString topMarginShown; // the plan's 1 inch
+    QString paperShown;
+    QString typed; // a new top margin
+    QString topMarginStored;
+    QString paperChosen;
+    QString paperStored;
+    QSize page;
+};
+
+const OptionsCase kOptionsCases[] = {
+    {"Inches",
+     QLocale(u"en_US"_s),
+     u"1.00\""_s,
+     u"Letter (8.5 × 11 in)"_s,
+     u"1.5"_s,
+     u"1.50\""_s,
+     u"A4 (210 × 297 mm)"_s,
+     u"A4"_s,
+     kA4},
+    {"Centimetres",
+     QLocale(u"en_IE"_s),
+     u"2.54 cm"_s,
+     u"A4 (210 × 297 mm)"_s,
+     u"2"_s,
+     u"0.7874\""_s,
+     u"Letter (8.5 × 11 in)"_s,
+     u"Letter"_s,
+     kLetter},
+};
+
+class PrintingOptions : public PlanPrintedInTheProgram, public testing::WithParamInterface<OptionsCase>
+{
+};
+
+TEST_P(PrintingOptions, ShowTheMarginsInTheLocalesUnitAndThePaperThePlanPrintsOn)
+{
+    const OptionsCase& c = GetParam();
+    printtest::PdfPrinters printers(QStringList{}); // no printer: the locale's paper
+    QLocale::setDefault(c.locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+
+    QString topShown;
+    QString paperShown;
+    struct OptionsPrompts : programtest::QuietPrompts
+    {
+        std::function<void(QDialog&)> use;
+        void ShowDialog(const QString& id, QDialog& dialog) override
+        {
+            asked << id;
+            use(dialog);
+        }
+    } options;
+    options.use = [&](QDialog& dialog) {
+        auto* page = qobject_cast<WXN8_App::Options::PropsPrinting*>(
+            static_cast<WXN8_App::Options::OptionDialog&>(dialog).page());
+        ASSERT_NE(page, nullptr);
+        page->tabs()->setCurrentIndex(3);
+        dialog.show();
+        auto* paper = page->findChild<QComboBox*>(u"cboPaperSize"_s);
+        ASSERT_NE(paper, nullptr) << "the page offers the paper";
+        topShown = page->margin(0)->text();
+        paperShown = paper->currentText();
+        page->margin(0)->setFocus();
+        page->margin(0)->selectAll();
+        QTest::keyClicks(page->margin(0), c.typed);
+        QTest::keyClick(page->margin(0), Qt::Key_Return);
+        paper->setCurrentIndex(paper->findText(c.paperChosen));
+        emit paper->activated(paper->currentIndex());
+        static_cast<WXN8_App::Options::OptionDialog&>(dialog).okButton()->click();
+    };
+    WXN8_App::ShellPrompts::install(&options);
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Tools"_s));
+    bar->OnCommand(&bar->menuStrip().item(u"Options_Print"_s), true);
+    WXN8_App::ShellPrompts::install(&program.prompts);
+    EXPECT_EQ(options.asked, QStringList{u"frmPropsPrinting"_s});
+
+    EXPECT_EQ(topShown, c.topMarginShown);
+    EXPECT_EQ(paperShown, c.paperShown);
+    EXPECT_EQ(planSetting(program, u"margintop"_s), c.topMarginStored);
+    EXPECT_EQ(planSetting(program, u"papersize"_s), c.paperStored);
+    const QString pdf = machine.path("work") + u"/plan.pdf"_s;
+    exportPlan(program, 6, pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const printtest::PrintedPages pages(file.readAll());
+    ASSERT_FALSE(pages.sizes.isEmpty());
+    EXPECT_EQ(pages.sizes.first(), c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PrintingOptions, testing::ValuesIn(kOptionsCases), testsupport::CaseName{});
+
+} // namespace
