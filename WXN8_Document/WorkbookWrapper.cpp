@@ -649,7 +649,8 @@ WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group, const QString
         if (item)
             value = item->Value();
     });
-    return value;
+    // A plan that keeps no such preference (one kept in a word-processor document) works with the default.
+    return value.isValid() ? value : defaultValue;
 }
 
 QVariant WorkbookWrapper::GetTableSetting(const QString& name, const QVariant& defaultValue)

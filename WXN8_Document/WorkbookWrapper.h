@@ -178,7 +178,10 @@ public:
      * the holder the shown item changed.
      */
     void PlanForceEvent(const QString& actionID, std::shared_ptr<QObject>& eventArgs);
-    /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
+    /**
+     * A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it; the default when
+     * the plan keeps no preferences.
+     */
     QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
     QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
     // The chart view (WorkbookWrapperCharts.cpp).
