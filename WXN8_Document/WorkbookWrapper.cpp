@@ -552,6 +552,9 @@ void WorkbookWrapper::onUpdateLastSavedID(const QString& tableID, const QString&
             return;
         item->setLastSavedID(lastSavedID);
         m_planData->Data()->Tables()->Save(item);
+        // A document's table was just written with the figures it publishes now.
+        if (keptInDocument())
+            m_documentTables.insert(tableID, tableFigures(tableID));
     });
 }
 
