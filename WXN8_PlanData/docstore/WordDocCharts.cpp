@@ -73,6 +73,13 @@ void WordDocCharts::Save(std::shared_ptr<ChartItem>& Item)
             plan->RaiseSerializePublishChart(Item->ID(), path, sxmlImagesAsWMF);
         if (!path.isEmpty()) {
             Item->setPublishedPicture(Helper::ReadFileBytes(path), u"wmf"_s);
+            // In a document the export built (its tables titled), the picture is written as the export wrote it.
+            const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+            if (document && m_items.storageMode() != u"xmlmarkup"_s &&
+                WordDocHelper::TitledIn(*document, u"WxnTable"_s, u"WxnTitle"_s)) {
+                m_items.writePublished(QString(), [&] { m_items.saveItem(Item); });
+                return;
+            }
         } else if (const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
                    document && m_items.storageMode() != u"xmlmarkup"_s &&
                    document->bookmarkExists(u"WxnBody"_s + Item->ID())) {

@@ -34,18 +34,27 @@ namespace {
 const bool kWordDocFiguresEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 /**
- * What a reader sees of a document's tables and charts, by bookmark: the text of every paragraph and cell, and a
- * digest of every picture.
+ * What a reader sees of a document's tables and charts, by bookmark: the text of every paragraph and cell and a
+ * digest of every picture; with `look`, also each paragraph's style, type size and bold, and each table's style and
+ * column widths.
  */
-QMap<QString, QString> shownItems(const QString& file)
+QMap<QString, QString> shownItems(const QString& file, bool look = true)
 {
     using namespace platform::wordproc;
     DocxReader reader;
     const std::optional<WordDocument> document = reader.load(file);
     if (!document)
         return {{u"(unread)"_s, reader.error()}};
-    const auto paragraphText = [](const Paragraph& paragraph) {
-        QString text = paragraph.text();
+    const auto styleName = [&document](const QString& id) {
+        const Style* style = document->style(id);
+        return style ? style->name : id;
+    };
+    const auto paragraphText = [&styleName, look](const Paragraph& paragraph) {
+        QString text = look ? styleName(paragraph.style) + u':' + paragraph.text() : paragraph.text();
+        for (const Run& run : paragraph.runs) {
+            if (look && run.kind == Run::Kind::Text && !run.text.isEmpty())
+                text += u" {"_s + QString::number(run.format.size) + (run.format.bold ? u" bold}"_s : u"}"_s);
+        }
         for (const Run& run : paragraph.runs) {
             if (run.kind == Run::Kind::Picture)
                 text += u"[picture "_s +
@@ -68,6 +77,11 @@ QMap<QString, QString> shownItems(const QString& file)
                 lines << paragraphText(block.paragraph);
                 continue;
             }
+            QStringList columns;
+            for (double width : block.table.columns)
+                columns << QString::number(qRound(width));
+            if (look)
+                lines << u"[table "_s + styleName(block.table.style) + u" columns "_s + columns.join(u',') + u']';
             for (const TableRow& row : block.table.rows) {
                 QStringList cells;
                 for (const TableCell& cell : row.cells) {
@@ -139,7 +153,7 @@ void typeAndSave(shelltest::ShellMachine& machine, const QString& plan, const Ed
  * What the plan prints after the edit: the bakery sample as a plan file, the same figure typed and saved, exported as
  * a word-processor document.
  */
-QMap<QString, QString> printedAfter(shelltest::ShellMachine& machine, const Edit& edit)
+QMap<QString, QString> printedAfter(shelltest::ShellMachine& machine, const Edit& edit, bool look = true)
 {
     const QString plan = machine.copySample(u"HarbourStreetBakery"_s);
     EXPECT_FALSE(plan.isEmpty());
@@ -148,7 +162,7 @@ QMap<QString, QString> printedAfter(shelltest::ShellMachine& machine, const Edit
     const shelltest::RunResult run = machine.run(
         {u"/id=SBP"_s, plan}, u"doc|"_s + printed, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    return shownItems(printed);
+    return shownItems(printed, look);
 }
 
 /** Each item shown as the plan prints it, but those named in `kept`, which show what the document held. */
@@ -198,6 +212,7 @@ TEST(WordDocFiguresInTheProgram, AFigureTypedAndSavedReachesEveryTableAndChartPi
 
 // The part of the bakery that LibreOffice Writer saved again, which splits the bookmarks around each table: the
 // owner's pay typed over in the Personnel table and saved, each table and the chart read as the plan prints them.
+// (The document comes from a release that put no wide table on a landscape page: its tables fit the pages it has.)
 TEST(WordDocFiguresInTheProgram, AFigureTypedAndSavedReachesTheTablesOfADocumentSavedByLibreOffice)
 {
     ASSERT_TRUE(kWordDocFiguresEnginePrepared);
@@ -207,12 +222,12 @@ TEST(WordDocFiguresInTheProgram, AFigureTypedAndSavedReachesTheTablesOfADocument
     ASSERT_TRUE(QFile::copy(testsupport::fixture(u"../../../Shell/tests/fixtures/wordplan/resaved-by-libreoffice.docx"_s), plan));
     QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
-    const QMap<QString, QString> before = shownItems(plan);
+    const QMap<QString, QString> before = shownItems(plan, false);
     typeAndSave(machine, plan, kOwnersJanuaryPay);
-    const QMap<QString, QString> saved = shownItems(plan);
+    const QMap<QString, QString> saved = shownItems(plan, false);
     EXPECT_EQ(saved.keys(), before.keys());
     for (const QString& table : {u"WxnTable20000000000000000000000000000500"_s, u"WxnAppdx20000000000000000000000000000500"_s,
                                  u"WxnTable20000000000000000000000000001000"_s, u"WxnTable20000000000000000000000000001100"_s})
         EXPECT_TRUE(saved.contains(table)) << table.toStdString();
-    expectShownAsPrinted(saved, printedAfter(machine, kOwnersJanuaryPay));
+    expectShownAsPrinted(saved, printedAfter(machine, kOwnersJanuaryPay, false));
 }
