@@ -32,6 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace {
 
 const QString kEdition = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan");
@@ -212,17 +214,17 @@ struct OpenedDocument
     bool opened = false;
 };
 
-void SavedWordDocumentWithOneChangedFigure(benchmark::State& state)
+/** Saves the exported document again and again, `change` (not timed) made to its plan before each save. */
+void saveAfterEachChange(benchmark::State& state, const std::function<void(OpenedDocument&)>& change)
 {
     OpenedDocument opened;
     if (!opened.opened) {
         state.SkipWithError("the exported document did not open");
         return;
     }
-    double loaves = 777;
     for (auto _ : state) {
         state.PauseTiming();
-        opened.typeJanuaryLoaves(loaves++);
+        change(opened);
         state.ResumeTiming();
         if (!opened.document.Save(opened.path)) {
             state.SkipWithError("the document was not saved");
@@ -231,51 +233,35 @@ void SavedWordDocumentWithOneChangedFigure(benchmark::State& state)
     }
     state.counters["docxKiB"] = double(QFileInfo(opened.path).size()) / 1024.0;
 }
+
+void SavedWordDocumentWithOneChangedFigure(benchmark::State& state)
+{
+    double loaves = 777;
+    saveAfterEachChange(state, [&loaves](OpenedDocument& opened) { opened.typeJanuaryLoaves(loaves++); });
+}
 BENCHMARK(SavedWordDocumentWithOneChangedFigure)->Unit(benchmark::kMillisecond);
 
 // A save after a topic's text changed and no figure: the tables and charts stay as the document has them.
 void SavedWordDocumentWithATopicChanged(benchmark::State& state)
 {
-    OpenedDocument opened;
-    if (!opened.opened) {
-        state.SkipWithError("the exported document did not open");
-        return;
-    }
-    const auto topics = opened.document.Plandata()->Data()->Topics();
     int edit = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    saveAfterEachChange(state, [&edit](OpenedDocument& opened) {
+        const auto topics = opened.document.Plandata()->Data()->Topics();
         auto mission = topics->Item(QStringLiteral("10000000000000000000000000000120"));
         mission->setText(QStringLiteral("<P>We bake bread for Harbour Street, morning %1.</P>").arg(++edit));
         topics->Save(mission);
-        state.ResumeTiming();
-        if (!opened.document.Save(opened.path)) {
-            state.SkipWithError("the document was not saved");
-            break;
-        }
-    }
+    });
 }
 BENCHMARK(SavedWordDocumentWithATopicChanged)->Unit(benchmark::kMillisecond);
 
 // The same save when the document's figures are not known to be the workbook's: every table and chart is written.
 void SavedWordDocumentWithEveryTableWritten(benchmark::State& state)
 {
-    OpenedDocument opened;
-    if (!opened.opened) {
-        state.SkipWithError("the exported document did not open");
-        return;
-    }
     double loaves = 777;
-    for (auto _ : state) {
-        state.PauseTiming();
+    saveAfterEachChange(state, [&loaves](OpenedDocument& opened) {
         opened.typeJanuaryLoaves(loaves++);
         opened.document.Workbook()->rememberDocumentFigures(false);
-        state.ResumeTiming();
-        if (!opened.document.Save(opened.path)) {
-            state.SkipWithError("the document was not saved");
-            break;
-        }
-    }
+    });
 }
 BENCHMARK(SavedWordDocumentWithEveryTableWritten)->Unit(benchmark::kMillisecond);
 
