@@ -448,6 +448,10 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
             m_planData->Data()->PlanSettings()->Add(field, value);
     }
     ReassertTitles();
+    // A document opened on the workbook it carries shows what that workbook publishes: a save writes again only the
+    // tables and charts whose figures change from now on.
+    if (wordProcessorPlan)
+        ignoringErrors([&] { m_workbook->rememberDocumentFigures(!m_workbookInDocument.isEmpty()); });
     setIsDirty(false);
     emit ProgressUpdated(100);
     emit EndProgress();

@@ -155,6 +155,10 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         emit StartProgressSubtask(20);
         if (!m_workbook->SaveTableData())
             throw com::ComError(kObjectErrorBase, kSource, QString());
+        // A plan kept in a word-processor document shows its figures there too: each table and chart picture whose
+        // figures changed is written again.
+        if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s && isWordProcessorName(filename))
+            m_workbook->writeChangedDocumentFigures();
         emit ProgressUpdated(40);
         wasDirty = m_planData->Data()->IsDirty();
     } catch (const std::exception&) {

@@ -569,6 +569,9 @@ void WorkbookWrapper::onUpdateLastSavedID(const QString& tableID, const QString&
             return;
         item->setLastSavedID(lastSavedID);
         m_planData->Data()->Tables()->Save(item);
+        // A document's table was just written with the figures it publishes now.
+        if (keptInDocument())
+            m_documentTables.insert(tableID, tableFigures(tableID));
     });
 }
 
@@ -666,7 +669,8 @@ WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group, const QString
         if (item)
             value = item->Value();
     });
-    return value;
+    // A plan that keeps no such preference (one kept in a word-processor document) works with the default.
+    return value.isValid() ? value : defaultValue;
 }
 
 QVariant WorkbookWrapper::GetTableSetting(const QString& name, const QVariant& defaultValue)

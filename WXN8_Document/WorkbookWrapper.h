@@ -179,7 +179,10 @@ public:
      * the holder the shown item changed.
      */
     void PlanForceEvent(const QString& actionID, std::shared_ptr<QObject>& eventArgs);
-    /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
+    /**
+     * A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it; the default when
+     * the plan keeps no preferences.
+     */
     QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
     QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
     // The chart view (WorkbookWrapperCharts.cpp).
@@ -283,6 +286,15 @@ public:
     /** The tag of the last button pressed in a property dialog: "cancel" until one is pressed. */
     QString lastPropertiesButton() const { return m_lastPropertiesButton; }
 
+    // The figures a plan kept in a word-processor document shows (WorkbookWrapperDocument.cpp)
+    /**
+     * Takes what each table and chart of the document publishes now as what the document shows; with `shown` false
+     * (the document's figures are not those of this workbook) nothing is known, and the next save writes them all.
+     */
+    void rememberDocumentFigures(bool shown);
+    /** Writes into the document again each table and chart picture whose figures differ from those it last got. */
+    void writeChangedDocumentFigures();
+
 signals:
     void ProgressBarChange(qint16 percentValue, const QString& description);
     void TableItemChanged(const QString& key, const QString& propName, const QVariant& value);
@@ -337,6 +349,14 @@ private:
     void ShowBlockTable(const QString& tableID);
     void SelectBlockRows(const QString& rangeName, qint16 blockRow, qint16 numberRows);
     bool rowActionEnabled(const QString& rangeName, qint32 row, const QString& action);
+    bool keptInDocument() const;
+    /** The ids of the outline's items of the type, an appendix copy by its table's id, each once. */
+    QStringList documentItems(qint32 nodeType) const;
+    /** Digests of what a table shows and of a chart's format and data; empty when they cannot be read. */
+    QByteArray tableFigures(const QString& id);
+    QByteArray chartFigures(const QString& id);
+    /** Takes the charts' figures as what the document shows, once the chart view is bound, when still to be taken. */
+    void rememberDocumentCharts();
 
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;
@@ -367,6 +387,10 @@ private:
     std::shared_ptr<WXN8_PlanData::TableItem> m_currentTable;
     bool m_tableRefreshPending = false;
     QList<QMetaObject::Connection> m_planConnections;
+    /** What the document's tables and charts show, as digests by id; one not held here is written at the next save. */
+    QHash<QString, QByteArray> m_documentTables;
+    QHash<QString, QByteArray> m_documentCharts;
+    bool m_documentChartsPending = false;
 };
 
 } // namespace WXN8_Document

@@ -77,6 +77,7 @@ void WorkbookWrapper::InitChart(WXN8_Workbook::Chart* chart, QWidget* ownerForm)
         const QString symbol = com::CStr(GetTableSetting(u"currencysymbol"_s, u"$"_s));
         m_chart->Execute(u"initcurrencysymbols"_s, {symbol.isEmpty() ? u"$"_s : symbol});
     });
+    skipping([&] { rememberDocumentCharts(); });
     if (ownerForm)
         m_chart->setOwnerForm(ownerForm);
 }

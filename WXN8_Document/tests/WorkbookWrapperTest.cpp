@@ -12,6 +12,7 @@
 #include "platform/com/ComError.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 
@@ -313,6 +314,20 @@ TEST(WorkbookWrapper, ViewSettingsAreStoredWithTheirDefaultOnFirstRead)
     ASSERT_NE(stored, nullptr);
     bound.plan.Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, QStringLiteral("showgridlines"), false);
     EXPECT_EQ(bound.wrapper.GetTableSetting(QStringLiteral("showgridlines"), true).toBool(), false);
+}
+
+// A plan kept in a word-processor document keeps no view settings: each reads as its default, as in a plan file that
+// has none yet (charts in three dimensions, the table font's size).
+TEST(WorkbookWrapper, APlanThatKeepsNoViewSettingsReadsTheirDefaults)
+{
+    QTemporaryDir dir;
+    WXN8_PlanData::PlanData plan;
+    plan.setDocument(QVariant::fromValue(std::make_shared<platform::wordproc::WordDocument>()));
+    ASSERT_EQ(plan.PlanDataStorage(), QStringLiteral("WXNWordDoc"));
+    WorkbookWrapper wrapper;
+    ASSERT_TRUE(wrapper.InitBookviewMaster(copyInto(dir, kSampleWorkbook, QStringLiteral("plan.xlsx")), &plan));
+    EXPECT_EQ(wrapper.GetChartSetting(QStringLiteral("charts3D"), true), QVariant(true));
+    EXPECT_EQ(wrapper.GetTableSetting(QStringLiteral("fontsize"), 8), QVariant(8));
 }
 
 TEST(WorkbookWrapper, TitleAndPrintRangeChangesFollowIntoThePlanAndReachTheHolder)

@@ -30,17 +30,6 @@ bool isUntitledPrefix(const QString& prefix)
     return lower == u"wxncover"_s || lower == u"wxnlegal"_s || lower == u"wxntable"_s || lower == u"wxnappdx"_s;
 }
 
-/** Whether items named `itemPrefix` in `document` carry a `titlePrefix` title, as the program's export writes tables. */
-bool titledIn(const WordDocument& document, const QString& itemPrefix, const QString& titlePrefix)
-{
-    for (const Bookmark& bookmark : document.bookmarks()) {
-        if (bookmark.name.startsWith(itemPrefix, Qt::CaseInsensitive) &&
-            document.bookmarkExists(titlePrefix + bookmark.name.mid(itemPrefix.size())))
-            return true;
-    }
-    return false;
-}
-
 bool before(const Bookmark& a, int section, int block)
 {
     return a.section < section || (a.section == section && a.first < block);
@@ -292,7 +281,7 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::AddNew(const QVariant& 
     QList<Block> blocks;
     // An item of a kind the document titles gets a title too, or the title it is given has nowhere to go.
     const bool untitled =
-        isUntitledPrefix(keyPrefix) && !titlesTable(keyPrefix) && !titledIn(*m_document, prefixes.item, prefixes.title);
+        isUntitledPrefix(keyPrefix) && !titlesTable(keyPrefix) && !WordDocHelper::TitledIn(*m_document, prefixes.item, prefixes.title);
     if (!untitled) {
         Paragraph title;
         title.runs.append(Run::plain(m_current->Title()));

@@ -1,6 +1,13 @@
 #include "WXN8_PlanData/docstore/WordDocCharts.h"
 
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/com/ComError.h"
+#include "platform/wordproc/WordDocument.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +58,38 @@ void WordDocCharts::Remove(const QVariant& Key)
 
 void WordDocCharts::Save(std::shared_ptr<ChartItem>& Item)
 {
+    if (!Item)
+        return;
+    bool bringsPicture = true;
+    try {
+        bringsPicture = !Item->Body().isEmpty();
+    } catch (const com::ComError&) {
+    }
+    if (!bringsPicture) {
+        // A chart that brings no picture of its own (one read back from the document) is written with the picture
+        // its plan draws now; when there is none, the document's picture stays and only its title follows the item's.
+        QString path;
+        if (PlanData* plan = m_items.store() ? m_items.store()->Parent() : nullptr)
+            plan->RaiseSerializePublishChart(Item->ID(), path, sxmlImagesAsWMF);
+        if (!path.isEmpty()) {
+            Item->setPublishedPicture(Helper::ReadFileBytes(path), u"wmf"_s);
+            // In a document the export built (its tables titled), the picture is written as the export wrote it.
+            const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+            if (document && m_items.storageMode() != u"xmlmarkup"_s &&
+                WordDocHelper::TitledIn(*document, u"WxnTable"_s, u"WxnTitle"_s)) {
+                m_items.writePublished(QString(), [&] { m_items.saveItem(Item); });
+                return;
+            }
+        } else if (const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+                   document && m_items.storageMode() != u"xmlmarkup"_s &&
+                   document->bookmarkExists(u"WxnBody"_s + Item->ID())) {
+            m_items.setCurrent(Item);
+            m_items.markDirty();
+            WordDocHelper::SetBookmarkedTitle(*document, u"WxnTitle"_s + Item->ID(), Item->Title());
+            m_items.notify(Item, u"save"_s);
+            return;
+        }
+    }
     m_items.saveItem(Item);
 }
 

@@ -40,6 +40,10 @@ public:
     /** Adds and saves each `chartitem` of the element (or the lone item); always `dxmlFailed`. */
     DeserXMLStatus Deserialize(const QVariant& SerialData) override;
     QVariant NewEnum() override { return {}; }
+    /**
+     * Writes the chart; one that brings no picture of its own (read back from the document) takes the picture its
+     * plan draws now, or keeps the document's when the plan draws none.
+     */
     void Save(std::shared_ptr<ChartItem>& Item) override;
     QString GetUniqueTitle(const QString&, const QString& = QString()) override { return {}; }
 

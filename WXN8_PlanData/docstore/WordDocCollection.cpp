@@ -16,6 +16,8 @@
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <QtCore/QScopeGuard>
+
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
@@ -146,6 +148,18 @@ std::shared_ptr<IXMLObjectLoad> WordDocCollection::itemByIndex(qint32 Index) con
 qint32 WordDocCollection::count() const
 {
     return m_moving->Count();
+}
+
+void WordDocCollection::writePublished(const QString& tableStyle, const std::function<void()>& write) const
+{
+    auto* data = dynamic_cast<WordDocData*>(m_store);
+    if (!data || data->publishedLayout()) {
+        write();
+        return;
+    }
+    data->setPublishedLayout(PublishedLayout{tableStyle});
+    const auto asBefore = qScopeGuard([data] { data->setPublishedLayout(std::nullopt); });
+    write();
 }
 
 void WordDocCollection::setPlacingDisabled(bool disabled) const

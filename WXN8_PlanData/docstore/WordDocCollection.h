@@ -69,6 +69,11 @@ public:
                      const QString& wrapperName,
                      const std::function<void(const QString& id, const QVariant& element)>& load);
     void setPlacingDisabled(bool disabled) const;
+    /**
+     * Runs `write` with the store writing items in the published layout, as a build does, for an item written again
+     * into a document the export built; as it is when the store builds already or is no document store.
+     */
+    void writePublished(const QString& tableStyle, const std::function<void()>& write) const;
 
 private:
     IData* m_store = nullptr;

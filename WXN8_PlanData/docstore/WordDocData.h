@@ -45,6 +45,8 @@ public:
     const std::optional<PublishedLayout>& publishedLayout() const { return m_published; }
     /** The published layout of the store, when `store` is a document store that is building; none otherwise. */
     static std::optional<PublishedLayout> publishedLayoutOf(const IData* store);
+    /** Writes items in that layout from now on, as a build does (none: as in the plan's own document). */
+    void setPublishedLayout(const std::optional<PublishedLayout>& layout) { m_published = layout; }
 
     // IData
     std::shared_ptr<IData> Myself() override { return nullptr; }

@@ -130,6 +130,16 @@ int OutlineLevel(const platform::wordproc::WordDocument& document, const platfor
     return style && style->outlineLevel >= 0 ? style->outlineLevel + 1 : 0;
 }
 
+bool TitledIn(const platform::wordproc::WordDocument& document, const QString& itemPrefix, const QString& titlePrefix)
+{
+    for (const platform::wordproc::Bookmark& bookmark : document.bookmarks()) {
+        if (bookmark.name.startsWith(itemPrefix, Qt::CaseInsensitive) &&
+            document.bookmarkExists(titlePrefix + bookmark.name.mid(itemPrefix.size())))
+            return true;
+    }
+    return false;
+}
+
 bool SetBookmarkedTitle(platform::wordproc::WordDocument& document, const QString& name, const QString& text)
 {
     const auto title = document.bookmark(name);

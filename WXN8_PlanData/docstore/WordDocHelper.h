@@ -45,6 +45,9 @@ QString KeyFromBookmarkName(const QString& Name);
 /** The paragraph's outline level from its style: 1 for the first heading level, 0 for body text. */
 int OutlineLevel(const platform::wordproc::WordDocument& document, const platform::wordproc::Paragraph& paragraph);
 
+/** Whether items named `itemPrefix` in `document` carry a `titlePrefix` title, as the program's export writes tables. */
+bool TitledIn(const platform::wordproc::WordDocument& document, const QString& itemPrefix, const QString& titlePrefix);
+
 /** Puts `text` in the paragraph the bookmark `name` starts on, the bookmark kept on it; false without the bookmark. */
 bool SetBookmarkedTitle(platform::wordproc::WordDocument& document, const QString& name, const QString& text);
 

@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/docstore/WordDocTables.h"
 
+#include "WXN8_PlanData/docstore/PublishedLayout.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
 #include "WXN8_PlanData/items/TableItem.h"
@@ -10,6 +11,8 @@
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
@@ -18,6 +21,22 @@ namespace {
 
 const QString kAppendix = u"appendix"_s;
 const QString kContent = u"content"_s;
+
+/** The style name of the first table among a bookmark's blocks; empty when there is none or it has no style. */
+QString heldTableStyle(const platform::wordproc::WordDocument& document, const QString& bookmark)
+{
+    const auto mark = document.bookmark(bookmark);
+    if (!mark)
+        return QString();
+    const QList<platform::wordproc::Block> blocks = document.sections().value(mark->section).blocks;
+    for (int b = mark->first; b <= mark->last && b < blocks.size(); ++b) {
+        if (blocks.at(b).kind != platform::wordproc::Block::Kind::Table)
+            continue;
+        const platform::wordproc::Style* style = document.style(blocks.at(b).table.style);
+        return style ? style->name : QString();
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -93,6 +112,7 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
     bool appendix = place != kContent;
     bool heldContent = false;
     bool heldAppendix = false;
+    std::optional<PublishedLayout> published;
     if (content && appendix && m_readBack.contains(Item->ID()) && m_items.storageMode() != u"xmlmarkup"_s) {
         // A table of neither place (one read back from the document) is written where the document holds it: a
         // table without an appendix copy never gains one.
@@ -103,6 +123,16 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
             content = heldContent;
             appendix = heldAppendix;
         }
+        // A table of a document the export built carries its title: it is written again as the export wrote it, in
+        // the document's table style and fitted to its page.
+        if ((heldContent && document->bookmarkExists(u"WxnTitle"_s + Item->ID())) ||
+            (heldAppendix && document->bookmarkExists(u"WxnATitl"_s + Item->ID()))) {
+            QString style = heldContent ? heldTableStyle(*document, u"WxnBody"_s + Item->ID()) : QString();
+            if (style.isEmpty() && heldAppendix)
+                style = heldTableStyle(*document, u"WxnABody"_s + Item->ID())
+                            .replace(u"Table Appdx "_s, u"Table "_s, Qt::CaseInsensitive);
+            published = PublishedLayout{style};
+        }
     }
     // A table that brings no published text of its own is written with the figures its plan publishes now; when
     // there are none either, the document's table stays as it is.
@@ -112,8 +142,14 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
     };
     if ((content && !hasText(kContent)) || (appendix && !hasText(kAppendix))) {
         if (PlanData* plan = m_items.store() ? m_items.store()->Parent() : nullptr) {
+            // The export publishes its tables without the workbook's own look, unless its table style is that look.
+            const qint32 options = !published                   ? 0
+                                   : published->tableStyle.isEmpty() ||
+                                           published->tableStyle.compare(u"Table Wysiwyg"_s, Qt::CaseInsensitive) == 0
+                                       ? qint32(sxmlWysiwig)
+                                       : qint32(sxmlExcludeTableFormatting);
             QVariant texts = QVariantList{QString(), QString(), QString()};
-            plan->RaiseSerializePublishTable(Item->ID(), texts, 0);
+            plan->RaiseSerializePublishTable(Item->ID(), texts, options);
             const QVariantList parts = texts.toList();
             if (!parts.value(1).toString().isEmpty() || !parts.value(2).toString().isEmpty())
                 Item->setPublishedText(parts.value(1).toString(), parts.value(2).toString());
@@ -129,18 +165,30 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
         content = keepTable(u"WxnTitle"_s);
     if (appendix && heldAppendix && !hasText(kAppendix))
         appendix = keepTable(u"WxnATitl"_s);
-    if (content) {
-        Item->setBasename(kContent);
-        m_items.save(Item, QString(), false);
-    }
-    if (appendix) {
-        Item->setBasename(kAppendix);
-        if (content && !heldAppendix) {
-            // The appendix copy is a second item of the same id.
-            Add(Item->ID(), kAppendix, QString(), false);
-            m_items.setCurrent(Item);
+    const auto write = [&] {
+        if (content) {
+            Item->setBasename(kContent);
+            m_items.save(Item, QString(), false);
         }
-        m_items.save(Item, kAppendix, false);
+        if (appendix) {
+            Item->setBasename(kAppendix);
+            if (content && !heldAppendix) {
+                // The appendix copy is a second item of the same id.
+                Add(Item->ID(), kAppendix, QString(), false);
+                m_items.setCurrent(Item);
+            }
+            m_items.save(Item, kAppendix, false);
+        }
+    };
+    if (published) {
+        m_items.writePublished(published->tableStyle, [&] {
+            m_items.moving().Execute(u"DefaultTableStyle"_s, QVariantList{published->tableStyle});
+            const auto asBefore =
+                qScopeGuard([this] { m_items.moving().Execute(u"DefaultTableStyle"_s, QVariantList{m_tableStyle}); });
+            write();
+        });
+    } else {
+        write();
     }
     if (!content && !appendix)
         Item->setBasename(place);

@@ -9,6 +9,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -193,6 +194,19 @@ std::shared_ptr<QObject> ChartItem::Myself()
 QString ChartItem::Body() const
 {
     return ChartItemText::pictureBody(m_publishElement);
+}
+
+void ChartItem::setPublishedPicture(const QByteArray& picture, const QString& extension)
+{
+    platform::xml::XmlDocument document;
+    XmlNode image = document.createElement(u"image"_s);
+    document.appendChild(image);
+    image.setAttribute(u"extension"_s, extension);
+    image.setDataType(u"bin.base64"_s);
+    image.setNodeTypedValue(picture);
+    const QString text =
+        u"<publishitem id=\""_s + platform::xml::escapeAttribute(m_id) + u"\">"_s + image.xml() + u"</publishitem>"_s;
+    m_publishElement = Helper::GetXMLElement(text, QString());
 }
 
 } // namespace WXN8_PlanData

@@ -99,6 +99,8 @@ public:
     void setBasename(const QString& value) override { m_basename = value; }
     /** The picture paragraph of a publish form, "" otherwise. */
     QString Body() const override;
+    /** The picture (its bytes and file extension) the item publishes from now on, as a publish item would bring it. */
+    void setPublishedPicture(const QByteArray& picture, const QString& extension);
     void setBody(const QString& /*value*/) override {}
 
     /** Where pictures of the item's blobs are written (the plan's folder). */

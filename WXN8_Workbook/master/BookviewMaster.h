@@ -187,6 +187,13 @@ public:
                              qint32 publishOptions,
                              const QObject* defaultTableFont,
                              qint32 targetPageWidth);
+    /** A digest of a `tableblocks` element: two that hold the same blocks have the same digest. */
+    static QByteArray blocksDigest(const platform::xml::XmlNode& tableBlocks);
+    /**
+     * A table's blocks as it shows them: every cell of its ranges (of its sheet, for a table a user added) as its
+     * formatted text, with the rows' heights; null for a table the workbook does not know.
+     */
+    platform::xml::XmlNode shownBlocksOf(const QString& tableID);
     /** Published column numbers from index 1 (index 0 holds 0); empty for an empty list or unknown key. */
     QList<int> PublishColumns(const QString& key, bool monthly, bool quarterly);
     static QString QuarterEndColumns(const TableDBRangesItem& entry);
@@ -325,7 +332,6 @@ private:
     void writeUserTableStamp(const TableDBRangesItem& entry, const QString& stamp);
     /** The table's blocks as the workbook holds them, as a save hands them over. */
     platform::xml::XmlNode tableBlocksOf(const TableDBRangesItem& entry);
-    static QByteArray blocksDigest(const platform::xml::XmlNode& tableBlocks);
     /** Takes every table's blocks as those its item holds. */
     void rememberSavedBlocks();
     void writeBlockCell(const platform::xml::XmlNode& cell,

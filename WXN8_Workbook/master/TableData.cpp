@@ -77,6 +77,31 @@ XmlNode BookviewMaster::tableBlocksOf(const TableDBRangesItem& entry)
     return buildTableBlocksElement(columns, styles, blocks);
 }
 
+XmlNode BookviewMaster::shownBlocksOf(const QString& tableID)
+{
+    TableDBRangesItemPtr entry;
+    step([&] { entry = m_registry.item(tableID); });
+    if (!entry)
+        return XmlNode();
+    QList<XmlNode> blocks;
+    QStringList ranges;
+    if (entry->IsUserAdded || !entry->RangeNames) {
+        ranges << entry->ID;
+    } else {
+        for (const QString& range : *entry->RangeNames)
+            ranges << range;
+    }
+    for (const QString& range : ranges) {
+        step([&] {
+            const XmlNode block =
+                SerializeTableBlock(*m_view, range, nullptr, nullptr, entry->IsUserAdded, PubTableFormattedText);
+            if (!block.isNull())
+                blocks << block;
+        });
+    }
+    return buildTableBlocksElement(XmlNode(), XmlNode(), blocks);
+}
+
 QByteArray BookviewMaster::blocksDigest(const XmlNode& tableBlocks)
 {
     return QCryptographicHash::hash(tableBlocks.xml().toUtf8(), QCryptographicHash::Sha1);

@@ -252,7 +252,14 @@ private:
                 if (ended && !part)
                     m_document.sections() << Section{};
             } else if (name == u"tbl") {
-                addBlock(blocks(), Block::of(readTable(xml, depth + 1)));
+                // A bookmark that starts or ends in a table of the body (as LibreOffice saves those around a table)
+                // stands at the table.
+                const int outer = m_tableBlock;
+                if (body && outer < 0)
+                    m_tableBlock = int(blocks().size());
+                const Table table = readTable(xml, depth + 1);
+                m_tableBlock = outer;
+                addBlock(blocks(), Block::of(table));
             } else if (name == u"sectPr" && body) {
                 takeSection(readSection(xml, depth + 1));
             } else if (name == u"bookmarkStart" && body) {
@@ -360,6 +367,20 @@ private:
         m_openMarks.erase(found);
     }
 
+    /** A bookmark's start or end between the rows or cells of a table of the body, taken at the table. */
+    bool tableMark(QXmlStreamReader& xml)
+    {
+        const bool start = xml.name() == u"bookmarkStart";
+        if (m_tableBlock < 0 || (!start && xml.name() != u"bookmarkEnd"))
+            return false;
+        if (start)
+            startMark(xml, m_tableBlock);
+        else
+            endMark(xml, m_tableBlock);
+        xml.skipCurrentElement();
+        return true;
+    }
+
     Paragraph readParagraph(QXmlStreamReader& xml, int depth, std::optional<Section>* ended, QList<Block>* blocks)
     {
         Paragraph paragraph;
@@ -375,10 +396,10 @@ private:
             const QStringView name = xml.name();
             if (name == u"pPr")
                 readParagraphProperties(xml, paragraph, depth + 1, ended);
-            else if (name == u"bookmarkStart" && blocks)
-                startMark(xml, index);
-            else if (name == u"bookmarkEnd" && blocks)
-                endMark(xml, index);
+            else if (name == u"bookmarkStart" && (blocks || m_tableBlock >= 0))
+                startMark(xml, blocks ? index : m_tableBlock);
+            else if (name == u"bookmarkEnd" && (blocks || m_tableBlock >= 0))
+                endMark(xml, blocks ? index : m_tableBlock);
             else if (name == u"r")
                 readRun(xml, paragraph, depth + 1);
             else if (name == u"fldSimple")
@@ -705,6 +726,8 @@ private:
                 xml.skipCurrentElement();
             } else if (name == u"tblPr" || name == u"tblGrid") {
                 continue;
+            } else if (tableMark(xml)) {
+                continue;
             } else {
                 xml.skipCurrentElement();
             }
@@ -743,6 +766,8 @@ private:
                 }
                 column += qMax(1, cell.columnSpan);
             } else if (name == u"trPr") {
+                continue;
+            } else if (tableMark(xml)) {
                 continue;
             } else {
                 xml.skipCurrentElement();
@@ -787,6 +812,8 @@ private:
             } else if (name == u"tcW" || name == u"tcBorders" || name == u"vAlign" || name == u"noWrap") {
                 xml.skipCurrentElement();
             } else if (name == u"sdt" || name == u"sdtContent" || name == u"customXml") {
+                continue;
+            } else if (tableMark(xml)) {
                 continue;
             } else {
                 xml.skipCurrentElement();
@@ -849,6 +876,8 @@ private:
     QList<Markup> m_markups;
     QList<std::optional<Markup>> m_readMarkups;
     bool m_main = false;
+    /** The block of the body's table being read, at which bookmarks inside it stand; -1 outside one. */
+    int m_tableBlock = -1;
     int m_openField = -1;
     qsizetype m_blockCount = 0;
 };

@@ -1,10 +1,17 @@
 // The sample plan printed whole to PDF by a publishing job, in process: the plan opened with its workbook, table
 // editor and chart view once, then the job run again and again (item set, print settings, layout, pictures, PDF).
 // The sample with 1,000 to 10,000 topics more, spread under its chapters, exported as a word-processor document,
-// as a package and as one XML file.
+// as a package and as one XML file. The exported document opened as a plan and saved again and again, a figure of
+// its Sales Forecast changed before each save.
 #include "WXN8_App/Publish/PublishWrapper.h"
 
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -24,6 +31,8 @@
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -151,5 +160,109 @@ BENCHMARK(SamplePlusTopicsToWordXml)
     ->Arg(10000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+/**
+ * The sample exported as a word-processor document, opened as a plan with its own workbook, with a table editor and
+ * chart view bound as the program's panes bind them.
+ */
+struct OpenedDocument
+{
+    OpenedDocument()
+    {
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        BoundSample sample;
+        if (!sample.opened)
+            return;
+        path = dir.filePath(QStringLiteral("plan.docx"));
+        sample.run(WXN8_App::Publish::pdtWord, path);
+        auto edition = std::make_shared<WXN8_Template::Template>();
+        if (!edition->Init(QStringLiteral("SBP"), kEdition))
+            return;
+        document.setTemplate(edition);
+        if (!document.OpenPlan(path) || !document.Workbook())
+            return;
+        editor.resize(800, 400);
+        document.Workbook()->InitSpreadsheet(&editor);
+        QDir().mkpath(dir.filePath(QStringLiteral("charts")));
+        chart.setTempPath(dir.filePath(QStringLiteral("charts")) + u'/');
+        document.Workbook()->InitChart(&chart);
+        opened = true;
+    }
+    ~OpenedDocument()
+    {
+        document.ClosePlan();
+        WXN8_Document::DocumentHooks::reset();
+    }
+
+    /** January's loaves in the Sales Forecast, as the table editor leaves a figure typed over. */
+    void typeJanuaryLoaves(double loaves)
+    {
+        WXN8_Workbook::BookviewMaster* master = document.Workbook()->BookViewMaster();
+        platform::sheet::Book& book = master->BookView()->book();
+        book.setValue(book.sheetIndex(QStringLiteral("Sales Forecast")), 5, 3, platform::sheet::Value::fromNumber(loaves));
+        master->Recalc();
+        document.Workbook()->setIsTableDirty(QStringLiteral("20000000000000000000000000000400"), true);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    WXN8_Document::Document document;
+    WXN8_Workbook::Spreadsheet editor;
+    WXN8_Workbook::Chart chart;
+    bool opened = false;
+};
+
+/** Saves the exported document again and again, `change` (not timed) made to its plan before each save. */
+void saveAfterEachChange(benchmark::State& state, const std::function<void(OpenedDocument&)>& change)
+{
+    OpenedDocument opened;
+    if (!opened.opened) {
+        state.SkipWithError("the exported document did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        change(opened);
+        state.ResumeTiming();
+        if (!opened.document.Save(opened.path)) {
+            state.SkipWithError("the document was not saved");
+            break;
+        }
+    }
+    state.counters["docxKiB"] = double(QFileInfo(opened.path).size()) / 1024.0;
+}
+
+void SavedWordDocumentWithOneChangedFigure(benchmark::State& state)
+{
+    double loaves = 777;
+    saveAfterEachChange(state, [&loaves](OpenedDocument& opened) { opened.typeJanuaryLoaves(loaves++); });
+}
+BENCHMARK(SavedWordDocumentWithOneChangedFigure)->Unit(benchmark::kMillisecond);
+
+// A save after a topic's text changed and no figure: the tables and charts stay as the document has them.
+void SavedWordDocumentWithATopicChanged(benchmark::State& state)
+{
+    int edit = 0;
+    saveAfterEachChange(state, [&edit](OpenedDocument& opened) {
+        const auto topics = opened.document.Plandata()->Data()->Topics();
+        auto mission = topics->Item(QStringLiteral("10000000000000000000000000000120"));
+        mission->setText(QStringLiteral("<P>We bake bread for Harbour Street, morning %1.</P>").arg(++edit));
+        topics->Save(mission);
+    });
+}
+BENCHMARK(SavedWordDocumentWithATopicChanged)->Unit(benchmark::kMillisecond);
+
+// The same save when the document's figures are not known to be the workbook's: every table and chart is written.
+void SavedWordDocumentWithEveryTableWritten(benchmark::State& state)
+{
+    double loaves = 777;
+    saveAfterEachChange(state, [&loaves](OpenedDocument& opened) {
+        opened.typeJanuaryLoaves(loaves++);
+        opened.document.Workbook()->rememberDocumentFigures(false);
+    });
+}
+BENCHMARK(SavedWordDocumentWithEveryTableWritten)->Unit(benchmark::kMillisecond);
 
 } // namespace

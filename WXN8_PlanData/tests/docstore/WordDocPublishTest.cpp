@@ -6,9 +6,11 @@
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -671,6 +673,75 @@ TEST(WordDocPublish, BuiltDocumentWritesAsAPackage)
         EXPECT_TRUE(DocxWriter::save(*exportFixture(), samples + QStringLiteral("/plan.docx")));
     }
 }
+
+struct ChartSaveCase
+{
+    const char* name;
+    /** Whether the plan draws the chart (as the program's chart view does) when the document's chart is saved. */
+    bool draws;
+};
+
+class ChartsSavedAgain : public testing::TestWithParam<ChartSaveCase>
+{
+};
+
+// A chart read back from a document and saved again, a new title given: it takes the picture its plan draws now, a
+// metafile as the export embeds; a plan that draws none leaves the document's picture, and the title still follows.
+TEST_P(ChartsSavedAgain, TakeThePictureThePlanDrawsOrKeepTheDocumentsOwn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.docx"));
+    ASSERT_TRUE(DocxWriter::save(*exportFixture(), path));
+    const QString chartId = QStringLiteral("000000000000000000000000000000A7");
+    const auto picturesOf = [&chartId](const WordDocument& document) {
+        QList<QByteArray> pictures;
+        const std::optional<Bookmark> body = document.bookmark(QStringLiteral("WxnBody") + chartId);
+        for (int b = body ? body->first : 0; body && b <= body->last; ++b) {
+            for (const WordRun& run : document.sections().at(body->section).blocks.at(b).paragraph.runs) {
+                if (run.kind == WordRun::Kind::Picture)
+                    pictures << run.picture.bytes;
+            }
+        }
+        return pictures;
+    };
+    const QString drawn = QStringLiteral(WXN8_SOURCE_DIR "/platform/wmf/tests/fixtures/plain-shapes.wmf");
+    QFile metafile(drawn);
+    ASSERT_TRUE(metafile.open(QIODevice::ReadOnly));
+    const QByteArray drawnBytes = metafile.readAll();
+
+    PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(path));
+    const auto document = plan.Document().value<std::shared_ptr<WordDocument>>();
+    ASSERT_TRUE(document);
+    const QList<QByteArray> exported = picturesOf(*document);
+    ASSERT_EQ(exported.size(), 1);
+    QList<qint32> asked;
+    if (GetParam().draws) {
+        QObject::connect(&plan,
+                         &PlanData::serializePublishChart,
+                         [&](const QVariant& id, QString& picture, qint32 options) {
+                             EXPECT_EQ(id.toString(), chartId);
+                             asked << options;
+                             picture = drawn;
+                         });
+    }
+    auto chart = plan.Data()->Charts()->Item(chartId);
+    ASSERT_TRUE(chart);
+    chart->setTitle(QStringLiteral("2.3 Sales by Month and Year"));
+    plan.Data()->Charts()->Save(chart);
+
+    EXPECT_EQ(picturesOf(*document), GetParam().draws ? QList<QByteArray>{drawnBytes} : exported);
+    EXPECT_EQ(document->bookmarkText(QStringLiteral("WxnTitle") + chartId), QStringLiteral("2.3 Sales by Month and Year"));
+    if (GetParam().draws) {
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.first() & WXN8_PlanData::sxmlImagesAsWMF);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ChartsSavedAgain,
+                         testing::Values(ChartSaveCase{"PlanDraws", true}, ChartSaveCase{"PlanDrawsNone", false}),
+                         testsupport::CaseName{});
 
 /** The sample plan's publish outline fed to a published plan item by item as the export hands it over, with the
  *  heading each topic should get: its outline label and its title. */

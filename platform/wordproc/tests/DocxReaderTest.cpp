@@ -335,3 +335,25 @@ TEST(DocxReader, ABookmarkStartedAgainReachesFromItsFirstStart)
     EXPECT_EQ(read->bookmarkText(QStringLiteral("WxnBody1")), QStringLiteral("First\nSecond\nThird"));
     EXPECT_EQ(read->bookmarkText(QStringLiteral("WxnTopic1")), QStringLiteral("Summary\nFirst\nSecond\nThird"));
 }
+
+// LibreOffice saves the bookmarks of a titled table as starts in the title and in the first cell that never end, and
+// starts again with their ends in the last cell: the item reaches over its title and the table, its body over the
+// table, and what follows the table stays out; a bookmark between the table's rows stands at the table too.
+TEST(DocxReader, BookmarksInATableStandAtTheTable)
+{
+    const QByteArray document = R"(<?xml version="1.0"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:bookmarkStart w:id="1" w:name="WxnTable1"/><w:bookmarkStart w:id="2" w:name="WxnTitle1"/><w:r><w:t>Sales</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p><w:tbl><w:tr><w:tc><w:p><w:bookmarkStart w:id="3" w:name="WxnBody1"/><w:r><w:t>Bread</w:t></w:r></w:p></w:tc></w:tr><w:bookmarkStart w:id="6" w:name="Rows"/><w:bookmarkEnd w:id="6"/><w:tr><w:tc><w:p><w:bookmarkStart w:id="4" w:name="WxnTable1"/><w:bookmarkStart w:id="5" w:name="WxnBody1"/><w:r><w:t>900</w:t></w:r><w:bookmarkEnd w:id="4"/><w:bookmarkEnd w:id="5"/></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>After</w:t></w:r></w:p></w:body></w:document>)";
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(
+        zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)}, {QStringLiteral("word/document.xml"), document}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    ASSERT_EQ(read->sections().first().blocks.size(), 3);
+    const auto span = [&read](const char* name) {
+        const std::optional<Bookmark> mark = read->bookmark(QString::fromLatin1(name));
+        return mark ? QStringLiteral("%1-%2").arg(mark->first).arg(mark->last) : QStringLiteral("gone");
+    };
+    EXPECT_EQ(span("WxnTitle1"), QStringLiteral("0-0"));
+    EXPECT_EQ(span("WxnTable1"), QStringLiteral("0-1"));
+    EXPECT_EQ(span("WxnBody1"), QStringLiteral("1-1"));
+    EXPECT_EQ(span("Rows"), QStringLiteral("1-1"));
+}
