@@ -267,6 +267,11 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     // The document carries the plan's settings and workbook: opened as a plan, it answers as the plan did and its
     // tables hold the plan's figures.
     skipping([&] { store->Deserialize(need(need(m_data).PlanSettings()).Serialize()); });
+    // And what its items hold that a document has no place for: organisation charts' boxes, tables' ranges, flags.
+    skipping([&] {
+        if (auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get()))
+            kept->keepItemFieldsOf(need(m_data));
+    });
     skipping([&] {
         auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get());
         if (!kept || !m_master)

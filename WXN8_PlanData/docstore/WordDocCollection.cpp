@@ -50,6 +50,11 @@ void WordDocCollection::init(IData* store,
                      &IcolMovingCollection::GetNewObject,
                      [newItem](std::shared_ptr<IXMLObjectLoad>& item) { item = newItem(); });
     m_moving->InitCollection(document, keyPrefix, initText, newItem());
+    // Items read back take what the store's part keeps of them besides their title and body.
+    auto* data = dynamic_cast<WordDocData*>(store);
+    auto* form = dynamic_cast<MovingCollectionWordDocBase*>(m_moving.get());
+    if (data && form)
+        form->setKeptFields([data](const QString& key) { return data->itemFieldsXml(key); });
 }
 
 void WordDocCollection::markDirty()
@@ -108,12 +113,19 @@ void WordDocCollection::save(const std::shared_ptr<IXMLObjectLoad>& item, const 
     if (auto* form = dynamic_cast<MovingCollectionWordDocBase*>(m_moving.get()))
         form->setPublishedLayout(WordDocData::publishedLayoutOf(m_store));
     m_moving->Save(item->ID(), item);
+    keepFields(*item);
     if (const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr) {
         QVariant parent = parentKey;
         relationships->SetFormatting(m_nodeType, item->ID(), parent);
     }
     if (notifyPlan)
         notify(item, u"save"_s);
+}
+
+void WordDocCollection::keepFields(IXMLObjectLoad& item) const
+{
+    if (auto* data = dynamic_cast<WordDocData*>(m_store))
+        data->keepItemFields(item);
 }
 
 void WordDocCollection::remove(const QVariant& Key)

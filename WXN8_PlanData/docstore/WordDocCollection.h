@@ -54,6 +54,8 @@ public:
                                         const std::function<void(IXMLObjectLoad&)>& prepare = {});
     /** Writes the item and restyles it for its place; `notify` says whether the plan hears "save" now. */
     void save(const std::shared_ptr<IXMLObjectLoad>& item, const QString& parentKey = QString(), bool notify = true);
+    /** Keeps in the store's part what the document has no place for of the item (WordDocData::keepItemFields). */
+    void keepFields(IXMLObjectLoad& item) const;
     void remove(const QVariant& Key);
     std::shared_ptr<IXMLObjectLoad> item(const QVariant& Key, const QString& keyPrefix = QString()) const;
     std::shared_ptr<IXMLObjectLoad> itemByIndex(qint32 Index) const;

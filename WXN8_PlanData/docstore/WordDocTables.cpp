@@ -142,8 +142,10 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
         }
         m_items.save(Item, kAppendix, false);
     }
-    if (!content && !appendix)
+    if (!content && !appendix) {
         Item->setBasename(place);
+        m_items.keepFields(*Item);
+    }
     m_items.notify(m_items.current(), u"save"_s);
 }
 

@@ -117,8 +117,10 @@ void PlanData::saveWordDocument(const QString& FileName)
         com::raise(com::ComError::ObjectVariableNotSet);
     const bool elsewhere = !FileName.isEmpty() && FileName != m_planFile;
     const QString target = elsewhere ? FileName : m_planFile;
-    if (auto* store = dynamic_cast<WordDocData*>(m_data.get()))
+    if (auto* store = dynamic_cast<WordDocData*>(m_data.get())) {
+        store->drawTreeChartPictures();
         store->KeepPlanPart();
+    }
     QString message;
     // A failed write is reported: the document on disk is left as it was.
     if (!platform::wordproc::DocxWriter::save(*m_wordDocument, target, &message)) {
