@@ -7,6 +7,8 @@
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -126,6 +128,33 @@ void WordDocCollection::keepFields(IXMLObjectLoad& item) const
 {
     if (auto* data = dynamic_cast<WordDocData*>(m_store))
         data->keepItemFields(item);
+}
+
+namespace {
+
+template <class Item> void forwardComponent(Item& item, QObject* context, IData* store)
+{
+    QObject::connect(&item, &Item::SerializePlanComponent, context, [store](XmlNode& element, qint32& options) {
+        try {
+            if (PlanData* plan = store ? store->Parent() : nullptr)
+                plan->RaiseSerializePlanComponent(element, options);
+        } catch (const com::ComError& error) {
+            // A holder's failure leaves the element as the item wrote it.
+            logIgnoredError(error, u"WordDocCollection::forwardPlanComponent"_s);
+        }
+    });
+}
+
+} // namespace
+
+void WordDocCollection::forwardPlanComponent(TableItem& item) const
+{
+    forwardComponent(item, m_moving.get(), m_store);
+}
+
+void WordDocCollection::forwardPlanComponent(ChartItem& item) const
+{
+    forwardComponent(item, m_moving.get(), m_store);
 }
 
 void WordDocCollection::remove(const QVariant& Key)

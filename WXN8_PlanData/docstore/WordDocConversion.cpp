@@ -92,14 +92,12 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
             if (const std::shared_ptr<TableItem> table = from->Tables()->Item(node->ID().section(u'.', -1)))
                 to->Tables()->Deserialize(table->Serialize(sxmlExludeTableBlocks, 1));
         } else if (node->NodeType() == nodeOrgChart || node->NodeType() == nodeStrategyPyramid) {
-            // A tree chart is the plan's own, boxes and all; the document's picture of it stays in the document.
+            // A tree chart is the plan's own, boxes and all.
             const bool org = node->NodeType() == nodeOrgChart;
             if (const std::shared_ptr<TreechartItem> chart =
-                    (org ? from->OrgCharts() : from->StrategyPyramids())->Item(node->ID())) {
-                chart->setXMLObject(QVariant());
+                    (org ? from->OrgCharts() : from->StrategyPyramids())->Item(node->ID()))
                 (org ? to->OrgCharts() : to->StrategyPyramids())
                     ->Deserialize(chart->Serialize(sxmlDefault, 1, u"treechartitem"_s));
-            }
         }
     }
 

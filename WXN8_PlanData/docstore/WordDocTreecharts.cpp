@@ -36,6 +36,17 @@ bool pictured(const platform::wordproc::WordDocument& document, const QString& i
     return false;
 }
 
+/**
+ * The chart as read back, without the document's picture of it, which a chart does not hold as an attachment of its
+ * own: its boxes are the chart, and what is written of it elsewhere (a plan file, a plan component) leaves it out.
+ */
+std::shared_ptr<TreechartItem> withoutDocumentPicture(std::shared_ptr<TreechartItem> item)
+{
+    if (item)
+        item->setXMLObject(QVariant());
+    return item;
+}
+
 } // namespace
 
 WordDocTreecharts::WordDocTreecharts() = default;
@@ -73,12 +84,12 @@ std::shared_ptr<TreechartItem> WordDocTreecharts::Add(const QVariant& Key,
 
 std::shared_ptr<TreechartItem> WordDocTreecharts::Item(const QVariant& Key)
 {
-    return m_items.typedItem(Key);
+    return withoutDocumentPicture(m_items.typedItem(Key));
 }
 
 std::shared_ptr<TreechartItem> WordDocTreecharts::ItemByIndex(qint32 Index)
 {
-    return m_items.typedItemByIndex(Index);
+    return withoutDocumentPicture(m_items.typedItemByIndex(Index));
 }
 
 qint32 WordDocTreecharts::Count()
