@@ -2,12 +2,14 @@
 // is the plan's own in the editor, in what the plan prints and in the document's picture; a table, a topic and an
 // organisation chart inserted into it open as they do in a plan file, come back after a save, and File, Save As a
 // plan file keeps them, so that the document's plan and the plan file given the same edits hold the same items.
+// File, Save As starts beside the plan, the document as the plan file.
 #include "ProgramInProcess.h"
 #include "TreeChartInProgram.h"
 
 #include "../../Shell/tests/WordProcessorPlanPackage.h"
 #include "../../Shell/tests/WordProcessorPlanSample.h"
 
+#include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -33,6 +35,7 @@
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -331,3 +334,48 @@ TEST(WordDocPlanItemsInTheProgram, InsertedItemsWorkAsInAPlanFileAndSaveAsAPlanF
     EXPECT_EQ(program.prompts.asked, QStringList());
     program.app->ClosePlan();
 }
+
+namespace {
+
+struct SaveAsCase
+{
+    const char* name;
+    bool document;
+};
+
+class SaveAsInTheProgram : public ::testing::TestWithParam<SaveAsCase>
+{
+};
+
+} // namespace
+
+// File, Save As of a plan in a folder of its own, a plan file or a word-processor document: the dialog starts in the
+// plan's folder, proposing the plan's name.
+TEST_P(SaveAsInTheProgram, StartsInThePlansFolderUnderItsName)
+{
+    ASSERT_TRUE(kWordDocItemsEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = GetParam().document ? shelltest::exportedWordProcessorPlan(machine)
+                                             : machine.copySample(u"HarbourStreetBakery"_s);
+    ASSERT_FALSE(plan.isEmpty());
+    std::optional<WXN8_App::FileDialogs::Request> asked;
+    WXN8_App::FileDialogs::setHook([&asked](const WXN8_App::FileDialogs::Request& request) {
+        asked = request;
+        return std::optional<QString>();
+    });
+    const auto noHookAfter = qScopeGuard([] { WXN8_App::FileDialogs::setHook({}); });
+    ItemsProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    EXPECT_FALSE(program.app->SavePlanAs(true)) << "cancelled";
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(QFileInfo(WXN8_App::FileDialogs::startFolder(*asked)).canonicalFilePath().toStdString(),
+              QFileInfo(machine.path("work")).canonicalFilePath().toStdString());
+    EXPECT_EQ(QFileInfo(asked->fileName).fileName(), QFileInfo(plan).fileName());
+    program.app->ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans,
+                         SaveAsInTheProgram,
+                         ::testing::Values(SaveAsCase{"PlanFile", false}, SaveAsCase{"Document", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
