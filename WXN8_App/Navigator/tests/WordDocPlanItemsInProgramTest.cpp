@@ -32,6 +32,7 @@
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/Fixtures.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QFile>
@@ -333,6 +334,50 @@ TEST(WordDocPlanItemsInTheProgram, InsertedItemsWorkAsInAPlanFileAndSaveAsAPlanF
     EXPECT_EQ(program.usersCell(u"Rounds"_s, 3, 2), u"14"_s);
     EXPECT_EQ(program.prompts.asked, QStringList());
     program.app->ClosePlan();
+}
+
+// The bakery's document with a table, a topic and an organisation chart a user added, saved again by LibreOffice
+// Writer: the charts show their own boxes, the table its sheet with the figure typed into it; a box renamed and a
+// figure typed are kept by the save, and File, Save As a plan file holds every added item.
+TEST(WordDocPlanItemsInTheProgram, ADocumentSavedAgainByLibreOfficeKeepsItsChartsAndItsAddedItems)
+{
+    ASSERT_TRUE(kWordDocItemsEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString document = machine.path("work") + u"/plan.docx"_s;
+    ASSERT_TRUE(QFile::copy(testsupport::fixture(u"wordplan/edited-resaved-by-libreoffice.docx"_s), document));
+    QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner);
+    const QString converted = machine.path("work") + u"/converted.sbp"_s;
+    const QString rounds = u"6D1E4A0B9C3F4E2A8B7D5C6E1F2A3B4C"_s;
+    const QString cateringTeam = u"8C7B6A5948374625A1B2C3D4E5F60718"_s;
+    const QStringList renamed{u"Managing Director"_s, u"Bakehouse"_s, u"Sales and Service"_s};
+    {
+        ItemsProgram program(machine);
+        ASSERT_TRUE(program.showChart(document)) << program.prompts.asked.join(u'|').toStdString();
+        EXPECT_EQ(program.labels(), kSampleBoxes);
+        program.renameBox(program.editor()->TreeView1()->nodeById(kItemsProduction), u"Bakehouse"_s, QString());
+        program.clickInOutline(cateringTeam);
+        EXPECT_EQ(program.labels(), QStringList{u"Ana Ruiz/ Head of Catering"_s});
+        program.clickInOutline(rounds);
+        EXPECT_EQ(program.usersCell(u"Rounds"_s, 2, 2), u"12"_s);
+        program.type(3, 2, u"14"_s);
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+    }
+    ItemsProgram program(machine);
+    ASSERT_TRUE(program.showChart(document));
+    EXPECT_EQ(program.labels(), renamed);
+    program.clickInOutline(rounds);
+    EXPECT_EQ(program.usersCell(u"Rounds"_s, 3, 2), u"14"_s);
+    ASSERT_TRUE(program.app->SavePlan(converted, true));
+    program.app->ClosePlan();
+
+    const QStringList items = outlineOf(converted);
+    for (const QString& added :
+         {u"3 13 Rounds under Objectives"_s, u"3 12 Catering under Mission"_s, u"4 15 Catering team under Catering"_s})
+        EXPECT_TRUE(items.contains(added)) << added.toStdString() << " in " << items.join(u" | "_s).toStdString();
+    EXPECT_EQ(savedBoxes(converted, programtest::kSampleOrgChart), renamed);
+    EXPECT_EQ(savedBoxes(converted, cateringTeam), QStringList{u"Ana Ruiz"_s});
 }
 
 namespace {
