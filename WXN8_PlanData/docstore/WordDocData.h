@@ -169,7 +169,10 @@ public:
     QString itemFieldsXml(const QString& id);
     /** Keeps those fields of a topic, table or tree chart in the part; any other item is left alone. */
     void keepItemFields(IXMLObjectLoad& item);
-    /** Keeps the fields of every topic, table and tree chart of another plan's store, as its export writes them. */
+    /**
+     * Keeps the fields of every topic, table and tree chart of another plan's store, as its export writes them; the
+     * part takes them when it is next kept.
+     */
     void keepItemFieldsOf(IData& plan);
     /** Ends the document with a page break. */
     void AppendPageBreak();

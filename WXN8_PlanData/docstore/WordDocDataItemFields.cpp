@@ -63,6 +63,44 @@ QString itemElement(IXMLObjectLoad& item)
     return QString();
 }
 
+/** A field as it compares with another: a plain value by its text, one with parts of its own by its markup. */
+QString comparable(const XmlNode& field)
+{
+    for (XmlNode child = field.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            return field.xml();
+    }
+    return field.text();
+}
+
+/**
+ * Whether a field is worth keeping: one that differs from what a new item of its kind holds, which an item read back
+ * holds anyway. Whether the user added the item is always kept: it tells the outline.
+ */
+bool differsFromNew(const XmlNode& field, const QString& kind)
+{
+    static const QHash<QString, QHash<QString, QString>> fresh = [] {
+        QHash<QString, QHash<QString, QString>> fields;
+        TopicItem topic;
+        TableItem table;
+        TreechartItem tree;
+        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree}) {
+            const XmlNode written = Helper::GetXMLElement(itemElement(*item), QString());
+            for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (child.isElement())
+                    fields[written.nodeName()].insert(child.nodeName(), comparable(child));
+            }
+        }
+        return fields;
+    }();
+    const QString name = field.nodeName();
+    if (name == u"useradded"_s)
+        return true;
+    const auto defaults = fresh.constFind(kind);
+    const auto value = defaults == fresh.cend() ? QHash<QString, QString>::const_iterator() : defaults->constFind(name);
+    return defaults == fresh.cend() || value == defaults->cend() || *value != comparable(field);
+}
+
 } // namespace
 
 XmlNode WordDocData::itemFieldsElement(bool make)
@@ -128,7 +166,7 @@ void WordDocData::keepItemFields(IXMLObjectLoad& item)
     XmlNode kept = m_settingsPart.createElement(written.nodeName());
     kept.setAttribute(u"id"_s, id);
     for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && keptField(child.nodeName()))
+        if (child.isElement() && keptField(child.nodeName()) && differsFromNew(child, written.nodeName()))
             kept.appendChild(child.cloneNode(true));
     }
     XmlNode element = itemFieldsElement(true);
@@ -158,7 +196,6 @@ void WordDocData::keepItemFieldsOf(IData& plan)
     keepAll(plan.Tables());
     keepAll(plan.OrgCharts());
     keepAll(plan.StrategyPyramids());
-    KeepPlanPart();
 }
 
 void WordDocData::dropFieldsOfItemsNotIn(const QSet<QString>& ids)

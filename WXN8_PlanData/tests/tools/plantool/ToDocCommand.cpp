@@ -128,8 +128,10 @@ int toDocFromPublishXml(PlanData& plan, bool markup, const QString& target)
     store.Deserialize(headerFooterFragment(plan.Execute(u"PlanTitle"_s).toString()));
     store.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
     store.Deserialize(plan.Data()->PlanSettings()->Serialize());
-    if (auto* kept = dynamic_cast<WordDocData*>(&store))
+    if (auto* kept = dynamic_cast<WordDocData*>(&store)) {
         kept->keepItemFieldsOf(*plan.Data());
+        kept->KeepPlanPart();
+    }
     QString error;
     if (!platform::wordproc::DocxWriter::save(*document, target, &error)) {
         QTextStream(stderr) << "cannot write " << target << ": " << error << '\n';
