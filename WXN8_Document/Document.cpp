@@ -143,14 +143,21 @@ QString Document::workbookBeside(const QString& plan) const
     return stripExtension(SaveTemporary::finalTarget(plan)) + name;
 }
 
-bool Document::continueWithSeed(const QString& id, const QString& english, const QString& keptName)
+bool Document::continueWithSeed(const QString& id,
+                                const QString& documentId,
+                                const QString& english,
+                                const QString& keptName)
 {
     if (m_silent)
         return true;
+    const bool document = m_planData && m_planData->PlanDataStorage() == u"WXNWordDoc"_s;
     const QList<QPair<QString, QString>> fills{{u"#filename#"_s, m_workbookSource},
                                                {u"#keptname#"_s, Library::GetFileName(keptName)}};
-    return show(id, english, MessageRequest::Icon::Question, MessageRequest::Buttons::YesNo, fills) ==
-           MessageAnswer::Yes;
+    return show(document ? documentId : id,
+                english,
+                MessageRequest::Icon::Question,
+                MessageRequest::Buttons::YesNo,
+                fills) == MessageAnswer::Yes;
 }
 
 bool Document::isTemplateSeed(const QString& filename) const
@@ -344,7 +351,8 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     // Only a regular file is read as the workbook; anything else in its place, a link out of the plan's folder
     // too, counts as damaged.
     const QFileInfo book(m_masterSpreadsheet);
-    m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && !QFileInfo(bookTarget).isSymLink() && book.isFile();
+    m_workbookLinkedOut = !m_masterSpreadsheet.isEmpty() && QFileInfo(bookTarget).isSymLink();
+    m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && !m_workbookLinkedOut && book.isFile();
     m_workbookState = m_masterSpreadsheet.isEmpty() || m_workbookFromMaster ? WorkbookState::Read
                       : book.exists() || book.isSymLink()                   ? WorkbookState::Damaged
                       : current == requested && !isTemplateSeed(filename)   ? WorkbookState::Missing
@@ -405,14 +413,23 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     if (m_workbookState == WorkbookState::Damaged || (m_workbookState == WorkbookState::Missing && hasSaveStamps())) {
         const bool damaged = m_workbookState == WorkbookState::Damaged;
         const bool agreed =
-            damaged ? continueWithSeed(u"prompt_damagedworkbook"_s,
-                                       u"The workbook #filename# of this plan cannot be read. Open the plan with the "
-                                       u"starting workbook?"_s,
-                                       keptWorkbookName(m_workbookSource))
-                    : continueWithSeed(u"prompt_workbookmissing"_s,
-                                       u"The workbook #filename# of this plan cannot be found. Open the plan with the "
-                                       u"starting workbook?"_s,
-                                       QString());
+            m_workbookLinkedOut
+                ? continueWithSeed(u"prompt_linkedworkbook"_s,
+                                   u"prompt_documentlinkedworkbook"_s,
+                                   u"The workbook #filename# of this plan is a link to a file outside the plan's "
+                                   u"folder, which is not followed. Open the plan with the starting workbook?"_s,
+                                   keptWorkbookName(m_workbookSource))
+            : damaged
+                ? continueWithSeed(u"prompt_damagedworkbook"_s,
+                                   u"prompt_documentdamagedworkbook"_s,
+                                   u"The workbook #filename# of this plan cannot be read. Open the plan with the "
+                                   u"starting workbook?"_s,
+                                   keptWorkbookName(m_workbookSource))
+                : continueWithSeed(u"prompt_workbookmissing"_s,
+                                   u"prompt_workbookmissing"_s,
+                                   u"The workbook #filename# of this plan cannot be found. Open the plan with the "
+                                   u"starting workbook?"_s,
+                                   QString());
         if (!agreed)
             return failOpen(QString(), QString(), silent);
         if (damaged && !m_openedReadOnly)

@@ -187,8 +187,12 @@ private:
     void removeWorkingCopies();
     /** The workbook of a plan file: beside it, or beside the file a linked plan points to. */
     QString workbookBeside(const QString& plan) const;
-    /** Asks whether the plan opens with the starting workbook in place of its own. */
-    bool continueWithSeed(const QString& id, const QString& english, const QString& keptName);
+    /**
+     * Asks whether the plan opens with the starting workbook in place of its own: `id` for a plan file, `documentId`
+     * for a word-processor plan, whose tables hold no figures of their own to load into it.
+     */
+    bool
+    continueWithSeed(const QString& id, const QString& documentId, const QString& english, const QString& keptName);
     /** The same for a workbook file that could not be read, saying why: protected, too large, or damaged. */
     bool continueWithoutUnreadableWorkbook();
     /** Before the first save writes the workbook without what its file held beyond the book, asks; true to save. */
@@ -254,6 +258,8 @@ private:
     bool m_reasserting = false;
     bool m_skipWorkbookUpdates = false;
     bool m_workbookFromMaster = false;
+    /** The workbook beside the plan is a link out of the plan's folder, which is never followed. */
+    bool m_workbookLinkedOut = false;
     bool m_openDeclined = false;
     bool m_workbookLossesAccepted = false;
     WorkbookState m_workbookState = WorkbookState::Read;

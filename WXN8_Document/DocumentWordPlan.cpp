@@ -191,20 +191,28 @@ bool Document::chooseDocumentWorkbook(const QString& filename, const QString& bo
             QDateTime carriedSaved = store->carriedWorkbookSaved();
             if (!carriedSaved.isValid())
                 carriedSaved = QFileInfo(filename).lastModified();
+            const QDateTime besideSaved = QFileInfo(m_masterSpreadsheet).lastModified();
+            const QString newer =
+                carriedSaved > besideSaved
+                    ? DocumentTexts::text(u"newer_documentworkbook"_s, u"The document's own workbook is the newer."_s)
+                : carriedSaved < besideSaved
+                    ? DocumentTexts::text(
+                          u"newer_besideworkbook"_s, u"#beside# is the newer."_s, {{u"#beside#"_s, besideName}})
+                    : DocumentTexts::text(u"newer_neitherworkbook"_s, u"Both were saved at the same time."_s);
             const MessageAnswer answer = m_silent
                                              ? MessageAnswer::Yes
                                              : show(u"prompt_wordworkbookchoice"_s,
                                                     u"#document# holds its own workbook, saved #documentdate#. Beside "
                                                     u"it stands a different workbook, #beside#, saved #besidedate#. "
-                                                    u"Open the plan with the document's own workbook? Click No to "
-                                                    u"open it with #beside#."_s,
+                                                    u"#newer# Open the plan with the document's own workbook? Click "
+                                                    u"No to open it with #beside#."_s,
                                                     MessageRequest::Icon::Question,
                                                     MessageRequest::Buttons::YesNo,
                                                     {{u"#document#"_s, Library::GetFileName(filename)},
                                                      {u"#documentdate#"_s, dateText(carriedSaved)},
                                                      {u"#beside#"_s, besideName},
-                                                     {u"#besidedate#"_s,
-                                                      dateText(QFileInfo(m_masterSpreadsheet).lastModified())}});
+                                                     {u"#besidedate#"_s, dateText(besideSaved)},
+                                                     {u"#newer#"_s, newer}});
             if (answer == MessageAnswer::Yes)
                 openOnCarried();
             else
@@ -212,7 +220,7 @@ bool Document::chooseDocumentWorkbook(const QString& filename, const QString& bo
             return true;
         }
         if (besideDamaged)
-            show(u"prompt_wordworkbookbesidedamaged"_s,
+            show(m_workbookLinkedOut ? u"prompt_wordworkbookbesidelinked"_s : u"prompt_wordworkbookbesidedamaged"_s,
                  u"The workbook #beside# beside the plan cannot be read. The plan opens with the workbook #document# "
                  u"holds, and the next save keeps #beside# as #keptname#."_s,
                  MessageRequest::Icon::Information,

@@ -48,15 +48,18 @@ bool Document::continueWithoutUnreadableWorkbook()
     const QString kept = keptWorkbookName(m_workbookSource);
     if (failure == FileError::Kind::Protected)
         return continueWithSeed(u"prompt_protectedworkbook"_s,
+                                u"prompt_documentprotectedworkbook"_s,
                                 u"The workbook #filename# of this plan is protected with a password, and this "
                                 u"program cannot read it. Open the plan with the starting workbook?"_s,
                                 kept);
     if (failure == FileError::Kind::TooLarge)
         return continueWithSeed(u"prompt_workbooktoolarge"_s,
+                                u"prompt_documentworkbooktoolarge"_s,
                                 u"The workbook #filename# of this plan is too large for this program to read. Open "
                                 u"the plan with the starting workbook?"_s,
                                 kept);
     return continueWithSeed(u"prompt_damagedworkbook"_s,
+                            u"prompt_documentdamagedworkbook"_s,
                             u"The workbook #filename# of this plan cannot be read. Open the plan with the starting "
                             u"workbook?"_s,
                             kept);

@@ -275,6 +275,12 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     store->Deserialize(WordHeaderFooterXML());
     progress(evenPercent(33 + (i + 2) / total * 67), QString());
     store->Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+    // What the plan's items hold that a document has no place for (organisation charts' boxes, tables' ranges,
+    // flags) goes into the part with the plan's settings.
+    skipping([&] {
+        if (auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get()))
+            kept->keepItemFieldsOf(need(m_data));
+    });
     // The document carries the plan's settings and workbook: opened as a plan, it answers as the plan did and its
     // tables hold the plan's figures.
     skipping([&] { store->Deserialize(need(need(m_data).PlanSettings()).Serialize()); });

@@ -273,7 +273,13 @@ bool Application::exportPlanComponent(WXN8_ExportWizard::Wizard& wizard)
     engine->setTargetPlandata(plan);
     engine->Init();
     progress(10);
+    QSet<QString> chosen;
     for (const auto& node : chosenNodes(wizard.GetPublishItems())) {
+        // A table of a word-processor plan's appendix ("appendix.table") is its table once more: it goes in once.
+        const QString item = node->NodeType() == WXN8_PlanData::nodeTable ? node->ID().section(u'.', -1) : node->ID();
+        if (chosen.contains(item))
+            continue;
+        chosen.insert(item);
         try {
             const auto entry = engine->Items()->Add(node, {}, false, true);
             entry->setImport(true);
@@ -292,12 +298,17 @@ bool Application::exportPlanComponent(WXN8_ExportWizard::Wizard& wizard)
     if (!wizard.IncludeFormulas)
         options |= WXN8_PlanData::sxmlValuesOnly;
     platform::xml::XmlDocument document;
-    document.loadXML(engine->Serialize(options, 1, u"planitem"_s));
+    QString error;
+    try {
+        document.loadXML(engine->Serialize(options, 1, u"planitem"_s));
+    } catch (const com::ComError& failed) {
+        // What could not be written is said: the wizard stays open for another try.
+        error = failed.description();
+    }
     if (bar)
         bar->EndSubTask();
     progress(80);
-    QString error;
-    if (!document.save(wizard.Filename, &error)) {
+    if (!error.isEmpty() || !document.save(wizard.Filename, &error)) {
         ShellPrompts::current().Message(u"ExportWizard"_s,
                                         appText(u"misc"_s, u"prompt_exportcomponentfailed"_s)
                                             .replace(u"#filename#"_s, QDir::toNativeSeparators(wizard.Filename))

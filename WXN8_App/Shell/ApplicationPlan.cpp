@@ -185,10 +185,13 @@ bool Application::SavePlanAs(bool UpdateMaster)
 {
     if (!m_document)
         return false;
+    // The dialog starts beside the plan, under its name; a plan not saved yet is named after its title.
+    const QString proposed =
+        m_document->MasterDatabase().isEmpty() ? m_document->DefaultFilename() : m_document->MasterDatabase();
     const WXN8_PlanData::PlanData* plan = m_document->Plandata();
     if (!plan || plan->PlanDataStorage() != u"WXNWordDoc"_s) {
-        const QString answer = m_helper->SaveAs(
-            m_template->GetFileFilter(false), QString(), m_document->DefaultFilename(), m_template->Extension(), true);
+        const QString answer =
+            m_helper->SaveAs(m_template->GetFileFilter(false), QString(), proposed, m_template->Extension(), true);
         return !answer.isEmpty() && SavePlan(answer, UpdateMaster);
     }
     // A plan kept in a word-processor document stays one under a name of that form; the edition's plan form
@@ -196,7 +199,7 @@ bool Application::SavePlanAs(bool UpdateMaster)
     QString answer =
         m_helper->SaveAs(applicationPlanMisc(u"filter_wordprocessorplan"_s) + u'|' + m_template->GetFileFilter(false),
                          QString(),
-                         m_document->DefaultFilename(),
+                         proposed,
                          QString(),
                          true);
     if (answer.isEmpty())

@@ -304,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A received plan whose workbook is a link to a file elsewhere: that file is neither read nor changed.
+// A received plan whose workbook is a link to a file elsewhere: the user is told it is a link, and that file is neither
+// read nor changed.
 struct OutsideLinkCase
 {
     const char* name;
@@ -336,11 +337,13 @@ TEST_P(WorkbookLinkedOutsideThePlan, IsNeverOpenedAndTheSaveMovesTheLinkAsideNot
     testsupport::FolderWatch watch(outside.path());
     ASSERT_TRUE(watch.isValid());
 
-    hooks.answers[QStringLiteral("prompt_damagedworkbook")] = MessageAnswer::Yes;
+    hooks.answers[QStringLiteral("prompt_linkedworkbook")] = MessageAnswer::Yes;
     Document document;
     ASSERT_TRUE(saved.reopen(document));
-    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_damagedworkbook")});
+    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_linkedworkbook")});
     EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("Bakery.damaged.xlsx")))
+        << hooks.texts.first().toStdString();
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("a link to a file outside the plan's folder")))
         << hooks.texts.first().toStdString();
     ASSERT_TRUE(document.Workbook()->SetRangeValues(654.0, QStringLiteral("db_sales_units"), 1, 3));
     ASSERT_TRUE(document.Save(saved.planPath)) << hooks.texts.join(u',').toStdString();

@@ -59,10 +59,14 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocBase::loadItem(const QStr
 {
     if (!newObject())
         return nullptr;
-    const QString xml =
-        std::dynamic_pointer_cast<AttachedItem>(m_current) ? BuildRelationshipXML(key) : BuildItemXML(key);
+    const bool row = std::dynamic_pointer_cast<AttachedItem>(m_current) != nullptr;
+    QString xml = row ? BuildRelationshipXML(key) : BuildItemXML(key);
     if (xml.isEmpty())
         return nullptr;
+    // What the document has no place for comes first: the title and body it holds come after it.
+    const qsizetype opened = xml.indexOf(u'>');
+    if (!row && m_keptFields && opened > 0 && xml.at(opened - 1) != u'/')
+        xml.insert(opened + 1, m_keptFields(key));
     m_current->Deserialize(xml);
     return m_current;
 }

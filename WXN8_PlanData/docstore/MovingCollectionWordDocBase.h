@@ -7,6 +7,8 @@
 
 #include <QtCore/QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -41,6 +43,9 @@ public:
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
     /** Set while the store builds a document from publish XML, for the items it places and saves; else none. */
     void setPublishedLayout(const std::optional<PublishedLayout>& layout) { m_published = layout; }
+    /** The child elements an item of the key reads before what the document holds of it; none when unset. */
+    using KeptFields = std::function<QString(const QString& key)>;
+    void setKeptFields(KeptFields fields) { m_keptFields = std::move(fields); }
 
 protected:
     explicit MovingCollectionWordDocBase(QObject* parent);
@@ -96,6 +101,7 @@ protected:
     QStringList m_prefixes;
     QString m_defaultTableStyle;
     std::optional<PublishedLayout> m_published;
+    KeptFields m_keptFields;
 };
 
 } // namespace WXN8_PlanData

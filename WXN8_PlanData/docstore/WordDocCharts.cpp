@@ -23,8 +23,11 @@ void WordDocCharts::Init(IData* oData,
                          const QString& /*InitXML*/)
 {
     m_items.setCurrent(std::make_shared<ChartItem>());
-    m_items.init(
-        oData, oWordDocument, u"WxnChart"_s, QString(), nodeChart, [] { return std::make_shared<ChartItem>(); });
+    m_items.init(oData, oWordDocument, u"WxnChart"_s, QString(), nodeChart, [this] {
+        auto item = std::make_shared<ChartItem>();
+        m_items.forwardPlanComponent(*item);
+        return item;
+    });
 }
 
 std::shared_ptr<ChartItem> WordDocCharts::Add(const QVariant& Key,

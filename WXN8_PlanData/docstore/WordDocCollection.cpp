@@ -7,6 +7,8 @@
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -52,6 +54,11 @@ void WordDocCollection::init(IData* store,
                      &IcolMovingCollection::GetNewObject,
                      [newItem](std::shared_ptr<IXMLObjectLoad>& item) { item = newItem(); });
     m_moving->InitCollection(document, keyPrefix, initText, newItem());
+    // Items read back take what the store's part keeps of them besides their title and body.
+    auto* data = dynamic_cast<WordDocData*>(store);
+    auto* form = dynamic_cast<MovingCollectionWordDocBase*>(m_moving.get());
+    if (data && form)
+        form->setKeptFields([data](const QString& key) { return data->itemFieldsXml(key); });
 }
 
 void WordDocCollection::markDirty()
@@ -110,12 +117,46 @@ void WordDocCollection::save(const std::shared_ptr<IXMLObjectLoad>& item, const 
     if (auto* form = dynamic_cast<MovingCollectionWordDocBase*>(m_moving.get()))
         form->setPublishedLayout(WordDocData::publishedLayoutOf(m_store));
     m_moving->Save(item->ID(), item);
+    keepFields(*item);
     if (const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr) {
         QVariant parent = parentKey;
         relationships->SetFormatting(m_nodeType, item->ID(), parent);
     }
     if (notifyPlan)
         notify(item, u"save"_s);
+}
+
+void WordDocCollection::keepFields(IXMLObjectLoad& item) const
+{
+    if (auto* data = dynamic_cast<WordDocData*>(m_store))
+        data->keepItemFields(item);
+}
+
+namespace {
+
+template <class Item> void forwardComponent(Item& item, QObject* context, IData* store)
+{
+    QObject::connect(&item, &Item::SerializePlanComponent, context, [store](XmlNode& element, qint32& options) {
+        try {
+            if (PlanData* plan = store ? store->Parent() : nullptr)
+                plan->RaiseSerializePlanComponent(element, options);
+        } catch (const com::ComError& error) {
+            // A holder's failure leaves the element as the item wrote it.
+            logIgnoredError(error, u"WordDocCollection::forwardPlanComponent"_s);
+        }
+    });
+}
+
+} // namespace
+
+void WordDocCollection::forwardPlanComponent(TableItem& item) const
+{
+    forwardComponent(item, m_moving.get(), m_store);
+}
+
+void WordDocCollection::forwardPlanComponent(ChartItem& item) const
+{
+    forwardComponent(item, m_moving.get(), m_store);
 }
 
 void WordDocCollection::remove(const QVariant& Key)

@@ -14,9 +14,11 @@ class WordDocument;
 
 namespace WXN8_PlanData {
 
+class ChartItem;
 class IData;
 class IcolMovingCollection;
 class IXMLObjectLoad;
+class TableItem;
 
 /**
  * What every typed collection of a document plan does alike: its moving collection for the document's storage
@@ -54,6 +56,11 @@ public:
                                         const std::function<void(IXMLObjectLoad&)>& prepare = {});
     /** Writes the item and restyles it for its place; `notify` says whether the plan hears "save" now. */
     void save(const std::shared_ptr<IXMLObjectLoad>& item, const QString& parentKey = QString(), bool notify = true);
+    /** Keeps in the store's part what the document has no place for of the item (WordDocData::keepItemFields). */
+    void keepFields(IXMLObjectLoad& item) const;
+    /** Hands the item's plan-component requests (its figures) to the store's plan, as a plan file's collections do. */
+    void forwardPlanComponent(TableItem& item) const;
+    void forwardPlanComponent(ChartItem& item) const;
     void remove(const QVariant& Key);
     std::shared_ptr<IXMLObjectLoad> item(const QVariant& Key, const QString& keyPrefix = QString()) const;
     std::shared_ptr<IXMLObjectLoad> itemByIndex(qint32 Index) const;

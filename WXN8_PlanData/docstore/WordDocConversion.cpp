@@ -4,9 +4,13 @@
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -83,6 +87,17 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
             if (const std::shared_ptr<PlanStringItem> page =
                     (cover ? from->CoverPage() : from->LegalPage())->Item(node->ID()))
                 (cover ? to->CoverPage() : to->LegalPage())->Deserialize(page->Serialize(sxmlDefault, 1));
+        } else if (node->NodeType() == nodeTable && !holds(*to, *node)) {
+            // A table the user added is the plan's own; the seed's tables stay as the seed and the workbook have them.
+            if (const std::shared_ptr<TableItem> table = from->Tables()->Item(node->ID().section(u'.', -1)))
+                to->Tables()->Deserialize(table->Serialize(sxmlExludeTableBlocks, 1));
+        } else if (node->NodeType() == nodeOrgChart || node->NodeType() == nodeStrategyPyramid) {
+            // A tree chart is the plan's own, boxes and all.
+            const bool org = node->NodeType() == nodeOrgChart;
+            if (const std::shared_ptr<TreechartItem> chart =
+                    (org ? from->OrgCharts() : from->StrategyPyramids())->Item(node->ID()))
+                (org ? to->OrgCharts() : to->StrategyPyramids())
+                    ->Deserialize(chart->Serialize(sxmlDefault, 1, u"treechartitem"_s));
         }
     }
 

@@ -314,7 +314,8 @@ void WordDocData::KeepPlanPart()
     if (!m_document || !m_planSettings || root.isNull())
         return;
     // A document that never carried the part gets one only once there is something to carry.
-    if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull())
+    if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull() &&
+        !itemFieldsElement(false).hasChildNodes())
         return;
     // The kinds of the document's items, by which an item whose bookmark another program dropped is known again.
     XmlNode items = root.selectSingleNode(u"items"_s);
@@ -323,6 +324,14 @@ void WordDocData::KeepPlanPart()
     while (items.hasChildNodes())
         items.removeChild(items.firstChild());
     const QHash<QString, QString> kinds = WordDocBookmarkRepair::itemKinds(*m_document);
+    if (m_mode == u"bookmarks"_s) {
+        QSet<QString> held(kinds.keyBegin(), kinds.keyEnd());
+        for (const platform::wordproc::Bookmark& mark : m_document->bookmarks()) {
+            if (mark.name.startsWith(u"WxnAppdx"_s, Qt::CaseInsensitive))
+                held.insert(mark.name.mid(8));
+        }
+        dropFieldsOfItemsNotIn(held);
+    }
     QStringList ids = kinds.keys();
     ids.sort();
     for (const QString& id : std::as_const(ids)) {
@@ -341,6 +350,14 @@ void WordDocData::KeepPlanPart()
         parts << bytes;
     }
     m_document->setCustomXmlParts(parts);
+}
+
+void WordDocData::drawTreeChartPictures()
+{
+    for (const auto& charts : {m_orgCharts, m_pyramids}) {
+        if (auto* held = dynamic_cast<WordDocTreecharts*>(charts.get()))
+            loggedStep([held] { held->drawPictures(); }, u"WordDocData::drawTreeChartPictures"_s);
+    }
 }
 
 std::shared_ptr<IParentChild> WordDocData::ParentChild()

@@ -9,7 +9,9 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@ struct Paragraph;
 
 namespace WXN8_PlanData {
 
+class IXMLObjectLoad;
 class TableItem;
 
 /**
@@ -156,6 +159,23 @@ public:
     void setDocumentPlanID(const QString& id);
     /** Puts the plan settings and the carried workbook into the document's custom XML part, before it is written. */
     void KeepPlanPart();
+    /** Draws again, before the document is written, the pictures of the tree charts saved since it was last written. */
+    void drawTreeChartPictures();
+    /**
+     * What the part keeps of a topic, table or tree chart beyond the title and body the document holds (an organisation
+     * chart's boxes, a table's range and flags, a topic's page break), as children of an element of the item's kind;
+     * a null node when it keeps nothing of that id. An appendix table (`appendix.table`) answers for its table.
+     */
+    platform::xml::XmlNode itemFields(const QString& id);
+    /** The same fields as XML text, which a loaded item reads before what the document holds of it. */
+    QString itemFieldsXml(const QString& id);
+    /** Keeps those fields of a topic, table or tree chart in the part; any other item is left alone. */
+    void keepItemFields(IXMLObjectLoad& item);
+    /**
+     * Keeps the fields of every topic, table and tree chart of another plan's store, as its export writes them; the
+     * part takes them when it is next kept.
+     */
+    void keepItemFieldsOf(IData& plan);
     /** Ends the document with a page break. */
     void AppendPageBreak();
     /** Ends the document with a section break that starts a new page. */
@@ -178,6 +198,11 @@ private:
     otherElements(std::shared_ptr<IcolOtherPlanElements>& held, NodeTypeEnum type, const QString& initText);
     std::shared_ptr<IcolTreeCharts> treeCharts(std::shared_ptr<IcolTreeCharts>& held, const QString& keyPrefix);
     void deserializePlanXML(platform::xml::XmlNode& root);
+    /** The part's element of item fields, made when `make`; its children by id (WordDocDataItemFields.cpp). */
+    platform::xml::XmlNode itemFieldsElement(bool make);
+    void indexItemFields();
+    /** Drops the fields of items the document no longer holds (in bookmark form, where every item has a bookmark). */
+    void dropFieldsOfItemsNotIn(const QSet<QString>& ids);
 
     // A document built from publish XML (WordDocDataBuild.cpp)
     void BuildDocumentFromPublishXML(const platform::xml::XmlNode& root);
@@ -248,6 +273,9 @@ private:
     qsizetype m_settingsPartIndex = -1;
     /** The place of a plan part that is no XML, which the part written next replaces (-1: none). */
     qsizetype m_damagedPartIndex = -1;
+    /** The part's item fields by item id, once indexed. */
+    QHash<QString, platform::xml::XmlNode> m_itemFields;
+    bool m_itemFieldsIndexed = false;
     std::shared_ptr<IcolOtherPlanElements> m_legalPage;
     std::shared_ptr<IcolOtherPlanElements> m_appendix;
     std::shared_ptr<IcolOtherPlanElements> m_toc;

@@ -5,6 +5,9 @@
 
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QSet>
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -150,6 +153,85 @@ bool SetBookmarkedTitle(platform::wordproc::WordDocument& document, const QStrin
         block.paragraph.runs = {platform::wordproc::Run::plain(text)};
     document.addBookmark(name, title->section, title->first, title->first);
     return true;
+}
+
+namespace {
+
+/** Whether a field's instruction brings in a file, a picture or another program's data. */
+bool fetches(const QString& instruction)
+{
+    static const QSet<QString> kinds{
+        u"INCLUDETEXT"_s, u"INCLUDEPICTURE"_s, u"INCLUDE"_s, u"IMPORT"_s, u"LINK"_s, u"DDE"_s, u"DDEAUTO"_s};
+    const QString trimmed = instruction.trimmed();
+    return kinds.contains(trimmed.section(u' ', 0, 0).toUpper());
+}
+
+/** A field open at a point of the walk through the paragraphs: whether it is dropped, and past its instruction. */
+struct OpenField
+{
+    bool dropped = false;
+    bool separated = false;
+};
+
+/** The paragraph without the fields that fetch: their marks and instructions go, the text they show stays. */
+void dropFetchingFields(platform::wordproc::Paragraph& paragraph, QList<OpenField>& open)
+{
+    using platform::wordproc::Run;
+    const auto inDroppedInstruction = [&open] {
+        return std::any_of(
+            open.begin(), open.end(), [](const OpenField& field) { return field.dropped && !field.separated; });
+    };
+    QList<Run> kept;
+    for (const Run& run : std::as_const(paragraph.runs)) {
+        const bool hidden = inDroppedInstruction();
+        if (run.kind == Run::Kind::FieldBegin) {
+            open.append(OpenField{fetches(run.text), false});
+            if (!hidden && !open.last().dropped)
+                kept << run;
+        } else if (run.kind == Run::Kind::FieldSeparate || run.kind == Run::Kind::FieldEnd) {
+            const bool dropped = !open.isEmpty() && open.last().dropped;
+            if (!open.isEmpty())
+                open.last().separated = true;
+            if (run.kind == Run::Kind::FieldEnd && !open.isEmpty())
+                open.removeLast();
+            if (!dropped && !hidden)
+                kept << run;
+        } else if (run.kind == Run::Kind::Field && fetches(run.text)) {
+            if (!hidden && !run.result.isEmpty())
+                kept << Run::plain(run.result, run.format);
+        } else if (!hidden) {
+            kept << run;
+        }
+    }
+    paragraph.runs = kept;
+}
+
+} // namespace
+
+void DropFetchingFields(platform::wordproc::WordDocument& document)
+{
+    using platform::wordproc::Block;
+    for (platform::wordproc::Section& section : document.sections()) {
+        // A field may span the paragraphs of its section's body; a header or footer holds its own.
+        QList<OpenField> open;
+        for (Block& block : section.blocks) {
+            if (block.kind == Block::Kind::Paragraph) {
+                dropFetchingFields(block.paragraph, open);
+                continue;
+            }
+            for (platform::wordproc::TableRow& row : block.table.rows) {
+                for (platform::wordproc::TableCell& cell : row.cells) {
+                    for (platform::wordproc::Paragraph& paragraph : cell.paragraphs)
+                        dropFetchingFields(paragraph, open);
+                }
+            }
+        }
+        for (QList<platform::wordproc::Paragraph>* part : {&section.header, &section.footer}) {
+            QList<OpenField> inPart;
+            for (platform::wordproc::Paragraph& paragraph : *part)
+                dropFetchingFields(paragraph, inPart);
+        }
+    }
 }
 
 } // namespace WXN8_PlanData::WordDocHelper

@@ -51,6 +51,12 @@ bool TitledIn(const platform::wordproc::WordDocument& document, const QString& i
 /** Puts `text` in the paragraph the bookmark `name` starts on, the bookmark kept on it; false without the bookmark. */
 bool SetBookmarkedTitle(platform::wordproc::WordDocument& document, const QString& name, const QString& text);
 
+/**
+ * Replaces each field that brings in what lies outside the document (an included text or picture, another program's
+ * data) by the text it shows, in the body, its tables and the headers and footers, as the exports write fields.
+ */
+void DropFetchingFields(platform::wordproc::WordDocument& document);
+
 } // namespace WordDocHelper
 
 } // namespace WXN8_PlanData

@@ -55,8 +55,11 @@ void WordDocTables::Init(IData* oData,
                              ? WordDocHelper::GetDocumentStorageMode(*oWordDocument, WordDocHelper::PlanNamespace())
                              : QString();
     const QString keyPrefix = mode == u"xmlmarkup"_s ? u"table,appdxTable"_s : u"WxnTable"_s;
-    m_items.init(
-        oData, oWordDocument, keyPrefix, m_tableStyle, nodeTable, [] { return std::make_shared<TableItem>(); });
+    m_items.init(oData, oWordDocument, keyPrefix, m_tableStyle, nodeTable, [this] {
+        auto item = std::make_shared<TableItem>();
+        m_items.forwardPlanComponent(*item);
+        return item;
+    });
 }
 
 std::shared_ptr<TableItem> WordDocTables::Add(const QVariant& Key,
@@ -78,6 +81,10 @@ std::shared_ptr<TableItem> WordDocTables::Add(const QVariant& Key,
 std::shared_ptr<TableItem> WordDocTables::Item(const QVariant& Key)
 {
     auto item = m_items.typedItem(Key);
+    // The outline's row of an appendix table ("appendix.table") stands for the table its last part names.
+    const QString key = Key.toString();
+    if (!item && key.contains(u'.') && m_items.storageMode() != u"xmlmarkup"_s)
+        item = m_items.typedItem(key.section(u'.', -1));
     if (item)
         m_readBack.insert(item->ID());
     return item;
@@ -190,8 +197,10 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
     } else {
         write();
     }
-    if (!content && !appendix)
+    if (!content && !appendix) {
         Item->setBasename(place);
+        m_items.keepFields(*Item);
+    }
     m_items.notify(m_items.current(), u"save"_s);
 }
 

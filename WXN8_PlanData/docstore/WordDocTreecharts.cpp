@@ -1,14 +1,53 @@
 #include "WXN8_PlanData/docstore/WordDocTreecharts.h"
 
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlNode.h"
+
+#include <QtCore/QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
+
+namespace {
+
+/** Whether the chart's body in the document shows a picture. */
+bool pictured(const platform::wordproc::WordDocument& document, const QString& id)
+{
+    const auto body = document.bookmark(u"WxnBody"_s + id);
+    if (!body)
+        return false;
+    const QList<platform::wordproc::Block>& blocks = document.sections().value(body->section).blocks;
+    for (int b = body->first; b <= body->last && b < blocks.size(); ++b) {
+        if (blocks.at(b).kind != platform::wordproc::Block::Kind::Paragraph)
+            continue;
+        for (const platform::wordproc::Run& run : blocks.at(b).paragraph.runs) {
+            if (run.kind == platform::wordproc::Run::Kind::Picture)
+                return true;
+        }
+    }
+    return false;
+}
+
+/**
+ * The chart as read back, without the document's picture of it, which a chart does not hold as an attachment of its
+ * own: its boxes are the chart, and what is written of it elsewhere (a plan file, a plan component) leaves it out.
+ */
+std::shared_ptr<TreechartItem> withoutDocumentPicture(std::shared_ptr<TreechartItem> item)
+{
+    if (item)
+        item->setXMLObject(QVariant());
+    return item;
+}
+
+} // namespace
 
 WordDocTreecharts::WordDocTreecharts() = default;
 
@@ -45,12 +84,12 @@ std::shared_ptr<TreechartItem> WordDocTreecharts::Add(const QVariant& Key,
 
 std::shared_ptr<TreechartItem> WordDocTreecharts::Item(const QVariant& Key)
 {
-    return m_items.typedItem(Key);
+    return withoutDocumentPicture(m_items.typedItem(Key));
 }
 
 std::shared_ptr<TreechartItem> WordDocTreecharts::ItemByIndex(qint32 Index)
 {
-    return m_items.typedItemByIndex(Index);
+    return withoutDocumentPicture(m_items.typedItemByIndex(Index));
 }
 
 qint32 WordDocTreecharts::Count()
@@ -65,7 +104,48 @@ void WordDocTreecharts::Remove(const QVariant& Key)
 
 void WordDocTreecharts::Save(std::shared_ptr<TreechartItem>& Item)
 {
-    m_items.saveItem(Item);
+    if (!Item)
+        return;
+    const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+    const bool ownPicture = !Item->Body().isEmpty();
+    if (ownPicture)
+        m_withoutPicture.remove(Item->ID());
+    else
+        m_withoutPicture.insert(Item->ID());
+    if (ownPicture || !document || m_items.storageMode() != u"bookmarks"_s || !pictured(*document, Item->ID())) {
+        m_items.saveItem(Item);
+        return;
+    }
+    // The chart's boxes and title are written now; the document keeps its picture until the chart is drawn again.
+    m_items.markDirty();
+    m_items.setCurrent(Item);
+    WordDocHelper::SetBookmarkedTitle(*document, u"WxnTitle"_s + Item->ID(), Item->Title());
+    m_items.keepFields(*Item);
+    m_items.notify(Item, u"save"_s);
+}
+
+void WordDocTreecharts::drawPictures()
+{
+    PlanData* plan = m_items.store() ? m_items.store()->Parent() : nullptr;
+    if (!plan)
+        return;
+    // Drawing may save the chart first, which marks it again: what is drawn from then on is the chart as saved.
+    const QSet<QString> ids = std::exchange(m_withoutPicture, {});
+    for (const QString& id : ids) {
+        QString path;
+        plan->RaiseSerializePublishTreeChart(id, path, sxmlDefault);
+        const QFileInfo file(path);
+        const QByteArray picture =
+            path.isEmpty() || file.isSymLink() || !file.isFile() ? QByteArray() : Helper::ReadFileBytes(path);
+        auto item = picture.isEmpty() ? nullptr : Item(id);
+        if (!item) {
+            m_withoutPicture.insert(id);
+            continue;
+        }
+        item->setPublishedPicture(picture, file.suffix().toLower());
+        m_items.save(item, QString(), false);
+        m_withoutPicture.remove(id);
+    }
 }
 
 DeserXMLStatus WordDocTreecharts::Deserialize(const QVariant& SerialData)

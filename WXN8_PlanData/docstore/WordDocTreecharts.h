@@ -3,6 +3,8 @@
 #include "WXN8_PlanData/docstore/WordDocCollection.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
 
+#include <QtCore/QSet>
+
 #include <memory>
 
 namespace platform::wordproc {
@@ -46,11 +48,19 @@ public:
     void RemoveAllData() override {}
     QVariant NewEnum() override { return {}; }
     std::shared_ptr<SyncItem> Sync() override { return nullptr; }
+    /** Writes the item; one that brings no picture of its own keeps the document's until `drawPictures`. */
     void Save(std::shared_ptr<TreechartItem>& Item) override;
+    /**
+     * Gives each chart saved without a picture since the last call the picture its plan draws of it now (raising
+     * `serializePublishTreeChart`); a chart its plan draws no picture of keeps the one the document has.
+     */
+    void drawPictures();
 
 private:
     WordDocItems<TreechartItem> m_items;
     NodeTypeEnum m_nodeType = nodeOrgChart;
+    /** The charts saved without a picture of their own, by id. */
+    QSet<QString> m_withoutPicture;
 };
 
 } // namespace WXN8_PlanData

@@ -191,14 +191,14 @@ QString TableItem::planComponentText(const QString& text, qint32 options)
         properties.setText(u"True"_s);
     }
     XmlNode reference;
-    if (m_isAddedByUser) {
-        const XmlNode held = m_element.isNull() ? XmlNode() : childElement(m_element, u"tableblocks"_s);
-        if (!held.isNull()) {
-            const XmlNode copy = element.appendChild(held.cloneNode(true));
-            reference = childElement(copy, u"block"_s);
-            if (!reference.isNull())
-                reference.setAttribute(u"id"_s, Helper::NewItemID());
-        }
+    // A user's table carries the blocks it holds; one that holds none (as in a word-processor plan, whose figures
+    // stay in the workbook) has its holder write them, as the template's tables do.
+    const XmlNode held = m_isAddedByUser && !m_element.isNull() ? childElement(m_element, u"tableblocks"_s) : XmlNode();
+    if (!held.isNull()) {
+        const XmlNode copy = element.appendChild(held.cloneNode(true));
+        reference = childElement(copy, u"block"_s);
+        if (!reference.isNull())
+            reference.setAttribute(u"id"_s, Helper::NewItemID());
     } else {
         qint32 copy = options;
         emit SerializePlanComponent(element, copy);

@@ -175,4 +175,12 @@ QString TreechartItem::Body() const
     return ChartItemText::pictureBody(m_publishElement);
 }
 
+void TreechartItem::setPublishedPicture(const QByteArray& picture, const QString& extension)
+{
+    const QString text = u"<publishitem id=\""_s + platform::xml::escapeAttribute(m_id) + u"\"><image extension=\""_s +
+                         platform::xml::escapeAttribute(extension) + u"\">"_s +
+                         QString::fromLatin1(picture.toBase64()) + u"</image></publishitem>"_s;
+    m_publishElement = Helper::GetXMLElement(text, QString());
+}
+
 } // namespace WXN8_PlanData

@@ -98,6 +98,8 @@ public:
     void setBasename(const QString& value) override { m_basename = value; }
     /** The picture paragraph of a publish form, "" otherwise. */
     QString Body() const override;
+    /** The picture the item publishes from now on, as a publish item would bring it (its body and its blob). */
+    void setPublishedPicture(const QByteArray& picture, const QString& extension);
     void setBody(const QString& /*value*/) override {}
 
     /** Where pictures of the item's blobs are written (the plan's folder). */

@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IData2.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
@@ -466,6 +467,8 @@ void PlanOutline::BuildNodesFromRows()
         rows = Helper::GetXMLElement(relationships->Serialize(0, 1), QString());
     });
     m_nodes->Init();
+    // Whether the user added an item the document's part may say: an item's id alone tells it only of the template's.
+    auto* store = dynamic_cast<WordDocData*>(m_plan->Data().get());
     for (XmlNode row = rows.isNull() ? XmlNode() : rows.firstChild(); !row.isNull(); row = row.nextSibling()) {
         if (!row.isElement())
             continue;
@@ -480,6 +483,12 @@ void PlanOutline::BuildNodesFromRows()
         planOutlineRefreshStep([&] { node->setOrder(com::CLng(row.attribute(u"order"_s))); });
         node->setOutlineNumber(row.attribute(u"outlinenumber"_s));
         node->setIsAddedByUser(com::IsNumeric(id));
+        planOutlineRefreshStep([&] {
+            const XmlNode fields = store ? store->itemFields(id) : XmlNode();
+            const XmlNode added = fields.isNull() ? XmlNode() : fields.selectSingleNode(u"useradded"_s);
+            if (!added.isNull())
+                node->setIsAddedByUser(Helper::TextToBool(added.text()));
+        });
         node->setHasRelationship(true);
     }
     if (m_qualifiedItems != m_nodes) {

@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "WXN8_PlanData/docstore/WordDocData.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/outline/OutlineCollection.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
@@ -117,8 +118,12 @@ void PlanData::saveWordDocument(const QString& FileName)
         com::raise(com::ComError::ObjectVariableNotSet);
     const bool elsewhere = !FileName.isEmpty() && FileName != m_planFile;
     const QString target = elsewhere ? FileName : m_planFile;
-    if (auto* store = dynamic_cast<WordDocData*>(m_data.get()))
+    if (auto* store = dynamic_cast<WordDocData*>(m_data.get())) {
+        store->drawTreeChartPictures();
         store->KeepPlanPart();
+    }
+    // A received document's fields that bring in files or other programs' data are saved as the text they show.
+    WordDocHelper::DropFetchingFields(*m_wordDocument);
     QString message;
     // A failed write is reported: the document on disk is left as it was.
     if (!platform::wordproc::DocxWriter::save(*m_wordDocument, target, &message)) {

@@ -98,6 +98,11 @@ ImportItem::Serialize(qint32 SerializeOptions, qint16 Level, const QString& Root
             com::raise(com::ComError::ObjectVariableNotSet);
         if (!item.loadXML(PlanItems::serialize(data.get(), SerializeOptions, Level, RootTagName)))
             com::raise(com::ComError::ObjectVariableNotSet);
+        // A topic goes by the title its outline shows: a word-processor plan's heading also holds its number.
+        XmlNode title =
+            m_source->NodeType() == nodeTopic ? item.documentElement().selectSingleNode(u"title"_s) : XmlNode();
+        if (!title.isNull() && !m_source->Title().isEmpty())
+            title.setText(m_source->Title());
     }
     entry.appendChild(item.documentElement());
     return entry.xml();

@@ -1,5 +1,6 @@
 // The organisation chart editor in the running program: the real application, main window, navigator and plan
 // document on the sample edition, driven as a user would.
+#include "TreeChartInProgram.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
@@ -48,59 +49,7 @@ const QString kOrgChart = u"50000000000000000000000000000100"_s;
 /** The chart's Production department. */
 const QString kProduction = u"5C000000000000000000000000000002"_s;
 
-/** The program, its window sized for the organisation chart editor. */
-struct TreeChartInProgramProgram : programtest::ProgramInProcess
-{
-    using ProgramInProcess::ProgramInProcess;
-
-    bool open(const QString& plan)
-    {
-        const bool opened = ProgramInProcess::open(plan);
-        window()->resize(1100, 760);
-        return opened && QTest::qWaitForWindowExposed(window());
-    }
-    /** Opens the plan and shows its organisation chart in the editor; false where either fails. */
-    bool showChart(const QString& plan)
-    {
-        if (!open(plan))
-            return false;
-        click(kOrgChart);
-        return host() != nullptr;
-    }
-    WXN8_App::PageView::TreeChartWrap* host() const
-    {
-        return qobject_cast<WXN8_App::PageView::TreeChartWrap*>(
-            window()->PageView()->GetWorkspace()->GetOrgchartEditor());
-    }
-    WXN8_Treechart::TreeChart* editor() const { return host()->TreeChartEditor(); }
-    QStringList labels() const
-    {
-        QStringList labels;
-        for (QTreeWidgetItemIterator it(editor()->TreeView1()); *it; ++it)
-            labels << (*it)->text(0);
-        return labels;
-    }
-    /**
-     * A tree tool-bar button pressed, with the name dialog that follows filled in and confirmed. With `typed`, the
-     * dialog takes the focus from the editor first, as it does on a desktop.
-     */
-    void nameCommand(const QString& key, const QString& title, const QString& subtitle, bool typed = false)
-    {
-        testsupport::whenModal<WXN8_Treechart::EditNameDialog>([=](WXN8_Treechart::EditNameDialog* dialog) {
-            if (typed) {
-                QApplication::setActiveWindow(dialog);
-                dialog->findChild<QLineEdit*>()->setFocus();
-                QApplication::processEvents();
-            }
-            dialog->setTitle(title);
-            dialog->setSubtitle(subtitle);
-            dialog->accept();
-        });
-        for (QAction* action : editor()->ToolbarTreeView()->actions())
-            if (action->objectName() == key)
-                action->trigger();
-    }
-};
+using TreeChartInProgramProgram = programtest::TreeChartProgram;
 
 /** The boxes' titles in the organisation chart the plan file holds. */
 QStringList savedBoxes(const QString& plan)

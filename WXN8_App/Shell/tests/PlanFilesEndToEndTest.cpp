@@ -106,7 +106,7 @@ TEST(PlanFilesEndToEnd, AWorkbookLinkedOutsideThePlanIsMovedAsideAsALinkAndWhatI
 
     EXPECT_EQ(watch.events(), QStringList()) << "nothing outside the plan's folder is opened or changed";
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(result.contains(u"prompt prompt_damagedworkbook"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_linkedworkbook"_s)) << result.errors.toStdString();
     EXPECT_EQ(entriesOf(documents), QStringList{u"notes.txt"_s});
     EXPECT_EQ(digest(notes), notesBefore);
     const QFileInfo kept(received + u"/plan.damaged.xlsx"_s);

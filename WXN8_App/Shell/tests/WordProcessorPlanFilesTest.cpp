@@ -105,11 +105,15 @@ struct ChoiceCase
     const char* name;
     const char* answer;
     const char* units;
+    /** Whether the workbook beside was saved after the document's own. */
+    bool besideLater;
+    const char* newer;
 };
 
 const ChoiceCase kChoiceCases[] = {
-    {"KeepsTheDocumentsOwn", "yes", "777"},
-    {"TakesTheOneBeside", "no", "900"},
+    {"KeepsTheDocumentsOwn", "yes", "777", false, "The document's own workbook is the newer."},
+    {"TakesTheOneBeside", "no", "900", false, "The document's own workbook is the newer."},
+    {"NamesTheOneBesideAsTheNewer", "no", "900", true, "plan.xlsx is the newer."},
 };
 
 class DifferentWorkbookBeside : public testing::TestWithParam<ChoiceCase>
@@ -119,8 +123,8 @@ class DifferentWorkbookBeside : public testing::TestWithParam<ChoiceCase>
 } // namespace
 
 // The document comes back with the second user's 777 while the first user's older workbook (900) stands beside it:
-// the user is asked which to keep, each named with the date it was saved, and the save writes the one kept into the
-// document and beside it.
+// the user is asked which to keep, each named with the date it was saved and the newer of the two named, and the save
+// writes the one kept into the document and beside it.
 TEST_P(DifferentWorkbookBeside, IsOfferedWithBothDatesAndTheOneKeptIsSavedInBothPlaces)
 {
     ReturnedDocument returned;
@@ -134,6 +138,11 @@ TEST_P(DifferentWorkbookBeside, IsOfferedWithBothDatesAndTheOneKeptIsSavedInBoth
             QDateTime::fromString(QString::fromLatin1(part.mid(at + 7, part.indexOf('"', at + 7) - at - 7)), Qt::ISODate),
             QLocale::ShortFormat);
     }
+    if (GetParam().besideLater) {
+        QFile beside(returned.beside);
+        ASSERT_TRUE(beside.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(beside.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
     // The program names dates as the system's locale writes them.
     const QString besideSaved =
         QLocale::system().toString(QFileInfo(returned.beside).lastModified(), QLocale::ShortFormat);
@@ -146,6 +155,8 @@ TEST_P(DifferentWorkbookBeside, IsOfferedWithBothDatesAndTheOneKeptIsSavedInBoth
     EXPECT_TRUE(question.contains(u"plan.xlsx"_s)) << question.toStdString();
     EXPECT_TRUE(question.contains(u"saved "_s + documentSaved)) << question.toStdString();
     EXPECT_TRUE(question.contains(u"saved "_s + besideSaved)) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromLatin1(GetParam().newer))) << question.toStdString();
+    EXPECT_FALSE(question.contains(u"perhaps"_s)) << question.toStdString();
     const QString units = QString::fromLatin1(GetParam().units);
     EXPECT_EQ(carriedUnits(returned.machine, returned.plan), units);
     EXPECT_EQ(workbookCellText(returned.beside, kSalesForecast, kUnitsRow, kUnitsColumn), units);
@@ -157,26 +168,99 @@ TEST_P(DifferentWorkbookBeside, IsOfferedWithBothDatesAndTheOneKeptIsSavedInBoth
 
 INSTANTIATE_TEST_SUITE_P(Answers, DifferentWorkbookBeside, testing::ValuesIn(kChoiceCases), testsupport::CaseName{});
 
-// A damaged workbook beside the returned document is set aside for the document's own, which the user is told.
-TEST(WordProcessorPlanFiles, ADamagedWorkbookBesideIsSetAsideForTheDocumentsOwn)
+namespace {
+
+struct UnreadableBesideCase
+{
+    const char* name;
+    /** Whether the document carries its own workbook. */
+    bool carried;
+    /** Whether what stands beside is a link out of the plan's folder, rather than a file that is no workbook. */
+    bool link;
+    const char* prompt;
+    /** What the question says the plan's tables then hold; empty for none. */
+    const char* tables;
+    const char* units;
+};
+
+const UnreadableBesideCase kUnreadableBesideCases[] = {
+    {"DamagedBesideTheDocumentsOwn", true, false, "prompt_wordworkbookbesidedamaged", "", "777"},
+    {"LinkBesideTheDocumentsOwn", true, true, "prompt_wordworkbookbesidelinked", "", "777"},
+    {"DamagedWithoutOneOfItsOwn",
+     false,
+     false,
+     "prompt_documentdamagedworkbook",
+     "tables then show that workbook's figures, not those the document shows",
+     "0"},
+    {"LinkWithoutOneOfItsOwn",
+     false,
+     true,
+     "prompt_documentlinkedworkbook",
+     "tables then show that workbook's figures, not those the document shows",
+     "0"},
+};
+
+class UnreadableWorkbookBeside : public testing::TestWithParam<UnreadableBesideCase>
+{
+};
+
+} // namespace
+
+// What stands beside the returned document in place of a workbook, a file that is none or a link out of the plan's
+// folder, is set aside for the document's own workbook, else for the starting one, as the user is told: a link is
+// named a link and is never followed, and the question says what the plan's tables then show.
+TEST_P(UnreadableWorkbookBeside, IsSetAsideAsTheUserIsTold)
 {
     ReturnedDocument returned;
     ASSERT_TRUE(returned.ready);
+    if (!GetParam().carried) {
+        QString part = QString::fromUtf8(planPart(returned.plan));
+        part.remove(QRegularExpression(u"<workbook[^>]*>[^<]*</workbook>"_s));
+        ASSERT_TRUE(setPlanPart(returned.plan, part.toUtf8()));
+        ASSERT_EQ(carriedUnits(returned.machine, returned.plan), u"(none)"_s);
+    }
+    const QString elsewhere = returned.machine.path("home") + u"/notes.txt"_s;
     {
+        QFile outside(elsewhere);
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write("Call the bank on Monday.\n");
+    }
+    ASSERT_TRUE(QFile::remove(returned.beside));
+    if (GetParam().link) {
+        ASSERT_TRUE(QFile::link(elsewhere, returned.beside));
+    } else {
         QFile damaged(returned.beside);
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write("not a workbook");
     }
-    const RunResult run = returned.machine.run({u"/id=SBP"_s, returned.plan}, QString(), kSave);
+    const RunResult run = returned.machine.run({u"/id=SBP"_s, returned.plan}, u"yes"_s, kSave);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.contains(u"prompt prompt_wordworkbookbesidedamaged"_s)) << run.errors.toStdString();
+    const QString prompt = QString::fromLatin1(GetParam().prompt);
+    const QString said = questionText(run, prompt);
+    ASSERT_FALSE(said.isEmpty()) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt prompt_damagedworkbook"_s)) << run.errors.toStdString();
-    EXPECT_EQ(carriedUnits(returned.machine, returned.plan), u"777"_s);
-    EXPECT_EQ(workbookCellText(returned.beside, kSalesForecast, kUnitsRow, kUnitsColumn), u"777"_s);
-    QFile kept(returned.machine.path("work") + u"/first/plan.damaged.xlsx"_s);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("not a workbook"));
+    EXPECT_EQ(said.contains(u"a link to a file outside the plan's folder"_s), GetParam().link) << said.toStdString();
+    EXPECT_EQ(said.contains(u"damaged or not a workbook"_s), !GetParam().link) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(GetParam().tables))) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"table data are loaded"_s)) << said.toStdString();
+    const QString units = QString::fromLatin1(GetParam().units);
+    EXPECT_EQ(carriedUnits(returned.machine, returned.plan), units);
+    EXPECT_EQ(workbookCellText(returned.beside, kSalesForecast, kUnitsRow, kUnitsColumn), units);
+    const QFileInfo kept(returned.machine.path("work") + u"/first/plan.damaged.xlsx"_s);
+    EXPECT_EQ(kept.isSymLink(), GetParam().link);
+    if (GetParam().link) {
+        EXPECT_EQ(kept.symLinkTarget(), elsewhere);
+    } else {
+        QFile file(kept.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("not a workbook"));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         UnreadableWorkbookBeside,
+                         testing::ValuesIn(kUnreadableBesideCases),
+                         testsupport::CaseName{});
 
 namespace {
 
@@ -261,6 +345,9 @@ TEST_P(UnreadablePart, IsSaidAtOpenAndTheSaveReplacesIt)
     const QString question = questionText(run, prompt);
     EXPECT_TRUE(question.contains(u"cannot be read"_s)) << run.errors.toStdString();
     EXPECT_TRUE(question.contains(u"replaces"_s)) << question.toStdString();
+    // The document's tables hold no figures to load into the starting workbook: the question says what they show.
+    EXPECT_TRUE(question.contains(u"tables then show"_s)) << question.toStdString();
+    EXPECT_FALSE(question.contains(u"table data are loaded"_s)) << question.toStdString();
     EXPECT_TRUE(QFileInfo::exists(pdf)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish_workbookmissing"_s)) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();

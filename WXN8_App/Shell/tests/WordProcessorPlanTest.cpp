@@ -1,6 +1,7 @@
 // A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), opened and
 // saved by the running program.
 #include "ShellMachine.h"
+#include "WordProcessorPlanPackage.h"
 #include "WordProcessorPlanSample.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -83,6 +84,62 @@ TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
     EXPECT_TRUE(text.contains(u"href=\"https://example.com/ok\""_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"passwd"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"javascript"_s)) << text.toStdString();
+}
+
+// A received plan whose Mission holds fields that bring in a file, a picture and another program's data, one of them
+// across two paragraphs: File, Save writes the text they show and none of the fields, as an export would; the page
+// numbers of the footers stay fields.
+TEST(WordProcessorPlan, SavesFieldsThatBringInFilesOrOtherProgramsDataAsTheTextTheyShow)
+{
+    using platform::wordproc::Run;
+    ShellMachine machine;
+    const QString plan = bakeryWordProcessorPlan(machine);
+    {
+        platform::wordproc::DocxReader reader;
+        std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
+        ASSERT_TRUE(document) << reader.error().toStdString();
+        const auto body = document->bookmark(u"WxnBody"_s + kWordPlanMission);
+        ASSERT_TRUE(body);
+        QList<platform::wordproc::Block>& blocks = document->sections()[body->section].blocks;
+        platform::wordproc::Paragraph& first = blocks[body->first].paragraph;
+        first.runs << Run::field(u"INCLUDETEXT \"/etc/passwd\""_s, u" included text"_s)
+                   << Run::field(u"INCLUDEPICTURE \"https://example.com/tracker.png\" \\d"_s, u" linked picture"_s);
+        Run begin;
+        begin.kind = Run::Kind::FieldBegin;
+        begin.text = u"DDEAUTO excel \"C:\\\\prices.xlsx\" R1C1"_s;
+        Run separate;
+        separate.kind = Run::Kind::FieldSeparate;
+        Run end;
+        end.kind = Run::Kind::FieldEnd;
+        first.runs << begin << separate << Run::plain(u" prices from"_s);
+        platform::wordproc::Paragraph second;
+        second.runs << Run::plain(u"another program"_s) << end;
+        blocks.insert(body->first + 1, platform::wordproc::Block::of(second));
+        document->addBookmark(body->name, body->section, body->first, qMax(body->last, body->first + 1));
+        ASSERT_TRUE(platform::wordproc::DocxWriter::save(*document, plan));
+    }
+    ASSERT_TRUE(packageEntries(plan).value(u"word/document.xml"_s).contains("INCLUDETEXT"));
+
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    const QMap<QString, QByteArray> saved = packageEntries(plan);
+    const QByteArray part = saved.value(u"word/document.xml"_s);
+    for (const char* field : {"INCLUDETEXT", "INCLUDEPICTURE", "DDEAUTO", "passwd", "tracker.png", "prices.xlsx"})
+        EXPECT_FALSE(part.contains(field)) << field;
+    QByteArray footers;
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+        if (it.key().startsWith(u"word/footer"_s))
+            footers += it.value();
+    }
+    EXPECT_TRUE(footers.contains("PAGE")) << "the page numbers stay fields";
+
+    WXN8_PlanData::PlanData again;
+    ASSERT_TRUE(again.OpenPlan(plan));
+    const QString text = again.Data()->Topics()->Item(kWordPlanMission)->Text();
+    for (const QString& shown : {u"included text"_s, u"linked picture"_s, u"prices from"_s, u"another program"_s})
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
 }
 
 namespace {

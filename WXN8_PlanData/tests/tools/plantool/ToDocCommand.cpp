@@ -3,8 +3,8 @@
 // form of the TEMPLATE document it starts from. The plan's items go in child by child; its current outline goes
 // first, row by row in outline order, so that each item takes its place under its parent.
 // plantool todoc --publish [--markup] PLAN DOCUMENT: the document built from the plan's publish outline by the store
-// of a plan bound to it, item by item as the export hands it over, then the headers and footers, the contents and the
-// plan's settings, in either form.
+// of a plan bound to it, item by item as the export hands it over, then the headers and footers, the contents, the
+// plan's settings and what its items hold beyond their titles and bodies, in either form.
 #include "PlanToolCommand.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
@@ -128,6 +128,10 @@ int toDocFromPublishXml(PlanData& plan, bool markup, const QString& target)
     store.Deserialize(headerFooterFragment(plan.Execute(u"PlanTitle"_s).toString()));
     store.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
     store.Deserialize(plan.Data()->PlanSettings()->Serialize());
+    if (auto* kept = dynamic_cast<WordDocData*>(&store)) {
+        kept->keepItemFieldsOf(*plan.Data());
+        kept->KeepPlanPart();
+    }
     QString error;
     if (!platform::wordproc::DocxWriter::save(*document, target, &error)) {
         QTextStream(stderr) << "cannot write " << target << ": " << error << '\n';

@@ -1,0 +1,216 @@
+// What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table or
+// tree chart that a plan file keeps in the item's element and a word-processor document has no place for.
+#include "WXN8_PlanData/docstore/WordDocData.h"
+
+#include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
+
+#include "platform/com/ComError.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+const QString kItemFields = u"itemfields"_s;
+
+/** The children of an item's element that the document has no place for; its title and body it holds itself. */
+bool keptField(const QString& name)
+{
+    static const QSet<QString> names{u"customtitle"_s,
+                                     u"type"_s,
+                                     u"lastmodified"_s,
+                                     u"lastmodifiedby"_s,
+                                     u"value"_s,
+                                     u"notes"_s,
+                                     u"useradded"_s,
+                                     u"importcomponent"_s,
+                                     u"pagebreak"_s,
+                                     u"deleted"_s,
+                                     u"views"_s,
+                                     u"printrange"_s,
+                                     u"groupid"_s,
+                                     u"publishstyle"_s,
+                                     u"otherproperties"_s};
+    return names.contains(name);
+}
+
+/** The item's element as a plan file keeps it, without its text, pictures and table data; empty for other items. */
+QString itemElement(IXMLObjectLoad& item)
+{
+    if (auto* topic = dynamic_cast<TopicItem*>(&item))
+        return topic->Serialize(sxmlExcludeTopicContent, 0, u"topicitem"_s);
+    if (auto* table = dynamic_cast<TableItem*>(&item)) {
+        // Written out, a table without a save id gets one: the item keeps the one it had.
+        const QVariant saved = table->LastSavedID();
+        const QString text = table->Serialize(sxmlExludeTableBlocks, 0);
+        table->setLastSavedID(saved);
+        return text;
+    }
+    if (auto* tree = dynamic_cast<TreechartItem*>(&item))
+        return tree->Serialize(sxmlDefault, 0, u"treechartitem"_s);
+    return QString();
+}
+
+/** A field as it compares with another: a plain value by its text, one with parts of its own by its markup. */
+QString comparable(const XmlNode& field)
+{
+    for (XmlNode child = field.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            return field.xml();
+    }
+    return field.text();
+}
+
+/**
+ * Whether a field is worth keeping: one that differs from what a new item of its kind holds, which an item read back
+ * holds anyway. Whether the user added the item is always kept: it tells the outline.
+ */
+bool differsFromNew(const XmlNode& field, const QString& kind)
+{
+    static const QHash<QString, QHash<QString, QString>> fresh = [] {
+        QHash<QString, QHash<QString, QString>> fields;
+        TopicItem topic;
+        TableItem table;
+        TreechartItem tree;
+        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree}) {
+            const XmlNode written = Helper::GetXMLElement(itemElement(*item), QString());
+            for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (child.isElement())
+                    fields[written.nodeName()].insert(child.nodeName(), comparable(child));
+            }
+        }
+        return fields;
+    }();
+    const QString name = field.nodeName();
+    if (name == u"useradded"_s)
+        return true;
+    const auto defaults = fresh.constFind(kind);
+    const auto value = defaults == fresh.cend() ? QHash<QString, QString>::const_iterator() : defaults->constFind(name);
+    return defaults == fresh.cend() || value == defaults->cend() || *value != comparable(field);
+}
+
+} // namespace
+
+XmlNode WordDocData::itemFieldsElement(bool make)
+{
+    XmlNode root = planPart();
+    XmlNode element = root.selectSingleNode(kItemFields);
+    if (element.isNull() && make)
+        element = root.appendChild(m_settingsPart.createElement(kItemFields));
+    return element;
+}
+
+void WordDocData::indexItemFields()
+{
+    if (m_itemFieldsIndexed)
+        return;
+    m_itemFieldsIndexed = true;
+    const XmlNode element = itemFieldsElement(false);
+    for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
+         child = child.nextSibling()) {
+        if (child.isElement() && child.hasAttribute(u"id"_s))
+            m_itemFields.insert(child.attribute(u"id"_s), child);
+    }
+}
+
+XmlNode WordDocData::itemFields(const QString& id)
+{
+    indexItemFields();
+    return m_itemFields.value(id.section(u'.', -1));
+}
+
+QString WordDocData::itemFieldsXml(const QString& id)
+{
+    const XmlNode fields = itemFields(id);
+    QString text;
+    for (XmlNode child = fields.isNull() ? XmlNode() : fields.firstChild(); !child.isNull();
+         child = child.nextSibling()) {
+        if (child.isElement())
+            text += child.xml();
+    }
+    return text;
+}
+
+void WordDocData::keepItemFields(IXMLObjectLoad& item)
+{
+    // A document built from publish XML gets the fields from the plan it is built from, all at once.
+    if (m_published || !m_document)
+        return;
+    const QString id = item.ID().section(u'.', -1);
+    if (id.isEmpty())
+        return;
+    QString text;
+    try {
+        text = itemElement(item);
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::keepItemFields"_s);
+    }
+    const XmlNode written = text.isEmpty() ? XmlNode() : Helper::GetXMLElement(text, QString());
+    if (written.isNull())
+        return;
+    // The part's settings are read first, so that the fields join the part the document carries.
+    PlanSettings();
+    indexItemFields();
+    XmlNode kept = m_settingsPart.createElement(written.nodeName());
+    kept.setAttribute(u"id"_s, id);
+    for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && keptField(child.nodeName()) && differsFromNew(child, written.nodeName()))
+            kept.appendChild(child.cloneNode(true));
+    }
+    XmlNode element = itemFieldsElement(true);
+    const XmlNode old = m_itemFields.value(id);
+    // Made in the part's own document, the new element is the one the part holds once in place.
+    if (old.isNull())
+        element.appendChild(kept);
+    else
+        element.replaceChild(kept, old);
+    m_itemFields.insert(id, kept);
+}
+
+void WordDocData::keepItemFieldsOf(IData& plan)
+{
+    const auto keepAll = [this](const auto& collection) {
+        const qint32 count = collection ? collection->Count() : 0;
+        for (qint32 i = 1; i <= count; ++i) {
+            try {
+                if (const auto item = collection->ItemByIndex(i))
+                    keepItemFields(*item);
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"WordDocData::keepItemFieldsOf"_s);
+            }
+        }
+    };
+    keepAll(plan.Topics());
+    keepAll(plan.Tables());
+    keepAll(plan.OrgCharts());
+    keepAll(plan.StrategyPyramids());
+}
+
+void WordDocData::dropFieldsOfItemsNotIn(const QSet<QString>& ids)
+{
+    indexItemFields();
+    XmlNode element = itemFieldsElement(false);
+    for (auto it = m_itemFields.begin(); it != m_itemFields.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (!element.isNull())
+            element.removeChild(it.value());
+        it = m_itemFields.erase(it);
+    }
+}
+
+} // namespace WXN8_PlanData
