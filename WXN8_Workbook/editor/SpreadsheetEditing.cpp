@@ -463,7 +463,10 @@ void Spreadsheet::ClearCells()
         return;
     m_gridView->book().setModified(true);
     const Area area = m_gridView->selectionArea(0);
-    m_gridView->ClearRange(area.row1, area.col1, area.row2, qMin(area.col2, m_gridView->MaxCol()));
+    // Contents only: a cleared input cell keeps its shade, its format and its lock, ready for the next figure.
+    m_gridView->book().clear(m_gridView->CurrentSheet(),
+                             Area::range(area.row1, area.col1, area.row2, qMin(area.col2, m_gridView->MaxCol())),
+                             platform::sheet::Book::PasteKind::Values);
     m_gridView->book().recalc();
     m_grid->Repaint();
 }
