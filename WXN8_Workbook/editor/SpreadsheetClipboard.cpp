@@ -39,10 +39,12 @@ void Spreadsheet::PasteCells()
         if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
             return;
         m_gridView->book().setModified(true);
-        spreadsheetClipboardStep([&] {
-            SpreadsheetProgramPaste paste;
-            if (!paste.ProcessPaste(*m_gridView))
-                m_grid->EditPaste();
+        writeCells([&] {
+            spreadsheetClipboardStep([&] {
+                SpreadsheetProgramPaste paste;
+                if (!paste.ProcessPaste(*m_gridView))
+                    m_grid->EditPaste();
+            });
         });
     } else {
         FitSelectionToClipboard();
@@ -52,7 +54,7 @@ void Spreadsheet::PasteCells()
         m_gridView->book().setModified(true);
         if (GridClipboard::isPlainText()) {
             // Plain text arrives as values; the cells keep their protection.
-            spreadsheetClipboardStep([&] { m_grid->PasteValues(); });
+            writeCells([&] { spreadsheetClipboardStep([&] { m_grid->PasteValues(); }); });
             spreadsheetClipboardStep([&] { m_gridView->setSelection(selection); });
             m_gridView->book().recalc();
             m_grid->Repaint();
@@ -60,10 +62,12 @@ void Spreadsheet::PasteCells()
                 FixPastedNames(m_gridView->DefinedNameCount() - namesBefore);
             return;
         }
-        spreadsheetClipboardStep([&] {
-            SpreadsheetProgramPaste paste;
-            if (!paste.ProcessPaste(*m_gridView))
-                m_grid->EditPaste();
+        writeCells([&] {
+            spreadsheetClipboardStep([&] {
+                SpreadsheetProgramPaste paste;
+                if (!paste.ProcessPaste(*m_gridView))
+                    m_grid->EditPaste();
+            });
         });
         spreadsheetClipboardStep([&] { m_gridView->setSelection(selection); });
     }
@@ -84,8 +88,10 @@ void Spreadsheet::PasteSpecialCells()
         return;
     m_gridView->book().setModified(true);
     SpreadsheetProgramPaste paste;
-    if (!paste.ProcessPasteSpecial(*m_gridView, m_ownerForm ? m_ownerForm.data() : window()))
-        m_grid->PasteSpecialDlg(u"Paste Special"_s);
+    writeCells([&] {
+        if (!paste.ProcessPasteSpecial(*m_gridView, m_ownerForm ? m_ownerForm.data() : window()))
+            m_grid->PasteSpecialDlg(u"Paste Special"_s);
+    });
     // A cancelled paste changes nothing: the cells keep their protection then.
     if (paste.pasteKind() != u"cancel"_s) {
         m_gridView->setSelectionLocked(false);

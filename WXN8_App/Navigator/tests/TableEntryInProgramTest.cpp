@@ -1,5 +1,7 @@
-// Clearing the input cells of a table in the running program, with the program's own message boxes answered by
-// Escape as a user would: a cleared input cell stays an input cell.
+// Entries into the tables of the running program, with the program's own message boxes answered by Escape as a user
+// would: whichever way an entry reaches an input cell (typed, typed again over a refusal, pasted, filled, the
+// function dialog), the cell takes a figure, a date or a label as it shows them, or the entry is refused with a box,
+// and the saved workbook holds no text in a figure's cell; a cleared input cell stays an input cell.
 #include "TableEditorInProgram.h"
 
 #include "WXN8_App/Shell/Application.h"
@@ -30,7 +32,10 @@ using programtest::TableEditorInProgramProgram;
 namespace {
 
 const bool kTableEntryEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kEntryStartup = u"20000000000000000000000000000100"_s;
 const QString kEntrySales = u"20000000000000000000000000000400"_s;
+const QString kEntryMilestones = u"20000000000000000000000000000700"_s;
+const QString kEntryAssumptions = u"20000000000000000000000000000900"_s;
 
 /** Every box the program shows, as "title: text", each answered with Escape; the function dialog picks ABS. */
 struct EntryAnswerer
@@ -74,6 +79,169 @@ struct EntryAnswerer
     QStringList said;
 };
 
+/** A way an entry reaches a cell. */
+enum class EntryPath {
+    Typed,            // typed, then Return
+    TypedThenTab,     // typed, then Tab
+    TypedAfterDelete, // Delete on the cell, then typed and Return
+    OverARefusal,     // "$" and Return, the box; a click on the second cell (emptied first), the box again; Delete,
+                      // the entry typed after the "$" and Return
+    Pasted,           // the entry on the clipboard (tabs between cells), Ctrl+V on the cell
+    FilledRight,      // the cell to the second cell of its row selected, Fill Right
+    FunctionDialog,   // Insert Function, ABS, OK, then Return
+};
+
+/** A cell of a table's sheet and what it holds after the entry: a number, a text, or nothing. */
+struct HeldValue
+{
+    int row;
+    int col;
+    QVariant value;
+};
+
+struct EntryCase
+{
+    const char* name;
+    QString table;
+    const char* sheet;
+    int row;
+    int col;
+    EntryPath path;
+    const char* entry;
+    /** The titles of the boxes said, in order; none when the entry is taken. */
+    QStringList boxes;
+    std::vector<HeldValue> held;
+    int secondRow = 0;
+    int secondCol = 0;
+};
+
+double entryDate(int year, int month, int day)
+{
+    return platform::sheet::serialFromDate(year, month, day);
+}
+
+const QVariant kEntryNothing;
+
+// The bakery's figures: Sales Forecast C5 900 units, I9 and J9 a price of $5.00; General Assumptions C5 a growth of
+// 10.0 %; Start-up B23 the loan rate, 6.50 "% a year"; Milestones A4 a milestone's name, B4 and C4 its dates, D4 its
+// budget of $300.
+const EntryCase kEntries[] = {
+    {"AWordAfterDeleteInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::TypedAfterDelete,
+     "abc",
+     {u"Not a figure"_s},
+     {{5, 3, kEntryNothing}}},
+    {"BlanksInAPrice", kEntrySales, "Sales Forecast", 9, 9, EntryPath::Typed, "   ", {}, {{9, 9, kEntryNothing}}},
+    {"BlanksEndedByTabInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::TypedThenTab,
+     " ",
+     {},
+     {{5, 3, kEntryNothing}}},
+    {"APerCentSignInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Typed,
+     "7%",
+     {u"Not a per cent cell"_s},
+     {{5, 3, 900.0}}},
+    {"ANumberTooLargeInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Typed,
+     "1e309",
+     {u"Figure too large"_s},
+     {{5, 3, 900.0}}},
+    {"AWordOverARefusedPrice",
+     kEntrySales,
+     "Sales Forecast",
+     9,
+     9,
+     EntryPath::OverARefusal,
+     "abc",
+     {u"Not a figure"_s, u"Not a figure"_s, u"Not a figure"_s},
+     {{9, 9, 5.0}, {9, 10, kEntryNothing}},
+     9,
+     10},
+    {"AWordPastedIntoUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Pasted,
+     "abc",
+     {u"Not a figure"_s},
+     {{5, 3, 900.0}}},
+    {"TheFunctionDialogsCallInAPrice",
+     kEntrySales,
+     "Sales Forecast",
+     9,
+     9,
+     EntryPath::FunctionDialog,
+     "",
+     {u"Not a figure"_s},
+     {{9, 9, 5.0}}},
+    {"AWordAfterDeleteInAPerCentCell",
+     kEntryAssumptions,
+     "General Assumptions",
+     5,
+     3,
+     EntryPath::TypedAfterDelete,
+     "ten",
+     {u"Not a figure"_s},
+     {{5, 3, kEntryNothing}}},
+    {"APerCentSignInARowOfPerCent", kEntryStartup, "Start-up", 23, 2, EntryPath::Typed, "6%", {}, {{23, 2, 6.0}}},
+    {"ADateTypedIntoADate",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     2,
+     EntryPath::Typed,
+     "2027-03-15",
+     {},
+     {{4, 2, entryDate(2027, 3, 15)}}},
+    {"AWordInADate",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     2,
+     EntryPath::Typed,
+     "soon",
+     {u"Not a date"_s},
+     {{4, 2, entryDate(2026, 11, 1)}}},
+    {"AMilestonePastedWithItsNameDatesAndBudget",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     1,
+     EntryPath::Pasted,
+     "Oven hire\t2027-03-15\t2027-03-20\t$1,200",
+     {},
+     {{4, 1, u"Oven hire"_s}, {4, 2, entryDate(2027, 3, 15)}, {4, 3, entryDate(2027, 3, 20)}, {4, 4, 1200.0}}},
+    {"ANameFilledRightOverDatesAndBudget",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     1,
+     EntryPath::FilledRight,
+     "",
+     {u"Not a date"_s},
+     {{4, 1, u"Business plan finished"_s}, {4, 2, entryDate(2026, 11, 1)}, {4, 4, 300.0}},
+     4,
+     4},
+};
+
 /** The program on a plan with the bakery's figures, its table editor's boxes the program's own. */
 class BakeryTablesInTheProgram : public testing::Test
 {
@@ -107,6 +275,136 @@ protected:
     QString plan;
     std::unique_ptr<TableEditorInProgramProgram> program;
 };
+
+class EntryIntoATableInTheProgram : public BakeryTablesInTheProgram, public testing::WithParamInterface<EntryCase>
+{
+};
+
+QString describeHeld(const platform::sheet::Value& value)
+{
+    return value.isEmpty() ? u"(nothing)"_s : value.isText() ? u'"' + value.text() + u'"' : value.toText();
+}
+
+QString describeHeld(const QVariant& value)
+{
+    if (!value.isValid())
+        return u"(nothing)"_s;
+    if (value.typeId() == QMetaType::QString)
+        return u'"' + value.toString() + u'"';
+    return platform::sheet::Value::fromNumber(value.toDouble()).toText();
+}
+
+/** The unlocked cells of the model's sheets that show figures or dates and hold a text; errors in the statements. */
+QStringList textInFigureCells(const platform::sheet::Book& book)
+{
+    QStringList found;
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        const bool statement =
+            QStringList{u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}.contains(book.sheetName(sheet));
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                const platform::sheet::Value value = book.value(sheet, row, col);
+                const platform::sheet::CellFormat format = book.format(sheet, row, col);
+                const bool figureCell =
+                    !format.locked && format.numberFormat.compare(u"General"_s, Qt::CaseInsensitive);
+                if ((figureCell && value.isText()) || (statement && value.isError()))
+                    found << book.sheetName(sheet) + u'!' + platform::sheet::columnName(col) + QString::number(row) +
+                                 u' ' + describeHeld(value);
+                // A few name the fault: a text in a figure's cell turns every total after it into errors.
+                if (found.size() == 5)
+                    return found;
+            }
+        }
+    }
+    return found;
+}
+
+TEST_P(EntryIntoATableInTheProgram, HoldsWhatItsCellTakesOrIsRefusedWithABox)
+{
+    const EntryCase& c = GetParam();
+    // The milestones, the dated table, are no item of the plan's outline: the editor, shown on another table, shows
+    // them from the workbook.
+    program->click(c.table == kEntryMilestones ? kEntrySales : c.table);
+    if (c.table == kEntryMilestones)
+        program->editor()->Display(c.table);
+    ASSERT_EQ(program->editor()->CurrentID(), c.table);
+    const QString entry = QString::fromUtf8(c.entry);
+    EntryAnswerer answerer;
+    switch (c.path) {
+    case EntryPath::Typed:
+    case EntryPath::TypedThenTab:
+        program->clickCell(c.row, c.col);
+        type(entry);
+        key(c.path == EntryPath::Typed ? Qt::Key_Return : Qt::Key_Tab);
+        break;
+    case EntryPath::TypedAfterDelete:
+        program->clickCell(c.row, c.col);
+        key(Qt::Key_Delete);
+        type(entry);
+        key(Qt::Key_Return);
+        break;
+    case EntryPath::OverARefusal:
+        program->clickCell(c.secondRow, c.secondCol);
+        key(Qt::Key_Delete);
+        program->clickCell(c.row, c.col);
+        type(u"$"_s);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(answerer.waitFor(1));
+        program->clickCell(c.secondRow, c.secondCol);
+        answerer.waitFor(2);
+        key(Qt::Key_Delete);
+        type(entry);
+        key(Qt::Key_Return);
+        break;
+    case EntryPath::Pasted:
+        QGuiApplication::clipboard()->setText(entry);
+        program->clickCell(c.row, c.col);
+        key(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case EntryPath::FilledRight:
+        program->clickCell(c.row, c.col);
+        QTest::mouseClick(grid()->viewport(),
+                          Qt::LeftButton,
+                          Qt::ShiftModifier,
+                          grid()->cellRect(c.secondRow, c.secondCol).center() -
+                              grid()->viewport()->geometry().topLeft());
+        program->command(u"Fill_Right"_s);
+        break;
+    case EntryPath::FunctionDialog:
+        program->clickCell(c.row, c.col);
+        program->command(u"Insert_Function"_s);
+        ASSERT_TRUE(grid()->isEditing());
+        EXPECT_EQ(grid()->editorText(), u"=ABS()"_s);
+        key(Qt::Key_Return);
+        break;
+    }
+    answerer.waitFor(c.boxes.size());
+    EXPECT_EQ(answerer.titles(), c.boxes) << answerer.said.join(u" | "_s).toStdString();
+    if (!c.boxes.isEmpty() && !entry.isEmpty() && !answerer.said.isEmpty()) {
+        EXPECT_TRUE(answerer.said.last().contains(entry.trimmed())) << "the box names the entry";
+    }
+    if (grid()->isEditing()) {
+        key(Qt::Key_Escape);
+    }
+    const int sheet = program->book().sheetIndex(QString::fromUtf8(c.sheet));
+    for (const HeldValue& held : c.held)
+        EXPECT_EQ(describeHeld(program->book().value(sheet, held.row, held.col)), describeHeld(held.value))
+            << "row " << held.row << ", column " << held.col;
+    EXPECT_EQ(textInFigureCells(program->book()), QStringList());
+
+    // The saved workbook holds what the table does.
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const auto saved = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    const int savedSheet = saved->sheetIndex(QString::fromUtf8(c.sheet));
+    for (const HeldValue& held : c.held)
+        EXPECT_EQ(describeHeld(saved->value(savedSheet, held.row, held.col)), describeHeld(held.value))
+            << "saved row " << held.row << ", column " << held.col;
+    EXPECT_EQ(textInFigureCells(*saved), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryIntoATableInTheProgram, testing::ValuesIn(kEntries), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 /** A command that clears the price of February, D9. */
 enum class Clearing {
