@@ -373,8 +373,11 @@ private:
     void ResetDisplayInitialized();
     /** A second-year planned table without rules of its own borrows its planned table's duplicate-insert rules. */
     void BorrowDuplicateRules();
-    /** False, after telling the user, when a selected row holds a code that the model needs (1, 2 or 4). */
-    bool DeletionAllowed();
+    /** False, after telling the user when `tell`, when a selected row holds a code that the model needs (1, 2 or 4). */
+    bool DeletionAllowed(bool tell = true);
+    void tellDeletionHurts();
+    /** Rows or columns were inserted or deleted: the undo and redo of cells are over. */
+    void rowsMoved();
     /** Whether the selection, which starts at a list's first row, may be deleted: a middle row follows it. */
     bool FirstOfListMayGo();
     bool ConfirmDeletion();

@@ -421,6 +421,7 @@ void Spreadsheet::InsertColumns()
     const int col1 = m_gridView->SelStartCol();
     const int col2 = m_gridView->SelEndCol();
     m_gridView->book().insertColumns(m_gridView->CurrentSheet(), col1, col2 - col1 + 1);
+    rowsMoved();
     m_grid->Repaint();
 }
 
@@ -430,6 +431,7 @@ void Spreadsheet::DeleteSelectedColumns()
     const int col1 = m_gridView->SelStartCol();
     const int col2 = m_gridView->SelEndCol();
     m_gridView->book().deleteColumns(m_gridView->CurrentSheet(), col1, col2 - col1 + 1);
+    rowsMoved();
     m_gridView->book().recalc();
     m_grid->Repaint();
 }

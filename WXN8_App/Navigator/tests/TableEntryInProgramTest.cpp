@@ -481,4 +481,57 @@ INSTANTIATE_TEST_SUITE_P(Commands, ClearedInputCellInTheProgram, testing::Values
     return std::string(info.param.name);
 });
 
+// Deleting a product deletes its rows on the hidden actual and variance sheets too: the question is asked over the
+// Sales Forecast, and once the rows are gone the cells' undo is off, as the question says.
+TEST_F(BakeryTablesInTheProgram, DeletingAProductAsksOverItsTableAndLeavesNoUndo)
+{
+    program->click(kEntrySales);
+    program->typedLabel = u"Wholesale orders"_s;
+    WXN8_Workbook::EditorHooks::current().input = [this](const WXN8_Workbook::EditorMessage&, const QString&) {
+        return std::optional<QString>(program->typedLabel);
+    };
+    const QString second = grid()->view().TextRC(6, 1);
+    program->clickCell(6, 3); // the second product, the last of the unit sales: the new one comes above it
+    program->command(u"Insert_Rows"_s);
+    ASSERT_EQ(grid()->view().TextRC(6, 1), u"Wholesale orders"_s);
+    program->clickCell(6, 3);
+    type(u"150"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(program->editor()->ActionEnabled(u"Edit_Undo"_s)) << "the figure typed can be undone";
+
+    QStringList askedOver;
+    WXN8_Workbook::EditorHooks::current().message = [&](const WXN8_Workbook::EditorMessage& message) {
+        askedOver << message.id + u": "_s + grid()->view().SheetName(grid()->view().CurrentSheet());
+        return WXN8_Workbook::EditorAnswer::Yes;
+    };
+    program->clickCell(6, 3);
+    program->command(u"Delete_Rows"_s);
+    EXPECT_EQ(askedOver, QStringList{u"warning_deletingrows: Sales Forecast"_s});
+    EXPECT_EQ(grid()->view().TextRC(6, 1), second) << "the product is gone";
+    EXPECT_FALSE(program->editor()->ActionEnabled(u"Edit_Undo"_s));
+    EXPECT_FALSE(program->editor()->ActionEnabled(u"Edit_Redo"_s));
+}
+
+// The row help belongs to the table shown: another table, shown by the editor's own Next button, or a row help
+// still waiting for its pause, leaves the help pane asking for a row of the new table.
+TEST_F(BakeryTablesInTheProgram, AnotherTableShownByTheEditorTakesTheLastTablesRowHelpAway)
+{
+    program->click(kEntrySales);
+    auto* host = program->tableHost();
+    QStringList pages;
+    QObject::connect(
+        host, &WXN8_App::PageView::TableWrap::ShowContextHelpEvent, [&](const QString& html) { pages << html; });
+    program->clickCell(5, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    ASSERT_TRUE(pages.last().contains(u"Enter how many units"_s));
+
+    program->clickCell(9, 3); // the price: its help waits for the pause
+    const QString shown = program->editor()->CurrentID();
+    program->editor()->DoAction(u"Next"_s);
+    ASSERT_NE(program->editor()->CurrentID(), shown);
+    EXPECT_EQ(pages.last(), u"Select a row of the table to see help on it."_s);
+    EXPECT_FALSE(host->findChild<QTimer*>(u"Timer"_s)->isActive())
+        << "the price's help is not built for the next table";
+}
+
 } // namespace
