@@ -343,7 +343,7 @@ private:
     void FormatSelectionAsCurrency();
     void ApplyCustomCurrencyToAll();
     void ApplyRegionalCurrencyToAll();
-    /** Widens each table's columns whose figures no longer fit their format. */
+    /** Widens each table's columns whose figures no longer fit them: after a currency change, an entry or a write. */
     void widenTablesForNumbers();
 
     // Fill, number format, formula reset and sort
@@ -409,6 +409,8 @@ private:
      * cell, puts the sheet back as it was and is said once the event is over. False when refused.
      */
     bool writeCells(const std::function<void()>& write);
+    /** After an entry or a write: the columns of every table widen to the figures they show, "#" nowhere. */
+    void widenForFigures();
     /** Queues the message about a refused entry: one at a time, none while one is up. */
     void sayRefusal(const EditorMessage& message);
     void tellRefusal();

@@ -159,6 +159,8 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
             return;
         }
     }
+    // The grid writes the entry once this returns: then the columns widen to the figures it brought.
+    QMetaObject::invokeMethod(this, [this] { widenForFigures(); }, Qt::QueuedConnection);
     if (CurrentID() == m_editStartTable)
         return;
     const QString table = m_editStartTable;

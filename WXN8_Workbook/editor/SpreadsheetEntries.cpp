@@ -109,6 +109,7 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
     if (!refusal && !locked) {
         if (read)
             book.recalc();
+        widenForFigures();
         return true;
     }
     // Put the sheet back as it was, and say why once the event under way is over.
@@ -128,6 +129,19 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
         sayRefusal(refusalMessage(*refusal));
     }
     return false;
+}
+
+void Spreadsheet::widenForFigures()
+{
+    // Widths that fit the figures are the view's affair: they change nothing the plan holds.
+    Book& book = m_gridView->book();
+    const bool modified = book.isModified();
+    try {
+        widenTablesForNumbers();
+    } catch (const std::exception&) {
+    }
+    book.setModified(modified);
+    m_grid->Repaint();
 }
 
 } // namespace WXN8_Workbook

@@ -4,6 +4,8 @@
 // and the saved workbook holds no text in a figure's cell; a cleared input cell stays an input cell.
 #include "TableEditorInProgram.h"
 
+#include "WXN8_Workbook/tests/FiguresOnScreen.h"
+
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
@@ -532,6 +534,22 @@ TEST_F(BakeryTablesInTheProgram, AnotherTableShownByTheEditorTakesTheLastTablesR
     EXPECT_EQ(pages.last(), u"Select a row of the table to see help on it."_s);
     EXPECT_FALSE(host->findChild<QTimer*>(u"Timer"_s)->isActive())
         << "the price's help is not built for the next table";
+}
+
+// A large price typed into the Sales Forecast widens the columns its figures reach, in the table typed into and in
+// the statements it feeds: no figure shows as "#".
+TEST_F(BakeryTablesInTheProgram, ALargePriceTypedLeavesEveryFigureWhole)
+{
+    const QStringList tables{kEntrySales, u"20000000000000000000000000001000"_s, u"20000000000000000000000000001100"_s};
+    program->click(kEntrySales);
+    ASSERT_EQ(editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables), QStringList());
+    program->clickCell(9, 9);
+    type(u"123456789"_s);
+    key(Qt::Key_Return);
+    ASSERT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 123456789);
+    testsupport::loopUntil(
+        [&] { return editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables).isEmpty(); });
+    EXPECT_EQ(editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables), QStringList());
 }
 
 } // namespace
