@@ -552,4 +552,44 @@ TEST_F(BakeryTablesInTheProgram, ALargePriceTypedLeavesEveryFigureWhole)
     EXPECT_EQ(editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables), QStringList());
 }
 
+struct CostRow
+{
+    const char* name;
+    QString table;
+    int row;
+    int col;
+};
+
+class CostRowHelpInTheProgram : public BakeryTablesInTheProgram, public testing::WithParamInterface<CostRow>
+{
+};
+
+// The help of a row of costs says how they are typed when the plan charges sales tax: without what is reclaimed, as
+// the plan counts them and pays the sales tax over.
+TEST_P(CostRowHelpInTheProgram, SaysCostsAreTypedWithoutTheSalesTaxReclaimed)
+{
+    program->click(GetParam().table);
+    ASSERT_EQ(program->editor()->CurrentID(), GetParam().table);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(GetParam().row, GetParam().col);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    EXPECT_TRUE(pages.last().contains(u"type costs without the VAT or sales tax you get back on them"_s))
+        << pages.last().toStdString();
+}
+
+const CostRow kCostRows[] = {
+    {"TheUnitCostOfAProduct", kEntrySales, 16, 3},
+    {"TheRent", u"20000000000000000000000000001000"_s, 11, 3},
+    {"AStartUpExpense", kEntryStartup, 5, 2},
+    {"TheStartUpEquipment", kEntryStartup, 14, 2},
+    {"EquipmentBought", u"20000000000000000000000000001100"_s, 23, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CostRowHelpInTheProgram, testing::ValuesIn(kCostRows), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 } // namespace
