@@ -6,6 +6,9 @@
 
 #include "WXN8_Workbook/tests/FiguresOnScreen.h"
 
+#include "WXN8_App/Helper/frmHelp.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
@@ -591,5 +594,24 @@ const CostRow kCostRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, CostRowHelpInTheProgram, testing::ValuesIn(kCostRows), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+// A table shown from the outline, and the focus coming back to its page, open no window of their own: the help on
+// entering numbers is the user's to ask for, with F1 or the instructions' link.
+TEST_F(BakeryTablesInTheProgram, ATableShownAndWorkedInOpensNoHelpWindow)
+{
+    const auto helpShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WXN8_App::frmHelp*>(window) && window->isVisible())
+                return true;
+        }
+        return false;
+    };
+    program->click(kEntrySales);
+    program->clickCell(5, 3);
+    program->window()->PageView()->GetWorkspace()->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 3; ++i)
+        testsupport::turnEventLoop();
+    EXPECT_FALSE(helpShown());
+}
 
 } // namespace
