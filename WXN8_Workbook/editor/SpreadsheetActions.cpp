@@ -301,6 +301,10 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
     } else if (lower == u"edit_copy"_s) {
         CopyCells();
     } else if (lower == u"edit_cut"_s) {
+        if (m_grid->isEditing()) {
+            m_grid->EditCut();
+            return;
+        }
         if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
             return;
         m_gridView->book().setModified(true);

@@ -29,6 +29,11 @@ template <typename Step> void spreadsheetClipboardStep(Step&& run)
 
 void Spreadsheet::PasteCells()
 {
+    // Into an open entry the clipboard's text goes in at the caret.
+    if (m_grid->isEditing()) {
+        m_grid->EditPaste();
+        return;
+    }
     const int namesBefore = m_gridView->DefinedNameCount();
     const QString text = GridClipboard::text();
     const qsizetype lineBreaks = text.count(u'\n') + text.count(u'\r') - text.count(u"\r\n"_s);
@@ -83,6 +88,10 @@ void Spreadsheet::PasteCells()
 
 void Spreadsheet::PasteSpecialCells()
 {
+    if (m_grid->isEditing()) {
+        m_grid->EditPaste();
+        return;
+    }
     const int namesBefore = m_gridView->DefinedNameCount();
     if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
         return;

@@ -382,6 +382,11 @@ void Spreadsheet::CopyCells()
 
 void Spreadsheet::ClearCells()
 {
+    // Delete under an open entry deletes in the entry; the cell keeps its figure until the entry is done.
+    if (m_grid->isEditing()) {
+        m_grid->EditClear(GridWidget::ClearContents);
+        return;
+    }
     if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
         return;
     m_gridView->book().setModified(true);

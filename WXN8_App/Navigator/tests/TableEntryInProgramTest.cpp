@@ -614,4 +614,59 @@ TEST_F(BakeryTablesInTheProgram, ATableShownAndWorkedInOpensNoHelpWindow)
     EXPECT_FALSE(helpShown());
 }
 
+/** A command given while an entry is open in a cell. */
+enum class UnderAnEntry {
+    EditClear,
+    EditCut,
+};
+
+struct UnderAnEntryCase
+{
+    const char* name;
+    UnderAnEntry command;
+};
+
+class CommandUnderAnOpenEntryInTheProgram : public BakeryTablesInTheProgram,
+                                            public testing::WithParamInterface<UnderAnEntryCase>
+{
+};
+
+// Edit, Clear (the Delete key's command) and Edit, Cut work on the entry being typed: its cell keeps its figure until
+// the entry is done.
+TEST_P(CommandUnderAnOpenEntryInTheProgram, WorksOnTheEntryAndLeavesTheCell)
+{
+    program->click(kEntrySales);
+    program->clickCell(9, 9);
+    type(u"12"_s);
+    auto* editor = grid()->findChild<QLineEdit*>(u"cellEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(u"x"_s);
+    switch (GetParam().command) {
+    case UnderAnEntry::EditClear:
+        program->command(u"Edit_Clear"_s);
+        break;
+    case UnderAnEntry::EditCut:
+        editor->setSelection(0, 1);
+        program->command(u"Edit_Cut"_s);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"1"_s);
+        break;
+    }
+    ASSERT_TRUE(grid()->isEditing());
+    EXPECT_EQ(grid()->editorText(), u"2"_s);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 5) << "the cell keeps its figure";
+    key(Qt::Key_Return);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 2);
+}
+
+const UnderAnEntryCase kUnderAnEntry[] = {
+    {"EditClear", UnderAnEntry::EditClear},
+    {"EditCut", UnderAnEntry::EditCut},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands,
+                         CommandUnderAnOpenEntryInTheProgram,
+                         testing::ValuesIn(kUnderAnEntry),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
