@@ -147,6 +147,8 @@ void TableWrap::bindDocument()
             return;
         log(u"Spreadsheet.Navigate\t"_s + key);
         host::navigateTo(m_application.data(), key, m_navigating);
+        // The editor showed another table itself: the help of the last one's row goes with it.
+        clearRowHelp();
     });
     m_planConnections << connect(workbook,
                                  &WorkbookWrapper::SpreadsheetButtonClickedEvent,
@@ -295,8 +297,7 @@ bool TableWrap::ShowItem(const QVariant& item)
             return;
         m_showing = true;
         host::ignoringErrors([&] { workbook->setItem(id); });
-        if (m_dispatcher)
-            emit ShowContextHelpEvent(m_dispatcher->texts().misc(u"rowbyrow_noselection"_s));
+        clearRowHelp();
         m_showing = false;
         m_editor->setIsDirty(false);
     });
@@ -338,6 +339,14 @@ bool TableWrap::ShowContextHelp()
 bool TableWrap::HasChanged()
 {
     return m_editor->IsDirty();
+}
+
+void TableWrap::clearRowHelp()
+{
+    // A row help still waiting for its pause belongs to the table that was shown.
+    m_timer->stop();
+    if (m_dispatcher)
+        emit ShowContextHelpEvent(m_dispatcher->texts().misc(u"rowbyrow_noselection"_s));
 }
 
 void TableWrap::BuildRowHelp()

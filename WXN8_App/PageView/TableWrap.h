@@ -101,6 +101,8 @@ private:
     void connectApplication(QObject* application);
     void bindDocument();
     void editorButtonClicked(const QString& tag, bool& cancel);
+    /** The help pane says no row is chosen yet: another table is shown. */
+    void clearRowHelp();
     void log(const QString& line) const;
     platform::xml::XmlNode templateResource(const QString& resource, const QString& key) const;
     QObject* currentItem() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_Workbook/editor/CellEntryRule.h"
 #include "WXN8_Workbook/editor/EditorEnums.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -341,7 +343,7 @@ private:
     void FormatSelectionAsCurrency();
     void ApplyCustomCurrencyToAll();
     void ApplyRegionalCurrencyToAll();
-    /** Widens each table's columns whose figures no longer fit their format. */
+    /** Widens each table's columns whose figures no longer fit them: after a currency change, an entry or a write. */
     void widenTablesForNumbers();
 
     // Fill, number format, formula reset and sort
@@ -371,8 +373,11 @@ private:
     void ResetDisplayInitialized();
     /** A second-year planned table without rules of its own borrows its planned table's duplicate-insert rules. */
     void BorrowDuplicateRules();
-    /** False, after telling the user, when a selected row holds a code that the model needs (1, 2 or 4). */
-    bool DeletionAllowed();
+    /** False, after telling the user when `tell`, when a selected row holds a code that the model needs (1, 2 or 4). */
+    bool DeletionAllowed(bool tell = true);
+    void tellDeletionHurts();
+    /** Rows or columns were inserted or deleted: the undo and redo of cells are over. */
+    void rowsMoved();
     /** Whether the selection, which starts at a list's first row, may be deleted: a middle row follows it. */
     bool FirstOfListMayGo();
     bool ConfirmDeletion();
@@ -391,14 +396,21 @@ private:
     void gridStartEditing(QString& entry, bool& cancel);
     void gridEndEditing(QString& entry, bool& cancel);
     /**
-     * True when the edited cell, an input showing a figure, would get a word or a number beyond any plan's figures:
-     * the entry is refused where it is typed, and a message says why once the event that ended the edit is over.
-     * A figure typed as the table shows figures (group separators, the plan's currency symbol, brackets for a
-     * negative, a per cent sign in a per cent cell) becomes the plain number the cell takes.
+     * True when the edited cell cannot take the entry (`CellEntryRule`): it is refused where it is typed, and a
+     * message says why once the event that ended the edit is over. Otherwise the entry becomes what the cell stores.
      */
     bool refusesEntry(QString& entry);
-    /** Reads a figure typed into a cell of that number format; false when the text is no figure. */
-    bool readFigure(const QString& typed, const QString& format, double& value) const;
+    /** A plan's own table is shown, its input cells taking what their formats say. */
+    bool isPlanTable() const;
+    EditorMessage refusalMessage(const CellEntryRule::Refusal& refusal) const;
+    /**
+     * Runs a command that writes cells of the sheet shown, then checks what it left in a plan table's cells: a
+     * figure or date written as text becomes its number; anything an input cell cannot take, or a change of a locked
+     * cell, puts the sheet back as it was and is said once the event is over. False when refused.
+     */
+    bool writeCells(const std::function<void()>& write);
+    /** After an entry or a write: the columns of every table widen to the figures they show, "#" nowhere. */
+    void widenForFigures();
     /** Queues the message about a refused entry: one at a time, none while one is up. */
     void sayRefusal(const EditorMessage& message);
     void tellRefusal();

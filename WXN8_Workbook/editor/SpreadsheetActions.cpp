@@ -301,6 +301,10 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
     } else if (lower == u"edit_copy"_s) {
         CopyCells();
     } else if (lower == u"edit_cut"_s) {
+        if (m_grid->isEditing()) {
+            m_grid->EditCut();
+            return;
+        }
         if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
             return;
         m_gridView->book().setModified(true);
@@ -421,6 +425,7 @@ void Spreadsheet::InsertColumns()
     const int col1 = m_gridView->SelStartCol();
     const int col2 = m_gridView->SelEndCol();
     m_gridView->book().insertColumns(m_gridView->CurrentSheet(), col1, col2 - col1 + 1);
+    rowsMoved();
     m_grid->Repaint();
 }
 
@@ -430,6 +435,7 @@ void Spreadsheet::DeleteSelectedColumns()
     const int col1 = m_gridView->SelStartCol();
     const int col2 = m_gridView->SelEndCol();
     m_gridView->book().deleteColumns(m_gridView->CurrentSheet(), col1, col2 - col1 + 1);
+    rowsMoved();
     m_gridView->book().recalc();
     m_grid->Repaint();
 }

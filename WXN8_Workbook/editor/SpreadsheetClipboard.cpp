@@ -29,6 +29,11 @@ template <typename Step> void spreadsheetClipboardStep(Step&& run)
 
 void Spreadsheet::PasteCells()
 {
+    // Into an open entry the clipboard's text goes in at the caret.
+    if (m_grid->isEditing()) {
+        m_grid->EditPaste();
+        return;
+    }
     const int namesBefore = m_gridView->DefinedNameCount();
     const QString text = GridClipboard::text();
     const qsizetype lineBreaks = text.count(u'\n') + text.count(u'\r') - text.count(u"\r\n"_s);
@@ -39,10 +44,12 @@ void Spreadsheet::PasteCells()
         if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
             return;
         m_gridView->book().setModified(true);
-        spreadsheetClipboardStep([&] {
-            SpreadsheetProgramPaste paste;
-            if (!paste.ProcessPaste(*m_gridView))
-                m_grid->EditPaste();
+        writeCells([&] {
+            spreadsheetClipboardStep([&] {
+                SpreadsheetProgramPaste paste;
+                if (!paste.ProcessPaste(*m_gridView))
+                    m_grid->EditPaste();
+            });
         });
     } else {
         FitSelectionToClipboard();
@@ -52,7 +59,7 @@ void Spreadsheet::PasteCells()
         m_gridView->book().setModified(true);
         if (GridClipboard::isPlainText()) {
             // Plain text arrives as values; the cells keep their protection.
-            spreadsheetClipboardStep([&] { m_grid->PasteValues(); });
+            writeCells([&] { spreadsheetClipboardStep([&] { m_grid->PasteValues(); }); });
             spreadsheetClipboardStep([&] { m_gridView->setSelection(selection); });
             m_gridView->book().recalc();
             m_grid->Repaint();
@@ -60,10 +67,12 @@ void Spreadsheet::PasteCells()
                 FixPastedNames(m_gridView->DefinedNameCount() - namesBefore);
             return;
         }
-        spreadsheetClipboardStep([&] {
-            SpreadsheetProgramPaste paste;
-            if (!paste.ProcessPaste(*m_gridView))
-                m_grid->EditPaste();
+        writeCells([&] {
+            spreadsheetClipboardStep([&] {
+                SpreadsheetProgramPaste paste;
+                if (!paste.ProcessPaste(*m_gridView))
+                    m_grid->EditPaste();
+            });
         });
         spreadsheetClipboardStep([&] { m_gridView->setSelection(selection); });
     }
@@ -79,13 +88,19 @@ void Spreadsheet::PasteCells()
 
 void Spreadsheet::PasteSpecialCells()
 {
+    if (m_grid->isEditing()) {
+        m_grid->EditPaste();
+        return;
+    }
     const int namesBefore = m_gridView->DefinedNameCount();
     if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
         return;
     m_gridView->book().setModified(true);
     SpreadsheetProgramPaste paste;
-    if (!paste.ProcessPasteSpecial(*m_gridView, m_ownerForm ? m_ownerForm.data() : window()))
-        m_grid->PasteSpecialDlg(u"Paste Special"_s);
+    writeCells([&] {
+        if (!paste.ProcessPasteSpecial(*m_gridView, m_ownerForm ? m_ownerForm.data() : window()))
+            m_grid->PasteSpecialDlg(u"Paste Special"_s);
+    });
     // A cancelled paste changes nothing: the cells keep their protection then.
     if (paste.pasteKind() != u"cancel"_s) {
         m_gridView->setSelectionLocked(false);

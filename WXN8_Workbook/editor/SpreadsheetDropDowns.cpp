@@ -181,19 +181,21 @@ void Spreadsheet::WriteDropDownValue()
     if (!m_embedded->isVisible())
         return;
     const QString text = m_embedded->currentText();
-    spreadsheetDropDownsStep([&] {
-        QString rest = text;
-        const bool percent = rest.contains(u'%');
-        rest.remove(u'%');
-        if (com::IsNumeric(rest)) {
-            const double number = percent ? spreadsheetDropDownsLeadingNumber(rest) / 100 : com::CDbl(rest);
-            m_gridView->book().setModified(true);
-            m_gridView->setNumberRC(m_dropTargetRow, m_dropTargetCol, number);
-        } else {
-            m_gridView->book().setModified(true);
-            m_gridView->setTextRC(m_dropTargetRow, m_dropTargetCol, text);
-        }
-        m_grid->Repaint();
+    writeCells([&] {
+        spreadsheetDropDownsStep([&] {
+            QString rest = text;
+            const bool percent = rest.contains(u'%');
+            rest.remove(u'%');
+            if (com::IsNumeric(rest)) {
+                const double number = percent ? spreadsheetDropDownsLeadingNumber(rest) / 100 : com::CDbl(rest);
+                m_gridView->book().setModified(true);
+                m_gridView->setNumberRC(m_dropTargetRow, m_dropTargetCol, number);
+            } else {
+                m_gridView->book().setModified(true);
+                m_gridView->setTextRC(m_dropTargetRow, m_dropTargetCol, text);
+            }
+            m_grid->Repaint();
+        });
     });
     const bool focused =
         m_embedded->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m_embedded;

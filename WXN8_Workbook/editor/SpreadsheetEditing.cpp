@@ -12,15 +12,12 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
-
-#include <cmath>
 
 // Cell editing: the grid's notifications, the locked-cell check, the control's own keys and the clipboard keys.
 using namespace Qt::StringLiterals;
@@ -48,8 +45,6 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 constexpr int kCtrl = 2;
 constexpr int kRightButton = 2;
-// A typed number at least this large is no figure a plan can hold: the statements would overflow.
-constexpr double kLargestFigure = 1e15;
 
 /** A cell's number format in lower case, its colours and quoted texts left out. */
 QString bareNumberFormat(const platform::sheet::Book& book, int sheet, int row, int col)
@@ -154,19 +149,6 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
         cancel = true;
         return;
     }
-    // A number typed into a rate's cell is its per cent, with its sign or without.
-    spreadsheetEditingStep([&] {
-        if (!isPercentCell(
-                m_gridView->book(), m_gridView->CurrentSheet(), m_gridView->SelStartRow(), m_gridView->SelStartCol()))
-            return;
-        QString typed = entry.trimmed();
-        if (typed.endsWith(u'%'))
-            typed.chop(1);
-        bool number = false;
-        const double value = typed.trimmed().toDouble(&number);
-        if (number)
-            entry = QString::number(value / 100, 'g', 15);
-    });
     m_inCellEdit = false;
     if (m_endingEdit) {
         m_endingEdit = false;
@@ -177,74 +159,13 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
             return;
         }
     }
+    // The grid writes the entry once this returns: then the columns widen to the figures it brought.
+    QMetaObject::invokeMethod(this, [this] { widenForFigures(); }, Qt::QueuedConnection);
     if (CurrentID() == m_editStartTable)
         return;
     const QString table = m_editStartTable;
     spreadsheetEditingStep([&] { Display(table); });
     emit SelectedItemChange(table);
-}
-
-bool Spreadsheet::refusesEntry(QString& entry)
-{
-    const QString typed = entry.trimmed();
-    if (typed.isEmpty() || typed.startsWith(u'='))
-        return false;
-    const int sheet = m_gridView->CurrentSheet();
-    const int row = m_gridView->SelStartRow();
-    const int col = m_gridView->SelStartCol();
-    const platform::sheet::Book& book = m_gridView->book();
-    // Only a figure's cell: an input showing a number (typed or following a formula), not a date (a format with days
-    // or years, its colours and quoted texts left out).
-    const QString format = bareNumberFormat(book, sheet, row, col);
-    if (!book.value(sheet, row, col).isNumber() || format.contains(u'y') || format.contains(u'd'))
-        return false;
-    double value = 0;
-    const bool number = readFigure(typed, format, value);
-    if (number && std::isfinite(value) && std::abs(value) < kLargestFigure) {
-        if (format.contains(u'%')) {
-            // A rate is typed in per cent, its sign or not: the figure before the sign goes on to be read as such.
-            QString bare = typed;
-            if (bare.endsWith(u'%'))
-                bare.chop(1);
-            double percent = 0;
-            if (readFigure(bare.trimmed(), format, percent))
-                entry = QString::number(percent, 'g', QLocale::FloatingPointShortest);
-            return false;
-        }
-        // A figure written as the table shows it goes in as the number it reads.
-        bool plain = false;
-        typed.toDouble(&plain);
-        if (!plain)
-            entry = QString::number(value, 'g', QLocale::FloatingPointShortest);
-        return false;
-    }
-    const QString id = number ? u"err_figuretoolarge"_s : u"err_notafigure"_s;
-    QString title = number ? u"Figure too large"_s : u"Not a figure"_s;
-    QString prompt = number ? u"#text# is larger than any figure of a plan. Type a smaller figure."_s
-                            : u"\"#text#\" is not a number. Type the figure in digits, for example 4500."_s;
-    LookupMessage(id, title, prompt);
-    EditorMessage message;
-    message.id = id;
-    message.title = title;
-    message.prompt = prompt.replace(u"#text#"_s, typed);
-    message.icon = EditorMessage::Icon::Warning;
-    message.owner = m_ownerForm ? m_ownerForm.data() : window();
-    sayRefusal(message);
-    return true;
-}
-
-bool Spreadsheet::readFigure(const QString& typed, const QString& format, double& value) const
-{
-    QString text = typed;
-    // The plan's symbol may take several characters ("C$", "HK$", "$A"): it goes first, before or after the digits.
-    if (!m_currencySymbol.isEmpty() && m_currencySymbol != u"$"_s) {
-        const qsizetype at = text.indexOf(m_currencySymbol, 0, Qt::CaseInsensitive);
-        if (at >= 0)
-            text.remove(at, m_currencySymbol.size());
-    }
-    if (text.contains(u'%') && !format.contains(u'%'))
-        return false;
-    return platform::sheet::parseNumericText(text, value);
 }
 
 void Spreadsheet::sayRefusal(const EditorMessage& message)
@@ -299,7 +220,9 @@ void Spreadsheet::gridMouseDown(int button, int, int x, int y)
         ShowContextMenu(x, y);
         return;
     }
-    if (m_gridFocus)
+    // The click that gives the grid the focus selects its cell; one that ends an open edit leaves the entry's cell
+    // selected, so the entry is checked and written where it was typed.
+    if (m_gridFocus || m_grid->isEditing())
         return;
     spreadsheetEditingStep([&] {
         const auto cell = m_grid->cellAt(m_grid->mapFromParent(QPoint(x, y)) + m_grid->viewport()->pos());
@@ -459,11 +382,19 @@ void Spreadsheet::CopyCells()
 
 void Spreadsheet::ClearCells()
 {
+    // Delete under an open entry deletes in the entry; the cell keeps its figure until the entry is done.
+    if (m_grid->isEditing()) {
+        m_grid->EditClear(GridWidget::ClearContents);
+        return;
+    }
     if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
         return;
     m_gridView->book().setModified(true);
     const Area area = m_gridView->selectionArea(0);
-    m_gridView->ClearRange(area.row1, area.col1, area.row2, qMin(area.col2, m_gridView->MaxCol()));
+    // Contents only: a cleared input cell keeps its shade, its format and its lock, ready for the next figure.
+    m_gridView->book().clear(m_gridView->CurrentSheet(),
+                             Area::range(area.row1, area.col1, area.row2, qMin(area.col2, m_gridView->MaxCol())),
+                             platform::sheet::Book::PasteKind::Values);
     m_gridView->book().recalc();
     m_grid->Repaint();
 }

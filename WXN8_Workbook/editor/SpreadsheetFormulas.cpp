@@ -32,7 +32,7 @@ void Spreadsheet::FillDown()
         return;
     try {
         m_gridView->book().setModified(true);
-        m_grid->FillDown();
+        writeCells([&] { m_grid->FillDown(); });
         m_gridView->book().recalc();
         m_grid->Repaint();
     } catch (const std::exception&) {
@@ -45,7 +45,7 @@ void Spreadsheet::FillRight()
         return;
     try {
         m_gridView->book().setModified(true);
-        m_grid->FillRight();
+        writeCells([&] { m_grid->FillRight(); });
         m_gridView->book().recalc();
         m_grid->Repaint();
     } catch (const std::exception&) {
@@ -80,27 +80,27 @@ void Spreadsheet::FillSeries(double factor)
         return;
     m_gridView->book().setModified(true);
     const Area area = m_gridView->selectionArea(0);
-    try {
-        for (int row = area.row1; row <= area.row2; ++row) {
-            for (int col = area.col1 + 1; col <= area.col2; ++col) {
-                m_gridView->SetSelection(row, col - 1, row, col - 1);
-                const double previous = m_gridView->NumberRC(row, col - 1);
-                m_gridView->SetSelection(row, col, row, col);
-                if (CheckProtectedCells(false)) {
-                    showMessage(u"err_copyrightlockedcell"_s,
-                                QString(),
-                                u"Sorry, you can't copy right into a locked cell."_s,
-                                EditorMessage::Icon::Warning);
-                    m_gridView->book().recalc();
-                    m_grid->Repaint();
-                    return;
+    writeCells([&] {
+        try {
+            for (int row = area.row1; row <= area.row2; ++row) {
+                for (int col = area.col1 + 1; col <= area.col2; ++col) {
+                    m_gridView->SetSelection(row, col - 1, row, col - 1);
+                    const double previous = m_gridView->NumberRC(row, col - 1);
+                    m_gridView->SetSelection(row, col, row, col);
+                    if (CheckProtectedCells(false)) {
+                        showMessage(u"err_copyrightlockedcell"_s,
+                                    QString(),
+                                    u"Sorry, you can't copy right into a locked cell."_s,
+                                    EditorMessage::Icon::Warning);
+                        return;
+                    }
+                    m_gridView->setNumberRC(row, col, previous * factor);
                 }
-                m_gridView->setNumberRC(row, col, previous * factor);
             }
+            m_gridView->SetSelection(area.row1, area.col1, area.row2, area.col2);
+        } catch (const std::exception&) {
         }
-        m_gridView->SetSelection(area.row1, area.col1, area.row2, area.col2);
-    } catch (const std::exception&) {
-    }
+    });
     m_gridView->book().recalc();
     m_grid->Repaint();
 }

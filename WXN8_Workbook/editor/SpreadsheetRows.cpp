@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 
 #include "WXN8_Workbook/definitions/TableDefItem.h"
+#include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/sheet/Book.h"
@@ -93,6 +94,7 @@ void Spreadsheet::InsertTableRows(bool wizard)
             const int first = m_gridView->SelStartRow();
             const int last = m_gridView->SelEndRow();
             m_gridView->book().insertRows(m_gridView->CurrentSheet(), first, last - first + 1);
+            rowsMoved();
             m_gridView->setMaxRow(qMin(platform::sheet::kMaxRow, m_gridView->MaxRow() + last - first + 1));
             m_gridView->book().recalc();
             m_grid->Repaint();
@@ -184,6 +186,13 @@ void Spreadsheet::InsertTableRows(bool wizard)
     ResetDisplayInitialized();
 }
 
+void Spreadsheet::rowsMoved()
+{
+    // What the one-level undo kept no longer lies where it was: rows and columns are inserted and deleted for good.
+    m_undoRedo->setIsUndoEnabled(false);
+    m_undoRedo->setIsRedoEnabled(false);
+}
+
 void Spreadsheet::BorrowDuplicateRules()
 {
     TableDefItem& table = *m_currentTable;
@@ -206,6 +215,7 @@ void Spreadsheet::InsertSelectedRows(bool below)
         return;
     m_gridView->setMaxRow(qMin(platform::sheet::kMaxRow, m_gridView->MaxRow() + n));
     Book& book = m_gridView->book();
+    rowsMoved();
     if (below) {
         book.insertRows(m_gridView->CurrentSheet(), first + 1, n);
         m_gridView->SetSelection(first, -1, last + 1, -1);
@@ -336,18 +346,29 @@ void Spreadsheet::DeleteTableRows(bool suppress)
         return;
     }
     const int tableSheet = m_gridView->CurrentSheet();
+    const QString tableSelection = m_gridView->Selection();
     const auto backToTable = qScopeGuard([&] { m_gridView->setCurrentSheet(tableSheet); });
     m_masterBook->setSelection(names.first());
     const qint32 offset = first - m_masterBook->SelStartRow();
     // Every target is checked before any is touched, so the ranges that keep the same rows stay in step.
     QList<TargetRows> targets;
+    bool allowed = true;
     for (const QString& name : names) {
         m_gridView->setSelection(name);
         const qint32 from = m_gridView->SelStartRow() + offset;
         targets << TargetRows{name, from, from + n - 1};
         m_gridView->SetSelection(from, -1, from + n - 1, -1);
-        if (!DeletionAllowed())
-            return;
+        if (!DeletionAllowed(false)) {
+            allowed = false;
+            break;
+        }
+    }
+    // The grid shows the table asked about, never the sheets its rows repeat on (hidden ones among them).
+    m_gridView->setCurrentSheet(tableSheet);
+    m_gridView->setSelection(tableSelection);
+    if (!allowed) {
+        tellDeletionHurts();
+        return;
     }
     if (!suppress && !ConfirmDeletion())
         return;
@@ -373,6 +394,7 @@ bool Spreadsheet::DeleteSelectedRows(bool suppress)
                             m_gridView->NumberRC(first, m_currentTable->InsertRulesCol) == 2;
     m_gridView->book().setModified(true);
     m_gridView->book().deleteRows(m_gridView->CurrentSheet(), first, last - first + 1);
+    rowsMoved();
     m_gridView->setMaxRow(qMax(1, m_gridView->MaxRow() - (last - first + 1)));
     // The middle row that followed a list's first row becomes the first.
     if (listsFirst)
@@ -382,7 +404,7 @@ bool Spreadsheet::DeleteSelectedRows(bool suppress)
     return true;
 }
 
-bool Spreadsheet::DeletionAllowed()
+bool Spreadsheet::DeletionAllowed(bool tell)
 {
     const TableDefItem& table = *m_currentTable;
     if (table.IsUserDefined || !table.colDataRanges)
@@ -393,14 +415,20 @@ bool Spreadsheet::DeletionAllowed()
         if (code == 2 && row == first && FirstOfListMayGo())
             continue;
         if (code == 1 || code == 2 || code == 4) {
-            showMessage(u"warning_hurtfinancials"_s,
-                        QString(),
-                        u"Sorry. Deleting the selected would hurt the financials, and is not allowed."_s,
-                        EditorMessage::Icon::Warning);
+            if (tell)
+                tellDeletionHurts();
             return false;
         }
     }
     return true;
+}
+
+void Spreadsheet::tellDeletionHurts()
+{
+    showMessage(u"warning_hurtfinancials"_s,
+                QString(),
+                u"Sorry. Deleting the selected would hurt the financials, and is not allowed."_s,
+                EditorMessage::Icon::Warning);
 }
 
 bool Spreadsheet::FirstOfListMayGo()

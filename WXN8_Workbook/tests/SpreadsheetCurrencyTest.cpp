@@ -1,5 +1,6 @@
 // Currency formats of the table editor: the plan's symbol, the selection, every table and the user's region.
 #include "EditorTestSupport.h"
+#include "FiguresOnScreen.h"
 
 #include "platform/sheet/grid/GridGeometry.h"
 #include "platform/sheet/grid/GridPainter.h"
@@ -171,38 +172,10 @@ INSTANTIATE_TEST_SUITE_P(Regions, RegionalCurrency, testing::ValuesIn(kRegions),
 /** Where a number of a table would not fit its column on screen: "sheet row,col text", one a line. */
 QStringList numbersThatDoNotFit(SeedEditor& e)
 {
-    QStringList overflowing;
-    platform::sheet::Book& book = e.book();
-    for (const auto& entry : e.seed.master.tableRegistry()) {
-        const auto table = e.editor.definition(entry->ID);
-        if (!table || !table->RangeNames)
-            continue;
-        platform::sheet::View view;
-        view.AttachBook(book.handle());
-        view.setCurrentSheet(book.sheetIndex(table->Worksheet));
-        const int sheet = view.CurrentSheet();
-        const platform::sheet::grid::GridGeometry geometry(
-            view, platform::sheet::grid::cellFont(book.defaultFontName(), book.defaultFontSize(), false, false, false));
-        const platform::sheet::grid::GridPainter painter(book, sheet);
-        for (const QString& name : *table->RangeNames) {
-            for (const platform::sheet::Area& area : book.nameAreas(name)) {
-                for (int row = area.row1; row <= qMin(area.row2, book.lastUsedRow(sheet)); ++row) {
-                    for (int col = area.col1; col <= qMin(area.col2, book.lastUsedColumn(sheet)); ++col) {
-                        if (!book.value(sheet, row, col).isNumber() || geometry.columnPixels(col) == 0 ||
-                            geometry.rowPixels(row) == 0)
-                            continue;
-                        const QString text = painter.shownText(row, col);
-                        const QFontMetrics metrics(painter.fontOf(book.format(sheet, row, col)));
-                        // The grid keeps three pixels clear at each side of a cell's text.
-                        if (metrics.horizontalAdvance(text) + 6 > geometry.columnPixels(col))
-                            overflowing << table->Worksheet + u' ' + QString::number(row) + u',' +
-                                               QString::number(col) + u' ' + text;
-                    }
-                }
-            }
-        }
-    }
-    return overflowing;
+    QStringList ids;
+    for (const auto& entry : e.seed.master.tableRegistry())
+        ids << entry->ID;
+    return editortest::numbersThatDoNotFit(e.book(), e.editor, ids);
 }
 
 class OfferedCurrencySymbols : public testing::TestWithParam<const char*>

@@ -134,9 +134,9 @@ TEST_F(DropDowns, TabMovesTheBoxToTheNextCell)
     e.editor.Display(kSales);
     click(5, 4);
     ASSERT_TRUE(box().isVisible());
-    box().setEditText(u"Catering"_s);
+    box().setEditText(u"1250"_s);
     QTest::keyClick(box().lineEdit(), Qt::Key_Tab);
-    EXPECT_EQ(e.shown(u"Sales Forecast"_s, 5, 4), u"Catering"_s);
+    EXPECT_EQ(e.shown(u"Sales Forecast"_s, 5, 4), u"1,250"_s);
     EXPECT_EQ(e.gridView().Selection(), u"$E$5"_s);
     EXPECT_TRUE(box().isVisible()) << "the next cell is a drop-down cell too";
     EXPECT_EQ(box().geometry().left(), e.grid()->mapTo(&e.editor, e.grid()->cellRect(5, 5).topLeft()).x());
@@ -160,6 +160,8 @@ struct SpreadsheetDropDownsWriteCase
     const char* name;
     QString text;
     QVariant value; // a number, or the text the cell holds
+    int row = 5;    // the drop-down cell: units (C5), or the label of "Other sales" (A26)
+    int col = 3;
 };
 
 class DropDownValue : public testing::TestWithParam<SpreadsheetDropDownsWriteCase>
@@ -172,15 +174,16 @@ TEST_P(DropDownValue, IsWrittenAsANumberOrAsText)
     SeedEditor e;
     const int sheet = e.seed.sheet(u"Sales Forecast"_s);
     e.book().setEntry(sheet, 40, 2, u"x"_s);
-    e.book().defineName(u"_cboembed_c5"_s, u"'Sales Forecast'!$C$5"_s);
-    e.book().defineName(u"_cboembeditems_c5"_s, u"'Sales Forecast'!$B$40"_s);
+    e.book().defineName(u"_cboembed_cell"_s,
+                        u"'Sales Forecast'!$"_s + platform::sheet::columnName(c.col) + u'$' + QString::number(c.row));
+    e.book().defineName(u"_cboembeditems_cell"_s, u"'Sales Forecast'!$B$40"_s);
     ASSERT_TRUE(e.editor.Init());
     e.editor.setUseEmbeddedControls(true);
     e.show();
     e.editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e.editor));
     e.editor.Display(kSales);
-    e.select(5, 3);
+    e.select(c.row, c.col);
     e.grid()->clearFocus();
     e.grid()->setFocus();
     QApplication::processEvents();
@@ -189,17 +192,17 @@ TEST_P(DropDownValue, IsWrittenAsANumberOrAsText)
     e.grid()->setFocus();
     QApplication::processEvents();
     if (c.value.typeId() == QMetaType::Double)
-        EXPECT_DOUBLE_EQ(e.number(u"Sales Forecast"_s, 5, 3), c.value.toDouble());
+        EXPECT_DOUBLE_EQ(e.number(u"Sales Forecast"_s, c.row, c.col), c.value.toDouble());
     else
-        EXPECT_EQ(e.book().value(sheet, 5, 3).text(), c.value.toString());
+        EXPECT_EQ(e.book().value(sheet, c.row, c.col).text(), c.value.toString());
 }
 
 const SpreadsheetDropDownsWriteCase kSpreadsheetDropDownsWrites[] = {
     {"PercentIsAFraction", u"12.5%"_s, 0.125},
     {"BlanksBeforeThePercentSign", u" 7 %"_s, 0.07},
     {"PlainNumber", u"1250"_s, 1250.0},
-    {"Letters", u"Weekly"_s, u"Weekly"_s},
-    {"LettersWithAPercentSignStayText", u"half%"_s, u"half%"_s},
+    {"Letters", u"Weekly"_s, u"Weekly"_s, 26, 1},
+    {"LettersWithAPercentSignStayText", u"half%"_s, u"half%"_s, 26, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, DropDownValue, testing::ValuesIn(kSpreadsheetDropDownsWrites), [](const auto& info) {

@@ -85,7 +85,7 @@ const RefusedEntryCase kRefusedEntries[] = {
     {"AHugeEquipmentPurchase", 23, "1e308", "err_figuretoolarge"},
     {"AHugeNegativeLoanRate", 30, "-1e308", "err_figuretoolarge"},
     {"AWordForALoanRate", 30, "seven", "err_notafigure"},
-    {"APerCentSignOutsideAPerCentCell", 22, "5%", "err_notafigure"},
+    {"APerCentSignOutsideAPerCentCell", 22, "5%", "err_percentsign"},
 };
 
 class RefusedEntries : public Editing, public testing::WithParamInterface<RefusedEntryCase>

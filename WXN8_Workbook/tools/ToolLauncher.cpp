@@ -175,10 +175,12 @@ void ToolLauncher::forecasterButton(const QString& tag, bool& cancel)
         platform::sheet::View& view = *m_editor.m_gridView;
         const auto months = tool->InitArray().value<com::VariantArray>();
         const int row = view.ActiveRow();
-        for (qint32 i = 1; i <= months.ubound(); ++i) {
-            const double value = ForecasterScale::LeadingNumber(com::CStr(months.at(i)));
-            toolLauncherStep([&] { view.setNumberRC(row, m_firstColumn + i - 1, value); });
-        }
+        m_editor.writeCells([&] {
+            for (qint32 i = 1; i <= months.ubound(); ++i) {
+                const double value = ForecasterScale::LeadingNumber(com::CStr(months.at(i)));
+                toolLauncherStep([&] { view.setNumberRC(row, m_firstColumn + i - 1, value); });
+            }
+        });
         view.book().recalc();
         m_editor.m_grid->Repaint();
     });

@@ -2,6 +2,7 @@
 // sample edition, driven with the mouse and keys as a user would.
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
+#include "TableEditorInProgram.h"
 
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Desktop/frmMain.h"
@@ -110,39 +111,13 @@
 using namespace Qt::StringLiterals;
 using programtest::answerPlanSetup;
 using programtest::runPlanSetup;
+using programtest::TableEditorInProgramProgram;
 using WXN8_App::Application;
 
 namespace {
 
 const bool kTableEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kSales = u"20000000000000000000000000000400"_s;
-
-/** The program with the table editor's own helpers. */
-struct TableEditorInProgramProgram : programtest::ProgramInProcess
-{
-    using ProgramInProcess::ProgramInProcess;
-
-    WXN8_App::PageView::TableWrap* tableHost() const
-    {
-        return qobject_cast<WXN8_App::PageView::TableWrap*>(window()->PageView()->GetWorkspace()->GetTableEditor());
-    }
-    WXN8_Workbook::Spreadsheet* editor() const { return tableHost()->TableEditor(); }
-    platform::sheet::Book& book() const { return app->Document()->Workbook()->BookViewMaster()->BookView()->book(); }
-    double cell(const QString& sheet, int row, int col) const
-    {
-        return book().value(book().sheetIndex(sheet), row, col).number();
-    }
-    /** A click on a cell of the table editor's grid. */
-    void clickCell(int row, int col)
-    {
-        auto* grid = editor()->Workbook();
-        // A row below the editor's window is scrolled to first, as a user would.
-        if (grid->cellRect(row, col).isEmpty())
-            grid->setTopRow(row);
-        const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
-    }
-};
 
 /** The row of a sheet of the program's workbook whose label is `label`; 0 when there is none. */
 int rowLabelled(TableEditorInProgramProgram& program, const QString& sheet, const QString& label)

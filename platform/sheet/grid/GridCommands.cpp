@@ -89,6 +89,10 @@ void GridWidget::EditCopy()
 
 void GridWidget::EditCut()
 {
+    if (isEditing()) {
+        m_editor->cut();
+        return;
+    }
     EditCopy();
     m_view->EditClear(ClearAll);
     afterChange();
@@ -151,6 +155,10 @@ void GridWidget::PasteValues()
 
 void GridWidget::EditClear(int kind)
 {
+    if (isEditing()) {
+        m_editor->del();
+        return;
+    }
     m_view->EditClear(kind);
     afterChange();
 }

@@ -307,6 +307,10 @@ bool GridWidget::handleKey(QKeyEvent* event)
 void GridWidget::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // An entry under way keeps the keys, and what the window's shortcuts would take of them (Delete): focus coming
+    // back to the grid, when a message about the entry closes, goes on to the cell's editor.
+    if (isEditing() && !m_editor->hasFocus())
+        m_editor->setFocus(Qt::OtherFocusReason);
     // Focus coming back from the grid's own editor, or from a menu that popped up over the grid, is no new focus.
     if (!m_focusFromEditor && event->reason() != Qt::PopupFocusReason)
         emit GotFocus();

@@ -121,6 +121,7 @@ public:
     Q_INVOKABLE void DeleteRows();
     Q_INVOKABLE void InsertColumns();
     Q_INVOKABLE void DeleteColumns();
+    // While an entry is open in the cell, copy, cut, paste and clear work on the entry, not on the cells.
     Q_INVOKABLE void EditCopy();
     Q_INVOKABLE void EditCut();
     /** Pastes the grid's own copy when the clipboard holds it, else the clipboard text as plain values. */

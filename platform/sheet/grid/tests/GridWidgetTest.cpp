@@ -343,6 +343,26 @@ TEST_F(GridWidgetTest, CtrlCCopiesWhenTheWindowHasCopyShortcutsOfItsOwn)
     EXPECT_EQ(shortcutsFired, 0);
 }
 
+// Focus coming back to the grid while an entry is open (a message about the entry has closed) goes on to the cell's
+// editor: the keys, Delete among them, reach the entry, not a shortcut of the window.
+TEST_F(GridWidgetTest, FocusBackOnTheGridDuringAnEntryGoesToTheEntry)
+{
+    int shortcutsFired = 0;
+    auto* clear = new QShortcut(QKeySequence(Qt::Key_Delete), &grid);
+    QObject::connect(clear, &QShortcut::activated, [&] { ++shortcutsFired; });
+    book().setValue(1, 1, 1, Value::fromNumber(5));
+    click(1, 1);
+    QTest::keyClicks(&grid, u"12"_s);
+    ASSERT_TRUE(grid.isEditing());
+    editor()->setCursorPosition(0);
+    grid.setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(shortcutsFired, 0);
+    EXPECT_EQ(editor()->text(), u"2"_s);
+    EXPECT_EQ(book().value(1, 1, 1).number(), 5) << "the cell keeps its figure while the entry is open";
+}
+
 TEST_F(GridWidgetTest, OutsideTextPastesAsPlainValues)
 {
     QGuiApplication::clipboard()->setText("1.5\tword\r\n=A1\t\r\n");

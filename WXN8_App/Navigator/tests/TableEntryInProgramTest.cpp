@@ -1,0 +1,672 @@
+// Entries into the tables of the running program, with the program's own message boxes answered by Escape as a user
+// would: whichever way an entry reaches an input cell (typed, typed again over a refusal, pasted, filled, the
+// function dialog), the cell takes a figure, a date or a label as it shows them, or the entry is refused with a box,
+// and the saved workbook holds no text in a figure's cell; a cleared input cell stays an input cell.
+#include "TableEditorInProgram.h"
+
+#include "WXN8_Workbook/tests/FiguresOnScreen.h"
+
+#include "WXN8_App/Helper/frmHelp.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/editor/frmInsertFunction.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/sheet/CellFormat.h"
+#include "platform/sheet/NumberFormat.h"
+#include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/EventLoop.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using programtest::TableEditorInProgramProgram;
+
+namespace {
+
+const bool kTableEntryEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kEntryStartup = u"20000000000000000000000000000100"_s;
+const QString kEntrySales = u"20000000000000000000000000000400"_s;
+const QString kEntryMilestones = u"20000000000000000000000000000700"_s;
+const QString kEntryAssumptions = u"20000000000000000000000000000900"_s;
+
+/** Every box the program shows, as "title: text", each answered with Escape; the function dialog picks ABS. */
+struct EntryAnswerer
+{
+    EntryAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                said << box->windowTitle() + u": "_s + box->text();
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (auto* dialog = qobject_cast<WXN8_Workbook::frmInsertFunction*>(modal)) {
+                auto* list = dialog->findChild<QListWidget*>(u"List1"_s);
+                list->setCurrentItem(list->findItems(u"ABS"_s, Qt::MatchExactly).value(0));
+                dialog->findChild<QPushButton*>(u"cmdButton0"_s)->click();
+            }
+        });
+        timer.start(10);
+    }
+    /** The titles of the boxes said so far. */
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const QString& line : said)
+            out << line.section(u": "_s, 0, 0);
+        return out;
+    }
+    /** Turns the event loop until `count` boxes were said and none is up. */
+    bool waitFor(qsizetype count) const
+    {
+        const bool done =
+            testsupport::loopUntil([&] { return said.size() >= count && !QApplication::activeModalWidget(); });
+        for (int i = 0; i < 3; ++i)
+            testsupport::turnEventLoop();
+        return done;
+    }
+
+    QTimer timer;
+    QStringList said;
+};
+
+/** A way an entry reaches a cell. */
+enum class EntryPath {
+    Typed,            // typed, then Return
+    TypedThenTab,     // typed, then Tab
+    TypedAfterDelete, // Delete on the cell, then typed and Return
+    OverARefusal,     // "$" and Return, the box; a click on the second cell (emptied first), the box again; Delete,
+                      // the entry typed after the "$" and Return
+    Pasted,           // the entry on the clipboard (tabs between cells), Ctrl+V on the cell
+    FilledRight,      // the cell to the second cell of its row selected, Fill Right
+    FunctionDialog,   // Insert Function, ABS, OK, then Return
+};
+
+/** A cell of a table's sheet and what it holds after the entry: a number, a text, or nothing. */
+struct HeldValue
+{
+    int row;
+    int col;
+    QVariant value;
+};
+
+struct EntryCase
+{
+    const char* name;
+    QString table;
+    const char* sheet;
+    int row;
+    int col;
+    EntryPath path;
+    const char* entry;
+    /** The titles of the boxes said, in order; none when the entry is taken. */
+    QStringList boxes;
+    std::vector<HeldValue> held;
+    int secondRow = 0;
+    int secondCol = 0;
+};
+
+double entryDate(int year, int month, int day)
+{
+    return platform::sheet::serialFromDate(year, month, day);
+}
+
+const QVariant kEntryNothing;
+
+// The bakery's figures: Sales Forecast C5 900 units, I9 and J9 a price of $5.00; General Assumptions C5 a growth of
+// 10.0 %; Start-up B23 the loan rate, 6.50 "% a year"; Milestones A4 a milestone's name, B4 and C4 its dates, D4 its
+// budget of $300.
+const EntryCase kEntries[] = {
+    {"AWordAfterDeleteInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::TypedAfterDelete,
+     "abc",
+     {u"Not a figure"_s},
+     {{5, 3, kEntryNothing}}},
+    {"BlanksInAPrice", kEntrySales, "Sales Forecast", 9, 9, EntryPath::Typed, "   ", {}, {{9, 9, kEntryNothing}}},
+    {"BlanksEndedByTabInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::TypedThenTab,
+     " ",
+     {},
+     {{5, 3, kEntryNothing}}},
+    {"APerCentSignInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Typed,
+     "7%",
+     {u"Not a per cent cell"_s},
+     {{5, 3, 900.0}}},
+    {"ANumberTooLargeInUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Typed,
+     "1e309",
+     {u"Figure too large"_s},
+     {{5, 3, 900.0}}},
+    {"AWordOverARefusedPrice",
+     kEntrySales,
+     "Sales Forecast",
+     9,
+     9,
+     EntryPath::OverARefusal,
+     "abc",
+     {u"Not a figure"_s, u"Not a figure"_s, u"Not a figure"_s},
+     {{9, 9, 5.0}, {9, 10, kEntryNothing}},
+     9,
+     10},
+    {"AWordPastedIntoUnits",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Pasted,
+     "abc",
+     {u"Not a figure"_s},
+     {{5, 3, 900.0}}},
+    {"TheFunctionDialogsCallInAPrice",
+     kEntrySales,
+     "Sales Forecast",
+     9,
+     9,
+     EntryPath::FunctionDialog,
+     "",
+     {u"Not a figure"_s},
+     {{9, 9, 5.0}}},
+    {"AWordAfterDeleteInAPerCentCell",
+     kEntryAssumptions,
+     "General Assumptions",
+     5,
+     3,
+     EntryPath::TypedAfterDelete,
+     "ten",
+     {u"Not a figure"_s},
+     {{5, 3, kEntryNothing}}},
+    {"APerCentSignInARowOfPerCent", kEntryStartup, "Start-up", 23, 2, EntryPath::Typed, "6%", {}, {{23, 2, 6.0}}},
+    {"ADateTypedIntoADate",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     2,
+     EntryPath::Typed,
+     "2027-03-15",
+     {},
+     {{4, 2, entryDate(2027, 3, 15)}}},
+    {"AWordInADate",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     2,
+     EntryPath::Typed,
+     "soon",
+     {u"Not a date"_s},
+     {{4, 2, entryDate(2026, 11, 1)}}},
+    {"AMilestonePastedWithItsNameDatesAndBudget",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     1,
+     EntryPath::Pasted,
+     "Oven hire\t2027-03-15\t2027-03-20\t$1,200",
+     {},
+     {{4, 1, u"Oven hire"_s}, {4, 2, entryDate(2027, 3, 15)}, {4, 3, entryDate(2027, 3, 20)}, {4, 4, 1200.0}}},
+    {"ANameFilledRightOverDatesAndBudget",
+     kEntryMilestones,
+     "Milestones",
+     4,
+     1,
+     EntryPath::FilledRight,
+     "",
+     {u"Not a date"_s},
+     {{4, 1, u"Business plan finished"_s}, {4, 2, entryDate(2026, 11, 1)}, {4, 4, 300.0}},
+     4,
+     4},
+};
+
+/** The program on a plan with the bakery's figures, its table editor's boxes the program's own. */
+class BakeryTablesInTheProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kTableEntryEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.copySamplePlan(u"bakery.sbp"_s);
+        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+        program = std::make_unique<TableEditorInProgramProgram>(machine);
+        ASSERT_TRUE(program->open(plan));
+        program->window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+        // The program's own boxes, as a user meets them.
+        WXN8_Workbook::EditorHooks::reset();
+    }
+    void TearDown() override { program.reset(); }
+
+    platform::sheet::grid::GridWidget* grid() const { return program->editor()->Workbook(); }
+    /** Keys go where the keyboard sends them: the cell's editor while it is open, else the grid. */
+    QWidget* keys() const
+    {
+        auto* editor = grid()->findChild<QLineEdit*>(u"cellEditor"_s);
+        return grid()->isEditing() && editor ? static_cast<QWidget*>(editor) : static_cast<QWidget*>(grid());
+    }
+    void type(const QString& text) { QTest::keyClicks(keys(), text); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(keys(), k, modifiers); }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+    std::unique_ptr<TableEditorInProgramProgram> program;
+};
+
+class EntryIntoATableInTheProgram : public BakeryTablesInTheProgram, public testing::WithParamInterface<EntryCase>
+{
+};
+
+QString describeHeld(const platform::sheet::Value& value)
+{
+    return value.isEmpty() ? u"(nothing)"_s : value.isText() ? u'"' + value.text() + u'"' : value.toText();
+}
+
+QString describeHeld(const QVariant& value)
+{
+    if (!value.isValid())
+        return u"(nothing)"_s;
+    if (value.typeId() == QMetaType::QString)
+        return u'"' + value.toString() + u'"';
+    return platform::sheet::Value::fromNumber(value.toDouble()).toText();
+}
+
+/** The unlocked cells of the model's sheets that show figures or dates and hold a text; errors in the statements. */
+QStringList textInFigureCells(const platform::sheet::Book& book)
+{
+    QStringList found;
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        const bool statement =
+            QStringList{u"Profit and Loss"_s, u"Cash Flow"_s, u"Balance Sheet"_s}.contains(book.sheetName(sheet));
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                const platform::sheet::Value value = book.value(sheet, row, col);
+                const platform::sheet::CellFormat format = book.format(sheet, row, col);
+                const bool figureCell =
+                    !format.locked && format.numberFormat.compare(u"General"_s, Qt::CaseInsensitive);
+                if ((figureCell && value.isText()) || (statement && value.isError()))
+                    found << book.sheetName(sheet) + u'!' + platform::sheet::columnName(col) + QString::number(row) +
+                                 u' ' + describeHeld(value);
+                // A few name the fault: a text in a figure's cell turns every total after it into errors.
+                if (found.size() == 5)
+                    return found;
+            }
+        }
+    }
+    return found;
+}
+
+TEST_P(EntryIntoATableInTheProgram, HoldsWhatItsCellTakesOrIsRefusedWithABox)
+{
+    const EntryCase& c = GetParam();
+    // The milestones, the dated table, are no item of the plan's outline: the editor, shown on another table, shows
+    // them from the workbook.
+    program->click(c.table == kEntryMilestones ? kEntrySales : c.table);
+    if (c.table == kEntryMilestones)
+        program->editor()->Display(c.table);
+    ASSERT_EQ(program->editor()->CurrentID(), c.table);
+    const QString entry = QString::fromUtf8(c.entry);
+    EntryAnswerer answerer;
+    switch (c.path) {
+    case EntryPath::Typed:
+    case EntryPath::TypedThenTab:
+        program->clickCell(c.row, c.col);
+        type(entry);
+        key(c.path == EntryPath::Typed ? Qt::Key_Return : Qt::Key_Tab);
+        break;
+    case EntryPath::TypedAfterDelete:
+        program->clickCell(c.row, c.col);
+        key(Qt::Key_Delete);
+        type(entry);
+        key(Qt::Key_Return);
+        break;
+    case EntryPath::OverARefusal:
+        program->clickCell(c.secondRow, c.secondCol);
+        key(Qt::Key_Delete);
+        program->clickCell(c.row, c.col);
+        type(u"$"_s);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(answerer.waitFor(1));
+        program->clickCell(c.secondRow, c.secondCol);
+        answerer.waitFor(2);
+        key(Qt::Key_Delete);
+        type(entry);
+        key(Qt::Key_Return);
+        break;
+    case EntryPath::Pasted:
+        QGuiApplication::clipboard()->setText(entry);
+        program->clickCell(c.row, c.col);
+        key(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case EntryPath::FilledRight:
+        program->clickCell(c.row, c.col);
+        QTest::mouseClick(grid()->viewport(),
+                          Qt::LeftButton,
+                          Qt::ShiftModifier,
+                          grid()->cellRect(c.secondRow, c.secondCol).center() -
+                              grid()->viewport()->geometry().topLeft());
+        program->command(u"Fill_Right"_s);
+        break;
+    case EntryPath::FunctionDialog:
+        program->clickCell(c.row, c.col);
+        program->command(u"Insert_Function"_s);
+        ASSERT_TRUE(grid()->isEditing());
+        EXPECT_EQ(grid()->editorText(), u"=ABS()"_s);
+        key(Qt::Key_Return);
+        break;
+    }
+    answerer.waitFor(c.boxes.size());
+    EXPECT_EQ(answerer.titles(), c.boxes) << answerer.said.join(u" | "_s).toStdString();
+    if (!c.boxes.isEmpty() && !entry.isEmpty() && !answerer.said.isEmpty()) {
+        EXPECT_TRUE(answerer.said.last().contains(entry.trimmed())) << "the box names the entry";
+    }
+    if (grid()->isEditing()) {
+        key(Qt::Key_Escape);
+    }
+    const int sheet = program->book().sheetIndex(QString::fromUtf8(c.sheet));
+    for (const HeldValue& held : c.held)
+        EXPECT_EQ(describeHeld(program->book().value(sheet, held.row, held.col)), describeHeld(held.value))
+            << "row " << held.row << ", column " << held.col;
+    EXPECT_EQ(textInFigureCells(program->book()), QStringList());
+
+    // The saved workbook holds what the table does.
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const auto saved = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    const int savedSheet = saved->sheetIndex(QString::fromUtf8(c.sheet));
+    for (const HeldValue& held : c.held)
+        EXPECT_EQ(describeHeld(saved->value(savedSheet, held.row, held.col)), describeHeld(held.value))
+            << "saved row " << held.row << ", column " << held.col;
+    EXPECT_EQ(textInFigureCells(*saved), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryIntoATableInTheProgram, testing::ValuesIn(kEntries), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+/** A command that clears the price of February, D9. */
+enum class Clearing {
+    DeleteKey,
+    EditClear,
+    FillRightOfABlank, // Delete on January's price, then Fill Right over February's
+};
+
+struct ClearCase
+{
+    const char* name;
+    Clearing clearing;
+};
+
+class ClearedInputCellInTheProgram : public BakeryTablesInTheProgram, public testing::WithParamInterface<ClearCase>
+{
+};
+
+// A cleared input cell keeps its shade, its format and its lock: the next figure typed there is taken.
+TEST_P(ClearedInputCellInTheProgram, StaysAnInputCellThatTakesTheNextFigure)
+{
+    constexpr int kPrice = 9;
+    constexpr int kFebruary = 4;
+    program->click(kEntrySales);
+    const int sheet = program->book().sheetIndex(u"Sales Forecast"_s);
+    const platform::sheet::CellFormat input = program->book().format(sheet, kPrice, kFebruary);
+    ASSERT_FALSE(input.locked);
+    EntryAnswerer answerer;
+    switch (GetParam().clearing) {
+    case Clearing::DeleteKey:
+        program->clickCell(kPrice, kFebruary);
+        key(Qt::Key_Delete);
+        break;
+    case Clearing::EditClear:
+        program->clickCell(kPrice, kFebruary);
+        program->command(u"Edit_Clear"_s);
+        break;
+    case Clearing::FillRightOfABlank:
+        program->clickCell(kPrice, kFebruary - 1);
+        key(Qt::Key_Delete);
+        QTest::mouseClick(grid()->viewport(),
+                          Qt::LeftButton,
+                          Qt::ShiftModifier,
+                          grid()->cellRect(kPrice, kFebruary).center() - grid()->viewport()->geometry().topLeft());
+        program->command(u"Fill_Right"_s);
+        program->clickCell(kPrice, kFebruary);
+        break;
+    }
+    EXPECT_TRUE(program->book().value(sheet, kPrice, kFebruary).isEmpty());
+    const platform::sheet::CellFormat cleared = program->book().format(sheet, kPrice, kFebruary);
+    EXPECT_FALSE(cleared.locked);
+    EXPECT_EQ(cleared.patternForeground, input.patternForeground) << "the input shade";
+    EXPECT_EQ(cleared.numberFormat, input.numberFormat);
+
+    type(u"6"_s);
+    key(Qt::Key_Return);
+    answerer.waitFor(0);
+    EXPECT_EQ(answerer.said, QStringList());
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, kPrice, kFebruary), 6);
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const auto saved = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    const int savedSheet = saved->sheetIndex(u"Sales Forecast"_s);
+    EXPECT_EQ(saved->value(savedSheet, kPrice, kFebruary).number(), 6);
+    EXPECT_FALSE(saved->format(savedSheet, kPrice, kFebruary).locked);
+}
+
+const ClearCase kClearings[] = {
+    {"TheDeleteKey", Clearing::DeleteKey},
+    {"EditClear", Clearing::EditClear},
+    {"FillRightOfABlank", Clearing::FillRightOfABlank},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, ClearedInputCellInTheProgram, testing::ValuesIn(kClearings), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// Deleting a product deletes its rows on the hidden actual and variance sheets too: the question is asked over the
+// Sales Forecast, and once the rows are gone the cells' undo is off, as the question says.
+TEST_F(BakeryTablesInTheProgram, DeletingAProductAsksOverItsTableAndLeavesNoUndo)
+{
+    program->click(kEntrySales);
+    program->typedLabel = u"Wholesale orders"_s;
+    WXN8_Workbook::EditorHooks::current().input = [this](const WXN8_Workbook::EditorMessage&, const QString&) {
+        return std::optional<QString>(program->typedLabel);
+    };
+    const QString second = grid()->view().TextRC(6, 1);
+    program->clickCell(6, 3); // the second product, the last of the unit sales: the new one comes above it
+    program->command(u"Insert_Rows"_s);
+    ASSERT_EQ(grid()->view().TextRC(6, 1), u"Wholesale orders"_s);
+    program->clickCell(6, 3);
+    type(u"150"_s);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(program->editor()->ActionEnabled(u"Edit_Undo"_s)) << "the figure typed can be undone";
+
+    QStringList askedOver;
+    WXN8_Workbook::EditorHooks::current().message = [&](const WXN8_Workbook::EditorMessage& message) {
+        askedOver << message.id + u": "_s + grid()->view().SheetName(grid()->view().CurrentSheet());
+        return WXN8_Workbook::EditorAnswer::Yes;
+    };
+    program->clickCell(6, 3);
+    program->command(u"Delete_Rows"_s);
+    EXPECT_EQ(askedOver, QStringList{u"warning_deletingrows: Sales Forecast"_s});
+    EXPECT_EQ(grid()->view().TextRC(6, 1), second) << "the product is gone";
+    EXPECT_FALSE(program->editor()->ActionEnabled(u"Edit_Undo"_s));
+    EXPECT_FALSE(program->editor()->ActionEnabled(u"Edit_Redo"_s));
+}
+
+// The row help belongs to the table shown: another table, shown by the editor's own Next button, or a row help
+// still waiting for its pause, leaves the help pane asking for a row of the new table.
+TEST_F(BakeryTablesInTheProgram, AnotherTableShownByTheEditorTakesTheLastTablesRowHelpAway)
+{
+    program->click(kEntrySales);
+    auto* host = program->tableHost();
+    QStringList pages;
+    QObject::connect(
+        host, &WXN8_App::PageView::TableWrap::ShowContextHelpEvent, [&](const QString& html) { pages << html; });
+    program->clickCell(5, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    ASSERT_TRUE(pages.last().contains(u"Enter how many units"_s));
+
+    program->clickCell(9, 3); // the price: its help waits for the pause
+    const QString shown = program->editor()->CurrentID();
+    program->editor()->DoAction(u"Next"_s);
+    ASSERT_NE(program->editor()->CurrentID(), shown);
+    EXPECT_EQ(pages.last(), u"Select a row of the table to see help on it."_s);
+    EXPECT_FALSE(host->findChild<QTimer*>(u"Timer"_s)->isActive())
+        << "the price's help is not built for the next table";
+}
+
+// A large price typed into the Sales Forecast widens the columns its figures reach, in the table typed into and in
+// the statements it feeds: no figure shows as "#".
+TEST_F(BakeryTablesInTheProgram, ALargePriceTypedLeavesEveryFigureWhole)
+{
+    const QStringList tables{kEntrySales, u"20000000000000000000000000001000"_s, u"20000000000000000000000000001100"_s};
+    program->click(kEntrySales);
+    ASSERT_EQ(editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables), QStringList());
+    program->clickCell(9, 9);
+    type(u"123456789"_s);
+    key(Qt::Key_Return);
+    ASSERT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 123456789);
+    testsupport::loopUntil(
+        [&] { return editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables).isEmpty(); });
+    EXPECT_EQ(editortest::numbersThatDoNotFit(program->book(), *program->editor(), tables), QStringList());
+}
+
+struct CostRow
+{
+    const char* name;
+    QString table;
+    int row;
+    int col;
+};
+
+class CostRowHelpInTheProgram : public BakeryTablesInTheProgram, public testing::WithParamInterface<CostRow>
+{
+};
+
+// The help of a row of costs says how they are typed when the plan charges sales tax: without what is reclaimed, as
+// the plan counts them and pays the sales tax over.
+TEST_P(CostRowHelpInTheProgram, SaysCostsAreTypedWithoutTheSalesTaxReclaimed)
+{
+    program->click(GetParam().table);
+    ASSERT_EQ(program->editor()->CurrentID(), GetParam().table);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(GetParam().row, GetParam().col);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    EXPECT_TRUE(pages.last().contains(u"type costs without the VAT or sales tax you get back on them"_s))
+        << pages.last().toStdString();
+}
+
+const CostRow kCostRows[] = {
+    {"TheUnitCostOfAProduct", kEntrySales, 16, 3},
+    {"TheRent", u"20000000000000000000000000001000"_s, 11, 3},
+    {"AStartUpExpense", kEntryStartup, 5, 2},
+    {"TheStartUpEquipment", kEntryStartup, 14, 2},
+    {"EquipmentBought", u"20000000000000000000000000001100"_s, 23, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CostRowHelpInTheProgram, testing::ValuesIn(kCostRows), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// A table shown from the outline, and the focus coming back to its page, open no window of their own: the help on
+// entering numbers is the user's to ask for, with F1 or the instructions' link.
+TEST_F(BakeryTablesInTheProgram, ATableShownAndWorkedInOpensNoHelpWindow)
+{
+    const auto helpShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WXN8_App::frmHelp*>(window) && window->isVisible())
+                return true;
+        }
+        return false;
+    };
+    program->click(kEntrySales);
+    program->clickCell(5, 3);
+    program->window()->PageView()->GetWorkspace()->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 3; ++i)
+        testsupport::turnEventLoop();
+    EXPECT_FALSE(helpShown());
+}
+
+/** A command given while an entry is open in a cell. */
+enum class UnderAnEntry {
+    EditClear,
+    EditCut,
+};
+
+struct UnderAnEntryCase
+{
+    const char* name;
+    UnderAnEntry command;
+};
+
+class CommandUnderAnOpenEntryInTheProgram : public BakeryTablesInTheProgram,
+                                            public testing::WithParamInterface<UnderAnEntryCase>
+{
+};
+
+// Edit, Clear (the Delete key's command) and Edit, Cut work on the entry being typed: its cell keeps its figure until
+// the entry is done.
+TEST_P(CommandUnderAnOpenEntryInTheProgram, WorksOnTheEntryAndLeavesTheCell)
+{
+    program->click(kEntrySales);
+    program->clickCell(9, 9);
+    type(u"12"_s);
+    auto* editor = grid()->findChild<QLineEdit*>(u"cellEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(u"x"_s);
+    switch (GetParam().command) {
+    case UnderAnEntry::EditClear:
+        program->command(u"Edit_Clear"_s);
+        break;
+    case UnderAnEntry::EditCut:
+        editor->setSelection(0, 1);
+        program->command(u"Edit_Cut"_s);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"1"_s);
+        break;
+    }
+    ASSERT_TRUE(grid()->isEditing());
+    EXPECT_EQ(grid()->editorText(), u"2"_s);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 5) << "the cell keeps its figure";
+    key(Qt::Key_Return);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 2);
+}
+
+const UnderAnEntryCase kUnderAnEntry[] = {
+    {"EditClear", UnderAnEntry::EditClear},
+    {"EditCut", UnderAnEntry::EditCut},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands,
+                         CommandUnderAnOpenEntryInTheProgram,
+                         testing::ValuesIn(kUnderAnEntry),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

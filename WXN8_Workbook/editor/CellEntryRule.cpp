@@ -1,0 +1,244 @@
+#include "WXN8_Workbook/editor/CellEntryRule.h"
+
+#include "platform/sheet/Book.h"
+#include "platform/sheet/CellFormat.h"
+#include "platform/sheet/NumberFormat.h"
+#include "platform/sheet/Value.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using platform::sheet::Value;
+
+namespace WXN8_Workbook {
+
+namespace {
+
+// A figure at least this large is none a plan can hold: the statements would overflow.
+constexpr double kLargestFigure = 1e15;
+// The last day a date's cell shows (31 December 9999).
+constexpr double kLastDate = 2958465;
+
+/** A number format in lower case, its colours and quoted texts left out. */
+QString bareFormat(const QString& code)
+{
+    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\""_s);
+    return code.toLower().remove(colourOrText);
+}
+
+CellEntryRule::Refusal refusal(const char* id, const char* title, const char* prompt, const QString& text)
+{
+    return {QString::fromLatin1(id), QString::fromUtf8(title), QString::fromUtf8(prompt), text};
+}
+
+CellEntryRule::Refusal notAFigure(const QString& text)
+{
+    return refusal("err_notafigure",
+                   "Not a figure",
+                   "\"#text#\" is not a number. Type the figure in digits, for example 4500.",
+                   text);
+}
+
+CellEntryRule::Refusal tooLarge(const QString& text)
+{
+    return refusal("err_figuretoolarge",
+                   "Figure too large",
+                   "#text# is larger than any figure of a plan. Type a smaller figure.",
+                   text);
+}
+
+CellEntryRule::Refusal notADate(const QString& text)
+{
+    return refusal("err_notadate",
+                   "Not a date",
+                   "\"#text#\" is not a date. Type it as the table shows dates, for example 3/15/2027, or as "
+                   "2027-03-15.",
+                   text);
+}
+
+CellEntryRule::Refusal notAFigureFormula(const QString& text)
+{
+    return refusal("err_formulanotafigure",
+                   "Not a figure",
+                   "The formula #text# does not work out to a figure. Finish it, or type the figure in digits.",
+                   text);
+}
+
+/** Digits the number reader gave up on only because they overflow: "1e309". */
+bool overflows(QString text)
+{
+    static const QRegularExpression decoration(u"[\\s,()$£€¥+-]"_s);
+    text.remove(decoration);
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text, &ok);
+    return !ok && std::isinf(number);
+}
+
+} // namespace
+
+CellEntryRule::CellEntryRule(const platform::sheet::CellFormat& format,
+                             const Value& value,
+                             const QString& rowLabel,
+                             bool planTable,
+                             const QString& currencySymbol)
+    : m_currencySymbol(currencySymbol)
+{
+    const QString bare = bareFormat(format.numberFormat);
+    const bool date = platform::sheet::NumberFormat(format.numberFormat).isDateOrTime();
+    if (!planTable)
+        m_kind = value.isNumber() && !date ? Kind::Figure : Kind::Label;
+    else if (date)
+        m_kind = Kind::Date;
+    else if (bare.trimmed().isEmpty() || bare == u"general"_s || bare == u"@"_s)
+        m_kind = value.isNumber() ? Kind::Figure : Kind::Label;
+    else
+        m_kind = Kind::Figure;
+    m_percentCell = m_kind == Kind::Figure && bare.contains(u'%');
+    m_percentRow = m_kind == Kind::Figure && !m_percentCell && rowLabel.contains(u'%');
+}
+
+CellEntryRule CellEntryRule::of(
+    const platform::sheet::Book& book, int sheet, int row, int col, bool planTable, const QString& currencySymbol)
+{
+    return CellEntryRule(book.format(sheet, row, col),
+                         book.value(sheet, row, col),
+                         book.value(sheet, row, 1).toText(),
+                         planTable,
+                         currencySymbol);
+}
+
+std::optional<CellEntryRule::Refusal>
+CellEntryRule::readTyped(QString& entry, platform::sheet::Book& book, int sheet) const
+{
+    if (m_kind == Kind::Label)
+        return std::nullopt;
+    const QString typed = entry.trimmed();
+    if (typed.startsWith(u'=')) {
+        Value result;
+        try {
+            result = book.evaluate(typed.mid(1), sheet);
+        } catch (const std::exception&) {
+            return notAFigureFormula(typed);
+        }
+        if (result.isNumber() || result.isEmpty())
+            return std::nullopt;
+        return notAFigureFormula(typed);
+    }
+    return readText(entry, true);
+}
+
+std::optional<CellEntryRule::Refusal> CellEntryRule::readStored(Value& value, const QString& formula) const
+{
+    if (m_kind == Kind::Label)
+        return std::nullopt;
+    if (!formula.isEmpty()) {
+        if (value.isNumber() || value.isEmpty())
+            return std::nullopt;
+        return notAFigureFormula(u'=' + formula);
+    }
+    switch (value.type()) {
+    case Value::Type::Empty:
+        return std::nullopt;
+    case Value::Type::Number:
+        if (m_kind == Kind::Date)
+            return value.number() >= 0 && value.number() <= kLastDate
+                       ? std::nullopt
+                       : std::optional(notADate(platform::sheet::generalText(value.number())));
+        return checkNumber(value.number(), platform::sheet::generalText(value.number()));
+    case Value::Type::Text: {
+        QString entry = value.text();
+        if (auto refused = readText(entry, false))
+            return refused;
+        value = entry.isEmpty() ? Value() : Value::fromNumber(entry.toDouble());
+        return std::nullopt;
+    }
+    default:
+        return m_kind == Kind::Date ? notADate(value.toText()) : notAFigure(value.toText());
+    }
+}
+
+std::optional<CellEntryRule::Refusal> CellEntryRule::readText(QString& entry, bool typedInPercent) const
+{
+    const QString text = entry.trimmed();
+    // Blanks leave the cell empty: spaces are no figure, and an empty cell counts as none.
+    if (text.isEmpty()) {
+        entry.clear();
+        return std::nullopt;
+    }
+    if (m_kind == Kind::Date) {
+        double serial = 0;
+        if (auto refused = readDateText(text, serial))
+            return refused;
+        bool plain = false;
+        text.toDouble(&plain);
+        if (!plain)
+            entry = QString::number(serial, 'g', 15);
+        return std::nullopt;
+    }
+    double number = 0;
+    if (auto refused = readFigureText(text, number))
+        return refused;
+    if (auto refused = checkNumber(number, text))
+        return refused;
+    if (m_percentCell && typedInPercent) {
+        // A rate is typed in per cent, its sign or not: 7.5 is 7.5 %.
+        entry = QString::number(number / 100, 'g', 15);
+        return std::nullopt;
+    }
+    // A figure written as the table shows it goes in as the number it reads.
+    bool plain = false;
+    text.toDouble(&plain);
+    if (!plain)
+        entry = QString::number(number, 'g', QLocale::FloatingPointShortest);
+    return std::nullopt;
+}
+
+std::optional<CellEntryRule::Refusal> CellEntryRule::readFigureText(const QString& text, double& number) const
+{
+    QString figure = text;
+    // The plan's symbol may take several characters ("C$", "HK$", "$A"): it goes first, before or after the digits.
+    if (!m_currencySymbol.isEmpty() && m_currencySymbol != u"$"_s) {
+        const qsizetype at = figure.indexOf(m_currencySymbol, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            figure.remove(at, m_currencySymbol.size());
+    }
+    if (figure.contains(u'%')) {
+        if (!m_percentCell && !m_percentRow)
+            return refusal("err_percentsign",
+                           "Not a per cent cell",
+                           "\"#text#\" has a per cent sign, which belongs only in a cell that shows per cent. Type "
+                           "the figure without it.",
+                           text);
+        // The figure before the sign is the per cent the cell or its row shows.
+        figure = figure.trimmed();
+        if (figure.endsWith(u'%'))
+            figure.chop(1);
+    }
+    if (platform::sheet::parseNumericText(figure.trimmed(), number))
+        return std::nullopt;
+    return overflows(figure) ? tooLarge(text) : notAFigure(text);
+}
+
+std::optional<CellEntryRule::Refusal> CellEntryRule::readDateText(const QString& text, double& serial) const
+{
+    bool ok = false;
+    serial = text.toDouble(&ok);
+    bool hasDate = false;
+    if (!ok)
+        ok = platform::sheet::parseDateTimeText(text, serial, hasDate) && hasDate;
+    if (ok && serial >= 0 && serial <= kLastDate)
+        return std::nullopt;
+    return notADate(text);
+}
+
+std::optional<CellEntryRule::Refusal> CellEntryRule::checkNumber(double number, const QString& text) const
+{
+    if (std::isfinite(number) && std::abs(number) < kLargestFigure)
+        return std::nullopt;
+    return tooLarge(text);
+}
+
+} // namespace WXN8_Workbook
