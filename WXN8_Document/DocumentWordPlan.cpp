@@ -192,10 +192,13 @@ bool Document::chooseDocumentWorkbook(const QString& filename, const QString& bo
             if (!carriedSaved.isValid())
                 carriedSaved = QFileInfo(filename).lastModified();
             const QDateTime besideSaved = QFileInfo(m_masterSpreadsheet).lastModified();
+            // Compared to the second, as the question shows them: the part keeps no finer time than that.
+            const qint64 carriedSecond = carriedSaved.toSecsSinceEpoch();
+            const qint64 besideSecond = besideSaved.toSecsSinceEpoch();
             const QString newer =
-                carriedSaved > besideSaved
+                carriedSecond > besideSecond
                     ? DocumentTexts::text(u"newer_documentworkbook"_s, u"The document's own workbook is the newer."_s)
-                : carriedSaved < besideSaved
+                : carriedSecond < besideSecond
                     ? DocumentTexts::text(
                           u"newer_besideworkbook"_s, u"#beside# is the newer."_s, {{u"#beside#"_s, besideName}})
                     : DocumentTexts::text(u"newer_neitherworkbook"_s, u"Both were saved at the same time."_s);

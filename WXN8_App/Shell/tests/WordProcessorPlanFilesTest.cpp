@@ -138,10 +138,12 @@ TEST_P(DifferentWorkbookBeside, IsOfferedWithBothDatesAndTheOneKeptIsSavedInBoth
             QDateTime::fromString(QString::fromLatin1(part.mid(at + 7, part.indexOf('"', at + 7) - at - 7)), Qt::ISODate),
             QLocale::ShortFormat);
     }
-    if (GetParam().besideLater) {
+    {
+        // The workbook beside is a day older or a day newer than the document's own, never saved in the same second.
         QFile beside(returned.beside);
         ASSERT_TRUE(beside.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(beside.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(beside.setFileTime(QDateTime::currentDateTime().addDays(GetParam().besideLater ? 1 : -1),
+                                       QFileDevice::FileModificationTime));
     }
     // The program names dates as the system's locale writes them.
     const QString besideSaved =
