@@ -263,6 +263,29 @@ TEST_F(ReviewWithItsPlan, OpensCentredOverTheMainWindow)
     testsupport::saveScreenshot(*program.window(), u"review-over-main-window"_s);
 }
 
+// A price held as blanks, as plans saved by earlier versions may hold one, turns the sales into #VALUE!: the review
+// still opens, without a box, and leaves out the checks that cannot judge such figures.
+TEST_F(ReviewWithItsPlan, OpensOverFiguresThatHoldAnErrorValueAndLeavesOutTheChecksTheyBreak)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    WXN8_Document::WorkbookWrapper* workbook = program.app->Document()->Workbook();
+    ASSERT_TRUE(workbook->SetRangeValues(u"   "_s, u"db_sales_prices"_s, 1, 3));
+    ASSERT_EQ(workbook->Evaluate(u"SUM(Sales)"_s).toString(), u"#VALUE!"_s);
+
+    WXN8_Review::frmWizard* form = nullptr;
+    const QList<Shown> steps = walk(program, form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u',').toStdString();
+    QStringList headings;
+    for (const Shown& step : steps)
+        headings << step.heading;
+    EXPECT_EQ(headings,
+              (QStringList{u"How the review works"_s,
+                           u"Worth a look: Your sales forecast is still empty"_s,
+                           u"Some topics are still blank"_s}));
+}
+
 class ReviewOfALoss : public ReviewInTheProgram
 {
 };
