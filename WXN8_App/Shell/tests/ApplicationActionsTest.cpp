@@ -12,6 +12,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ TEST_F(ApplicationActions, ChainsEndWithTheirResultOrStopWhenTooDeep)
     for (const Case& c : {Case{1, true}, Case{60, true}, Case{64, true}, Case{65, false}, Case{500, false}}) {
         boxes.shown.clear();
         const XmlNode result = app().DoAction(element(chainOf(c.depth)));
+        testsupport::turnEventLoop();
         if (c.reachesResult) {
             EXPECT_EQ(result.nodeName(), u"result"_s) << c.depth;
             EXPECT_TRUE(boxes.shown.isEmpty()) << c.depth;
@@ -109,6 +111,7 @@ TEST_F(ApplicationActions, RunActionsGoesOnAfterAFailure)
                 "<a type=\"updatesetting\" datasource=\"session\" datatype=\"8\" id=\"Seen\" value=\"yes\"/>"
                 "</list>"_s);
     app().RunActions(list.childNodes());
+    testsupport::turnEventLoop();
     ASSERT_EQ(boxes.shown.size(), 1) << boxes.shown.join(u"\n"_s).toStdString();
     EXPECT_TRUE(boxes.shown.first().startsWith(u"DoAction error: "_s));
     EXPECT_TRUE(boxes.shown.first().contains(u"id=\"Year\""_s));
@@ -159,6 +162,8 @@ TEST_P(ScriptBoxes, AreThePromptsBoxesAndAnswerWithTheButtonsCode)
     app().DoAction(element(u"<a type=\"updatesetting\" datasource=\"session\" datatype=\"3\" id=\"answer\">"
                            "<value type=\"eval\">MsgBox(\"Go on?\", "_s +
                            QString::number(GetParam().buttons) + u")</value></a>"_s));
+    // A box that only tells comes once the event that ran the script is over.
+    testsupport::turnEventLoop();
     EXPECT_EQ(boxes.shown, QStringList{u"Go on?"_s});
     EXPECT_EQ(app().Session().Item(u"answer"_s).toInt(), GetParam().answer);
 }
