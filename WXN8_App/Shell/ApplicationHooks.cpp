@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/InternalError.h"
 #include "WXN8_App/Helper/PdfViewer.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -134,6 +135,12 @@ QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title,
     dialog.setTextValue(defaultText);
     ShellPrompts::current().ShowDialog(kScriptPrompt, dialog);
     return dialog.result() == QDialog::Accepted ? QVariant(dialog.textValue()) : QVariant();
+}
+
+void ApplicationHooks::reportError(const QString& details)
+{
+    logInternalError(u"An action"_s, details);
+    tellAfterEvent(kActionPrompt, internalErrorText(), ShellPrompts::Icon::Critical);
 }
 
 void ApplicationHooks::tellAfterEvent(const QString& id, const QString& text, ShellPrompts::Icon icon)

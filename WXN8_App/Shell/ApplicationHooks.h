@@ -27,6 +27,8 @@ public:
     void showHelp(qint32 contextId, const QString& helpFile) override;
     /** The reports window is not part of the program yet: raises an error that says so. */
     void showReports(QObject* application, const QString& report) override;
+    /** Logs the failure and tells the user in plain words, once the event under way is over. */
+    void reportError(const QString& details) override;
 
     /** A script's MsgBox as one of the prompts' boxes, by its buttons and icon; answers the button's code. */
     int messageBox(const QString& prompt, int buttons, const QString& title) override;
