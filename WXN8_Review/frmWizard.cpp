@@ -11,6 +11,7 @@
 #include "WXN8_WizardFramework/Wizard.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/sheet/Value.h"
 
 #include <QtGui/QCloseEvent>
 
@@ -82,8 +83,11 @@ bool frmWizard::isAvailable(const XmlNode& element, const std::shared_ptr<WXN8_D
     if (!workbook)
         com::raise(com::ComError::ObjectVariableNotSet);
     const QVariant result = workbook->Evaluate(available.text());
-    // What the workbook cannot evaluate comes back empty and leaves the part out.
-    if (result.typeId() == QMetaType::QString && result.toString().isEmpty())
+    // What the workbook cannot evaluate comes back empty, or as an error value of the figures it reads (a #VALUE! in
+    // the sales), and leaves the part out.
+    if (result.typeId() == QMetaType::QString &&
+        (result.toString().isEmpty() ||
+         platform::sheet::errorFromText(result.toString()) != platform::sheet::ErrorCode::None))
         return false;
     return com::CBool(result);
 }

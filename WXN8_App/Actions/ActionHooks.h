@@ -29,6 +29,11 @@ public:
     virtual void showHelp(qint32 contextId, const QString& helpFile) = 0;
     /** Shows the reports window modally over the main window, with `report` preselected when not empty. */
     virtual void showReports(QObject* application, const QString& report) = 0;
+    /**
+     * An action or a script failed: `details` names the error, the script's line and the element. Unless the hooks
+     * tell it otherwise it is shown as a message.
+     */
+    virtual void reportError(const QString& details) { messageBox(details, Buttons::Ok, Icon::None); }
 };
 
 } // namespace WXN8_App::Actions

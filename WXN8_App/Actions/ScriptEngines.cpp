@@ -47,15 +47,13 @@ protected:
             m_host.AddObject(QStringLiteral("Request"), request, false);
     }
 
-    /** The error box: the script's line, ": ", the description, a blank line, the element's XML. */
+    /** The error reported: the script's line, ": ", the description, a blank line, the element's XML. */
     void reportError(const com::ComError& error, const XmlNode& source) const
     {
         if (error.number() == kUserInterrupt && m_stoppedByUser)
             return;
-        dispatcher().hooks().messageBox(QString::number(m_host.Error().Line) + u": " + error.description() +
-                                            u"\r\n\r\n" + source.xml(),
-                                        ActionHooks::Buttons::Ok,
-                                        ActionHooks::Icon::None);
+        dispatcher().hooks().reportError(QString::number(m_host.Error().Line) + u": " + error.description() +
+                                         u"\r\n\r\n" + source.xml());
     }
 
     /** The answer: the text as the root of a new document when `xml` is "-1", else in a CDATA section. */

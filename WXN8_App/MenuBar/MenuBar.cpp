@@ -7,6 +7,7 @@
 
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/InternalError.h"
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Template/ItemTypeRules.h"
 #include "WXN8_Template/Template.h"
@@ -421,10 +422,11 @@ void MenuBar::OnCommand(Item* item, bool startedByUser)
         try {
             runCommand(key, item);
         } catch (const com::ComError& error) {
-            MenuHooks::current().showError(error.description());
+            MenuHooks::current().showError(failureText(key, error));
             return;
         } catch (const std::exception& error) {
-            MenuHooks::current().showError(QString::fromLocal8Bit(error.what()));
+            logInternalError(key, QString::fromLocal8Bit(error.what()));
+            MenuHooks::current().showError(internalErrorText());
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/InternalError.h"
 #include "WXN8_App/Helper/PdfViewer.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -10,6 +11,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
+#include "platform/html/SyncWait.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -54,7 +56,7 @@ Actions::ActionHooks::Answer ApplicationHooks::messageBox(const QString& text, B
     case Buttons::Ok:
         break;
     }
-    prompts.Message(kActionPrompt, text, promptIcon(icon));
+    tellAfterEvent(kActionPrompt, text, promptIcon(icon));
     return Answer::Ok;
 }
 
@@ -120,7 +122,7 @@ int ApplicationHooks::messageBox(const QString& prompt, int buttons, const QStri
     case 4:
         return prompts.Question(kScriptPrompt, prompt) ? Yes : No;
     default:
-        prompts.Message(kScriptPrompt, prompt, icon);
+        tellAfterEvent(kScriptPrompt, prompt, icon);
         return Ok;
     }
 }
@@ -133,6 +135,25 @@ QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title,
     dialog.setTextValue(defaultText);
     ShellPrompts::current().ShowDialog(kScriptPrompt, dialog);
     return dialog.result() == QDialog::Accepted ? QVariant(dialog.textValue()) : QVariant();
+}
+
+void ApplicationHooks::reportError(const QString& details)
+{
+    logInternalError(u"An action"_s, details);
+    tellAfterEvent(kActionPrompt, internalErrorText(), ShellPrompts::Icon::Critical);
+}
+
+void ApplicationHooks::tellAfterEvent(const QString& id, const QString& text, ShellPrompts::Icon icon)
+{
+    // Scripts run from a page's links, a focus change or a shortcut: a box opened inside that event would run its own
+    // loop under the widget still handling it.
+    if (m_waitingTexts->contains(text))
+        return;
+    m_waitingTexts->insert(text);
+    platform::html::SyncWait::afterEvent(&m_tellings, [waiting = m_waitingTexts, id, text, icon] {
+        ShellPrompts::current().Message(id, text, icon);
+        waiting->remove(text);
+    });
 }
 
 void ApplicationHooks::showReports(QObject* application, const QString& report)

@@ -4,6 +4,7 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/Helper/InternalError.h"
 #include "WXN8_App/Helper/SampleTransfer.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/IDesktop.h"
@@ -144,7 +145,8 @@ void Application::OpenSample(const QString& Filename, bool& Cancel)
     try {
         opened = OpenPlan(Filename, false, true, std::shared_ptr<WXN8_Template::Template>(), Open_Sample);
     } catch (const com::ComError& error) {
-        ShellPrompts::current().Message(u"OpenSample"_s, error.description(), ShellPrompts::Icon::Critical);
+        ShellPrompts::current().Message(
+            u"OpenSample"_s, failureText(u"Opening a sample plan"_s, error), ShellPrompts::Icon::Critical);
     }
     Cancel = !opened;
     // The browser closes itself; the handler may run inside it, so the last reference goes later.
@@ -174,7 +176,8 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
         else
             Cancel = true;
     } catch (const com::ComError& error) {
-        ShellPrompts::current().Message(u"ImportSample"_s, error.description(), ShellPrompts::Icon::Critical);
+        ShellPrompts::current().Message(
+            u"ImportSample"_s, failureText(u"Importing a sample plan"_s, error), ShellPrompts::Icon::Critical);
         Cancel = true;
     }
     if (!Cancel && m_samplesBrowser)
@@ -195,7 +198,8 @@ void Application::OpenPlanReview(const QString& Filter)
     try {
         m_review->Init(m_document, owner);
     } catch (const com::ComError& error) {
-        ShellPrompts::current().Message(u"OpenPlanReview"_s, error.description(), ShellPrompts::Icon::Critical);
+        ShellPrompts::current().Message(
+            u"OpenPlanReview"_s, failureText(u"Plan Review"_s, error), ShellPrompts::Icon::Critical);
     }
 }
 

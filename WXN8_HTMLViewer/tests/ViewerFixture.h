@@ -11,6 +11,7 @@
 #include "platform/script/ScriptHost.h"
 #include "platform/xml/XmlDocument.h"
 
+#include "testsupport/EventLoop.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QFile>
@@ -23,9 +24,10 @@ namespace viewertest {
 // The browser engine needs its scheme before the application object exists.
 inline const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 
+// Turns the event loop as the program's does between events: what the page asks for (an action) comes then.
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
 {
-    return platform::html::SyncWait::waitUntil(done, timeoutMs);
+    return testsupport::loopUntil(done, timeoutMs);
 }
 
 inline QString readFixture(const QString& name)

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
 using namespace viewertest;
 using platform::html::HtmlObject;
 using platform::html::WebBrowser;
@@ -184,10 +185,34 @@ TEST_F(WebBrowserTest, NavigationsItDidNotStartAreOfferedAndCanBeCancelled)
     waitFor([&] { return offered.size() == 2; });
     QObject::disconnect(connection);
     ASSERT_EQ(offered.size(), 2);
-    EXPECT_EQ(offered.at(0), QStringLiteral("wxn:some%20thing"));
-    EXPECT_TRUE(offered.at(1).endsWith(QStringLiteral("/other.htm")));
+    // An action is never offered inside a read of the page: it may come after the address the next read sets.
+    EXPECT_TRUE(offered.contains(QStringLiteral("wxn:some%20thing"))) << offered.join(u' ').toStdString();
+    EXPECT_TRUE(offered.contains(other)) << offered.join(u' ').toStdString();
     EXPECT_TRUE(s_browser->currentUrl().endsWith(QStringLiteral("dom.htm")));
     EXPECT_NE(s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("intro")}), nullptr);
+}
+
+// The program answers an action by reading the page, which lets events run: an action the page asks for meanwhile
+// waits until the first is over, so that what it opens (a box) never runs under that read.
+TEST_F(WebBrowserTest, AnActionAskedForWhileAnotherReadsThePageComesAfterIt)
+{
+    QStringList order;
+    const auto connection =
+        QObject::connect(s_browser, &WebBrowser::beforeNavigate, [&](const QString& url, const QString&, bool& cancel) {
+            cancel = true;
+            order << u"start "_s + url;
+            if (url == u"wxn:first"_s) {
+                s_browser->document()->set(u"location"_s, u"wxn:second"_s);
+                for (int read = 0; read < 40; ++read)
+                    s_browser->document()->get(u"title"_s);
+            }
+            order << u"end "_s + url;
+        });
+    s_browser->document()->set(u"location"_s, u"wxn:first"_s);
+    waitFor([&] { return order.size() == 4; });
+    QObject::disconnect(connection);
+    EXPECT_EQ(order,
+              (QStringList{u"start wxn:first"_s, u"end wxn:first"_s, u"start wxn:second"_s, u"end wxn:second"_s}));
 }
 
 // A page of data whose text came in unescaped: script that would clear a cell through the program's actions, a

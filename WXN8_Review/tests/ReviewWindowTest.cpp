@@ -101,6 +101,24 @@ TEST_F(ReviewWindow, MakesASectionOfEachUsedGroupAndEndsWithTheBlankTopics)
     EXPECT_EQ(shown, QStringList({kSales + QStringLiteral(" passed")}));
 }
 
+// Figures that hold an error value (a price typed as text turns the sales into #VALUE!) cannot tell whether a part
+// applies: the part is left out, as when the workbook cannot evaluate its condition.
+TEST_F(ReviewWindow, LeavesOutAPartWhoseConditionComesOutAsAnErrorValue)
+{
+    build(QStringLiteral("<review>") +
+          QStringLiteral("<group><available>1/0&gt;0</available><title>Broken</title>%1</group>")
+              .arg(info(QStringLiteral("Never"))) +
+          QStringLiteral("<group><title>Sales</title>%1%2</group>")
+              .arg(info(QStringLiteral("Dropped"), QStringLiteral("<available>NA()</available>")),
+                   test(QStringLiteral("Sales are forecast"), kSales, QStringLiteral("1=1"))) +
+          QStringLiteral("</review>"));
+    EXPECT_EQ(stepsOf(*form),
+              QStringList({
+                  QStringLiteral("Sales | section | Test"),
+                  QStringLiteral("Topics still to write | UnModified"),
+              }));
+}
+
 TEST_F(ReviewWindow, RunsATestEachTimeItsPageIsEnteredAndAsksForItsItem)
 {
     build(QStringLiteral("<review><group><title>Checks</title>%1%2%3</group></review>")

@@ -22,10 +22,12 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::serverName()
 {
-    // Settings folders name the machine the tests make; the real machine has none set.
+    // Settings folders name the machine the tests make; the real machine has none set. A test machine's socket lies
+    // deep in the temporary folder, where a socket's path has little room: its name is short.
     const QByteArray machine = qgetenv("WXN8_MACHINE_SETTINGS");
-    const QString suffix = machine.isEmpty() ? QString() : u'-' + QString::number(qHash(machine), 16);
-    return u"wxn8-update-3E68579625054863AB76FADF20650080-"_s + QString::number(::getuid()) + suffix;
+    if (!machine.isEmpty())
+        return u"wxn8-update-"_s + QString::number(::getuid()) + u'-' + QString::number(qHash(machine), 16);
+    return u"wxn8-update-3E68579625054863AB76FADF20650080-"_s + QString::number(::getuid());
 }
 
 bool SingleInstance::SendCommandLine(const QStringList& arguments)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/ProgramsOfAFolder.h"
 
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Update/Engine/UpdateSettings.h"
@@ -41,6 +42,8 @@ public:
     }
     ~UpdateMachine()
     {
+        // A program the manager started again after an update may still be closing: it writes into this machine.
+        testsupport::endDetachedProgramsWithEnvironment("WXN8_USER_SETTINGS=" + path("user").toUtf8());
         WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
         for (int i = 0; i < kNames; ++i) {
             if (m_saved[i].isEmpty())

@@ -401,9 +401,13 @@ bool WebBrowser::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
     }
     if (isActionScheme(url)) {
         // An action address never loads. Its actions may run scripts that wait on the page, so it is offered
-        // once the engine has left this call.
+        // once the engine has left this call, and never inside a wait of another action's script: a box that
+        // script opened there would get none of the user's keys.
         m_refused.insert(text);
-        QMetaObject::invokeMethod(this, [this, text] { offerNavigation(text, QString()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] { SyncWait::whenNoWait(this, [this, text] { offerNavigation(text, QString()); }); },
+            Qt::QueuedConnection);
         return false;
     }
     return offerNavigation(text, QString());

@@ -28,7 +28,11 @@ namespace programtest {
 class QuietPrompts : public WXN8_App::ShellPrompts
 {
 public:
-    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    void Message(const QString& id, const QString& text, Icon) override
+    {
+        asked << id;
+        messages << text;
+    }
     bool Question(const QString& id, const QString&) override
     {
         asked << id;
@@ -42,6 +46,7 @@ public:
     void ShowDialog(const QString& id, QDialog&) override { asked << id; }
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
     QStringList asked;
+    QStringList messages;
 };
 
 /** The sample edition's program, with its main window, over a plan file of the sample edition. */

@@ -18,6 +18,7 @@
 #include "WXN8_App/Shell/AppPoolPlans.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -44,11 +45,14 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "platform/com/Dispatch.h"
 #include "platform/html/HtmlObject.h"
+#include "platform/html/SyncWait.h"
 #include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
@@ -59,6 +63,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -250,7 +255,7 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
     const auto stored = [this] { return app->Document()->Workbook()->GetRangeValues(u"PS_SalesTaxRate"_s, 1, 1); };
 
     type(u"abc<>&"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 30000))
+    ASSERT_TRUE(testsupport::loopUntil([&] { return prompts.asked.contains(u"script"_s); }))
         << prompts.asked.join(u',').toStdString() << prompts.messages.join(u'\n').toStdString()
         << stored().toString().toStdString();
     EXPECT_TRUE(prompts.messages.last().contains(u"number"_s)) << prompts.messages.last().toStdString();
@@ -264,6 +269,92 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
         << stored().toString().toStdString();
     EXPECT_FALSE(prompts.asked.contains(u"script"_s));
 }
+
+struct RefusalKey
+{
+    const char* name;
+    Qt::Key key;
+};
+
+const RefusalKey kRefusalKeys[] = {{"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}};
+
+/** Counts the message boxes that show while it lives, and those that show while a wait of the page runs. */
+class MessageBoxesShown : public QObject
+{
+public:
+    MessageBoxesShown() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MessageBoxesShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+            ++count;
+            if (platform::html::SyncWait::isWaiting())
+                ++insideAWait;
+        }
+        return false;
+    }
+    int count = 0;
+    int insideAWait = 0;
+};
+
+class NumberFieldRefusal : public Program, public testing::WithParamInterface<RefusalKey>
+{
+};
+
+// The page's script refuses the text in one of the program's boxes: the box comes once, when the events of the
+// field's change and blur are over, and the user's key answers it.
+TEST_P(NumberFieldRefusal, TheBoxComesOnceAfterTheEventsAndAnswersTheUsersKey)
+{
+    WXN8_App::DialogPrompts boxes;
+    WXN8_App::ShellPrompts::install(&boxes);
+    const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&prompts); });
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"setup_finance"_s, false));
+    WXN8_HTMLViewer::HTMLViewerBasic* html = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
+    const auto field = html->element(u"PS_SalesTaxRate"_s);
+    ASSERT_NE(field, nullptr);
+
+    // The user presses the key while the box is up and the program takes keys; a box still up long after that is
+    // closed for the user.
+    const MessageBoxesShown shown;
+    bool pressed = false;
+    bool closedForTheUser = false;
+    QDeadlineTimer patience(15000);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (patience.hasExpired()) {
+            closedForTheUser = true;
+            box->done(0);
+        } else if (!pressed && !platform::html::SyncWait::isWaiting()) {
+            pressed = true;
+            patience.setRemainingTime(5000);
+            QTest::keyClick(box, GetParam().key);
+        }
+    });
+    user.start(20);
+
+    html->browser()->view()->setFocus();
+    field->call(u"focus"_s);
+    field->call(u"select"_s);
+    QWidget* input = html->browser()->view()->focusProxy();
+    QTest::keyClicks(input, u"abc"_s);
+    QTest::keyClick(input, Qt::Key_Tab);
+
+    ASSERT_TRUE(testsupport::loopUntil([&] { return shown.count > 0 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(pressed) << "the box never took the user's keys";
+    EXPECT_FALSE(closedForTheUser) << GetParam().name << " left the box up";
+    EXPECT_EQ(shown.insideAWait, 0);
+    ASSERT_TRUE(testsupport::loopUntil([&] { return field->get(u"value"_s).toString() == u"0"_s; }));
+    // Whatever the page does once the box is gone, no second one comes.
+    testsupport::turnEventLoop();
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_EQ(app->Document()->Workbook()->GetRangeValues(u"PS_SalesTaxRate"_s, 1, 1).toDouble(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NumberFieldRefusal, testing::ValuesIn(kRefusalKeys), testsupport::CaseName{});
 
 TEST_F(Program, PlanSetupFinishedFromTheMenuTicksTheSetUpTasks)
 {

@@ -2,6 +2,7 @@
 // sample edition, its window walked with Next as a user would.
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Helper/InternalError.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -25,6 +26,8 @@
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
+#include "testsupport/LoggedLines.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QPointer>
@@ -261,6 +264,66 @@ TEST_F(ReviewWithItsPlan, OpensCentredOverTheMainWindow)
     const QPoint offset = form->frameGeometry().center() - program.window()->frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 10) << offset.x() << ", " << offset.y();
     testsupport::saveScreenshot(*program.window(), u"review-over-main-window"_s);
+}
+
+// A price held as blanks, as plans saved by earlier versions may hold one, turns the sales into #VALUE!: the review
+// still opens, without a box, and leaves out the checks that cannot judge such figures.
+TEST_F(ReviewWithItsPlan, OpensOverFiguresThatHoldAnErrorValueAndLeavesOutTheChecksTheyBreak)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    WXN8_Document::WorkbookWrapper* workbook = program.app->Document()->Workbook();
+    ASSERT_TRUE(workbook->SetRangeValues(u"   "_s, u"db_sales_prices"_s, 1, 3));
+    ASSERT_EQ(workbook->Evaluate(u"SUM(Sales)"_s).toString(), u"#VALUE!"_s);
+
+    WXN8_Review::frmWizard* form = nullptr;
+    const QList<Shown> steps = walk(program, form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u',').toStdString();
+    QStringList headings;
+    for (const Shown& step : steps)
+        headings << step.heading;
+    EXPECT_EQ(headings,
+              (QStringList{u"How the review works"_s,
+                           u"Worth a look: Your sales forecast is still empty"_s,
+                           u"Some topics are still blank"_s}));
+}
+
+// A review the program cannot build (here an edition whose condition is no truth value) is said in plain words, and
+// the log keeps what failed.
+TEST_F(ReviewWithItsPlan, AReviewThatCannotOpenSaysSoInPlainWordsAndLogsWhy)
+{
+    const QString edition = machine.path("work") + u"/edition"_s;
+    ASSERT_TRUE(QDir().mkpath(edition));
+    for (const QFileInfo& file : QDir(machine.sampleEdition()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), edition + u'/' + file.fileName()));
+    QFile review(edition + u"/review.xml"_s);
+    ASSERT_TRUE(review.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(review.readAll());
+    review.close();
+    ASSERT_TRUE(text.contains(u"<group>"_s));
+    text.replace(text.indexOf(u"<group>"_s), 7, u"<group><available>\"soon\"</available>"_s);
+    ASSERT_TRUE(review.remove());
+    ASSERT_TRUE(review.open(QIODevice::WriteOnly));
+    review.write(text.toUtf8());
+    review.close();
+    machine.registerEdition(u"SBP"_s, edition);
+
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    const testsupport::LoggedLines log("wxn8.app.error");
+    platform::xml::XmlDocument action;
+    action.loadXML(u"<a type=\"invoke\">Tools_Review</a>"_s);
+    program.app->DoAction(action.documentElement());
+    testsupport::turnEventLoop();
+
+    EXPECT_TRUE(!program.app->PlanReview() || !program.app->PlanReview()->form() ||
+                !program.app->PlanReview()->form()->isVisible());
+    EXPECT_EQ(program.prompts.asked, QStringList{u"OpenPlanReview"_s});
+    EXPECT_EQ(program.prompts.messages, QStringList{WXN8_App::internalErrorText()});
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines.first().contains(u"Plan Review failed: error 13"_s)) << log.lines.first().toStdString();
+    EXPECT_TRUE(log.lines.first().contains(u"Type mismatch"_s)) << log.lines.first().toStdString();
 }
 
 class ReviewOfALoss : public ReviewInTheProgram

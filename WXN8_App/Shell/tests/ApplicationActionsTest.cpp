@@ -12,6 +12,8 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/EventLoop.h"
+#include "testsupport/LoggedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,9 @@ public:
     QStringList shown;
     bool yes = false;
 };
+
+const QString kInternalErrorText =
+    u"This could not be finished because of an error inside the program. The error was recorded in the program's log."_s;
 
 // Elements nested `depth` deep, each handing the next on, around a plain result element.
 QString chainOf(int depth)
@@ -87,15 +92,20 @@ TEST_F(ApplicationActions, ChainsEndWithTheirResultOrStopWhenTooDeep)
     };
     for (const Case& c : {Case{1, true}, Case{60, true}, Case{64, true}, Case{65, false}, Case{500, false}}) {
         boxes.shown.clear();
+        const testsupport::LoggedLines log("wxn8.app.error");
         const XmlNode result = app().DoAction(element(chainOf(c.depth)));
+        testsupport::turnEventLoop();
         if (c.reachesResult) {
             EXPECT_EQ(result.nodeName(), u"result"_s) << c.depth;
             EXPECT_TRUE(boxes.shown.isEmpty()) << c.depth;
+            EXPECT_TRUE(log.lines.isEmpty()) << c.depth;
         } else {
             EXPECT_TRUE(result.isNull()) << c.depth;
-            ASSERT_EQ(boxes.shown.size(), 1) << c.depth;
-            EXPECT_TRUE(boxes.shown.first().startsWith(u"DoAction error: action chain too deep\r\n\r\n<link"_s))
-                << boxes.shown.first().left(80).toStdString();
+            // The user is told in plain words; the log keeps the error and the element.
+            EXPECT_EQ(boxes.shown, QStringList{kInternalErrorText}) << c.depth;
+            ASSERT_EQ(log.lines.size(), 1) << c.depth;
+            EXPECT_TRUE(log.lines.first().contains(u"DoAction error: action chain too deep\r\n\r\n<link"_s))
+                << log.lines.first().left(80).toStdString();
         }
     }
 }
@@ -108,11 +118,28 @@ TEST_F(ApplicationActions, RunActionsGoesOnAfterAFailure)
                 "<a type=\"updatesetting\" id=\"Year\" value=\"2027\"/>"
                 "<a type=\"updatesetting\" datasource=\"session\" datatype=\"8\" id=\"Seen\" value=\"yes\"/>"
                 "</list>"_s);
+    const testsupport::LoggedLines log("wxn8.app.error");
     app().RunActions(list.childNodes());
-    ASSERT_EQ(boxes.shown.size(), 1) << boxes.shown.join(u"\n"_s).toStdString();
-    EXPECT_TRUE(boxes.shown.first().startsWith(u"DoAction error: "_s));
-    EXPECT_TRUE(boxes.shown.first().contains(u"id=\"Year\""_s));
     EXPECT_EQ(app().Session().Item(u"seen"_s).toString(), u"yes"_s);
+    testsupport::turnEventLoop();
+    EXPECT_EQ(boxes.shown, QStringList{kInternalErrorText});
+    ASSERT_EQ(log.lines.size(), 1) << log.lines.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(log.lines.first().contains(u"DoAction error: "_s));
+    EXPECT_TRUE(log.lines.first().contains(u"id=\"Year\""_s));
+}
+
+TEST_F(ApplicationActions, AFailingScriptIsToldOnceInPlainWordsAndLogged)
+{
+    const testsupport::LoggedLines log("wxn8.app.error");
+    const XmlNode failing = element(u"<a type=\"script\">x = 1\r\ny = CLng(\"soon\")</a>"_s);
+    app().DoAction(failing);
+    app().DoAction(failing);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "no box inside the event that ran the script";
+    testsupport::turnEventLoop();
+    EXPECT_EQ(boxes.shown, QStringList{kInternalErrorText});
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines.first().contains(u"2: Type mismatch\r\n\r\n<a type=\"script\">"_s))
+        << log.lines.first().toStdString();
 }
 
 TEST_F(ApplicationActions, ByNameCallersReachTheSameDispatcher)
@@ -159,6 +186,8 @@ TEST_P(ScriptBoxes, AreThePromptsBoxesAndAnswerWithTheButtonsCode)
     app().DoAction(element(u"<a type=\"updatesetting\" datasource=\"session\" datatype=\"3\" id=\"answer\">"
                            "<value type=\"eval\">MsgBox(\"Go on?\", "_s +
                            QString::number(GetParam().buttons) + u")</value></a>"_s));
+    // A box that only tells comes once the event that ran the script is over.
+    testsupport::turnEventLoop();
     EXPECT_EQ(boxes.shown, QStringList{u"Go on?"_s});
     EXPECT_EQ(app().Session().Item(u"answer"_s).toInt(), GetParam().answer);
 }

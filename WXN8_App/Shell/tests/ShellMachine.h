@@ -2,6 +2,7 @@
 
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
+#include "testsupport/ProgramsOfAFolder.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
 
@@ -56,6 +57,9 @@ public:
 
     ~ShellMachine()
     {
+        // What a test's program started on its own (an edition run from the manager) may still be closing, and it
+        // writes into this machine.
+        testsupport::endDetachedProgramsWithEnvironment("WXN8_USER_SETTINGS=" + path("user").toUtf8());
         WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
         const char* names[] = {"HOME", "WXN8_MACHINE_SETTINGS", "WXN8_USER_SETTINGS", "WXN8_COMMON_DATA"};
         for (int i = 0; i < 4; ++i) {
