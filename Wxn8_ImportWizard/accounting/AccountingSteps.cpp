@@ -5,7 +5,7 @@
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
-#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableWriter.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -175,9 +175,10 @@ WXN8_AcctgTables::PlanStart planStart(WXN8_PlanData::PlanData* plan)
     return {settings->Item(u"StartingMonth"_s)->Value().toInt(), startingYear(plan)};
 }
 
-WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan, const WXN8_AcctgTables::PlanStart& to)
+WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan,
+                                           WXN8_AcctgTables::PlanTables& tables,
+                                           const WXN8_AcctgTables::PlanStart& to)
 {
-    WXN8_AcctgTables::PlanDataTables tables(plan);
     return WXN8_AcctgTables::moveWithStart(tables, planStart(plan), to, WXN8_AcctgTables::Writers::blocks());
 }
 
@@ -188,13 +189,19 @@ void tablesChanged(WXN8_PlanData::PlanData* plan)
         plan->ForceEvent(u"TableDataChanged"_s, none);
 }
 
-void putBack(WXN8_PlanData::PlanData* plan, const QStringList& before)
+void putBack(WXN8_PlanData::PlanData* plan, WXN8_AcctgTables::PlanTables& tables, const QStringList& before)
 {
     if (before.isEmpty())
         return;
-    WXN8_AcctgTables::PlanDataTables tables(plan);
     WXN8_AcctgTables::putBack(tables, before);
     tablesChanged(plan);
+}
+
+WXN8_AcctgTables::PlanTables& tablesOf(WXN8_AcctgTables::PlanTables* tables)
+{
+    if (!tables)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return *tables;
 }
 
 void fillFiscalYears(MenuDropdown& step,

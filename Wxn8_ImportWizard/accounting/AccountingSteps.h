@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+namespace WXN8_AcctgTables {
+class PlanTables;
+}
 namespace WXN8_PlanData {
 class PlanData;
 }
@@ -47,18 +50,23 @@ qint16 startingYear(WXN8_PlanData::PlanData* plan);
 /** The plan's first month and year, its settings "StartingMonth" and "StartingYear". */
 WXN8_AcctgTables::PlanStart planStart(WXN8_PlanData::PlanData* plan);
 /**
- * Readies the plan's tables for a run that makes the plan start at `to`: the rows from the books follow their
- * months, and Past Performance its years. Answers what moved, to put back when the run fails and to name on the
- * last page.
+ * Readies the plan's tables (`tables`, as the run's exchange reaches them) for a run that makes the plan start at
+ * `to`: the rows from the books follow their months, and Past Performance its years. Answers what moved, to put back
+ * when the run fails and to name on the last page.
  */
-WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan, const WXN8_AcctgTables::PlanStart& to);
+WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan,
+                                           WXN8_AcctgTables::PlanTables& tables,
+                                           const WXN8_AcctgTables::PlanStart& to);
 /**
  * Tells the plan's workbook that the plan's table items changed outside it ("TableDataChanged"), so that it reads
  * them again before a run reads or writes its cells.
  */
 void tablesChanged(WXN8_PlanData::PlanData* plan);
-/** Puts the table item texts `before` back into the plan, and tells its workbook; nothing when there are none. */
-void putBack(WXN8_PlanData::PlanData* plan, const QStringList& before);
+/** Puts the table item texts `before` back into `tables`, and tells the plan's workbook; nothing when there are none.
+ */
+void putBack(WXN8_PlanData::PlanData* plan, WXN8_AcctgTables::PlanTables& tables, const QStringList& before);
+/** The tables the exchange reads and writes; raises 91 when it has none. */
+WXN8_AcctgTables::PlanTables& tablesOf(WXN8_AcctgTables::PlanTables* tables);
 /**
  * What the last page of an import adds to its text: what left the tables with the plan's new start (`moved`), the
  * past years left as the owner typed them (`yearsLeft`, empty when none), then what the books hold that is no

@@ -8,7 +8,7 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
-#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableEdits.h"
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 #include "WXN8_ODBCAcctg/SubtotalsLists.h"
@@ -500,7 +500,7 @@ bool DataExchange::runImport()
                         .replace(u"#DEStartMonth#"_s, monthName(month))
                         .replace(u"#DEStartYear#"_s, QString::number(year))
                         .replace(u"#Figures#"_s, AccountingSteps::typedFiguresLeft(m_moved, from));
-        AccountingSteps::putBack(m_plan, before);
+        AccountingSteps::putBack(m_plan, AccountingSteps::tablesOf(m_exchange->planTables()), before);
         m_moved = {};
         return false;
     }
@@ -513,7 +513,7 @@ bool DataExchange::runImport()
     m_exchange->setWXNStartingYear(year);
     m_exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
     if (!m_exchange->Go()) {
-        AccountingSteps::putBack(m_plan, before);
+        AccountingSteps::putBack(m_plan, AccountingSteps::tablesOf(m_exchange->planTables()), before);
         m_moved = {};
         return false;
     }
@@ -534,7 +534,7 @@ bool DataExchange::runImport()
 
 QStringList DataExchange::readyTables(bool unitsReplaced, const WXN8_AcctgTables::PlanStart& to)
 {
-    WXN8_AcctgTables::PlanDataTables tables(m_plan);
+    WXN8_AcctgTables::PlanTables& tables = AccountingSteps::tablesOf(m_exchange->planTables());
     QStringList before;
     // Switched to amounts, the forecast's sales are the books': the units and prices no longer add to them.
     for (const QString& id : {kSalesForecast, kSalesForecast2}) {
@@ -551,7 +551,7 @@ QStringList DataExchange::readyTables(bool unitsReplaced, const WXN8_AcctgTables
         tables.deserialize(changed);
     }
     // The columns are labelled by the plan's start: the figures move with their months and years.
-    m_moved = AccountingSteps::moveWithStart(m_plan, to);
+    m_moved = AccountingSteps::moveWithStart(m_plan, tables, to);
     before += m_moved.before;
     if (!before.isEmpty())
         AccountingSteps::tablesChanged(m_plan);

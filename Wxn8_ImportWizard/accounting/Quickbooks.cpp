@@ -751,7 +751,8 @@ bool Quickbooks::runImport()
         const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
         WXN8_AcctgTables::PlanStart start = from;
         start.month = month;
-        moved = AccountingSteps::moveWithStart(m_plan, start);
+        WXN8_AcctgTables::PlanTables& tables = AccountingSteps::tablesOf(qb.planTables());
+        moved = AccountingSteps::moveWithStart(m_plan, tables, start);
         // What the user typed never leaves the plan with an import: the run stops before it reads the books.
         const bool typedLeft = !moved.typedLeft.isEmpty();
         if (typedLeft) {
@@ -763,7 +764,7 @@ bool Quickbooks::runImport()
             succeeded = qb.Go();
         }
         if (!succeeded)
-            AccountingSteps::putBack(m_plan, moved.before);
+            AccountingSteps::putBack(m_plan, tables, moved.before);
         const bool pastYears = !typedLeft && qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
         if (typedLeft) {
             page = u"import-typed-figures"_s;

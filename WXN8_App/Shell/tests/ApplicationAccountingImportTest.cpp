@@ -18,6 +18,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WordProcessorPlanSample.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
@@ -803,6 +804,51 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilKeepsTheFiguresTypedI
     ASSERT_TRUE(app->SavePlan(file, true));
     EXPECT_EQ(savedRows(file.chopped(4) + u".xlsx"_s, expenses).filter(QRegularExpression(u"^Other: "_s)),
               QStringList(u"Other: 0 0 6666 0 0 0 0 0 0 0 0 0"_s));
+}
+
+// The bakery sample as a plan file and as the word-processor document File, Export writes of it: the company's pay
+// comes into both alike, and each saved plan opens again with the figures. (The document holds no table of the
+// bookkeeping's expenses, which the plan file gains with the company: its expenses are not offered there.)
+TEST_F(AccountingImport, APlanKeptInADocumentTakesTheCompanysFiguresAsThePlanFileDoesAndKeepsThemWhenSaved)
+{
+    const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    ASSERT_FALSE(document.isEmpty());
+    // The rows the import writes and the totals of the statements, as the open workbook shows them.
+    const auto figures = [&] {
+        WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+        QString text;
+        for (const QString& range : {u"db_personnel_medium"_s, u"db_personnel_pay"_s}) {
+            for (int row = 1; row <= 8; ++row) {
+                for (int column = 1; column <= 15; ++column)
+                    text += workbook->GetRangeValues(range, row, column).toString() + u'|';
+                text += u'\n';
+            }
+        }
+        for (const QString& months : {u"Sales"_s, u"NetProfit"_s, u"CashBalance"_s}) {
+            for (int month = 1; month <= 12; ++month)
+                text += workbook->GetRangeValues(months, 1, month).toString() + u'|';
+            text += u'\n';
+        }
+        return text;
+    };
+    const auto importedInto = [&](const QString& file) {
+        reopen(file);
+        runImportWizard(
+            [&](QDialog& window) { walk(window, kCompany, true, {u"personnel_expense_forecast"_s}, QString()); });
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+        const QString imported = figures();
+        EXPECT_TRUE(app->SavePlan(QString(), true));
+        reopen(file);
+        return std::pair{imported, figures()};
+    };
+    const auto [fileImported, fileReopened] = importedInto(sample);
+    ASSERT_TRUE(fileImported.contains(u"Ana Ferreira|"_s)) << fileImported.toStdString();
+    EXPECT_EQ(fileReopened, fileImported);
+    const auto [wordImported, wordReopened] = importedInto(document);
+    EXPECT_EQ(wordImported, fileImported);
+    EXPECT_EQ(wordReopened, fileImported);
 }
 
 TEST_F(AccountingImport, ACompanyFileWhoseProgramLacksTheRequestVersionIsRefusedForWhatItLacks)

@@ -15,6 +15,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WordProcessorPlanSample.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
@@ -1050,6 +1051,52 @@ const SalesPromptCase kSalesPrompts[] = {
     {"KeptByUnits", "saleend", false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcSalesOnTheBakery, ::testing::ValuesIn(kSalesPrompts), testsupport::CaseName{});
+
+// The bakery sample as a plan file and as the word-processor document File, Export writes of it: books of 2025, sales
+// switched to amounts and expenses, come into both alike, and each saved plan opens again with the figures.
+class OdbcIntoTheBakeryDocument : public OdbcImportOnTheBakery
+{
+protected:
+    // The plan's first year, the rows the import writes, the products' units it sets to 0 and the totals of the
+    // statements, as the open workbook shows them.
+    QString figures()
+    {
+        QString text = setting(u"StartingYear"_s).toString() + u'\n';
+        for (const QString& range : {kSales, u"db_sales_values_costs"_s, kExpenses, u"db_sales_units"_s})
+            text += blocks(range);
+        for (const QString& months : {u"Sales"_s, u"NetProfit"_s, u"CashBalance"_s}) {
+            for (int month = 1; month <= 12; ++month)
+                text += app->Document()->Workbook()->GetRangeValues(months, 1, month).toString() + u'|';
+            text += u'\n';
+        }
+        return text;
+    }
+    // The books imported into the plan `file`, opened afresh: the figures right after, and once saved and opened
+    // again.
+    std::pair<QString, QString> importedInto(const QString& file)
+    {
+        reopen(file);
+        const QStringList pages = walk(kPayroll, kBirch, forecast(u"January 2025"_s));
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+        const QString imported = figures();
+        EXPECT_TRUE(app->SavePlan(QString(), true));
+        reopen(file);
+        return {imported, figures()};
+    }
+};
+
+TEST_F(OdbcIntoTheBakeryDocument, TakesTheBooksAsThePlanFileDoesAndKeepsThemWhenSaved)
+{
+    sources.addSqlite(kBirch, kFixtures + u"books-b.sql"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(document.isEmpty());
+    const auto [fileImported, fileReopened] = importedInto(machine.path("work") + u"/bakery.sbp"_s);
+    ASSERT_TRUE(fileImported.contains(u"Bread Sales|0|3010|3020|"_s)) << fileImported.toStdString();
+    EXPECT_EQ(fileReopened, fileImported);
+    const auto [wordImported, wordReopened] = importedInto(document);
+    EXPECT_EQ(wordImported, fileImported);
+    EXPECT_EQ(wordReopened, fileImported);
+}
 
 TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShowsItsTable)
 {
