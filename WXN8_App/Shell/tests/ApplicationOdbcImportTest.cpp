@@ -335,7 +335,6 @@ struct StartMovedCase
     QStringList rows; // rows of the first books after the second import, sales then expenses
     int month;        // the plan's start after the second import
     int year;
-    bool amounts = false; // the imports write the grown amounts, not growth formulas
 };
 
 /** The sample plan starting in January 2025, and forecasts from books in turn. */
@@ -354,20 +353,21 @@ protected:
     }
 };
 
-class OdbcStartMoved : public OdbcOnA2025Plan, public ::testing::WithParamInterface<StartMovedCase>
+// Each case where the imports write growth formulas, and where they write the grown amounts.
+class OdbcStartMoved : public OdbcOnA2025Plan, public ::testing::WithParamInterface<std::tuple<StartMovedCase, bool>>
 {
 };
 
 TEST_P(OdbcStartMoved, TheRowsOfTheFirstImportFollowTheirMonthsAndThoseThatLeaveAreNamed)
 {
-    const StartMovedCase& c = GetParam();
-    if (c.amounts)
+    const auto& [c, amounts] = GetParam();
+    if (amounts)
         writeAmounts();
     QStringList pages = imported(c.first, c.firstYear);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
     const QString written =
         app->Document()->Workbook()->BookViewMaster()->TableBlocks(u"20000000000000000000000000000400"_s).xml();
-    EXPECT_EQ(QString(written).remove(u' ').contains(u"*(1+B"_s), !c.amounts) << "growth formulas, or the amounts";
+    EXPECT_EQ(QString(written).remove(u' ').contains(u"*(1+B"_s), !amounts) << "growth formulas, or the amounts";
     pages = imported(c.second, c.secondYear);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), c.month);
@@ -441,37 +441,14 @@ const StartMovedCase kStartMoves[] = {
      monthsOf("Scones", QList<int>(12, 0)) + monthsOf("Alpha", QList<int>(12, 0)),
      1,
      2025},
-    // The same, where the imports write amounts: their own figures are no typed ones.
-    {"AJulyYearAfterACalendarYearInAmounts",
-     kAlderBooks,
-     "January 2025",
-     kRiverbendBooks,
-     "July 2024",
-     monthsOf("Scones", {0, 0, 0, 0, 0, 0, 1010, 1020, 1030, 1040, 1050, 1060}) +
-         monthsOf("Alpha", {0, 0, 0, 0, 0, 0, 5010, 5020, 5030, 5040, 5050, 5060}),
-     7,
-     2024,
-     true},
-    {"TheCalendarYearBeforeInAmounts",
-     kBirchBooks,
-     "January 2025",
-     kAlderBooks,
-     "January 2024",
-     monthsOf("Bread Sales", QList<int>(12, 0)) + monthsOf("Shop Rent", QList<int>(12, 0)),
-     1,
-     2024,
-     true},
-    {"TheCalendarYearAfterInAmounts",
-     kAlderBooks,
-     "January 2024",
-     kBirchBooks,
-     "January 2025",
-     monthsOf("Scones", QList<int>(12, 0)) + monthsOf("Alpha", QList<int>(12, 0)),
-     1,
-     2025,
-     true},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         OdbcStartMoved,
+                         ::testing::Combine(::testing::ValuesIn(kStartMoves), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "InAmounts" : "");
+                         });
 
 // The bakery's plan of 2025 from books of that year, switched to amounts, with figures the owner typed into the rows
 // from the books: Other sales January 4,444 and June 6,666, and 7,777 over the imported February of Bread Sales,
