@@ -756,16 +756,16 @@ bool Quickbooks::runImport()
         moved = AccountingSteps::moveWithStart(m_plan, tables, start);
         // What the user typed leaves the plan with an import only when the user says so; else the run stops before
         // it reads the books.
-        bool typedLeft = false;
+        bool typedKept = false;
         if (!moved.typedLeft.isEmpty()) {
             typedFigures = AccountingSteps::typedFiguresLeft(moved, from);
-            typedLeft = !Wxn8_Port::PortLibrary::AskYesNo(
+            typedKept = !Wxn8_Port::PortLibrary::AskYesNo(
                 replaceMonthFields(text(u"import-typed-figures"_s, u"question"_s)
                                        .replace(u"#QBStartYear#"_s, QString::number(start.year)))
                     .arg(typedFigures));
         }
         QMap<QString, QString> unwritten;
-        if (typedLeft) {
+        if (typedKept) {
             reason = typedFigures;
             succeeded = false;
         } else {
@@ -776,8 +776,8 @@ bool Quickbooks::runImport()
         }
         if (!succeeded)
             AccountingSteps::putBack(m_plan, tables, moved.before);
-        const bool pastYears = !typedLeft && qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
-        if (typedLeft) {
+        const bool pastYears = !typedKept && qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
+        if (typedKept) {
             page = u"import-typed-figures"_s;
         } else if (!succeeded && (qb.ErrorNumber() == QBDataExchange::kNoFigures || pastYears)) {
             // Each path says where its years come from, and how to choose others.
