@@ -55,6 +55,18 @@ bool isNumberText(const QString& text)
     return ok;
 }
 
+double numberOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    double number = trimmed.toDouble(&ok);
+    if (!ok)
+        number = QLocale(QLocale::English, QLocale::UnitedStates).toDouble(trimmed, &ok);
+    if (!ok)
+        number = QLocale().toDouble(trimmed, &ok);
+    return ok ? number : 0;
+}
+
 QString cellText(const XmlNode& row, int index)
 {
     const QList<XmlNode> cells = elementChildren(row);

@@ -43,6 +43,8 @@ void clearFormulaCells(const platform::xml::XmlNode& node);
 
 /** The cell texts "*null*" and formulas read as not numbers; "1,200" and "0.05" do. */
 bool isNumberText(const QString& text);
+/** The cell's number, read as `isNumberText` does; 0 for an empty cell and for a text that is no number. */
+double numberOf(const QString& text);
 /** An amount with up to 15 significant digits, a point and no grouping. */
 QString amountText(double amount);
 /** A percentage option as the growth-rate cell's text: 5 gives 0.05. */

@@ -1,5 +1,6 @@
 #include "WXN8_AcctgTables/StartMove.h"
 
+#include "WXN8_AcctgTables/ImportedFigures.h"
 #include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableEdits.h"
 
@@ -18,14 +19,26 @@ constexpr int kPastYears = 3;
 
 } // namespace
 
-StartMoved
-moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, const QStringList& monthBlocks, bool fill)
+StartMoved moveWithStart(PlanTables& plan,
+                         const PlanStart& from,
+                         const PlanStart& to,
+                         const QStringList& monthBlocks,
+                         bool fill,
+                         const ImportedFigures* imported)
 {
     StartMoved moved;
     const int months = from.monthsTo(to);
     const int years = from.year - to.year;
     if (months == 0 && years == 0)
         return moved;
+    TableEdits::ImportedFigure importedFigure;
+    if (imported) {
+        importedFigure =
+            [imported,
+             from](const QString& table, const QString& block, const QString& row, int month, const QString& figure) {
+                return imported->wrote(table, block, row, from.plus(month), figure);
+            };
+    }
     for (const QString& id : plan.tableIds()) {
         QString text;
         try {
@@ -46,8 +59,10 @@ moveWithStart(PlanTables& plan, const PlanStart& from, const PlanStart& to, cons
         } else {
             TableEdits::MonthsNotes notes;
             notes.rowsLeft = moved.rowsLeft;
-            changed = TableEdits::monthsMoved(text, months, &notes, monthBlocks, fill);
+            notes.importedLeft = moved.importedLeft;
+            changed = TableEdits::monthsMoved(text, months, &notes, monthBlocks, fill, importedFigure);
             moved.rowsLeft = notes.rowsLeft;
+            moved.importedLeft = notes.importedLeft;
             moved.typedLeft += notes.typedLeft;
             moved.filled = moved.filled || notes.filled;
         }

@@ -7,6 +7,7 @@
 
 namespace WXN8_AcctgTables {
 
+class ImportedFigures;
 class PlanTables;
 
 /** A plan's first month: the month (1 to 12) and its year. */
@@ -16,6 +17,12 @@ struct PlanStart
     int year = 0;
 
     int monthsTo(const PlanStart& later) const { return (later.year - year) * 12 + later.month - month; }
+    /** The month `months` months later (earlier when below 0). */
+    PlanStart plus(int months) const
+    {
+        const int index = year * 12 + month - 1 + months;
+        return {index % 12 + 1, index / 12};
+    }
 };
 
 /** What moving a plan's start did to the figures of its tables. */
@@ -24,6 +31,7 @@ struct StartMoved
     QStringList before;                      // the table item texts changed, as they were, to put back
     QStringList rowsLeft;                    // rows whose figures fell outside the first year's months
     QList<TableEdits::FigureLeft> typedLeft; // of those figures, the ones typed as numbers
+    QStringList importedLeft;                // once each, the rows that lost figures an import wrote
     QStringList pastYearsLeft;               // the years whose Past Performance figures left the table
     bool filled = false;                     // months that came in took the figures of the month next to them
 };
@@ -32,15 +40,16 @@ struct StartMoved
  * Moves the figures of the plan's tables with its start, from `from` to `to`: the first year's months of every table
  * with their months (`TableEdits::monthsMoved`), and the Past Performance years, whose labels follow the plan's
  * first year, with their years (`TableEdits::pastYearsMoved`). Of the months, only the blocks `monthBlocks` move when
- * it is not empty; with `fill`, the months that come in take the inputs of the month next to them. Each table
- * changed is handed back to the plan with a new save id, so that the workbook reads it again. Nothing changes when
- * the start stays.
+ * it is not empty; with `fill`, the months that come in take the inputs of the month next to them. What `imported`
+ * holds counts as an import's, not as typed. Each table changed is handed back to the plan with a new save id, so
+ * that the workbook reads it again. Nothing changes when the start stays.
  */
 StartMoved moveWithStart(PlanTables& plan,
                          const PlanStart& from,
                          const PlanStart& to,
                          const QStringList& monthBlocks = {},
-                         bool fill = false);
+                         bool fill = false,
+                         const ImportedFigures* imported = nullptr);
 
 /** Puts the tables `before` (item texts) back into the plan; of two texts of one table, the first. */
 void putBack(PlanTables& plan, const QStringList& before);

@@ -5,7 +5,6 @@
 #include "platform/com/ItemId.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
@@ -37,14 +36,6 @@ bool isFormula(const QString& text)
     return text.trimmed().startsWith(u'=');
 }
 
-/** The cell's figure; 0 for an empty cell and for a text that is no number. */
-double figureOf(const QString& text)
-{
-    bool ok = false;
-    const double plain = text.trimmed().toDouble(&ok);
-    return ok ? plain : QLocale(QLocale::English, QLocale::UnitedStates).toDouble(text.trimmed());
-}
-
 // The sheet's columns of the first year's months: C to N.
 constexpr int kFirstMonthColumn = 3;
 constexpr int kMonths = 12;
@@ -71,7 +62,7 @@ bool holdsFigure(const QString& text)
         static const QRegularExpression zeroGrowth(u"^=\\s*[-+]?0*\\.?0*\\s*\\*"_s);
         return !zeroGrowth.match(text.trimmed()).hasMatch();
     }
-    return BlockRows::isNumberText(text) && figureOf(text) != 0;
+    return BlockRows::isNumberText(text) && BlockRows::numberOf(text) != 0;
 }
 
 } // namespace
@@ -117,7 +108,7 @@ QString pastYearsMoved(const QString& tableItem, int years, bool* dropped)
                 const int from = year - years;
                 BlockRows::setCell(row, year, from >= 1 && from <= kPastYears ? figures.at(from - 1) : u"0"_s);
                 const int to = year + years;
-                if (dropped && (to < 1 || to > kPastYears) && figureOf(figures.at(year - 1)) != 0)
+                if (dropped && (to < 1 || to > kPastYears) && BlockRows::numberOf(figures.at(year - 1)) != 0)
                     *dropped = true;
             }
         }
@@ -125,13 +116,9 @@ QString pastYearsMoved(const QString& tableItem, int years, bool* dropped)
     return renewed(item);
 }
 
-QString monthsMoved(const QString& tableItem, int months, MonthsNotes* notes, const QStringList& blocks, bool fill)
+QList<MonthRow> monthRows(const XmlNode& tableBlocks, const QStringList& blocks)
 {
-    XmlDocument item;
-    if (!item.loadXML(tableItem) || months == 0)
-        return QString();
-    bool moved = false;
-    const XmlNode tableBlocks = item.documentElement().selectSingleNode(u"tableblocks"_s);
+    QList<MonthRow> rows;
     for (const XmlNode& block : BlockRows::elementChildren(tableBlocks)) {
         // Only the model's own ranges: a table made from a spreadsheet has no months.
         const QString id = block.attribute(u"id"_s);
@@ -143,45 +130,66 @@ QString monthsMoved(const QString& tableItem, int months, MonthsNotes* notes, co
         const int first = kFirstMonthColumn - startColumn;
         if (!ok || first < 0)
             continue;
-        // A month not yet lived holds no actual figure to copy.
-        const bool fills = fill && !id.endsWith(u"_actual"_s, Qt::CaseInsensitive);
         for (const XmlNode& row : BlockRows::elementChildren(block)) {
             if (BlockRows::elementChildren(row).size() < first + kMonths)
                 continue;
-            QStringList figures;
-            for (int month = 0; month < kMonths; ++month)
-                figures << BlockRows::cellText(row, first + month);
-            const auto stays = [](const QString& text) { return isFormula(text) && !readsNoMonth(text); };
-            if (std::any_of(figures.cbegin(), figures.cend(), stays) ||
-                std::none_of(figures.cbegin(), figures.cend(), holdsFigure))
-                continue;
-            // A row's name stands in column A, or what its formula there gave when the table was saved; the rows
-            // of actual months, from column B, repeat a planned row's.
             const XmlNode label = startColumn == 1 ? BlockRows::elementChildren(row).value(0) : XmlNode();
-            const QString name = (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
-            const bool named = !name.isEmpty() && name != u"*null*"_s;
-            for (int month = 0; month < kMonths; ++month) {
-                const int from = month + months;
-                QString text = u"0"_s;
-                if (from >= 0 && from < kMonths) {
-                    text = figures.at(from);
-                } else if (fills) {
-                    text = figures.at(from < 0 ? 0 : kMonths - 1);
-                    if (notes && holdsFigure(text))
-                        notes->filled = true;
-                }
-                BlockRows::setCell(row, first + month, text);
-                const int to = month - months;
-                const QString& figure = figures.at(month);
-                if (!notes || (to >= 0 && to < kMonths) || !holdsFigure(figure) || !named)
-                    continue;
-                if (!notes->rowsLeft.contains(name))
-                    notes->rowsLeft << name;
-                if (!isFormula(figure))
-                    notes->typedLeft.append({name, month, figure.trimmed()});
-            }
-            moved = true;
+            QString name = (isFormula(label.text()) ? label.attribute(u"val"_s) : label.text()).trimmed();
+            if (name == u"*null*"_s)
+                name.clear();
+            rows.append({id, name, row, first});
         }
+    }
+    return rows;
+}
+
+QString monthsMoved(const QString& tableItem,
+                    int months,
+                    MonthsNotes* notes,
+                    const QStringList& blocks,
+                    bool fill,
+                    const ImportedFigure& imported)
+{
+    XmlDocument item;
+    if (!item.loadXML(tableItem) || months == 0)
+        return QString();
+    const QString table = item.documentElement().attribute(u"id"_s);
+    bool moved = false;
+    for (const MonthRow& month : monthRows(item.documentElement().selectSingleNode(u"tableblocks"_s), blocks)) {
+        // A month not yet lived holds no actual figure to copy.
+        const bool fills = fill && !month.block.endsWith(u"_actual"_s, Qt::CaseInsensitive);
+        QStringList figures;
+        for (int m = 0; m < kMonths; ++m)
+            figures << BlockRows::cellText(month.row, month.first + m);
+        const auto stays = [](const QString& text) { return isFormula(text) && !readsNoMonth(text); };
+        if (std::any_of(figures.cbegin(), figures.cend(), stays) ||
+            std::none_of(figures.cbegin(), figures.cend(), holdsFigure))
+            continue;
+        for (int m = 0; m < kMonths; ++m) {
+            const int from = m + months;
+            QString text = u"0"_s;
+            if (from >= 0 && from < kMonths) {
+                text = figures.at(from);
+            } else if (fills) {
+                text = figures.at(from < 0 ? 0 : kMonths - 1);
+                if (notes && holdsFigure(text))
+                    notes->filled = true;
+            }
+            BlockRows::setCell(month.row, month.first + m, text);
+            const int to = m - months;
+            const QString& figure = figures.at(m);
+            if (!notes || (to >= 0 && to < kMonths) || !holdsFigure(figure) || month.name.isEmpty())
+                continue;
+            if (!notes->rowsLeft.contains(month.name))
+                notes->rowsLeft << month.name;
+            const bool typed =
+                !isFormula(figure) && !(imported && imported(table, month.block, month.name, m, figure.trimmed()));
+            if (typed)
+                notes->typedLeft.append({month.name, m, figure.trimmed()});
+            else if (!notes->importedLeft.contains(month.name))
+                notes->importedLeft << month.name;
+        }
+        moved = true;
     }
     return moved ? renewed(item) : QString();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <functional>
 
 namespace WXN8_AcctgTables {
 
@@ -26,7 +30,36 @@ QString withoutUnits(const QString& tableItem);
  */
 QString pastYearsMoved(const QString& tableItem, int years, bool* dropped = nullptr);
 
-/** A figure typed into a month (a number, not an import's growth formula) that a move took out of the months. */
+/**
+ * A row of a block of months of a table: the block's id, the row's name ("" for none) and the row, whose cells
+ * `first` to `first + 11` hold the first year's twelve months (the sheet's columns C to N).
+ */
+struct MonthRow
+{
+    QString block;
+    QString name;
+    platform::xml::XmlNode row;
+    int first = 0;
+};
+
+/**
+ * The rows that hold the twelve months in the model's blocks of `tableBlocks`: those named in `blocks` (any letter
+ * case), or every one when it is empty. A row's name stands in column A, or what its formula there gave when the
+ * table was saved; the rows of actual months, from column B, have none.
+ */
+QList<MonthRow> monthRows(const platform::xml::XmlNode& tableBlocks, const QStringList& blocks = {});
+
+/**
+ * Tells a figure an import wrote from one typed: the table's id, the block's, the row's name, the month (0 to 11,
+ * among the twelve before the move) and the cell's text; true for what an import wrote.
+ */
+using ImportedFigure = std::function<bool(
+    const QString& table, const QString& block, const QString& row, int month, const QString& figure)>;
+
+/**
+ * A figure typed into a month that a move took out of the months: a number, neither an import's growth formula nor
+ * what an import wrote there.
+ */
 struct FigureLeft
 {
     QString row;
@@ -39,6 +72,7 @@ struct MonthsNotes
 {
     QStringList rowsLeft;        // once each, the rows whose figures other than 0 fell outside the twelve months
     QList<FigureLeft> typedLeft; // of those figures, the ones typed as numbers
+    QStringList importedLeft;    // once each, the rows that lost figures an import wrote
     bool filled = false;         // a month that came in took its neighbour's figure other than 0
 };
 
@@ -49,14 +83,15 @@ struct MonthsNotes
  * formulas, which read only the row's rate, move with their months. The months that come in read 0, or with `fill`
  * take the inputs of the month next to them, as Edit, Fill gives them: those that come in after the months held
  * take the last month held, those before them the first; months of actual figures are never filled. Only the blocks
- * named in `blocks` (any letter case) move, or every block of months when it is empty. Answers "" when the text does
- * not load or no figure moved.
+ * named in `blocks` (any letter case) move, or every block of months when it is empty. `imported` tells the figures an
+ * import wrote, which are not typed ones, from the others. Answers "" when the text does not load or no figure moved.
  */
 QString monthsMoved(const QString& tableItem,
                     int months,
                     MonthsNotes* notes = nullptr,
                     const QStringList& blocks = {},
-                    bool fill = false);
+                    bool fill = false,
+                    const ImportedFigure& imported = {});
 
 } // namespace TableEdits
 

@@ -176,6 +176,17 @@ QStringList blocks()
         ids << writer.namedBlock << writer.companions;
     return ids;
 }
+QStringList tableIds()
+{
+    QStringList ids;
+    for (const RowWriter& writer : {sales(), costOfSales(), expenses(), contributionMargin(), personnel()}) {
+        for (const QString& id : {writer.tableId, writer.secondYearTable ? secondYearId(writer.tableId) : QString()}) {
+            if (!id.isEmpty() && !ids.contains(id))
+                ids << id;
+        }
+    }
+    return ids;
+}
 } // namespace Writers
 
 namespace Fillers {

@@ -31,6 +31,8 @@ RowWriter contributionMargin();
 RowWriter personnel();
 /** Every block the writers give rows, their companions too: the rows from the books. */
 QStringList blocks();
+/** Every table the writers give rows: each first-year table, then its second-year table where it has one. */
+QStringList tableIds();
 } // namespace Writers
 
 /**

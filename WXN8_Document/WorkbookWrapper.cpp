@@ -3,6 +3,7 @@
 #include "common/IgnoringErrors.h"
 
 #include "WXN8_Document/DocumentTexts.h"
+#include "WXN8_Document/WorkbookTables.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -383,6 +384,9 @@ bool WorkbookWrapper::LoadTableData()
     UpdatePlanSettingRanges();
     if (!m_master)
         return false;
+    // What an import handed back of a plan kept in a document goes into the cells, the only place that keeps it.
+    if (m_importTables && m_importTables->write())
+        setIsDirty(true);
     const bool result = m_master->LoadTableData();
     m_master->Recalc();
     if (!m_item.isEmpty() && tableItem(m_item))

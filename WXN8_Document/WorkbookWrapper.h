@@ -42,6 +42,8 @@ class ODBCAcctgDataExchange;
 
 namespace WXN8_Document {
 
+class WorkbookTables;
+
 /**
  * Ties one open plan to its workbook: owns the plan's workbook master, answers its events from the plan's table
  * items, and mirrors the plan settings into the workbook's named ranges.
@@ -122,6 +124,12 @@ public:
     /** The bound ODBC accounting exchange, made by GetODBCAcctgDataExchangeObject when there is none. */
     std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> ODBCAcctgDataExchangeObject();
     void setODBCAcctgDataExchangeObject(const std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>& exchange);
+    /**
+     * The tables an accounting exchange reads and writes: for a plan kept in a document, whose table items keep no
+     * cells, the workbook's own (written into it when the workbook next loads the plan's tables); none, for the plan's
+     * items, otherwise.
+     */
+    std::shared_ptr<WXN8_AcctgTables::PlanTables> ImportTables();
 
     WXN8_PlanData::PlanData* PlanDataObject() const { return m_planData; }
     /** Binds the plan and takes its current outline. */
@@ -362,6 +370,7 @@ private:
     QPointer<WXN8_PlanData::PlanData> m_planData;
     std::shared_ptr<WXN8_QB2004::QBDataExchange> m_qb;
     std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> m_odbc;
+    std::shared_ptr<WorkbookTables> m_importTables;
     std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
     QMetaObject::Connection m_outlineConnection;
     QMetaObject::Connection m_planConnection;

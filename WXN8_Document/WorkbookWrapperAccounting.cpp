@@ -1,5 +1,7 @@
 #include "WXN8_Document/WorkbookWrapper.h"
 
+#include "WXN8_Document/WorkbookTables.h"
+
 #include "WXN8_QB2004/QBDataExchange.h"
 
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -20,6 +22,8 @@ std::shared_ptr<WXN8_QB2004::QBDataExchange> WorkbookWrapper::GetQBDataExchangeO
         const bool rzk = m_planData && m_planData->PlanProduct() == WXN8_PlanData::wxnRZK;
         exchange->setWXNProduct(rzk ? WXN8_QB2004::QBDataExchange::QBWXN_RZK : WXN8_QB2004::QBDataExchange::QBWXN_VZT);
         exchange->setWXNPlanData(m_planData);
+        if (const auto tables = ImportTables())
+            exchange->setPlanTables(tables);
         exchange->setWXNStartingMonth(qint16(GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt()));
         exchange->setWXNStartingYear(qint16(GetRangeValues(u"PS_StartingYear"_s, 1, 1).toInt()));
         // The plan gets the workbook's current values of the tables the import will read and write.
@@ -29,6 +33,17 @@ std::shared_ptr<WXN8_QB2004::QBDataExchange> WorkbookWrapper::GetQBDataExchangeO
     } catch (const com::ComError&) {
     }
     return exchange;
+}
+
+std::shared_ptr<WXN8_AcctgTables::PlanTables> WorkbookWrapper::ImportTables()
+{
+    if (!m_planData || !m_master || m_planData->PlanDataStorage() != u"WXNWordDoc"_s)
+        return nullptr;
+    // What an earlier exchange handed back goes in first.
+    if (m_importTables && m_importTables->write())
+        setIsDirty(true);
+    m_importTables = std::make_shared<WorkbookTables>(*m_master);
+    return m_importTables;
 }
 
 std::shared_ptr<WXN8_QB2004::QBDataExchange> WorkbookWrapper::QBDataExchangeObject()

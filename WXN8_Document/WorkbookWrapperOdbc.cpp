@@ -22,6 +22,8 @@ std::shared_ptr<ODBCAcctgDataExchange> WorkbookWrapper::GetODBCAcctgDataExchange
         const bool rzk = m_planData && m_planData->PlanProduct() == WXN8_PlanData::wxnRZK;
         exchange->setWXNProduct(rzk ? WXN8_ODBCAcctg::AcctgWXN_RZK : WXN8_ODBCAcctg::AcctgWXN_VZT);
         exchange->setWXNPlanData(QVariant::fromValue(static_cast<QObject*>(m_planData.data())));
+        if (const auto tables = ImportTables())
+            exchange->setPlanTables(tables);
         exchange->setWXNStartingMonth(qint16(GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt()));
         exchange->setWXNStartingYear(qint16(GetRangeValues(u"PS_StartingYear"_s, 1, 1).toInt()));
         // The plan gets the workbook's current values of the tables the import will read and write.

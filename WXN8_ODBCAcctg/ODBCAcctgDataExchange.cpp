@@ -106,7 +106,7 @@ WXN8_AcctgTables::PlanTables* ODBCAcctgDataExchange::planTables()
         auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(com::objectOf(m_planData));
         if (!plan)
             return nullptr;
-        m_planTables = std::make_unique<WXN8_AcctgTables::PlanDataTables>(plan);
+        m_planTables = std::make_shared<WXN8_AcctgTables::PlanDataTables>(plan);
     }
     return m_planTables.get();
 }

@@ -89,6 +89,9 @@ public:
     QVariant WXNPlanData() const { return m_planData; }
     /** Raises ObjectRequired (424) when the value holds no object. */
     void setWXNPlanData(const QVariant& plan);
+    /** The plan's tables as the writers reach them: the plan's own, set with the plan, or set directly. */
+    WXN8_AcctgTables::PlanTables* planTables();
+    void setPlanTables(std::shared_ptr<WXN8_AcctgTables::PlanTables> tables) { m_planTables = std::move(tables); }
     /** Opens `PlanFile` into the plan object; raises ObjectVariableNotSet (91) without one. */
     Q_INVOKABLE bool WXNOpenPlan(const QString& PlanFile);
     /** The table batch of the list's rows (by the list's kind); "" when anything in it fails. */
@@ -224,14 +227,13 @@ private:
     void requirePastFigures() const;
     /** Whether the three years of the past performance table all come before the books begin. */
     bool pastYearsBeforeBooks();
-    WXN8_AcctgTables::PlanTables* planTables();
     void handToPlan(const QString& batch);
     void progress(qint16 percent);
     QStringList tablesWritten() const;
 
     std::unique_ptr<ExchangeData> m_data;
     std::unique_ptr<AccountSource> m_source;
-    std::unique_ptr<WXN8_AcctgTables::PlanTables> m_planTables;
+    std::shared_ptr<WXN8_AcctgTables::PlanTables> m_planTables;
     std::shared_ptr<SubtotalsList> m_accountTypeTotals;
     QVariant m_parkedObject;
     QVariant m_planData;

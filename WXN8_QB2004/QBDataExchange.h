@@ -107,6 +107,7 @@ public:
     WXN8_PlanData::PlanData* WXNPlanData() const { return m_plan; }
     void setWXNPlanData(WXN8_PlanData::PlanData* plan);
     /** The plan's tables as the writers reach them (set with the plan, or directly). */
+    WXN8_AcctgTables::PlanTables* planTables() const { return m_tables.get(); }
     void setPlanTables(std::shared_ptr<WXN8_AcctgTables::PlanTables> tables) { m_tables = std::move(tables); }
     bool WXNOpenPlan(const QString& planFile);
     /** A list reply (text or element) routed to its table writer: a table batch, or empty. */

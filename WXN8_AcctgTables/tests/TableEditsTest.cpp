@@ -13,6 +13,9 @@ using platform::xml::XmlNode;
 
 namespace {
 
+using acctgtablestest::monthsRow;
+using acctgtablestest::numbers;
+using acctgtablestest::zeros;
 using testsupport::PrintTo;
 
 // A table item written compactly, with the save id "S1".
@@ -109,25 +112,6 @@ const MoveCase kMoves[] = {
     {"TheSameYear", 0, {"Sales^111^222^333"}, {"Sales^111^222^333"}, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PastYearsMoved, ::testing::ValuesIn(kMoves), testsupport::CaseName{});
-
-// A row's twelve months from 1 to 12 (columns C to N), after its name and rate, with its year's total in column O.
-QString monthsRow(const QString& name, const QStringList& months)
-{
-    return name + "^0.05^" + months.join('^') + "^=SUM(C5:N5)";
-}
-
-QStringList numbers(int from, int to)
-{
-    QStringList figures;
-    for (int n = from; n <= to; ++n)
-        figures << QString::number(n);
-    return figures;
-}
-
-QStringList zeros(int count)
-{
-    return QStringList(count, "0");
-}
 
 struct MonthsCase
 {
@@ -293,6 +277,37 @@ const MonthFillCase kMonthFills[] = {
      {"0: 2000"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MonthsFilled, ::testing::ValuesIn(kMonthFills), testsupport::CaseName{});
+
+// Of the numbers that leave, those an import wrote are no typed figures: their rows are named as the import's.
+TEST(MonthsMoved, TheNumbersAnImportWroteLeaveAsTheImportsAndTheOthersAsTyped)
+{
+    TableEdits::MonthsNotes notes;
+    QStringList asked;
+    const auto imported =
+        [&](const QString& table, const QString& block, const QString& row, int month, const QString& figure) {
+            asked << table + ' ' + block + ' ' + row + ' ' + QString::number(month) + ' ' + figure;
+            return row == "Bread Sales" && month == 0;
+        };
+    const QString moved =
+        TableEdits::monthsMoved(item({"db_sales_values_sales|" + monthsRow("Bread Sales", numbers(1, 12)) + ';' +
+                                      monthsRow("Other sales", QStringList{"4444"} + zeros(11))}),
+                                2,
+                                &notes,
+                                {},
+                                false,
+                                imported);
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_EQ(asked,
+              QStringList({"T db_sales_values_sales Bread Sales 0 1",
+                           "T db_sales_values_sales Bread Sales 1 2",
+                           "T db_sales_values_sales Other sales 0 4444"}));
+    QStringList typed;
+    for (const TableEdits::FigureLeft& figure : notes.typedLeft)
+        typed << figure.row + ' ' + QString::number(figure.month) + ": " + figure.figure;
+    EXPECT_EQ(typed, QStringList({"Bread Sales 1: 2", "Other sales 0: 4444"}));
+    EXPECT_EQ(notes.importedLeft, QStringList({"Bread Sales"}));
+    EXPECT_EQ(notes.rowsLeft, QStringList({"Bread Sales", "Other sales"}));
+}
 
 TEST(TableEdits, ATextThatIsNoTableGivesNothing)
 {

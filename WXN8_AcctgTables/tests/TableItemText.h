@@ -24,4 +24,23 @@ inline QString tableItemText(const QStringList& specs, const QString& head, cons
     return text + "</tableblocks></tableitem>";
 }
 
+// A row's twelve months (columns C to N), after its name and rate, with its year's total in column O.
+inline QString monthsRow(const QString& name, const QStringList& months)
+{
+    return name + "^0.05^" + months.join('^') + "^=SUM(C5:N5)";
+}
+
+inline QStringList numbers(int from, int to)
+{
+    QStringList figures;
+    for (int n = from; n <= to; ++n)
+        figures << QString::number(n);
+    return figures;
+}
+
+inline QStringList zeros(int count)
+{
+    return QStringList(count, "0");
+}
+
 } // namespace acctgtablestest

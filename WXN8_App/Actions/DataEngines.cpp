@@ -4,6 +4,7 @@
 
 #include "WXN8_App/Library/Library.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Currency.h"
 #include "platform/com/Dispatch.h"
@@ -127,10 +128,19 @@ public:
             const auto followStart = [&] {
                 if (!start)
                     return;
-                // The answer stands even where no workbook takes the figures along.
+                // The answer stands even where no workbook takes the figures along. Plan Setup moves them and says
+                // what left or came in, as its own start page does.
                 try {
-                    const QVariant workbook = LateBound::call(plan().document(), QStringLiteral("Workbook"));
-                    LateBound::call(workbook, QStringLiteral("FollowStartFrom"), {start->first, start->second});
+                    const QString setup = QStringLiteral("Wxn8_SettingRZK.Wizard");
+                    if (com::ClassRegistry::isRegistered(setup)) {
+                        const std::shared_ptr<QObject> wizard = com::ClassRegistry::create(setup);
+                        LateBound::call(wizard.get(),
+                                        QStringLiteral("FollowStart"),
+                                        {plan().document(), start->first, start->second});
+                    } else {
+                        const QVariant workbook = LateBound::call(plan().document(), QStringLiteral("Workbook"));
+                        LateBound::call(workbook, QStringLiteral("FollowStartFrom"), {start->first, start->second});
+                    }
                 } catch (const com::ComError&) {
                 }
             };

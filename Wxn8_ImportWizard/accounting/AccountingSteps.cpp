@@ -5,9 +5,11 @@
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
-#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_AcctgTables/ImportedFigures.h"
+#include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableWriter.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -28,6 +30,9 @@ using namespace Qt::StringLiterals;
 namespace Wxn8_ImportWizard::AccountingSteps {
 
 namespace {
+
+// The plan's other setting that keeps what the accounting imports wrote.
+const QString kImportedFigures = u"ImportedFigures"_s;
 
 std::shared_ptr<ChoiceSet> choices(const UserSet& store, UserSetEnum key)
 {
@@ -80,6 +85,7 @@ qint16 chosenYear(const UserSet& store, UserSetEnum key, const QList<WXN8_AcctgT
 }
 
 QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
+                    const QString& typedLeft,
                     const QStringList& unread,
                     const QString& yearsLeft,
                     const std::function<QString(const QString& id)>& text)
@@ -87,8 +93,10 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
     QString notes;
     if (!moved.pastYearsLeft.isEmpty())
         notes += u"\n\n"_s + text(u"past-years-moved"_s).replace(u"#Years#"_s, moved.pastYearsLeft.join(u", "_s));
-    if (!moved.rowsLeft.isEmpty())
-        notes += u"\n\n"_s + text(u"months-moved"_s).replace(u"#Rows#"_s, moved.rowsLeft.join(u", "_s));
+    if (!moved.importedLeft.isEmpty())
+        notes += u"\n\n"_s + text(u"months-moved"_s).replace(u"#Rows#"_s, moved.importedLeft.join(u", "_s));
+    if (!typedLeft.isEmpty())
+        notes += u"\n\n"_s + text(u"typed-figures-gone"_s).replace(u"#Figures#"_s, typedLeft);
     // The years left come before the unread amounts, so that a long list of them never hides the years.
     if (!yearsLeft.isEmpty())
         notes += u"\n\n"_s + text(u"past-years-left"_s).replace(u"#Period#"_s, yearsLeft);
@@ -175,10 +183,78 @@ WXN8_AcctgTables::PlanStart planStart(WXN8_PlanData::PlanData* plan)
     return {settings->Item(u"StartingMonth"_s)->Value().toInt(), startingYear(plan)};
 }
 
-WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan, const WXN8_AcctgTables::PlanStart& to)
+QString keptValue(WXN8_PlanData::PlanData* plan, const QString& key)
 {
-    WXN8_AcctgTables::PlanDataTables tables(plan);
-    return WXN8_AcctgTables::moveWithStart(tables, planStart(plan), to, WXN8_AcctgTables::Writers::blocks());
+    if (!plan || !plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    if (const auto kept = plan->Data()->OtherSettings()->Item(WXN8_PlanData::prefPlan, key))
+        return com::CStr(kept->Value());
+    const auto settings = plan->Data()->PlanSettings();
+    return settings->Exists(key) ? com::CStr(settings->Item(key)->Value()) : QString();
+}
+
+void keepValue(WXN8_PlanData::PlanData* plan, const QString& key, const QVariant& value)
+{
+    if (!plan || !plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const bool kept = value.isValid() && !value.toString().isEmpty();
+    const bool inDocument = plan->PlanDataStorage() == u"WXNWordDoc"_s;
+    const auto others = plan->Data()->OtherSettings();
+    const auto settings = plan->Data()->PlanSettings();
+    if (kept && !inDocument)
+        others->Add(WXN8_PlanData::prefPlan, key, value);
+    else if (others->Item(WXN8_PlanData::prefPlan, key))
+        others->Remove(WXN8_PlanData::prefPlan, key);
+    if (kept && inDocument)
+        settings->Add(key, value);
+    else if (settings->Exists(key))
+        settings->Remove(key);
+}
+
+WXN8_AcctgTables::ImportedFigures importedFigures(WXN8_PlanData::PlanData* plan)
+{
+    return WXN8_AcctgTables::ImportedFigures(keptValue(plan, kImportedFigures));
+}
+
+QMap<QString, QString> rowsFromBooks(WXN8_AcctgTables::PlanTables& tables)
+{
+    QMap<QString, QString> texts;
+    for (const QString& id : WXN8_AcctgTables::Writers::tableIds()) {
+        try {
+            texts.insert(id, tables.tableText(id));
+        } catch (const com::ComError&) {
+            // The plan has no such table.
+        }
+    }
+    return texts;
+}
+
+void recordImported(WXN8_PlanData::PlanData* plan,
+                    WXN8_AcctgTables::PlanTables& tables,
+                    const QMap<QString, QString>& before)
+{
+    const QMap<QString, QString> after = rowsFromBooks(tables);
+    QStringList was;
+    QStringList now;
+    for (auto table = after.cbegin(); table != after.cend(); ++table) {
+        // A table not read before the run cannot tell what the run wrote from what was typed.
+        if (!before.contains(table.key()))
+            continue;
+        was << before.value(table.key());
+        now << *table;
+    }
+    WXN8_AcctgTables::ImportedFigures record = importedFigures(plan);
+    record.update(was, now, planStart(plan), WXN8_AcctgTables::Writers::blocks());
+    keepValue(plan, kImportedFigures, record.isEmpty() ? QString() : record.text());
+}
+
+WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan,
+                                           WXN8_AcctgTables::PlanTables& tables,
+                                           const WXN8_AcctgTables::PlanStart& to)
+{
+    const WXN8_AcctgTables::ImportedFigures imported = importedFigures(plan);
+    return WXN8_AcctgTables::moveWithStart(
+        tables, planStart(plan), to, WXN8_AcctgTables::Writers::blocks(), false, &imported);
 }
 
 void tablesChanged(WXN8_PlanData::PlanData* plan)
@@ -188,13 +264,19 @@ void tablesChanged(WXN8_PlanData::PlanData* plan)
         plan->ForceEvent(u"TableDataChanged"_s, none);
 }
 
-void putBack(WXN8_PlanData::PlanData* plan, const QStringList& before)
+void putBack(WXN8_PlanData::PlanData* plan, WXN8_AcctgTables::PlanTables& tables, const QStringList& before)
 {
     if (before.isEmpty())
         return;
-    WXN8_AcctgTables::PlanDataTables tables(plan);
     WXN8_AcctgTables::putBack(tables, before);
     tablesChanged(plan);
+}
+
+WXN8_AcctgTables::PlanTables& tablesOf(WXN8_AcctgTables::PlanTables* tables)
+{
+    if (!tables)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return *tables;
 }
 
 void fillFiscalYears(MenuDropdown& step,

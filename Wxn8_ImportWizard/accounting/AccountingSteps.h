@@ -5,12 +5,18 @@
 #include "WXN8_AcctgTables/FiscalYear.h"
 #include "WXN8_AcctgTables/StartMove.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 #include <functional>
 #include <memory>
 
+namespace WXN8_AcctgTables {
+class ImportedFigures;
+class PlanTables;
+} // namespace WXN8_AcctgTables
 namespace WXN8_PlanData {
 class PlanData;
 }
@@ -47,25 +53,50 @@ qint16 startingYear(WXN8_PlanData::PlanData* plan);
 /** The plan's first month and year, its settings "StartingMonth" and "StartingYear". */
 WXN8_AcctgTables::PlanStart planStart(WXN8_PlanData::PlanData* plan);
 /**
- * Readies the plan's tables for a run that makes the plan start at `to`: the rows from the books follow their
- * months, and Past Performance its years. Answers what moved, to put back when the run fails and to name on the
- * last page.
+ * A value the imports keep with the plan under `key`: among its other settings, or among its plan settings in a plan
+ * kept in a document, which keeps no other settings; empty when none is kept.
  */
-WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan, const WXN8_AcctgTables::PlanStart& to);
+QString keptValue(WXN8_PlanData::PlanData* plan, const QString& key);
+/** Keeps `value` with the plan under `key`, where `keptValue` reads it; an empty or null value keeps none. */
+void keepValue(WXN8_PlanData::PlanData* plan, const QString& key, const QVariant& value);
+/** What the accounting imports wrote into the plan's rows from the books, as the plan keeps it. */
+WXN8_AcctgTables::ImportedFigures importedFigures(WXN8_PlanData::PlanData* plan);
+/** The item texts, by id, of the tables the exchanges give rows, as `tables` holds them now. */
+QMap<QString, QString> rowsFromBooks(WXN8_AcctgTables::PlanTables& tables);
+/**
+ * A run that found the tables as `before` (`rowsFromBooks`) wrote its figures: the plan keeps what it wrote, at the
+ * start the plan has now, so that they are not taken for typed ones when a later import moves them.
+ */
+void recordImported(WXN8_PlanData::PlanData* plan,
+                    WXN8_AcctgTables::PlanTables& tables,
+                    const QMap<QString, QString>& before);
+/**
+ * Readies the plan's tables (`tables`, as the run's exchange reaches them) for a run that makes the plan start at
+ * `to`: the rows from the books follow their months, and Past Performance its years. Answers what moved, to put back
+ * when the run fails and to name on the last page; what the imports wrote counts as no typed figure.
+ */
+WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan,
+                                           WXN8_AcctgTables::PlanTables& tables,
+                                           const WXN8_AcctgTables::PlanStart& to);
 /**
  * Tells the plan's workbook that the plan's table items changed outside it ("TableDataChanged"), so that it reads
  * them again before a run reads or writes its cells.
  */
 void tablesChanged(WXN8_PlanData::PlanData* plan);
-/** Puts the table item texts `before` back into the plan, and tells its workbook; nothing when there are none. */
-void putBack(WXN8_PlanData::PlanData* plan, const QStringList& before);
+/** Puts the table item texts `before` back into `tables`, and tells the plan's workbook; nothing when there are none.
+ */
+void putBack(WXN8_PlanData::PlanData* plan, WXN8_AcctgTables::PlanTables& tables, const QStringList& before);
+/** The tables the exchange reads and writes; raises 91 when it has none. */
+WXN8_AcctgTables::PlanTables& tablesOf(WXN8_AcctgTables::PlanTables* tables);
 /**
- * What the last page of an import adds to its text: what left the tables with the plan's new start (`moved`), the
- * past years left as the owner typed them (`yearsLeft`, empty when none), then what the books hold that is no
- * number, the first twelve and how many more. `text` gives the page's texts by id ("past-years-moved",
- * "months-moved", "past-years-left", "unread", "unread-more").
+ * What the last page of an import adds to its text: what left the tables with the plan's new start (`moved`: the
+ * rows whose imported figures left, then `typedLeft`, the typed figures the user let go, as `typedFiguresLeft` gives
+ * them), the past years left as the owner typed them (`yearsLeft`, empty when none), then what the books hold that is
+ * no number, the first twelve and how many more. `text` gives the page's texts by id ("past-years-moved",
+ * "months-moved", "typed-figures-gone", "past-years-left", "unread", "unread-more").
  */
 QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
+                    const QString& typedLeft,
                     const QStringList& unread,
                     const QString& yearsLeft,
                     const std::function<QString(const QString& id)>& text);

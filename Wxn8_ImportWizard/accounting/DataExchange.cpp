@@ -8,12 +8,11 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 
-#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_AcctgTables/PlanTables.h"
 #include "WXN8_AcctgTables/TableEdits.h"
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 #include "WXN8_ODBCAcctg/SubtotalsLists.h"
 #include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -22,7 +21,6 @@
 #include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_Port/PortLibrary.h"
-#include "Wxn8_Port/document/PlanItems.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -48,7 +46,7 @@ constexpr qint16 kSage = 2;
 const QString kPastPerformance = u"20000000000000000000000000000800"_s;
 const QString kSalesForecast = u"20000000000000000000000000000400"_s;
 const QString kSalesForecast2 = u"21000000000000000000000000000400"_s;
-// The plan's other setting that keeps the year a past-figures import made the plan start with.
+// What the plan keeps of the year a past-figures import made the plan start with.
 const QString kPastFiguresYear = u"PastFiguresYear"_s;
 
 } // namespace
@@ -149,7 +147,7 @@ qint16 DataExchange::pastYear() const
 {
     // A second past-figures import reads the year the first one gave the plan, instead of walking the plan back
     // again and leaving the first one's figures a year out of place.
-    const QString given = Wxn8_Port::PlanItems::GetOtherSetting(WXN8_PlanData::prefPlan, kPastFiguresYear, m_plan);
+    const QString given = AccountingSteps::keptValue(m_plan, kPastFiguresYear);
     if (!given.isEmpty() && given.toInt() == startingYear())
         return startingYear();
     // The last financial year of the books that ends before the plan's first month: for a year from July, a plan of
@@ -492,18 +490,29 @@ bool DataExchange::runImport()
     }
     const qint16 month = m_exchange->AcctgAppStartingMonth();
     const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
+    WXN8_AcctgTables::PlanTables& tables = AccountingSteps::tablesOf(m_exchange->planTables());
     const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), {month, year});
     m_refusal.clear();
-    // What the user typed never leaves the plan with an import: the run stops before it reads the books.
+    m_typedLeft.clear();
+    // What the user typed leaves the plan with an import only when the user says so; else the run stops before it
+    // reads the books.
     if (!m_moved.typedLeft.isEmpty()) {
-        m_refusal = text(u"import-complete"_s, u"typed-figures-left"_s)
-                        .replace(u"#DEStartMonth#"_s, monthName(month))
-                        .replace(u"#DEStartYear#"_s, QString::number(year))
-                        .replace(u"#Figures#"_s, AccountingSteps::typedFiguresLeft(m_moved, from));
-        AccountingSteps::putBack(m_plan, before);
-        m_moved = {};
-        return false;
+        const QString figures = AccountingSteps::typedFiguresLeft(m_moved, from);
+        const auto said = [&](const QString& id) {
+            return text(u"import-complete"_s, id)
+                .replace(u"#DEStartMonth#"_s, monthName(month))
+                .replace(u"#DEStartYear#"_s, QString::number(year))
+                .replace(u"#Figures#"_s, figures);
+        };
+        if (!Wxn8_Port::PortLibrary::AskYesNo(said(u"typed-figures-question"_s))) {
+            m_refusal = said(u"typed-figures-left"_s);
+            AccountingSteps::putBack(m_plan, tables, before);
+            m_moved = {};
+            return false;
+        }
+        m_typedLeft = figures;
     }
+    const QMap<QString, QString> unwritten = AccountingSteps::rowsFromBooks(tables);
     m_exchange->setStartingYear(year);
     m_exchange->setStartingMonth(month);
     m_exchange->setStartingMonth2(month);
@@ -513,20 +522,17 @@ bool DataExchange::runImport()
     m_exchange->setWXNStartingYear(year);
     m_exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
     if (!m_exchange->Go()) {
-        AccountingSteps::putBack(m_plan, before);
+        AccountingSteps::putBack(m_plan, tables, before);
         m_moved = {};
         return false;
     }
     const auto settings = m_plan->Data()->PlanSettings();
     settings->Add(u"StartingYear"_s, year);
     settings->Add(u"StartingMonth"_s, month);
+    AccountingSteps::recordImported(m_plan, tables, unwritten);
     if (sales)
         settings->Add(u"SalesByUnits"_s, false);
-    const auto others = m_plan->Data()->OtherSettings();
-    if (!forecast)
-        others->Add(WXN8_PlanData::prefPlan, kPastFiguresYear, year);
-    else if (others->Item(WXN8_PlanData::prefPlan, kPastFiguresYear))
-        others->Remove(WXN8_PlanData::prefPlan, kPastFiguresYear);
+    AccountingSteps::keepValue(m_plan, kPastFiguresYear, forecast ? QVariant() : QVariant(year));
     if (const auto outline = m_plan->Outline())
         outline->Refresh();
     return true;
@@ -534,7 +540,7 @@ bool DataExchange::runImport()
 
 QStringList DataExchange::readyTables(bool unitsReplaced, const WXN8_AcctgTables::PlanStart& to)
 {
-    WXN8_AcctgTables::PlanDataTables tables(m_plan);
+    WXN8_AcctgTables::PlanTables& tables = AccountingSteps::tablesOf(m_exchange->planTables());
     QStringList before;
     // Switched to amounts, the forecast's sales are the books': the units and prices no longer add to them.
     for (const QString& id : {kSalesForecast, kSalesForecast2}) {
@@ -551,7 +557,7 @@ QStringList DataExchange::readyTables(bool unitsReplaced, const WXN8_AcctgTables
         tables.deserialize(changed);
     }
     // The columns are labelled by the plan's start: the figures move with their months and years.
-    m_moved = AccountingSteps::moveWithStart(m_plan, to);
+    m_moved = AccountingSteps::moveWithStart(m_plan, tables, to);
     before += m_moved.before;
     if (!before.isEmpty())
         AccountingSteps::tablesChanged(m_plan);
@@ -590,10 +596,10 @@ bool DataExchange::showImportComplete()
         QString caption = text(page, u"success"_s)
                               .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
                               .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
-        caption += AccountingSteps::importNotes(m_moved,
-                                                m_exchange->UnreadAmounts(),
-                                                m_exchange->PastYearsLeft(),
-                                                [&](const QString& id) { return text(page, id); });
+        caption += AccountingSteps::importNotes(
+            m_moved, m_typedLeft, m_exchange->UnreadAmounts(), m_exchange->PastYearsLeft(), [&](const QString& id) {
+                return text(page, id);
+            });
         // Past Performance heads a financial year with one calendar year, which a year from January is all of.
         const qint16 month = m_exchange->StartingMonth();
         if (m_exchange->IncludePastPerformance() && month != 1) {

@@ -141,6 +141,8 @@ private:
     WXN8_AcctgTables::StartMoved m_moved;
     // Why the last run changed nothing before it read the books; empty when it read them.
     QString m_refusal;
+    // The typed figures the user let the last run take out of the plan, a line a row; empty when none.
+    QString m_typedLeft;
 };
 
 } // namespace Wxn8_ImportWizard

@@ -743,6 +743,7 @@ bool Quickbooks::runImport()
     QString instruction = u"instruction"_s;
     bool succeeded = true;
     WXN8_AcctgTables::StartMoved moved;
+    QString typedFigures; // those the user let the run take out of the plan
     if (!nothingChosen) {
         qb.setBalancesImport(balancesFlags());
         // Read before the run, which closes the session the month comes from.
@@ -751,21 +752,32 @@ bool Quickbooks::runImport()
         const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
         WXN8_AcctgTables::PlanStart start = from;
         start.month = month;
-        moved = AccountingSteps::moveWithStart(m_plan, start);
-        // What the user typed never leaves the plan with an import: the run stops before it reads the books.
-        const bool typedLeft = !moved.typedLeft.isEmpty();
-        if (typedLeft) {
-            reason = AccountingSteps::typedFiguresLeft(moved, from);
+        WXN8_AcctgTables::PlanTables& tables = AccountingSteps::tablesOf(qb.planTables());
+        moved = AccountingSteps::moveWithStart(m_plan, tables, start);
+        // What the user typed leaves the plan with an import only when the user says so; else the run stops before
+        // it reads the books.
+        bool typedKept = false;
+        if (!moved.typedLeft.isEmpty()) {
+            typedFigures = AccountingSteps::typedFiguresLeft(moved, from);
+            typedKept = !Wxn8_Port::PortLibrary::AskYesNo(
+                replaceMonthFields(text(u"import-typed-figures"_s, u"question"_s)
+                                       .replace(u"#QBStartYear#"_s, QString::number(start.year)))
+                    .arg(typedFigures));
+        }
+        QMap<QString, QString> unwritten;
+        if (typedKept) {
+            reason = typedFigures;
             succeeded = false;
         } else {
             if (!moved.before.isEmpty())
                 AccountingSteps::tablesChanged(m_plan);
+            unwritten = AccountingSteps::rowsFromBooks(tables);
             succeeded = qb.Go();
         }
         if (!succeeded)
-            AccountingSteps::putBack(m_plan, moved.before);
-        const bool pastYears = !typedLeft && qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
-        if (typedLeft) {
+            AccountingSteps::putBack(m_plan, tables, moved.before);
+        const bool pastYears = !typedKept && qb.ErrorNumber() == QBDataExchange::kNoPastFigures;
+        if (typedKept) {
             page = u"import-typed-figures"_s;
         } else if (!succeeded && (qb.ErrorNumber() == QBDataExchange::kNoFigures || pastYears)) {
             // Each path says where its years come from, and how to choose others.
@@ -784,6 +796,7 @@ bool Quickbooks::runImport()
             // The plan takes the company's first month, and knows it holds its figures, only after a run that
             // wrote them.
             writePlanSettings(month);
+            AccountingSteps::recordImported(m_plan, tables, unwritten);
             page = u"import-complete"_s;
         }
     }
@@ -792,7 +805,9 @@ bool Quickbooks::runImport()
         text(page, instruction).replace(u"#QBStartYear#"_s, QString::number(AccountingSteps::startingYear(m_plan))));
     if (succeeded)
         caption += AccountingSteps::importNotes(
-            moved, qb.UnreadAmounts(), qb.PastYearsLeft(), [&](const QString& id) { return text(page, id); });
+            moved, typedFigures, qb.UnreadAmounts(), qb.PastYearsLeft(), [&](const QString& id) {
+                return text(page, id);
+            });
     if (!succeeded) {
         caption = caption.arg(reason);
         // The holder shows the plan's tables as the failed run left them: unchanged.

@@ -118,7 +118,12 @@ common::ResourcesGlobal& SettingSteps::resourcesGlobal()
 
 void SettingSteps::refreshResourceContext()
 {
-    const auto templ = document().Template();
+    refreshResourceContext(document());
+}
+
+void SettingSteps::refreshResourceContext(WXN8_Document::Document& document)
+{
+    const auto templ = document.Template();
     if (!templ)
         com::raise(com::ComError::ObjectVariableNotSet);
     resourcesGlobal().setLocaleID(templ->Locale());

@@ -61,6 +61,8 @@ public:
     static common::ResourcesGlobal& resourcesGlobal();
     /** Points the lookup at the locale and folder of the document's template. */
     static void refreshResourceContext();
+    /** The same for `document`, the wizard open or not. */
+    static void refreshResourceContext(WXN8_Document::Document& document);
     /** A freshly loaded view of the resource file. */
     static std::shared_ptr<common::Resources> freshResources();
     /** The item `id` of a freshly loaded file, rooted at its element (a null root when missing). */

@@ -3,13 +3,21 @@
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/StartDatePage.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 
 #include "WXN8_AcctgTables/StartMove.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/html/SyncWait.h"
+
+#include <QtWidgets/QApplication>
 
 #include <optional>
 
@@ -64,9 +72,11 @@ QString filledMonths(const WXN8_AcctgTables::PlanStart& from, const WXN8_AcctgTa
         .replace(QStringLiteral("#Month#"), source);
 }
 
+/** What moving the start told: in the wizard, with the way back its No gives. */
 QString told(const WXN8_AcctgTables::StartMoved& moved,
              const WXN8_AcctgTables::PlanStart& from,
-             const WXN8_AcctgTables::PlanStart& start)
+             const WXN8_AcctgTables::PlanStart& start,
+             bool inWizard = true)
 {
     if (moved.rowsLeft.isEmpty() && moved.pastYearsLeft.isEmpty() && !moved.filled)
         return QString();
@@ -83,7 +93,9 @@ QString told(const WXN8_AcctgTables::StartMoved& moved,
                     .replace(QStringLiteral("#Year#"), QString::number(start.year));
     if (moved.filled)
         text += QStringLiteral("\n\n") + filledMonths(from, start);
-    return text + QStringLiteral("\n\n") + texts->ItemValue(QStringLiteral("figures-put-back"));
+    if (inWizard)
+        text += QStringLiteral("\n\n") + texts->ItemValue(QStringLiteral("figures-put-back"));
+    return text;
 }
 
 } // namespace
@@ -128,6 +140,28 @@ void putBack()
 void release()
 {
     kept() = {};
+}
+
+void followOutside(WXN8_Document::Document& document, int month, int year)
+{
+    auto* workbook = document.Workbook();
+    const auto* plan = document.Plandata();
+    if (!workbook || !plan || !plan->Data())
+        return;
+    const WXN8_AcctgTables::PlanStart from{month, year};
+    const WXN8_AcctgTables::StartMoved moved = workbook->FollowStart(from);
+    const auto settings = plan->Data()->PlanSettings();
+    const WXN8_AcctgTables::PlanStart now{com::CInt(settings->Item(QStringLiteral("StartingMonth"))->Value()),
+                                          com::CInt(settings->Item(QStringLiteral("StartingYear"))->Value())};
+    SettingSteps::refreshResourceContext(document);
+    const QString said = told(moved, from, now, false);
+    if (said.isEmpty())
+        return;
+    const QString title = SettingSteps::pageItem(QStringLiteral("main"))->ItemValue(QStringLiteral("title"));
+    // The answer came in a page's event: the box waits until that event is over.
+    platform::html::SyncWait::afterEvent(workbook, [title, said] {
+        SetupHooks::ask(QApplication::activeWindow(), title, said, SetupHooks::Buttons::Ok);
+    });
 }
 
 } // namespace Wxn8_SettingRZK::StartFigures

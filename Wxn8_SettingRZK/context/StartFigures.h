@@ -2,6 +2,10 @@
 
 #include <QtCore/QString>
 
+namespace WXN8_Document {
+class Document;
+}
+
 namespace Wxn8_SettingRZK {
 
 /**
@@ -23,6 +27,12 @@ QString follow();
 void putBack();
 /** The wizard has closed. */
 void release();
+/**
+ * The plan's start was answered outside the wizard (on the workspace's set-up page of `document`'s plan), moved from
+ * `month` of `year`: the figures of the tables follow it as in the wizard, and what left or came in is said in the
+ * wizard's words, once the event under way is over. The way back through the wizard's No is not offered there.
+ */
+void followOutside(WXN8_Document::Document& document, int month, int year);
 
 } // namespace StartFigures
 

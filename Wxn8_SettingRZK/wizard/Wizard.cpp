@@ -1,5 +1,6 @@
 #include "Wxn8_SettingRZK/wizard/Wizard.h"
 
+#include "Wxn8_SettingRZK/context/StartFigures.h"
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 
@@ -43,6 +44,14 @@ void Wizard::Init(QObject* Document, const QVariant& Args)
     }
     QApplication::restoreOverrideCursor();
     SetupHooks::runModal(*form);
+}
+
+void Wizard::FollowStart(QObject* Document, qint32 Month, qint32 Year)
+{
+    auto* document = qobject_cast<WXN8_Document::Document*>(Document);
+    if (!document)
+        com::raise(com::ComError::TypeMismatch);
+    StartFigures::followOutside(*document, Month, Year);
 }
 
 } // namespace Wxn8_SettingRZK

@@ -18,6 +18,11 @@ public:
 
     /** Start flag 2 opens the wizard at its summary, which is then its last page. */
     Q_INVOKABLE void Init(QObject* Document, const QVariant& Args = QVariant());
+    /**
+     * The plan's start was answered outside the wizard, on the workspace's set-up page, moved from `Month` of `Year`:
+     * the tables' figures follow it, and what left or came in is said as the wizard says it.
+     */
+    Q_INVOKABLE void FollowStart(QObject* Document, qint32 Month, qint32 Year);
 };
 
 } // namespace Wxn8_SettingRZK

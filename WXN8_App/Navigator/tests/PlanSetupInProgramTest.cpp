@@ -22,11 +22,13 @@
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
+#include "platform/html/SyncWait.h"
 #include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
@@ -152,7 +154,19 @@ protected:
         ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+        // Plan Setup's boxes: what they tell, and whether one came while a wait held the program's input back.
+        Wxn8_SettingRZK::SetupHooks::setQuestion(
+            [this](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+                if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok) {
+                    told << text;
+                    toldInWait = toldInWait || platform::html::SyncWait::isWaiting();
+                }
+                return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel
+                           ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                           : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+            });
     }
+    void TearDown() override { Wxn8_SettingRZK::SetupHooks::setQuestion({}); }
 
     /** Shows a set-up page and waits until its field is there. */
     static WXN8_HTMLViewer::HTMLViewerBasic*
@@ -199,6 +213,8 @@ protected:
 
     shelltest::ShellMachine machine;
     QString plan;
+    QStringList told;
+    bool toldInWait = false;
 };
 
 // What each set-up page says an answer changes in the tables is what changes: the answers reach the workbook's
@@ -320,9 +336,32 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
 
 // The start answered on the workspace's set-up page, a month later: the bakery's typed months follow, each under its
 // own month, the first month's figures are no longer in the plan's first year, and the new last month takes the
-// inputs of the month before it.
-TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithTheirMonths)
+// inputs of the month before it. Once the page's event is over, a box says so, as Plan Setup's does for the same move
+// (without Plan Setup's way back through its No).
+TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithTheirMonthsAndSaysSo)
 {
+    // Plan Setup first, on a copy of the same plan.
+    const QString copy = machine.path("work") + u"/copy.sbp"_s;
+    ASSERT_TRUE(QFile::copy(plan, copy));
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(copy));
+    {
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(copy));
+        const int month = setting(program, u"StartingMonth"_s).toInt();
+        programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+            auto* body = form.body();
+            body->Navigate(u"stepSetStartdate1"_s);
+            auto* months = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartMonth"_s);
+            ASSERT_NE(months, nullptr);
+            months->setCurrentIndex(month);
+            body->wizard()->Nav_Next();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+            form.close();
+        });
+    }
+    ASSERT_EQ(told.size(), 1);
+    const QString planSetup = told.takeFirst();
+
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);
@@ -343,10 +382,18 @@ TEST_F(SetUpPagesInProgram, TheStartAnsweredOnItsPageTakesTheFiguresAlongWithThe
     chooseNext(html, u"StartingMonth"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return com::CDbl(named(program, u"PS_StartingMonth"_s)) == month + 1; }, 30000));
     EXPECT_EQ(units(), before.mid(1) + QList<double>{before.last()});
+    ASSERT_TRUE(testsupport::loopUntil([&] { return !told.isEmpty(); }));
     const QString file = machine.path("work") + u"/moved-start.sbp"_s;
     ASSERT_TRUE(program.app->SavePlan(file, true));
     EXPECT_TRUE(shelltest::balances(file.chopped(4) + u".xlsx"_s))
         << shelltest::imbalances(file.chopped(4) + u".xlsx"_s).join(u'\n').toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join(u"\n---\n").toStdString();
+    EXPECT_FALSE(toldInWait);
+    EXPECT_TRUE(told.first().contains(u"came into your plan's first year and took the figures of"_s))
+        << told.first().toStdString();
+    EXPECT_TRUE(planSetup.startsWith(told.first() + u"\n\n"_s)) << planSetup.toStdString() << "\n---\n"
+                                                                << told.first().toStdString();
+    EXPECT_FALSE(planSetup.mid(told.first().size() + 2).contains(u"\n\n"_s)) << "only Plan Setup's way back more";
 }
 
 struct SampleCase

@@ -18,6 +18,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WordProcessorPlanSample.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
@@ -71,10 +72,15 @@ protected:
         SamplePlanInProgram::SetUp();
         Wxn8_Port::PortLibrary::setMessageHook(
             [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        Wxn8_Port::PortLibrary::setYesNoHook([this](const QString& prompt, const QString&) {
+            questions << prompt;
+            return answerYes;
+        });
     }
     void TearDown() override
     {
         SamplePlanInProgram::TearDown();
+        Wxn8_Port::PortLibrary::setYesNoHook({});
         Wxn8_Port::PortLibrary::setMessageHook({});
     }
     // The import replaces and adds to figures the plan already holds.
@@ -262,9 +268,20 @@ protected:
         return path;
     }
     qint32 startingMonth() { return plan().Data()->PlanSettings()->Item(u"StartingMonth"_s)->Value().toInt(); }
+    /** The company file `path` as one of the edition `edition` ("US", or "UK", whose imports write the amounts). */
+    static QString inEdition(const QString& path, const QString& edition)
+    {
+        platform::xml::XmlDocument company;
+        EXPECT_TRUE(company.load(path));
+        company.documentElement().setAttribute(u"edition"_s, edition);
+        EXPECT_TRUE(company.save(path));
+        return path;
+    }
 
     QStringList pages;
     QStringList boxes;
+    QStringList questions; // the wizard's questions, answered `answerYes`
+    bool answerYes = false;
     QString outcome;
     QString fiscalNote;
     QStringList pastOffered;      // the choices of the past results' page
@@ -702,12 +719,26 @@ TEST_F(AccountingImport, ACompanyFileThatNamesNoFiscalYearIsReadFromThePlansFirs
     EXPECT_EQ(startingMonth(), month) << "the plan keeps its first month";
 }
 
-TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAndTheSavedWorkbookAtOnce)
+// Company files of an edition whose imports write growth formulas, or of one whose imports write the amounts.
+class AccountingImportOfEdition : public AccountingImport, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    QString companyEdition() const { return QString::fromLatin1(GetParam()); }
+    QString aprilCompany(const QTemporaryDir& dir)
+    {
+        return inEdition(changedCompany(dir,
+                                        [](platform::xml::XmlNode& record) {
+                                            record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"April"_s);
+                                        }),
+                         companyEdition());
+    }
+    QString otherCompany(const QTemporaryDir& dir) { return inEdition(renamedCompany(dir), companyEdition()); }
+};
+
+TEST_P(AccountingImportOfEdition, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAndTheSavedWorkbookAtOnce)
 {
     QTemporaryDir dir;
-    const QString company = changedCompany(dir, [](platform::xml::XmlNode& record) {
-        record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"April"_s);
-    });
+    const QString company = aprilCompany(dir);
     WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
     const int year = plan().Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt();
     ASSERT_EQ(startingMonth(), 1);
@@ -719,8 +750,11 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAnd
         return savedRows(saved, u"db_income_range_cat3"_s).filter(QRegularExpression(u'^' + name + u": "_s));
     };
     // Other books first, whose year starts in January: their rent of April stands under the fourth month.
-    runImportWizard([&](QDialog& window) { walk(window, renamedCompany(dir), true, {u"expense_forecast"_s}, {}); });
+    runImportWizard([&](QDialog& window) { walk(window, otherCompany(dir), true, {u"expense_forecast"_s}, {}); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    const QString written = workbook->BookViewMaster()->TableBlocks(u"20000000000000000000000000000600"_s).xml();
+    EXPECT_EQ(QString(written).remove(u' ').contains(u"*(1+B"_s), companyEdition() == u"US"_s)
+        << "growth formulas, or the amounts";
     const QStringList calendarRent = rentOf(u"Rent B"_s);
     ASSERT_EQ(calendarRent.size(), 1);
     QStringList months = calendarRent.first().section(u": "_s, 1).split(u' ');
@@ -729,6 +763,7 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAnd
     runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, u"april-"_s); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
     EXPECT_TRUE(outcome.contains(u"Your plan now starts in April %1,"_s.arg(year))) << outcome.toStdString();
+    EXPECT_EQ(questions, QStringList()) << "no one typed a figure";
     EXPECT_EQ(startingMonth(), 4);
     // The open workbook heads its months from April, without the plan being opened again.
     EXPECT_EQ(workbook->GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt(), 4);
@@ -751,18 +786,16 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilMovesTheOpenTablesAnd
 }
 
 // Other books first, then a company file whose year starts in April, with figures the owner typed into the rows from
-// the books: January and February would be before the plan then, so the import stops, names them and changes nothing;
-// June stays in the plan's year. With January and February cleared, the import runs and June's figure follows its
-// month.
-TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilKeepsTheFiguresTypedIntoTheRowsFromTheBooks)
+// the books: January and February would be before the plan then, and so would what the books gave for January to
+// March. The import asks about the typed figures alone (June stays in the plan's year): No changes nothing; Yes
+// imports, the last page lists them, and June's figure follows its month.
+TEST_P(AccountingImportOfEdition, ACompanyFileWhoseYearStartsInAprilAsksAboutTheFiguresTypedIntoTheRowsFromTheBooks)
 {
     QTemporaryDir dir;
-    const QString company = changedCompany(dir, [](platform::xml::XmlNode& record) {
-        record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"April"_s);
-    });
+    const QString company = aprilCompany(dir);
     WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
     const int year = plan().Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt();
-    runImportWizard([&](QDialog& window) { walk(window, renamedCompany(dir), true, {u"expense_forecast"_s}, {}); });
+    runImportWizard([&](QDialog& window) { walk(window, otherCompany(dir), true, {u"expense_forecast"_s}, {}); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
     const QString expenses = u"db_income_range_cat3"_s;
     const auto rowOf = [&](const QString& name) {
@@ -784,25 +817,78 @@ TEST_F(AccountingImport, ACompanyFileWhoseYearStartsInAprilKeepsTheFiguresTypedI
     workbook->BookViewMaster()->Recalc();
     const QString before = tables();
     fiscalYear = u"April %1"_s.arg(year - 1);
+    const QStringList typed = {u"Other: January %1 (4,444)"_s.arg(year), u"Rent B: February %1 (7,777)"_s.arg(year)};
     runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, u"typed-"_s); });
+    ASSERT_EQ(questions.size(), 1) << questions.join(u"\n---\n").toStdString();
+    for (const QString& line : QStringList{u"Your plan would start in April %1"_s.arg(year)} + typed)
+        EXPECT_TRUE(questions.first().contains(line)) << line.toStdString() << "\n" << questions.first().toStdString();
+    EXPECT_FALSE(questions.first().contains(u"6,666"_s)) << "June stays in the plan's year";
+    EXPECT_FALSE(questions.first().contains(u"Rent B: January"_s)) << "what the books gave is no typed figure";
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-typed-figures"_s) << pages.join(u' ').toStdString();
-    for (const QString& line : {u"Your plan would start in April %1"_s.arg(year),
-                                u"Other: January %1 (4,444)"_s.arg(year),
-                                u"Rent B: February %1 (7,777)"_s.arg(year)})
+    for (const QString& line : typed)
         EXPECT_TRUE(outcome.contains(line)) << line.toStdString() << "\n" << outcome.toStdString();
-    EXPECT_FALSE(outcome.contains(u"6,666"_s)) << "June stays in the plan's year";
     EXPECT_EQ(startingMonth(), 1);
     EXPECT_EQ(tables(), before);
-    // January and February cleared, June follows its month.
-    ASSERT_TRUE(workbook->SetRangeValues(0, expenses, other, 3));
-    ASSERT_TRUE(workbook->SetRangeValues(0, expenses, rent, 4));
-    ASSERT_TRUE(app->SavePlan(file, true));
+    // Yes: the company's figures come in, and June's figure follows its month.
+    answerYes = true;
     runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, {}); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+    EXPECT_EQ(questions.size(), 2);
+    for (const QString& line : typed)
+        EXPECT_TRUE(outcome.contains(line)) << line.toStdString() << "\n" << outcome.toStdString();
     EXPECT_EQ(startingMonth(), 4);
     ASSERT_TRUE(app->SavePlan(file, true));
     EXPECT_EQ(savedRows(file.chopped(4) + u".xlsx"_s, expenses).filter(QRegularExpression(u"^Other: "_s)),
               QStringList(u"Other: 0 0 6666 0 0 0 0 0 0 0 0 0"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, AccountingImportOfEdition, ::testing::Values("US", "UK"), [](const auto& info) {
+    return std::string(info.param);
+});
+
+// The bakery sample as a plan file and as the word-processor document File, Export writes of it: the company's pay
+// comes into both alike, and each saved plan opens again with the figures. (The document holds no table of the
+// bookkeeping's expenses, which the plan file gains with the company: its expenses are not offered there.)
+TEST_F(AccountingImport, APlanKeptInADocumentTakesTheCompanysFiguresAsThePlanFileDoesAndKeepsThemWhenSaved)
+{
+    const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    ASSERT_FALSE(document.isEmpty());
+    // The rows the import writes and the totals of the statements, as the open workbook shows them.
+    const auto figures = [&] {
+        WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+        QString text;
+        for (const QString& range : {u"db_personnel_medium"_s, u"db_personnel_pay"_s}) {
+            for (int row = 1; row <= 8; ++row) {
+                for (int column = 1; column <= 15; ++column)
+                    text += workbook->GetRangeValues(range, row, column).toString() + u'|';
+                text += u'\n';
+            }
+        }
+        for (const QString& months : {u"Sales"_s, u"NetProfit"_s, u"CashBalance"_s}) {
+            for (int month = 1; month <= 12; ++month)
+                text += workbook->GetRangeValues(months, 1, month).toString() + u'|';
+            text += u'\n';
+        }
+        return text;
+    };
+    const auto importedInto = [&](const QString& file) {
+        reopen(file);
+        runImportWizard(
+            [&](QDialog& window) { walk(window, kCompany, true, {u"personnel_expense_forecast"_s}, QString()); });
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
+        const QString imported = figures();
+        EXPECT_TRUE(app->SavePlan(QString(), true));
+        reopen(file);
+        return std::pair{imported, figures()};
+    };
+    const auto [fileImported, fileReopened] = importedInto(sample);
+    ASSERT_TRUE(fileImported.contains(u"Ana Ferreira|"_s)) << fileImported.toStdString();
+    EXPECT_EQ(fileReopened, fileImported);
+    const auto [wordImported, wordReopened] = importedInto(document);
+    EXPECT_EQ(wordImported, fileImported);
+    EXPECT_EQ(wordReopened, fileImported);
 }
 
 TEST_F(AccountingImport, ACompanyFileWhoseProgramLacksTheRequestVersionIsRefusedForWhatItLacks)

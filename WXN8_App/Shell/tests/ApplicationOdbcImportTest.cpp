@@ -15,6 +15,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WordProcessorPlanSample.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
@@ -88,12 +89,23 @@ protected:
         shotPrefix = u"odbc-"_s;
         Wxn8_Port::PortLibrary::setMessageHook(
             [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        Wxn8_Port::PortLibrary::setYesNoHook([this](const QString& prompt, const QString&) {
+            questions << prompt;
+            return answerYes;
+        });
         SamplePlanInProgram::SetUp();
     }
     void TearDown() override
     {
         SamplePlanInProgram::TearDown();
+        Wxn8_Port::PortLibrary::setYesNoHook({});
         Wxn8_Port::PortLibrary::setMessageHook({});
+    }
+    // The program as an edition for a region whose imports write the grown amounts, not growth formulas.
+    void writeAmounts()
+    {
+        app->Template()->setLocale(u"en-gb"_s);
+        app->setTemplate(app->Template());
     }
 
     // The choices of the past figures' page when the wizard goes that way with `option` on `source`.
@@ -224,6 +236,8 @@ protected:
 
     platform::odbc::testing::TestDataSources sources;
     QStringList boxes;
+    QStringList questions; // the wizard's questions, answered `answerYes`
+    bool answerYes = false;
     QString lastCaption;
     QString closeText;            // the caption of the button beside Back on the last page shown
     bool closeOnLastPage = false; // the walk leaves the outcome's page by that button instead of Finish
@@ -339,19 +353,26 @@ protected:
     }
 };
 
-class OdbcStartMoved : public OdbcOnA2025Plan, public ::testing::WithParamInterface<StartMovedCase>
+// Each case where the imports write growth formulas, and where they write the grown amounts.
+class OdbcStartMoved : public OdbcOnA2025Plan, public ::testing::WithParamInterface<std::tuple<StartMovedCase, bool>>
 {
 };
 
 TEST_P(OdbcStartMoved, TheRowsOfTheFirstImportFollowTheirMonthsAndThoseThatLeaveAreNamed)
 {
-    const StartMovedCase& c = GetParam();
+    const auto& [c, amounts] = GetParam();
+    if (amounts)
+        writeAmounts();
     QStringList pages = imported(c.first, c.firstYear);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    const QString written =
+        app->Document()->Workbook()->BookViewMaster()->TableBlocks(u"20000000000000000000000000000400"_s).xml();
+    EXPECT_EQ(QString(written).remove(u' ').contains(u"*(1+B"_s), !amounts) << "growth formulas, or the amounts";
     pages = imported(c.second, c.secondYear);
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), c.month);
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), c.year);
+    EXPECT_EQ(questions, QStringList()) << "no one typed a figure";
     const QString file = machine.path("work") + u"/moved-after.sbp"_s;
     ASSERT_TRUE(app->SavePlan(file, true));
     const QString saved = file.chopped(4) + u".xlsx"_s;
@@ -411,14 +432,30 @@ const StartMovedCase kStartMoves[] = {
          monthsOf("Gamma", {0, 0, 0, 0, 0, 0, 0, 0, 0, 7010, 7020, 7030}),
      4,
      2024},
+    // Then books of the year after: nothing of 2024 is in the plan's year any more.
+    {"TheCalendarYearAfter",
+     kAlderBooks,
+     "January 2024",
+     kBirchBooks,
+     "January 2025",
+     monthsOf("Scones", QList<int>(12, 0)) + monthsOf("Alpha", QList<int>(12, 0)),
+     1,
+     2025},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, OdbcStartMoved, ::testing::ValuesIn(kStartMoves), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         OdbcStartMoved,
+                         ::testing::Combine(::testing::ValuesIn(kStartMoves), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "InAmounts" : "");
+                         });
 
 // The bakery's plan of 2025 from books of that year, switched to amounts, with figures the owner typed into the rows
 // from the books: Other sales January 4,444 and June 6,666, and 7,777 over the imported February of Bread Sales,
-// saved. Books of 2024 would take the typed figures out of the plan's first year: the import stops before it reads
-// them, names the typed figures and changes nothing; cleared, they no longer stop it.
-class OdbcTypedFigures : public OdbcOnA2025Plan
+// saved; the imports write growth formulas, or the grown amounts. Books of 2024 would take the typed figures out of
+// the plan's first year, and the imported ones too: the import asks about the typed ones alone. No changes nothing;
+// Yes imports, and the last page lists them.
+class OdbcTypedFigures : public OdbcOnA2025Plan, public ::testing::WithParamInterface<bool>
 {
 protected:
     bool withBakeryFigures() override { return true; }
@@ -439,8 +476,10 @@ protected:
     }
 };
 
-TEST_F(OdbcTypedFigures, StopAnImportThatWouldTakeThemOutOfThePlansFirstYear)
+TEST_P(OdbcTypedFigures, AreAskedAboutWhenAnImportWouldTakeThemOutOfThePlansFirstYear)
 {
+    if (GetParam())
+        writeAmounts();
     QStringList pages = imported(kBirchBooks, "January 2025");
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
     WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
@@ -455,23 +494,43 @@ TEST_F(OdbcTypedFigures, StopAnImportThatWouldTakeThemOutOfThePlansFirstYear)
     ASSERT_EQ(typed,
               QStringList({u"Other sales: 4444 0 0 0 0 6666 0 0 0 0 0 0"_s,
                            u"Bread Sales: 3010 7777 3030 3040 3050 3060 3070 3080 3090 3100 3110 3120"_s}));
+    const QString figures =
+        u"Other sales: January 2025 (4,444), June 2025 (6,666)\nBread Sales: February 2025 (7,777)"_s;
+    // No: nothing changes, and the last page says why.
     pages = imported(kAlderBooks, "January 2024");
+    ASSERT_EQ(questions.size(), 1) << questions.join(u"\n---\n").toStdString();
+    EXPECT_TRUE(questions.first().contains(u"Your plan would start in January 2024"_s))
+        << questions.first().toStdString();
+    EXPECT_TRUE(questions.first().contains(figures)) << questions.first().toStdString();
+    EXPECT_FALSE(questions.first().contains(u"3,010"_s)) << "what the import wrote is no typed figure";
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << lastCaption.toStdString();
     EXPECT_FALSE(nextEnabled);
-    for (const QString& line : {u"Your plan would start in January 2024"_s,
-                                u"Other sales: January 2025 (4,444), June 2025 (6,666)"_s,
-                                u"Bread Sales: February 2025 (7,777)"_s})
-        EXPECT_TRUE(lastCaption.contains(line)) << line.toStdString() << "\n" << lastCaption.toStdString();
+    EXPECT_TRUE(lastCaption.contains(figures)) << lastCaption.toStdString();
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
-    EXPECT_EQ(salesSaved(u"refused"_s), typed);
-    // Cleared, the figures no longer stop the import.
-    for (const auto& [row, col] : {std::pair{other, 3}, std::pair{other, 8}, std::pair{bread, 4}})
-        ASSERT_TRUE(workbook->SetRangeValues(0, kSales, row, col));
-    ASSERT_TRUE(app->SavePlan(machine.path("work") + u"/cleared.sbp"_s, true));
+    EXPECT_EQ(salesSaved(u"kept"_s), typed);
+    // Yes: the books of 2024 come in, and the last page lists the typed figures that left apart from the rows of the
+    // books.
+    answerYes = true;
+    questions.clear();
     pages = imported(kAlderBooks, "January 2024");
+    EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+    EXPECT_TRUE(lastCaption.contains(figures)) << lastCaption.toStdString();
+    const QString note = dataexchangetest::pageText(u"import-complete"_s, u"months-moved"_s).section(u"#Rows#"_s, 0, 0);
+    ASSERT_FALSE(note.isEmpty());
+    const qsizetype at = lastCaption.indexOf(note);
+    ASSERT_GE(at, 0) << lastCaption.toStdString();
+    const QString named = lastCaption.mid(at + note.size()).section(u'\n', 0, 0);
+    EXPECT_TRUE(named.contains(u"Bread Sales"_s)) << named.toStdString();
+    EXPECT_FALSE(named.contains(u"Other sales"_s)) << "its figures were all typed: " << named.toStdString();
+    EXPECT_EQ(salesSaved(u"gone"_s),
+              QStringList({u"Other sales: 0 0 0 0 0 0 0 0 0 0 0 0"_s, u"Bread Sales: 0 0 0 0 0 0 0 0 0 0 0 0"_s}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Imports, OdbcTypedFigures, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WritingAmounts" : "WritingGrowthFormulas");
+});
 
 // Payroll books that keep no wages: without the table of wages, or without employees too.
 class OdbcBooksWithoutWages : public OdbcImport, public ::testing::WithParamInterface<const char*>
@@ -1050,6 +1109,76 @@ const SalesPromptCase kSalesPrompts[] = {
     {"KeptByUnits", "saleend", false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcSalesOnTheBakery, ::testing::ValuesIn(kSalesPrompts), testsupport::CaseName{});
+
+// The bakery sample as a plan file and as the word-processor document File, Export writes of it: books of 2025, sales
+// switched to amounts and expenses, come into both alike, and each saved plan opens again with the figures.
+class OdbcIntoTheBakeryDocument : public OdbcImportOnTheBakery
+{
+protected:
+    // The plan's first year, the rows the import writes, the products' units it sets to 0 and the totals of the
+    // statements, as the open workbook shows them.
+    QString figures()
+    {
+        QString text = setting(u"StartingYear"_s).toString() + u'\n';
+        for (const QString& range : {kSales, u"db_sales_values_costs"_s, kExpenses, u"db_sales_units"_s})
+            text += blocks(range);
+        for (const QString& months : {u"Sales"_s, u"NetProfit"_s, u"CashBalance"_s}) {
+            for (int month = 1; month <= 12; ++month)
+                text += app->Document()->Workbook()->GetRangeValues(months, 1, month).toString() + u'|';
+            text += u'\n';
+        }
+        return text;
+    }
+    // The books imported into the plan `file`, opened afresh: the figures right after, and once saved and opened
+    // again.
+    std::pair<QString, QString> importedInto(const QString& file)
+    {
+        reopen(file);
+        const QStringList pages = walk(kPayroll, kBirch, forecast(u"January 2025"_s));
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+        const QString imported = figures();
+        EXPECT_TRUE(app->SavePlan(QString(), true));
+        reopen(file);
+        return {imported, figures()};
+    }
+};
+
+TEST_F(OdbcIntoTheBakeryDocument, TakesTheBooksAsThePlanFileDoesAndKeepsThemWhenSaved)
+{
+    sources.addSqlite(kBirch, kFixtures + u"books-b.sql"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(document.isEmpty());
+    const auto [fileImported, fileReopened] = importedInto(machine.path("work") + u"/bakery.sbp"_s);
+    ASSERT_TRUE(fileImported.contains(u"Bread Sales|0|3010|3020|"_s)) << fileImported.toStdString();
+    EXPECT_EQ(fileReopened, fileImported);
+    const auto [wordImported, wordReopened] = importedInto(document);
+    EXPECT_EQ(wordImported, fileImported);
+    EXPECT_EQ(wordReopened, fileImported);
+}
+
+// What the plan keeps of its imports stays in the document: imports that write the amounts, a forecast of 2024 and,
+// the document saved and opened again, one of 2025, which takes the first one's figures out of the plan's year and
+// asks nothing, for no one typed them; then past figures twice, the second of the same year as the first.
+TEST_F(OdbcIntoTheBakeryDocument, KeepsWhatItsImportsDidWhenSavedAndOpenedAgain)
+{
+    sources.addSqlite(kBirch, kFixtures + u"books-b.sql"_s);
+    sources.addSqlite(kAlder, kFixtures + u"books-a.sql"_s);
+    const QString document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+    ASSERT_FALSE(document.isEmpty());
+    const auto run = [&](const QString& books, const std::function<void(const QString&, QWidget*)>& answer) {
+        reopen(document);
+        writeAmounts();
+        const QStringList pages = walk(kPayroll, books, answer);
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+        EXPECT_TRUE(app->SavePlan(QString(), true));
+        return setting(u"StartingYear"_s).toInt();
+    };
+    EXPECT_EQ(run(kAlder, forecast(u"January 2024"_s)), 2024);
+    EXPECT_EQ(run(kBirch, forecast(u"January 2025"_s)), 2025);
+    EXPECT_EQ(questions, QStringList());
+    EXPECT_EQ(run(kAlder, pastOf({u"expense"_s})), 2024);
+    EXPECT_EQ(run(kAlder, pastOf({u"expense"_s})), 2024) << "the same year's past figures again";
+}
 
 TEST_F(OdbcImport, PastPerformanceIsOfferedOnlyByTheLedgerAndOnlyWhenThePlanShowsItsTable)
 {

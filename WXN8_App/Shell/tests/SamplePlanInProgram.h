@@ -129,6 +129,16 @@ protected:
     }
 
     WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
+    /** A fresh program on the edition, with the plan `file` open, as after the program ended and started again. */
+    void reopen(const QString& file)
+    {
+        app.reset();
+        app = std::make_unique<WXN8_App::Application>();
+        app->Init(QStringLiteral("SBP"));
+        app->ShowDesktop();
+        ASSERT_TRUE(
+            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+    }
     QString itemXml(const QString& id)
     {
         const auto item = plan().Data()->Item(id, WXN8_PlanData::nodePlansetting);
