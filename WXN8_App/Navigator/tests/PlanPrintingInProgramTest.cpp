@@ -409,6 +409,84 @@ TEST_F(PlanPrintedInTheProgram, ATableFittedToAPageIsPreviewedOnThePlansPaper)
     EXPECT_EQ(pages, QList<int>{1}) << "fitted to one page";
 }
 
+// Options read for the first time are stored with their defaults, which is no change: a plan whose option windows
+// were opened and closed, or that was printed from a print dialog whose options were looked at, closes asking nothing.
+struct UnchangedCase
+{
+    const char* name;
+    const char* command; // a Tools, Options command; none: File, Print with its Options... then Print
+    bool ok;             // the options window closed with OK, else with Cancel
+    bool headers;        // its headers and footers opened from it first
+};
+
+const UnchangedCase kUnchangedCases[] = {
+    {"PrintingOptionsCancelled", "Options_Print", false, false},
+    {"PrintingOptionsClosedWithOk", "Options_Print", true, false},
+    {"HeadersAndFootersLookedAt", "Options_Print", false, true},
+    {"TextOptionsCancelled", "Options_Topics", false, false},
+    {"TableOptionsCancelled", "Options_Tables", false, false},
+    {"PrintedAfterLookingAtThePrintDialogsOptions", "", true, false},
+};
+
+class PlanLeftUnchanged : public PlanPrintedInTheProgram, public testing::WithParamInterface<UnchangedCase>
+{
+};
+
+TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
+{
+    const UnchangedCase& c = GetParam();
+    printtest::PdfPrinters printers;
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
+    const QString garden = machine.copySample(u"GreenLaneGardenServices"_s);
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(garden));
+    ASSERT_FALSE(program.app->Document()->IsDirty());
+
+    struct Prompts : programtest::QuietPrompts
+    {
+        std::function<void(const QString&, QDialog&)> use;
+        void ShowDialog(const QString& id, QDialog& dialog) override
+        {
+            asked << id;
+            use(id, dialog);
+        }
+    } prompts;
+    prompts.use = [&](const QString& id, QDialog& dialog) {
+        if (auto* print = qobject_cast<frmPrintPlanDialog*>(&dialog)) {
+            print->button(frmPrintPlanDialog::Options)->click();
+            print->button(frmPrintPlanDialog::Print)->click();
+            return;
+        }
+        auto* options = qobject_cast<WXN8_App::Options::OptionDialog*>(&dialog);
+        if (!options)
+            return; // the headers and footers, closed
+        if (c.headers)
+            options->page()->findChild<QPushButton*>(u"Command1"_s)->click();
+        (c.ok ? options->okButton() : options->cancelButton())->click();
+        Q_UNUSED(id);
+    };
+    WXN8_App::ShellPrompts::install(&prompts);
+    const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&program.prompts); });
+    if (*c.command) {
+        auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+        ASSERT_NE(bar, nullptr);
+        bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Tools"_s));
+        bar->OnCommand(&bar->menuStrip().item(QString::fromLatin1(c.command)), true);
+    } else {
+        program.app->Helper()->PrintPlan();
+        EXPECT_EQ(printers.jobs.size(), 1u);
+    }
+    EXPECT_GE(prompts.asked.size(), 1) << "a window was shown";
+    EXPECT_EQ(prompts.asked.contains(u"frmHeader"_s), c.headers) << prompts.asked.join(u' ').toStdString();
+
+    EXPECT_FALSE(program.app->Document()->IsDirty());
+    EXPECT_TRUE(program.app->CanClose());
+    EXPECT_FALSE(prompts.asked.contains(u"prompt_savechanges"_s)) << prompts.asked.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlanLeftUnchanged, testing::ValuesIn(kUnchangedCases), testsupport::CaseName{});
+
 // The cash pilot prints its chart and its table on the plan's paper.
 TEST_F(PlanPrintedInTheProgram, TheCashPilotPrintsOnThePlansPaper)
 {
