@@ -1,11 +1,11 @@
 // The print preview of the whole plan in the running program, closed by the user while its document is built or
-// once it is: the program's log tells of no step skipped over an error.
+// once it is: the program's log tells of no step skipped over an error; and the window it covers.
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
-#include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "WXN8_App/Publish/PublishInstall.h"
+#include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
 #include "WXN8_Publish/windows/frmPrintExport.h"
