@@ -48,10 +48,13 @@ QVariant OptionPage::ReadOption(const QString& key, const QVariant& defaultValue
     } catch (const std::exception&) {
     }
     if (!setting) {
+        // A setting first read is stored with its default; that alone is no change the user must save.
+        const bool wasDirty = m_data->IsDirty();
         try {
             setting = m_data->OtherSettings()->Add(m_group, key, defaultValue);
         } catch (const std::exception&) {
         }
+        m_data->setIsDirty(wasDirty);
     }
     return setting ? setting->Value() : QVariant();
 }

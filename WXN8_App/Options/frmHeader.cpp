@@ -86,10 +86,13 @@ QVariant readOption(WXN8_PlanData::IData& data, const QString& key, const QVaria
     } catch (const std::exception&) {
     }
     if (!setting) {
+        // A setting first read is stored with its default; that alone is no change the user must save.
+        const bool wasDirty = data.IsDirty();
         try {
             setting = data.OtherSettings()->Add(WXN8_PlanData::prefPrinting, key, defaultValue);
         } catch (const std::exception&) {
         }
+        data.setIsDirty(wasDirty);
     }
     return setting ? setting->Value() : QVariant();
 }

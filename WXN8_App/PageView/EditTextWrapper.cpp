@@ -475,8 +475,12 @@ QVariant EditTextWrapper::GetTopicSetting(const QString& key, const QVariant& de
         return QVariant();
     std::shared_ptr<WXN8_PlanData::ValueItem> setting;
     ignoringErrors([&] { setting = m_store->OtherSettings()->Item(WXN8_PlanData::prefTopics, key); });
-    if (!setting)
+    if (!setting) {
+        // A setting first read is stored with its default; that alone is no change the user must save.
+        const bool wasDirty = m_store->IsDirty();
         ignoringErrors([&] { setting = m_store->OtherSettings()->Add(WXN8_PlanData::prefTopics, key, defaultValue); });
+        m_store->setIsDirty(wasDirty);
+    }
     return setting ? setting->Value() : QVariant();
 }
 

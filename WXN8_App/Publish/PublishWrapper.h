@@ -264,6 +264,8 @@ private:
     void failed(const QString& what, const QString& reason);
     /** The cause of a failed write of `file` as the user is told it. */
     QString writeFailure(const QString& file, const QString& reason) const;
+    /** Tells the user once that `file` could not be written, and why. */
+    void tellWriteFailure(const QString& file, const QString& reason);
     /** A target whose export is not part of the program yet: logged and shown once. */
     void unavailable(const QString& what);
     /** Tells the user once per job that the plan's tables and charts come from the starting workbook, its own
@@ -282,8 +284,9 @@ private:
     QString publishXML(qint32 SerializeOptions, const QVariant& ItemsToPrint, bool noTopicContent);
     void onSerializePublishChart(const QVariant& ID, QString& DataString);
     void onSerializePublishTable(const QVariant& ID, QVariant& ArrayDataString);
-    /** Writes a file whole through a temporary one: the target is replaced only once the text is written. */
-    static bool writeWhole(const QString& path, const QByteArray& bytes);
+    /** Writes a file whole through a temporary one: the target is replaced only once the text is written; `error`
+     *  says why it was not. */
+    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
     /** A print engine from the job's factory. */
     static std::shared_ptr<WXN8_Publish::IPrintExport> makePrintExport();
 

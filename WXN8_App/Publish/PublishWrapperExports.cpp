@@ -62,13 +62,28 @@ QString fontHead(const QString& fontName, bool bold)
 
 } // namespace
 
-bool PublishWrapper::writeWhole(const QString& path, const QByteArray& bytes)
+bool PublishWrapper::writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     platform::files::CheckedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
     file.write(bytes);
-    return file.commitWhole();
+    if (file.commitWhole())
+        return true;
+    if (error)
+        *error = file.failure();
+    return false;
+}
+
+void PublishWrapper::tellWriteFailure(const QString& file, const QString& reason)
+{
+    qCWarning(lcPublishJob).noquote() << "Export:" << file << reason;
+    ShellPrompts::current().Message(u"publish_conversion"_s,
+                                    text(u"conversionerror"_s).replace(u"#description#"_s, writeFailure(file, reason)),
+                                    ShellPrompts::Icon::Critical);
 }
 
 void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString& exportFile)
@@ -90,24 +105,21 @@ void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString&
     }
     if (!found || exportFile.isEmpty())
         return;
+    QString failure;
     skipping([&] {
         if (found->NodeType() == nodeChart) {
             WXN8_Workbook::Chart& view = need(ChartControl());
             view.CreatePublishChart(found->ID(), exportFile, QString(), true);
-            // A picture that could not be written is told as every export's failure is; the file is as it was.
-            if (!view.PublishError().isEmpty()) {
-                qCWarning(lcPublishJob).noquote() << "Chart picture export:" << view.PublishError();
-                ShellPrompts::current().Message(
-                    u"publish_conversion"_s,
-                    text(u"conversionerror"_s)
-                        .replace(u"#description#"_s, writeFailure(exportFile, view.PublishError())),
-                    ShellPrompts::Icon::Critical);
-            }
+            failure = view.PublishError();
         } else {
             auto* chart = qobject_cast<TreechartItem*>(need(m_data).Item(found->ID(), nodePlansetting).get());
             treeChart().CreatePublishChart(need(chart).Value(), exportFile);
+            failure = treeChart().PublishError();
         }
     });
+    // A picture that could not be written is told as every export's failure is; the file is as it was.
+    if (!failure.isEmpty())
+        tellWriteFailure(exportFile, failure);
 }
 
 void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
@@ -128,13 +140,8 @@ void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
             failure = com::CStr(m_master->Execute(
                 u"xlsexport"_s, shown ? QVariantList{exportFile, *shown} : QVariantList{exportFile}));
     });
-    if (failure.isEmpty())
-        return;
-    qCWarning(lcPublishJob).noquote() << "Workbook export:" << failure;
-    ShellPrompts::current().Message(
-        u"publish_conversion"_s,
-        text(u"conversionerror"_s).replace(u"#description#"_s, writeFailure(exportFile, failure)),
-        ShellPrompts::Icon::Critical);
+    if (!failure.isEmpty())
+        tellWriteFailure(exportFile, failure);
 }
 
 void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& exportFile)
@@ -148,6 +155,19 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
     QString body;
     OutlineNodeItem* node = ItemSet::node(item);
     const QString folder = folderOf(exportFile);
+    // The first file of the page that could not be written and why; the pictures this export added.
+    QString failedFile;
+    QString failure;
+    QStringList added;
+    const auto note = [&](const QString& file, bool existed, const QString& error) {
+        if (!error.isEmpty() && failure.isEmpty()) {
+            failedFile = file;
+            failure = error;
+        } else if (error.isEmpty() && !existed && QFileInfo::exists(file)) {
+            added << file;
+        }
+    };
+    QString pictureFolder;
     if (node) {
         skipping([&] { ApplyPrintSettings(); });
         QString fontName = u"Arial"_s;
@@ -155,8 +175,7 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
         const QString fontOpen = u"<font face=\""_s + platform::xml::escapeAttribute(fontName) + u"\">"_s;
         const QString id = node->ID();
         // Pictures go in a folder beside the page named after it, created when one is written.
-        const QString pictureFolder =
-            platform::publishxml::PublishXML::pictureFolderOf(exportFile.mid(folder.size()));
+        pictureFolder = platform::publishxml::PublishXML::pictureFolderOf(exportFile.mid(folder.size()));
         const QString picturePath = folder + pictureFolder + u'/';
         const auto pictureFile = [&](const QString& name) {
             QDir().mkpath(picturePath);
@@ -215,16 +234,21 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
             case nodeAppendix:
                 body = AppendixHTML();
                 break;
-            case nodeChart:
-                body =
-                    pictureBody(need(ChartControl())
-                                    .CreatePublishChart(id, pictureFile(PlanPictureFolder::checkedFileName(id, u"jpg"_s))));
+            case nodeChart: {
+                WXN8_Workbook::Chart& view = need(ChartControl());
+                const QString file = pictureFile(PlanPictureFolder::checkedFileName(id, u"jpg"_s));
+                const bool existed = QFileInfo::exists(file);
+                body = pictureBody(view.CreatePublishChart(id, file));
+                note(file, existed, view.PublishError());
                 break;
+            }
             case nodeOrgChart:
             case nodeStrategyPyramid: {
                 auto* chart = qobject_cast<TreechartItem*>(need(m_data).Item(id, nodePlansetting).get());
-                body = pictureBody(treeChart().CreatePublishChart(
-                    need(chart).Value(), pictureFile(PlanPictureFolder::checkedFileName(id, u"jpg"_s))));
+                const QString file = pictureFile(PlanPictureFolder::checkedFileName(id, u"jpg"_s));
+                const bool existed = QFileInfo::exists(file);
+                body = pictureBody(treeChart().CreatePublishChart(need(chart).Value(), file));
+                note(file, existed, treeChart().PublishError());
                 break;
             }
             case nodeTOC:
@@ -234,10 +258,14 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
                 break;
             }
         });
-        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
-            skipping([&] { writeWhole(pictureFile(it.key()), it.value()->pictureBytes()); });
-        // A folder that no picture went into does not stay.
-        QDir(folder).rmdir(pictureFolder);
+        for (auto it = pictures.cbegin(); it != pictures.cend() && failure.isEmpty(); ++it)
+            skipping([&] {
+                const QString file = pictureFile(it.key());
+                const bool existed = QFileInfo::exists(file);
+                QString error;
+                writeWhole(file, it.value()->pictureBytes(), &error);
+                note(file, existed, error);
+            });
     }
     QString head = u"<head><meta charset=\"utf-8\"></head>"_s;
     if (body.startsWith(u"<head>"_s)) {
@@ -245,8 +273,20 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
         body.insert(6, u"<meta charset=\"utf-8\">"_s);
     }
     const QString page = u"<html>"_s + head + body + u"</html>\r\n"_s;
-    if (!writeWhole(exportFile, page.toUtf8()))
-        qCWarning(lcPublishJob) << "The page could not be written:" << exportFile;
+    if (failure.isEmpty()) {
+        QString error;
+        writeWhole(exportFile, page.toUtf8(), &error);
+        note(exportFile, true, error);
+    }
+    // A page that could not be written whole leaves nothing behind: the pictures it added go with it.
+    if (!failure.isEmpty()) {
+        for (const QString& file : std::as_const(added))
+            QFile::remove(file);
+        tellWriteFailure(failedFile, failure);
+    }
+    // A folder that no picture went into does not stay.
+    if (!pictureFolder.isEmpty())
+        QDir(folder).rmdir(pictureFolder);
 }
 
 QString PublishWrapper::AppendixHTML()

@@ -25,6 +25,8 @@ public:
     virtual QVariant Execute(const QString& Action, const QVariant& Args = QVariant()) = 0;
     virtual qint32 PublishChartHeight() const = 0;
     virtual qint32 PublishChartWidth() const = 0;
+    /** Why the last CreatePublishChart could not write its file ("No space left on device"); empty when it did. */
+    virtual QString PublishError() const = 0;
 };
 
 } // namespace WXN8_App::Publish

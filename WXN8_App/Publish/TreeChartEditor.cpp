@@ -46,4 +46,9 @@ qint32 TreeChartEditor::PublishChartWidth() const
     return need(m_editor).PublishChartWidth;
 }
 
+QString TreeChartEditor::PublishError() const
+{
+    return need(m_editor).PublishError();
+}
+
 } // namespace WXN8_App::Publish

@@ -31,6 +31,7 @@ public:
     QVariant Execute(const QString& Action, const QVariant& Args = QVariant()) override;
     qint32 PublishChartHeight() const override;
     qint32 PublishChartWidth() const override;
+    QString PublishError() const override;
 
     /** The editor drawing the pictures; null when a hosted one went away. */
     WXN8_Treechart::TreeChart* editor() const;

@@ -20,6 +20,10 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Log/Logger.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Template/TemplateMode.h"
@@ -28,6 +32,7 @@
 #include "common/ResourcesGlobal.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/print/PaperSize.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -79,6 +84,20 @@ WXN8_Log::Logger& logger()
     return WXN8_Log::Logger::instance();
 }
 
+// The paper setting of the open plan, read without storing anything; invalid when the plan names none.
+QPageSize planPaper(const WXN8_Document::Document* document)
+{
+    try {
+        const WXN8_PlanData::PlanData* plan = document ? document->Plandata() : nullptr;
+        const auto data = plan ? plan->Data() : nullptr;
+        const auto settings = data ? data->OtherSettings() : nullptr;
+        const auto setting = settings ? settings->Item(WXN8_PlanData::prefPrinting, u"papersize"_s) : nullptr;
+        return setting ? platform::print::PaperSize::fromKey(com::CStr(setting->Value())) : QPageSize();
+    } catch (const std::exception&) {
+        return QPageSize();
+    }
+}
+
 } // namespace
 
 Application::Application()
@@ -98,10 +117,13 @@ Application::Application()
     m_helper = std::make_shared<WXN8_App::Helper>();
     m_helper->setApplication(this);
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
+    // Prints made from the program's windows (a help page, a table, the cash pilot) take the open plan's paper.
+    platform::print::PaperSize::setDocumentPaper([this] { return planPaper(m_document.get()); });
 }
 
 Application::~Application()
 {
+    platform::print::PaperSize::setDocumentPaper({});
     if (m_helper)
         m_helper->setApplication(nullptr);
     removeTree(m_tempFolder);

@@ -22,6 +22,8 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <QtWidgets/QWidget>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_App {
@@ -85,7 +87,8 @@ std::shared_ptr<IPublisher> Application::PrintObject()
     if (workspace)
         treeChart =
             binding(pyramids ? workspace->GetPyramidEditor() : workspace->GetOrgchartEditor(), "TreeChartWrapper");
-    publisher->Init(workbook, treeChart, plan, nullptr);
+    // Its windows (the preview, the wait window) open over the program's window, active or not.
+    publisher->Init(workbook, treeChart, plan, qobject_cast<QWidget*>(desktopObject()));
     publisher->LoadPrintSettings();
     publisher->setEditTextWrapperObject(workspace ? binding(workspace->GetTopicEditor(), "EditTextWrap") : nullptr);
     publisher->setHelpfile(HelpLib::programHelpFile());

@@ -85,6 +85,9 @@ public:
                                const QString& FontName = QString(),
                                qint16 FontSize = 0,
                                qint32* lPublishChartWidth = nullptr);
+    /** Why the last SaveImagetoFile or CreatePublishChart could not write its file ("No space left on device");
+     *  empty when it did, or when there was nothing to write. */
+    QString PublishError() const { return m_writeError; }
     /** The title box's text. */
     QString Title() const;
     /** Shows that title in the title box; Previous and Next are enabled unless it is the first or last entry. */
@@ -265,6 +268,7 @@ private:
     QString m_insertCaption;
     bool m_lastVertical = false;
     bool m_shown = false;
+    QString m_writeError;
 };
 
 } // namespace WXN8_Treechart

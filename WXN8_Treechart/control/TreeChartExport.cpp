@@ -18,15 +18,19 @@ namespace {
 
 constexpr int JpegQuality = 75;
 
-// Writes the image in that format through a temporary file, so a failed write leaves the old file whole.
-bool saveImage(const QImage& image, const QString& path, const char* format, int quality = -1)
+// Writes the image in that format through a temporary file, so a failed write leaves the old file whole; error
+// says why it failed.
+bool saveImage(const QImage& image, const QString& path, const char* format, QString& error, int quality = -1)
 {
-    return platform::files::AtomicFile::save(path, [&](QIODevice& device) {
-        QImageWriter writer(&device, format);
-        if (quality >= 0)
-            writer.setQuality(quality);
-        return writer.write(image);
-    });
+    return platform::files::AtomicFile::save(
+        path,
+        [&](QIODevice& device) {
+            QImageWriter writer(&device, format);
+            if (quality >= 0)
+                writer.setQuality(quality);
+            return writer.write(image);
+        },
+        &error);
 }
 
 } // namespace
@@ -61,6 +65,7 @@ bool TreeChart::Load(const QString& TreeChartFilePath)
 
 bool TreeChart::SaveImagetoFile(const QString& TreeChartFilePath, qint16 TreeFileType)
 {
+    m_writeError.clear();
     DrawTree tree;
     tree.setFontName(m_fontName);
     tree.setFontSize(m_fontSize);
@@ -85,15 +90,18 @@ bool TreeChart::SaveImagetoFile(const QString& TreeChartFilePath, qint16 TreeFil
         return false;
     switch (TreeFileType) {
     case tftBitmap:
-        return saveImage(
-            m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888), TreeChartFilePath, "bmp");
+        return saveImage(m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888),
+                         TreeChartFilePath,
+                         "bmp",
+                         m_writeError);
     case tftJpeg:
         return saveImage(m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888),
                          TreeChartFilePath,
                          "jpeg",
+                         m_writeError,
                          JpegQuality);
     case tftMetafile:
-        return m_hiddenDrawing->SaveMetafile(TreeChartFilePath);
+        return platform::files::AtomicFile::save(TreeChartFilePath, m_hiddenDrawing->metafile(), &m_writeError);
     default:
         return false;
     }
@@ -105,6 +113,7 @@ QString TreeChart::CreatePublishChart(const QString& TreeChartXML,
                                       qint16 FontSize,
                                       qint32* lPublishChartWidth)
 {
+    m_writeError.clear();
     const QString fontName = FontName.isEmpty() ? m_fontName : FontName;
     const qint16 fontSize = FontSize == 0 ? m_fontSize : FontSize;
     qint32 width = lPublishChartWidth && *lPublishChartWidth != 0 ? *lPublishChartWidth : m_maxWidth;
@@ -136,6 +145,7 @@ QString TreeChart::CreatePublishChart(const QString& TreeChartXML,
     const bool written = publisher.SaveImagetoFile(fileName, type);
     PublishChartHeight = publisher.PublishChartHeight;
     PublishChartWidth = publisher.PublishChartWidth;
+    m_writeError = publisher.m_writeError;
     return written ? fileName : QString();
 }
 

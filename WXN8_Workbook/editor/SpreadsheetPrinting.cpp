@@ -3,6 +3,7 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
+#include "platform/print/PaperSize.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
@@ -72,6 +73,7 @@ void Spreadsheet::SSFitToPage(bool preview)
         settings.pagesAcross = 1;
         settings.pagesDown = 1;
         settings.gridLines = true;
+        settings.paper = platform::print::PaperSize::documentPaper();
     });
     spreadsheetPrintingStep([&] {
         // Predefined tables print from the first row of their usable area; user tables print what they hold.

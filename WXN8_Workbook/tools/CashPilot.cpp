@@ -11,6 +11,7 @@
 #include "platform/chart/ChartControl.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/print/PaperSize.h"
 #include "platform/sheet/Area.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/CellFormat.h"
@@ -616,7 +617,10 @@ bool CashPilot::Print()
         return false;
     }
     bool printed = false;
+    // Both jobs print on the paper of the plan the program has open.
+    const QPageSize paper = platform::print::PaperSize::documentPaper();
     chartPrinter->setDocName(u"Cash Pilot"_s);
+    chartPrinter->setPageSize(paper);
     cashPilotStep([&] {
         QPainter painter;
         if (!painter.begin(chartPrinter.get()))
@@ -633,6 +637,7 @@ bool CashPilot::Print()
         if (!gridPrinter || !m_gridView)
             return;
         gridPrinter->setDocName(u"Cash Pilot"_s);
+        gridPrinter->setPageSize(paper);
         View area(m_bookView->sharedBook());
         area.setSelection(m_tableRange);
         platform::sheet::grid::PrintSettings settings;

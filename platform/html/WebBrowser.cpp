@@ -8,6 +8,7 @@
 #include "platform/com/Variant.h"
 
 #include "platform/files/AnsiCodePage.h"
+#include "platform/print/PaperSize.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -278,6 +279,8 @@ void WebBrowser::execCommand(Command command)
         if (m_printer)
             break;
         auto printer = std::make_unique<QPrinter>();
+        // The dialog starts from the paper of the document the program has open.
+        printer->setPageSize(print::PaperSize::documentPaper());
         QPrintDialog dialog(printer.get(), this);
         if (dialog.exec() != QDialog::Accepted)
             break;

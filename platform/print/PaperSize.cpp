@@ -34,6 +34,12 @@ constexpr QLocale::Territory kLetterTerritories[] = {
 
 constexpr double kMillimetresPerInch = 25.4;
 
+std::function<QPageSize()>& documentSource()
+{
+    static std::function<QPageSize()> source;
+    return source;
+}
+
 } // namespace
 
 QPageSize PaperSize::fromKey(const QString& key)
@@ -113,6 +119,17 @@ QPageSize PaperSize::ofTwips(qint32 width, qint32 height)
 bool PaperSize::usesInches(const QLocale& locale)
 {
     return locale.measurementSystem() == QLocale::ImperialUSSystem;
+}
+
+QPageSize PaperSize::documentPaper()
+{
+    const QPageSize paper = documentSource() ? documentSource()() : QPageSize();
+    return paper.isValid() ? paper : defaultPaper();
+}
+
+void PaperSize::setDocumentPaper(std::function<QPageSize()> source)
+{
+    documentSource() = std::move(source);
 }
 
 } // namespace platform::print

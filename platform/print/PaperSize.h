@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtGui/QPageSize>
 
+#include <functional>
+
 namespace platform::print {
 
 /**
@@ -28,6 +30,11 @@ public:
     static QPageSize ofTwips(qint32 width, qint32 height);
     /** Whether lengths on paper read in inches in the locale (as where Letter is used), not in centimetres. */
     static bool usesInches(const QLocale& locale = QLocale());
+    /** The paper of the document the program has open, for the prints that start from a window rather than from
+     *  the document's own print: what the installed source gives, else the default paper. */
+    static QPageSize documentPaper();
+    /** Puts `source` in use for documentPaper; an empty one puts the default paper back. */
+    static void setDocumentPaper(std::function<QPageSize()> source);
 };
 
 } // namespace platform::print

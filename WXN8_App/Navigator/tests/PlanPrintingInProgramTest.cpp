@@ -17,7 +17,12 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/tools/CashPilot.h"
+#include "WXN8_Workbook/tools/ToolHooks.h"
+#include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "platform/com/Dispatch.h"
 #include "platform/print/tests/PdfPrinters.h"
 #include "platform/print/tests/PrintedPages.h"
@@ -25,10 +30,15 @@
 #include "platform/wordproc/WordDocument.h"
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -363,5 +373,161 @@ TEST_P(PrintingOptions, ShowTheMarginsInTheLocalesUnitAndThePaperThePlanPrintsOn
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PrintingOptions, testing::ValuesIn(kOptionsCases), testsupport::CaseName{});
+
+// A table printed fitted to one page is previewed on the plan's paper, not on the print system's own (A4 here).
+TEST_F(PlanPrintedInTheProgram, ATableFittedToAPageIsPreviewedOnThePlansPaper)
+{
+    const QString sales = u"20000000000000000000000000000400"_s;
+    printtest::PdfPrinters printers(QStringList{});
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.app->Document()->Plandata()->Data()->OtherSettings()->Add(
+        WXN8_PlanData::prefPrinting, u"papersize"_s, u"Legal"_s);
+    program.click(sales);
+
+    QList<QPageSize::PageSizeId> papers;
+    QList<int> pages;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        papers << preview->printer()->pageLayout().pageSize().id();
+        auto* shown = preview->findChild<QPrintPreviewWidget*>();
+        pages << (shown ? shown->pageCount() : 0);
+        preview->reject();
+    });
+    user.start(20);
+    const auto table = program.app->Document()->Plandata()->Outline()->Nodes()->Item(sales);
+    ASSERT_NE(table, nullptr);
+    QVariantList args{QVariantList{u"<instruction action=\"fittopage\"/>"_s,
+                                   com::fromObject(std::static_pointer_cast<QObject>(table))},
+                      2};
+    com::Dispatch::call(program.app->PrintObject().get(), u"Go"_s, args);
+    user.stop();
+    EXPECT_EQ(papers, QList<QPageSize::PageSizeId>{QPageSize::Legal});
+    EXPECT_EQ(pages, QList<int>{1}) << "fitted to one page";
+}
+
+// Options read for the first time are stored with their defaults, which is no change: a plan whose option windows
+// were opened and closed, or that was printed from a print dialog whose options were looked at, closes asking nothing.
+struct UnchangedCase
+{
+    const char* name;
+    const char* command; // a Tools, Options command; none: File, Print with its Options... then Print
+    bool ok;             // the options window closed with OK, else with Cancel
+    bool headers;        // its headers and footers opened from it first
+};
+
+const UnchangedCase kUnchangedCases[] = {
+    {"PrintingOptionsCancelled", "Options_Print", false, false},
+    {"PrintingOptionsClosedWithOk", "Options_Print", true, false},
+    {"HeadersAndFootersLookedAt", "Options_Print", false, true},
+    {"TextOptionsCancelled", "Options_Topics", false, false},
+    {"TableOptionsCancelled", "Options_Tables", false, false},
+    {"PrintedAfterLookingAtThePrintDialogsOptions", "", true, false},
+};
+
+class PlanLeftUnchanged : public PlanPrintedInTheProgram, public testing::WithParamInterface<UnchangedCase>
+{
+};
+
+TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
+{
+    const UnchangedCase& c = GetParam();
+    printtest::PdfPrinters printers;
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
+    const QString garden = machine.copySample(u"GreenLaneGardenServices"_s);
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(garden));
+    ASSERT_FALSE(program.app->Document()->IsDirty());
+
+    struct Prompts : programtest::QuietPrompts
+    {
+        std::function<void(const QString&, QDialog&)> use;
+        void ShowDialog(const QString& id, QDialog& dialog) override
+        {
+            asked << id;
+            use(id, dialog);
+        }
+    } prompts;
+    prompts.use = [&](const QString& id, QDialog& dialog) {
+        if (auto* print = qobject_cast<frmPrintPlanDialog*>(&dialog)) {
+            print->button(frmPrintPlanDialog::Options)->click();
+            print->button(frmPrintPlanDialog::Print)->click();
+            return;
+        }
+        auto* options = qobject_cast<WXN8_App::Options::OptionDialog*>(&dialog);
+        if (!options)
+            return; // the headers and footers, closed
+        if (c.headers)
+            options->page()->findChild<QPushButton*>(u"Command1"_s)->click();
+        (c.ok ? options->okButton() : options->cancelButton())->click();
+        Q_UNUSED(id);
+    };
+    WXN8_App::ShellPrompts::install(&prompts);
+    const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&program.prompts); });
+    if (*c.command) {
+        auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+        ASSERT_NE(bar, nullptr);
+        bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Tools"_s));
+        bar->OnCommand(&bar->menuStrip().item(QString::fromLatin1(c.command)), true);
+    } else {
+        program.app->Helper()->PrintPlan();
+        EXPECT_EQ(printers.jobs.size(), 1u);
+    }
+    EXPECT_GE(prompts.asked.size(), 1) << "a window was shown";
+    EXPECT_EQ(prompts.asked.contains(u"frmHeader"_s), c.headers) << prompts.asked.join(u' ').toStdString();
+
+    EXPECT_FALSE(program.app->Document()->IsDirty());
+    EXPECT_TRUE(program.app->CanClose());
+    EXPECT_FALSE(prompts.asked.contains(u"prompt_savechanges"_s)) << prompts.asked.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlanLeftUnchanged, testing::ValuesIn(kUnchangedCases), testsupport::CaseName{});
+
+// The cash pilot prints its chart and its table on the plan's paper.
+TEST_F(PlanPrintedInTheProgram, TheCashPilotPrintsOnThePlansPaper)
+{
+    printtest::PdfPrinters printers(QStringList{});
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.app->Document()->Plandata()->Data()->OtherSettings()->Add(
+        WXN8_PlanData::prefPrinting, u"papersize"_s, u"Legal"_s);
+    program.click(u"20000000000000000000000000001100"_s); // Cash Flow
+
+    // The machine's printer writes each job to a PDF file.
+    QStringList jobs;
+    WXN8_Workbook::ToolHooks::current().printer = [&](const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        jobs << machine.path("work") + u"/job%1.pdf"_s.arg(jobs.size() + 1);
+        printer->setOutputFileName(jobs.last());
+        return printer;
+    };
+    int shown = 0;
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        ++shown;
+        auto* form = qobject_cast<WXN8_Workbook::frmCashPilot*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        dialog.show();
+        form->CashPilot1()->findChild<QPushButton*>(u"cmdPrint"_s)->click();
+        form->cmdButton(1)->click();
+    };
+    const auto reset = qScopeGuard([] { WXN8_Workbook::ToolHooks::reset(); });
+    program.command(u"Edit_CashPilot"_s);
+
+    ASSERT_EQ(shown, 1);
+    ASSERT_EQ(jobs.size(), 2) << "the chart and the table";
+    for (const QString& job : std::as_const(jobs)) {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << job.toStdString();
+        const printtest::PrintedPages pages(file.readAll());
+        ASSERT_FALSE(pages.sizes.isEmpty()) << job.toStdString();
+        for (const QSize& size : pages.sizes)
+            EXPECT_EQ(size, QSize(612, 1008)) << job.toStdString();
+    }
+}
 
 } // namespace

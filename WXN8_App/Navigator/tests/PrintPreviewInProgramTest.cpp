@@ -1,17 +1,20 @@
 // The print preview of the whole plan in the running program, closed by the user while its document is built or
-// once it is: the program's log tells of no step skipped over an error.
+// once it is: the program's log tells of no step skipped over an error; and the window it covers.
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Publish/PublishInstall.h"
+#include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
+#include "WXN8_Publish/windows/frmPrintExport.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/print/PrintControl.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/SkippedSteps.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -72,5 +75,53 @@ TEST_P(PrintPreviewClosed, LogsNoSkippedStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, PrintPreviewClosed, testing::ValuesIn(kPreviewCloses), testsupport::CaseName{});
+
+/** The program's questions answered as QuietPrompts does; its dialogs are shown, and once one has closed no window
+ *  of the program is active, as on a desktop without a window manager. */
+class ShownDialogs : public programtest::QuietPrompts
+{
+public:
+    void ShowDialog(const QString& id, QDialog& dialog) override
+    {
+        asked << id;
+        dialog.exec();
+        QApplication::setActiveWindow(nullptr);
+    }
+};
+
+// The preview asked for in the print dialog covers the program's window, although the dialog it was asked in has
+// gone and no window of the program is active any more.
+TEST_F(PrintPreviewClosed, FromThePrintDialogCoversTheProgramWindow)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->setGeometry(60, 40, 1000, 700);
+    program.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+
+    ShownDialogs prompts;
+    WXN8_App::ShellPrompts::install(&prompts);
+    const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&program.prompts); });
+    QRect shown;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* print = qobject_cast<WXN8_App::Publish::frmPrintPlanDialog*>(modal); print && print->isVisible()) {
+            print->button(WXN8_App::Publish::frmPrintPlanDialog::Preview)->click();
+            return;
+        }
+        auto* preview = qobject_cast<WXN8_Publish::frmPrintExport*>(modal);
+        if (!preview || !preview->isVisible() || !shown.isNull())
+            return;
+        shown = preview->geometry();
+        preview->closeButton()->click();
+    });
+    user.start(20);
+    program.app->Helper()->PrintPlan();
+    user.stop();
+
+    EXPECT_EQ(prompts.asked, QStringList{u"frmPrintPlanDialog"_s});
+    EXPECT_EQ(shown, program.window()->geometry());
+}
 
 } // namespace

@@ -200,6 +200,7 @@ public:
     }
     qint32 PublishChartHeight() const override { return 2880; }
     qint32 PublishChartWidth() const override { return 4320; }
+    QString PublishError() const override { return QString(); }
 
     QString folder;
     QStringList calls;

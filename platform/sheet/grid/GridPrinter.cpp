@@ -45,6 +45,14 @@ std::vector<std::vector<Span>> splitSpans(const std::vector<Span>& spans, double
     return runs;
 }
 
+/** A printer for the settings: named after the job, on their paper. */
+void preparePrinter(QPrinter& printer, const PrintSettings& settings)
+{
+    printer.setDocName(settings.title.isEmpty() ? gridText(QStringLiteral("print_title")) : settings.title);
+    if (settings.paper.isValid())
+        printer.setPageSize(settings.paper);
+}
+
 } // namespace
 
 struct GridPrinter::Layout
@@ -202,7 +210,7 @@ void GridWidget::setPrintAreaFromSelection()
 bool GridWidget::FilePrint(bool showDialog)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_print.title.isEmpty() ? gridText(QStringLiteral("print_title")) : m_print.title);
+    preparePrinter(printer, m_print);
     if (showDialog) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
@@ -215,6 +223,7 @@ QDialog* GridWidget::createPrintPreview()
 {
     auto* dialog = new QPrintPreviewDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    preparePrinter(*dialog->printer(), m_print);
     dialog->setWindowTitle(m_print.title.isEmpty() ? gridText(QStringLiteral("print_title")) : m_print.title);
     const PrintSettings settings = m_print;
     View* view = m_view;
@@ -239,7 +248,7 @@ bool GridWidget::printToPdf(const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(temp.fileName());
-    printer.setDocName(m_print.title.isEmpty() ? gridText(QStringLiteral("print_title")) : m_print.title);
+    preparePrinter(printer, m_print);
     if (!GridPrinter(*m_view, m_print).print(printer))
         return false;
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtGui/QPageSize>
 
 #include <array>
 #include <functional>
@@ -36,6 +37,8 @@ struct PrintSettings
     QString header;
     QString footer;
     bool gridLines = false;
+    /** The paper the sheet prints on; the printer's own when invalid. */
+    QPageSize paper;
 };
 
 /** Lays a view's current sheet out on pages and paints them, with the header and footer of the settings. */

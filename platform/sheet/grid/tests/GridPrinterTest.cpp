@@ -1,6 +1,7 @@
 #include "platform/sheet/grid/GridPrinter.h"
 #include "platform/sheet/grid/GridWidget.h"
 
+#include "platform/print/tests/PrintedPages.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "testsupport/CaseNames.h"
@@ -11,6 +12,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -124,6 +126,43 @@ TEST_F(TwelveMonths, PdfIntoAMissingFolderFailsAndWritesNothing)
     EXPECT_FALSE(grid.printToPdf(dir.filePath("missing/table.pdf")));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/table.pdf")));
 }
+
+// The paper the settings name is that of the PDF, the printer and the preview.
+struct SheetPaperCase
+{
+    const char* name;
+    QPageSize paper;
+    QSize points; // of the PDF's page
+};
+
+const SheetPaperCase kSheetPaperCases[] = {
+    {"Legal", QPageSize(QPageSize::Legal), QSize(612, 1008)},
+    {"A5", QPageSize(QPageSize::A5), QSize(420, 595)},
+};
+
+class SheetPaper : public TwelveMonths, public ::testing::WithParamInterface<SheetPaperCase>
+{
+};
+
+TEST_P(SheetPaper, IsThatOfThePdfAndThePreview)
+{
+    const SheetPaperCase& c = GetParam();
+    grid.printSettings().fitToPages = true;
+    grid.printSettings().paper = c.paper;
+    const QString pdf = dir.filePath("table.pdf");
+    ASSERT_TRUE(grid.printToPdf(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const printtest::PrintedPages pages(file.readAll());
+    EXPECT_EQ(pages.sizes, QList<QSize>{c.points});
+
+    std::unique_ptr<QDialog> preview(grid.createPrintPreview());
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(preview.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->printer()->pageLayout().pageSize().sizePoints(), c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, SheetPaper, ::testing::ValuesIn(kSheetPaperCases), testsupport::CaseName{});
 
 TEST_F(TwelveMonths, PrintPreviewScreenshot)
 {
