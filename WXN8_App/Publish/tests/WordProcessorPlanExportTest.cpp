@@ -211,6 +211,37 @@ INSTANTIATE_TEST_SUITE_P(Formats,
                          testing::ValuesIn(kSameExports),
                          testsupport::CaseName{});
 
+// An appendix table exported alone as a page, as the outline's Export of the chosen item does it: the document's
+// appendix row shows the table's monthly figures as the plan file's does.
+TEST(WordProcessorPlanItemExport, AnAppendixTableAsAPageShowsItsFiguresAsOnThePlanFile)
+{
+    ShellMachine machine;
+    const QString document = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(document.isEmpty());
+    // The Sales Forecast under each plan's appendix: a document's appendix has an id of its own.
+    const QList<std::pair<QString, QString>> rows{
+        {document, u"40000000000000000000000000000004.20000000000000000000000000000400"_s},
+        {machine.path("work") + u"/HarbourStreetBakery.sbp"_s,
+         u"40000000000000000000000000000005.20000000000000000000000000000400"_s}};
+    QStringList pages;
+    for (const auto& [plan, row] : rows) {
+        const QString page = machine.path("work") + u'/' + QFileInfo(plan).suffix() + u".htm"_s;
+        const RunResult run =
+            machine.run({u"/id=SBP"_s, plan},
+                        QString(),
+                        u"<actions><a type=\"script\"><![CDATA[job = Application.Helper.GetPublishXML(\""_s + row +
+                            u"\")\nApplication.PrintObject.Go job, 3, \""_s + page +
+                            u"\"\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_"_s)) << run.errors.toStdString();
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+        pages << QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(pages.last().contains(u"Jan 27"_s)) << pages.last().left(400).toStdString();
+    EXPECT_EQ(pages.first(), pages.last());
+}
+
 // The document's headings carry the numbers the export wrote: the printed plan shows each number once.
 TEST(WordProcessorPlanPdf, NumbersEachHeadingOnce)
 {
