@@ -41,6 +41,12 @@ void PublishWrapper::PrintChart(const std::shared_ptr<QObject>& item, const QStr
         WXN8_Workbook::Chart& view = need(ChartControl());
         picture = view.CreatePublishChart(chart->ID(), view.TempPath() + chart->ID() + u".png"_s, QString(), true);
     });
+    // The drawing lets the user's events in: a preview or wait window closed meanwhile ended the document.
+    if (m_job.Cancelled) {
+        if (!picture.isEmpty())
+            QFile::remove(picture);
+        return;
+    }
     skipping([&] {
         if (!picture.isEmpty())
             engine.PrintImage(picture, true);

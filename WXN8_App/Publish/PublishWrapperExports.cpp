@@ -212,11 +212,13 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
         skipping([&] {
             switch (node->NodeType()) {
             case nodeTable: {
+                // A word-processor plan names an appendix row "appendix.table": the table is the last part.
+                const QString table = id.section(u'.', -1);
                 qint32 options = m_job.DefaultTableStyle == u"1000"_s ? WXN8_Workbook::BookviewMaster::pubWysiwig : 0;
-                const bool appendixView = m_master && com::CBool(m_master->Execute(u"appendixview"_s, {id}));
+                const bool appendixView = m_master && com::CBool(m_master->Execute(u"appendixview"_s, {table}));
                 options += appendixView ? 20 : 36;
                 body = com::CStr(
-                    need(WorkBookWrapperObject()).PublishGetTable(id, options, m_docTablePrintSettings.get(), 0));
+                    need(WorkBookWrapperObject()).PublishGetTable(table, options, m_docTablePrintSettings.get(), 0));
                 break;
             }
             case nodeTopic: {

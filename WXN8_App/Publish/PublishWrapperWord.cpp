@@ -128,8 +128,9 @@ void PublishWrapper::ApplyWordStyles(WordDocument& document)
     std::shared_ptr<PrintFont> tableFont;
     std::shared_ptr<PrintFont> appendixFont;
     skipping([&] {
-        tableFont = XMLToFont(com::CStr(GetValue(u"fonttables"_s, MakeFontXML(u"Arial"_s, 9, false), 104)));
-        appendixFont = XMLToFont(com::CStr(GetValue(u"fontappendix"_s, MakeFontXML(u"Arial"_s, 9, false), 104)));
+        // The print options' defaults: a plan that keeps no such settings (a word-processor plan) reads these.
+        tableFont = XMLToFont(com::CStr(GetValue(u"fonttables"_s, MakeFontXML(u"Arial"_s, 8, false), 104)));
+        appendixFont = XMLToFont(com::CStr(GetValue(u"fontappendix"_s, MakeFontXML(u"Arial"_s, 7, false), 104)));
     });
     for (const WordTableStyle& entry : kWordTableStyles) {
         for (const char16_t* name : {entry.name, entry.appendix}) {

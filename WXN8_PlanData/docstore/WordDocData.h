@@ -169,11 +169,13 @@ public:
     platform::xml::XmlNode itemFields(const QString& id);
     /** The same fields as XML text, which a loaded item reads before what the document holds of it. */
     QString itemFieldsXml(const QString& id);
-    /** Keeps those fields of a topic, table or tree chart in the part; any other item is left alone. */
+    /** The title the part keeps of a cover or legal page, which the document shows none of; empty without one. */
+    QString keptTitle(const QString& id);
+    /** Keeps those fields of a topic, table, tree chart or page in the part; any other item is left alone. */
     void keepItemFields(IXMLObjectLoad& item);
     /**
-     * Keeps the fields of every topic, table and tree chart of another plan's store, as its export writes them; the
-     * part takes them when it is next kept.
+     * Keeps the fields of every topic, table, tree chart and page of another plan's store, as its export writes them;
+     * the part takes them when it is next kept.
      */
     void keepItemFieldsOf(IData& plan);
     /** Ends the document with a page break. */

@@ -248,14 +248,15 @@ void WordDocData::placePublishedTable(PublishBuild& build, XmlNode item, const Q
     } else if (!markup) {
         AppendPageBreak();
     }
-    QString key = item.attribute(u"id"_s);
+    // A word-processor plan names its appendix rows "appendix.table": the table is the last part.
+    QString key = item.attribute(u"id"_s).section(u'.', -1);
     QString tableParent = u"appendix"_s;
     if (markup) {
         // An appendix table is known by its appendix's key and its own last part.
-        key = parentKey + u'.' + key.section(u'.', -1);
-        item.setAttribute(u"id"_s, key);
+        key = parentKey + u'.' + key;
         tableParent = parentKey;
     }
+    item.setAttribute(u"id"_s, key);
     auto table = tables->Add(key, tableParent, QString(), false);
     if (!table)
         return;

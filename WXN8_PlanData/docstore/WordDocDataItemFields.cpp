@@ -1,11 +1,14 @@
-// What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table or
-// tree chart that a plan file keeps in the item's element and a word-processor document has no place for.
+// What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table,
+// tree chart or cover or legal page that a plan file keeps in the item's element and a word-processor document has
+// no place for.
 #include "WXN8_PlanData/docstore/WordDocData.h"
 
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
@@ -24,10 +27,16 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kItemFields = u"itemfields"_s;
+const QString kPage = u"planstringitem"_s;
 
-/** The children of an item's element that the document has no place for; its title and body it holds itself. */
-bool keptField(const QString& name)
+/**
+ * The children of an item's element that the document has no place for; its title and body it holds itself. A cover
+ * or legal page shows no title in the document, and its value is its body.
+ */
+bool keptField(const QString& name, const QString& kind)
 {
+    if (kind == kPage && (name == u"title"_s || name == u"value"_s))
+        return name == u"title"_s;
     static const QSet<QString> names{u"customtitle"_s,
                                      u"type"_s,
                                      u"lastmodified"_s,
@@ -60,6 +69,8 @@ QString itemElement(IXMLObjectLoad& item)
     }
     if (auto* tree = dynamic_cast<TreechartItem*>(&item))
         return tree->Serialize(sxmlDefault, 0, u"treechartitem"_s);
+    if (auto* page = dynamic_cast<PlanStringItem*>(&item))
+        return page->Serialize(sxmlDefault, 0, kPage);
     return QString();
 }
 
@@ -84,7 +95,8 @@ bool differsFromNew(const XmlNode& field, const QString& kind)
         TopicItem topic;
         TableItem table;
         TreechartItem tree;
-        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree}) {
+        PlanStringItem page;
+        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree, &page}) {
             const XmlNode written = Helper::GetXMLElement(itemElement(*item), QString());
             for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
                 if (child.isElement())
@@ -166,7 +178,8 @@ void WordDocData::keepItemFields(IXMLObjectLoad& item)
     XmlNode kept = m_settingsPart.createElement(written.nodeName());
     kept.setAttribute(u"id"_s, id);
     for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && keptField(child.nodeName()) && differsFromNew(child, written.nodeName()))
+        if (child.isElement() && keptField(child.nodeName(), written.nodeName()) &&
+            differsFromNew(child, written.nodeName()))
             kept.appendChild(child.cloneNode(true));
     }
     XmlNode element = itemFieldsElement(true);
@@ -196,6 +209,15 @@ void WordDocData::keepItemFieldsOf(IData& plan)
     keepAll(plan.Tables());
     keepAll(plan.OrgCharts());
     keepAll(plan.StrategyPyramids());
+    keepAll(plan.CoverPage());
+    keepAll(plan.LegalPage());
+}
+
+QString WordDocData::keptTitle(const QString& id)
+{
+    const XmlNode fields = itemFields(id);
+    const XmlNode title = fields.isNull() ? XmlNode() : fields.selectSingleNode(u"title"_s);
+    return title.isNull() ? QString() : title.text();
 }
 
 void WordDocData::dropFieldsOfItemsNotIn(const QSet<QString>& ids)

@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/docstore/WordDocOtherPlanElements.h"
 
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,11 @@ std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::fetched(const std::sha
     const auto item = m_items.found(found);
     if (!item)
         return nullptr;
+    if (item->Title().isEmpty() && m_nodeType != nodeTOC) {
+        // A page the document shows no title of takes the one the part keeps.
+        if (auto* data = dynamic_cast<WordDocData*>(m_items.store()))
+            item->setTitle(data->keptTitle(item->ID()));
+    }
     if (item->Title().isEmpty()) {
         if (m_nodeType == nodeLegalPage)
             item->setTitle(u"Legal Page"_s);

@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocParentChild.h"
 
 #include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/Helper.h"
@@ -311,10 +312,12 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                 } else {
                     switch (type) {
                     case nodeLegalPage:
-                        title = u"Legal Page"_s;
-                        break;
                     case nodeCoverPage:
-                        title = u"Cover Page"_s;
+                        // A page shows no title: the part keeps the plan's own.
+                        if (auto* data = dynamic_cast<WordDocData*>(m_data))
+                            title = data->keptTitle(currentKey);
+                        if (title.isEmpty())
+                            title = type == nodeLegalPage ? u"Legal Page"_s : u"Cover Page"_s;
                         break;
                     case nodeChart:
                         title = u"Chart"_s;

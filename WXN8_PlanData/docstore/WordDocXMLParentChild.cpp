@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
@@ -297,16 +298,19 @@ QString WordDocXMLParentChild::SerializeNode(
     }
     if (title.isEmpty()) {
         const QString name = tree.element(node).toLower();
-        if (name == u"toc"_s)
+        if (name == u"toc"_s) {
             title = u"Table of Contents"_s;
-        else if (name == u"coverpage"_s)
-            title = u"Cover Page"_s;
-        else if (name == u"legalpage"_s)
-            title = u"Legal Page"_s;
-        else if (name == u"appendix"_s)
+        } else if (name == u"coverpage"_s || name == u"legalpage"_s) {
+            // A page shows no title: the part keeps the plan's own.
+            if (auto* data = dynamic_cast<WordDocData*>(m_data))
+                title = data->keptTitle(tree.id(node));
+            if (title.isEmpty())
+                title = name == u"legalpage"_s ? u"Legal Page"_s : u"Cover Page"_s;
+        } else if (name == u"appendix"_s) {
             title = u"Appendix"_s;
-        else if (name == u"table"_s || name == u"appdxtable"_s)
+        } else if (name == u"table"_s || name == u"appdxtable"_s) {
             title = tableTitle(tree.blocks(node));
+        }
     }
     row.setTitleField(title.replace(u'"', u'\''));
     row.setOrder(order);

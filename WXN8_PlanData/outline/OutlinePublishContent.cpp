@@ -116,7 +116,8 @@ QString tableContent(const OutlineNodeItem& node, const Hosts& hosts, qint32 opt
     const std::shared_ptr<OutlineNodeItem> parent = lookUp(hosts, node.ParentID(), &PlanOutline::Nodes);
     const bool monthly = !parent || parent->NodeType() == nodeAppendix;
     QVariant texts = QVariantList(monthly ? 3 : 2, QString());
-    const QVariant id(node.ID());
+    // A word-processor plan names an appendix row "appendix.table": the table is its last part.
+    const QVariant id(node.ID().section(u'.', -1));
     if (hosts.plan)
         hosts.plan->RaiseSerializePublishTable(id, texts, options);
     else if (hosts.list)

@@ -1,5 +1,6 @@
-// The print preview of the whole plan in the running program, closed by the user while its document is built or
-// once it is: the program's log tells of no step skipped over an error; and the window it covers.
+// The print preview of the whole plan in the running program, closed by the user while its document is built (in the
+// middle of a chart's picture too) or once it is: the program's log tells of no step skipped over an error; and the
+// window it covers.
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
@@ -9,6 +10,8 @@
 #include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
 #include "WXN8_Publish/windows/frmPrintExport.h"
+#include "WXN8_Workbook/chart/Chart.h"
+#include "platform/chart/ChartControl.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/print/PrintControl.h"
 #include "testsupport/CaseNames.h"
@@ -29,13 +32,25 @@ namespace {
 struct PreviewClose
 {
     const char* name;
-    bool whileBuilt; // closed as soon as it shows, its document still being built
+    bool whileBuilt;                 // closed as soon as it shows, its document still being built
+    bool whileAChartIsDrawn = false; // closed while the build draws a chart's picture
 };
 
 const PreviewClose kPreviewCloses[] = {
     {"WhileItsDocumentIsBuilt", true},
+    {"WhileAChartIsDrawn", true, true},
     {"OnceItsDocumentIsBuilt", false},
 };
+
+/** The preview's Close clicked; false when no preview shows. */
+bool closePreview()
+{
+    QWidget* preview = QApplication::activeModalWidget();
+    if (!preview || !preview->isVisible() || preview->objectName() != u"frmPrintExport"_s)
+        return false;
+    QTest::mouseClick(preview->findChild<QPushButton*>(u"cmdClose"_s), Qt::LeftButton);
+    return true;
+}
 
 class PrintPreviewClosed : public programtest::BakeryWithPublishing, public testing::WithParamInterface<PreviewClose>
 {
@@ -50,6 +65,12 @@ TEST_P(PrintPreviewClosed, LogsNoSkippedStep)
     testsupport::SkippedSteps log("wxn8.");
     bool closed = false;
     bool builtWhenClosed = false;
+    // The click comes in the middle of a chart's picture, as the build lets the user's events in.
+    WXN8_Workbook::Chart::setPublishObserver([&](platform::chart::ChartControl&) {
+        if (c.whileAChartIsDrawn && !closed)
+            closed = closePreview();
+    });
+    const auto noObserver = qScopeGuard([] { WXN8_Workbook::Chart::setPublishObserver(nullptr); });
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QWidget* preview = QApplication::activeModalWidget();
@@ -58,11 +79,10 @@ TEST_P(PrintPreviewClosed, LogsNoSkippedStep)
         const auto* host = preview->findChild<WXN8_Publish::ctlVSPrintExport*>();
         const auto pages = host ? host->vsPrinterObject() : nullptr;
         const bool built = pages && pages->engineState() == 0 && pages->pageCount() > 0;
-        if (!c.whileBuilt && !built)
+        if ((!c.whileBuilt && !built) || c.whileAChartIsDrawn)
             return;
-        closed = true;
         builtWhenClosed = built;
-        QTest::mouseClick(preview->findChild<QPushButton*>(u"cmdClose"_s), Qt::LeftButton);
+        closed = closePreview();
     });
     user.start(20);
     program.app->Helper()->PrintPreviewPlan();

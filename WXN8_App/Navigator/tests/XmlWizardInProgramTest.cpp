@@ -21,6 +21,7 @@
 #include "WXN8_WizardFramework/Wizard.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
+#include "platform/html/SyncWait.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/Screenshot.h"
 
@@ -83,11 +84,22 @@ public:
             30000);
         return text;
     }
-    /** A click on the page's radio button of that position. */
+    /** A click on the page's radio button of that position, once the shown page has it. */
     void choose(int option) const
     {
-        pageText();
-        viewer()->view()->document()->object(u"getElementById"_s, {QString::number(option)})->call(u"click"_s);
+        std::shared_ptr<platform::html::HtmlObject> button;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const auto page = viewer() ? viewer()->view()->document() : nullptr;
+                button = page ? page->object(u"getElementById"_s, {QString::number(option)}) : nullptr;
+                return button != nullptr;
+            },
+            30000);
+        if (!shown) {
+            ADD_FAILURE() << "the page shows no option " << option << ": " << pageText().toStdString();
+            return;
+        }
+        button->call(u"click"_s);
     }
     void screenshot(const QString& name) const { testsupport::saveScreenshot(*m_window, name); }
     QWidget* widget() const { return m_window; }
@@ -148,6 +160,9 @@ protected:
         bool driven = false;
         QTimer driver; // ends with the test, should the window never show
         QObject::connect(&driver, &QTimer::timeout, [&] {
+            // The program holds back what the user does while it waits on a page: the user acts after the wait.
+            if (platform::html::SyncWait::isWaiting())
+                return;
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (window->isVisible() && window->objectName() == u"frmWizard"_s) {
                     driver.stop();

@@ -1,16 +1,19 @@
 // A plan kept in a word-processor document (the bakery sample as the word-processor export writes it), exported
-// through File, Export in the running program: every format is written, the PDF numbers each heading once and
-// carries what the web page does, and a plan opened without its workbook says so.
+// through File, Export in the running program: every format is written, as the plan file writes it, the PDF numbers
+// each heading once and carries what the web page does, and a plan opened without its workbook says so.
 #include "ProgramExportChecks.h"
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Shell/tests/ShellMachine.h"
+#include "WXN8_App/Shell/tests/WordProcessorPlanPackage.h"
 #include "WXN8_App/Shell/tests/WordProcessorPlanSample.h"
 
 #include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -33,6 +36,18 @@ RunResult exportWordProcessorPlan(ShellMachine& machine, const QString& answers,
 RunResult exportWordProcessorPlan(ShellMachine& machine, const QString& answers)
 {
     return exportWordProcessorPlan(machine, answers, bakeryWordProcessorPlan(machine));
+}
+
+/** The text of each page of a PDF; none when it cannot be read. */
+QStringList pageTexts(const QString& pdf)
+{
+    QPdfDocument document;
+    if (document.load(pdf) != QPdfDocument::Error::None)
+        return {};
+    QStringList pages;
+    for (int page = 0; page < document.pageCount(); ++page)
+        pages << document.getAllText(page).text();
+    return pages;
 }
 
 const publishtest::ExportFormatCase kWordPlanExports[] = {
@@ -61,6 +76,171 @@ INSTANTIATE_TEST_SUITE_P(Formats,
                          WordProcessorPlanExport,
                          testing::ValuesIn(kWordPlanExports),
                          testsupport::CaseName{});
+
+namespace {
+
+struct SameExportCase
+{
+    const char* name;
+    const char* format;
+    /** The file the export writes, or the folder it writes chart pictures into. */
+    const char* target;
+};
+
+const SameExportCase kSameExports[] = {
+    {"Pdf", "pdf", "plan.pdf"},
+    {"RichText", "rtf", "plan.rtf"},
+    {"WebPage", "htm", "plan.htm"},
+    {"WordProcessorDocument", "doc", "plan.docx"},
+    {"Presentation", "ppt", "plan.pptx"},
+    {"Spreadsheet", "xls", "plan.xlsx"},
+    {"ChartPictures", "charts", "charts"},
+};
+
+class WordProcessorPlanExportAsPlanFile : public testing::TestWithParam<SameExportCase>
+{
+};
+
+/**
+ * A document's plan part as the plan it holds: without what names the document itself (its plan id, what wrote it,
+ * when its workbook was kept), the fields of its items in the order of their ids.
+ */
+QByteArray planContent(const QByteArray& bytes)
+{
+    QString part = QString::fromUtf8(bytes);
+    part.remove(QRegularExpression(u"<planinfo [^>]*/>"_s));
+    part.replace(QRegularExpression(u"(<workbook) saved=\"[^\"]*\""_s), u"\\1"_s);
+    const qsizetype open = part.indexOf(u"<itemfields>"_s);
+    const qsizetype close = part.indexOf(u"</itemfields>"_s);
+    if (open < 0 || close < open)
+        return part.toUtf8();
+    QStringList items;
+    for (const auto& match :
+         QRegularExpression(u"<(\\w+) id=\"[^\"]*\">.*?</\\1>"_s).globalMatch(part.mid(open, close - open)))
+        items << match.captured(0);
+    items.sort();
+    return part.replace(open, close - open, u"<itemfields>"_s + items.join(QString())).toUtf8();
+}
+
+/**
+ * What an export wrote, piece by piece: the text of each page of a PDF; each entry of a package, a document's plan
+ * part as the plan it holds and its own id left out; a web page's markup without the spaces between its tags, and
+ * its pictures; each file of a folder; else the file's bytes.
+ */
+QMap<QString, QByteArray> exportedPieces(const QString& target)
+{
+    QMap<QString, QByteArray> pieces;
+    const QFileInfo info(target);
+    const auto addFolder = [&pieces](const QString& folder) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+            QFile bytes(file.filePath());
+            pieces.insert(QDir(folder).dirName() + u'/' + file.fileName(),
+                          bytes.open(QIODevice::ReadOnly) ? bytes.readAll() : QByteArray("(unread)"));
+        }
+    };
+    if (info.isDir()) {
+        addFolder(target);
+        return pieces;
+    }
+    const QString kind = info.suffix();
+    if (kind == u"pdf"_s) {
+        const QStringList pages = pageTexts(target);
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            pieces.insert(u"page %1"_s.arg(page + 1, 3, 10, QChar(u'0')), pages.at(page).toUtf8());
+        return pieces;
+    }
+    if (kind == u"docx"_s || kind == u"pptx"_s || kind == u"xlsx"_s) {
+        pieces = packageEntries(target);
+        pieces.remove(u"docProps/custom.xml"_s);
+        if (pieces.contains(u"customXml/item1.xml"_s))
+            pieces[u"customXml/item1.xml"_s] = planContent(pieces.value(u"customXml/item1.xml"_s));
+        return pieces;
+    }
+    QFile file(target);
+    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)");
+    if (kind == u"htm"_s) {
+        bytes = QString::fromUtf8(bytes).replace(QRegularExpression(u">\\s+<"_s), u"><"_s).toUtf8();
+        addFolder(info.path() + u'/' + info.completeBaseName() + u"_files"_s);
+    }
+    pieces.insert(info.fileName(), bytes);
+    return pieces;
+}
+
+/** Where two pieces first differ, with some text around it. */
+std::string difference(const QByteArray& one, const QByteArray& other)
+{
+    qsizetype at = 0;
+    while (at < one.size() && at < other.size() && one.at(at) == other.at(at))
+        ++at;
+    const qsizetype from = qMax<qsizetype>(0, at - 100);
+    return QByteArray(one.mid(from, 240) + "\n    where the plan file gives\n" + other.mid(from, 240)).toStdString();
+}
+
+} // namespace
+
+// Each kind of File, Export of the word-processor plan the program exported writes what the same export of the plan
+// file writes: its appendix tables, each table in the type the print options give, the pages under the plan's own
+// titles.
+TEST_P(WordProcessorPlanExportAsPlanFile, WritesWhatThePlanFileWrites)
+{
+    ShellMachine machine;
+    const QString document = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(document.isEmpty());
+    QList<QMap<QString, QByteArray>> written;
+    for (const QString& plan : QStringList{document, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
+        const QString folder = machine.path("work") + u'/' + QFileInfo(plan).suffix();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + u'/' + QString::fromLatin1(GetParam().target);
+        const RunResult run =
+            exportWordProcessorPlan(machine, QString::fromLatin1(GetParam().format) + u'|' + target, plan);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_"_s)) << run.errors.toStdString();
+        written << exportedPieces(target);
+        ASSERT_FALSE(written.last().isEmpty()) << target.toStdString() << run.errors.toStdString();
+    }
+    EXPECT_EQ(written.first().keys(), written.last().keys());
+    for (auto it = written.last().cbegin(); it != written.last().cend(); ++it) {
+        const QByteArray fromDocument = written.first().value(it.key());
+        EXPECT_TRUE(fromDocument == it.value())
+            << it.key().toStdString() << ": " << difference(fromDocument, it.value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats,
+                         WordProcessorPlanExportAsPlanFile,
+                         testing::ValuesIn(kSameExports),
+                         testsupport::CaseName{});
+
+// An appendix table exported alone as a page, as the outline's Export of the chosen item does it: the document's
+// appendix row shows the table's monthly figures as the plan file's does.
+TEST(WordProcessorPlanItemExport, AnAppendixTableAsAPageShowsItsFiguresAsOnThePlanFile)
+{
+    ShellMachine machine;
+    const QString document = exportedWordProcessorPlan(machine);
+    ASSERT_FALSE(document.isEmpty());
+    // The Sales Forecast under each plan's appendix: a document's appendix has an id of its own.
+    const QList<std::pair<QString, QString>> rows{
+        {document, u"40000000000000000000000000000004.20000000000000000000000000000400"_s},
+        {machine.path("work") + u"/HarbourStreetBakery.sbp"_s,
+         u"40000000000000000000000000000005.20000000000000000000000000000400"_s}};
+    QStringList pages;
+    for (const auto& [plan, row] : rows) {
+        const QString page = machine.path("work") + u'/' + QFileInfo(plan).suffix() + u".htm"_s;
+        const RunResult run =
+            machine.run({u"/id=SBP"_s, plan},
+                        QString(),
+                        u"<actions><a type=\"script\"><![CDATA[job = Application.Helper.GetPublishXML(\""_s + row +
+                            u"\")\nApplication.PrintObject.Go job, 3, \""_s + page +
+                            u"\"\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.contains(u"prompt publish_"_s)) << run.errors.toStdString();
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+        pages << QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(pages.last().contains(u"Jan 27"_s)) << pages.last().left(400).toStdString();
+    EXPECT_EQ(pages.first(), pages.last());
+}
 
 // The document's headings carry the numbers the export wrote: the printed plan shows each number once.
 TEST(WordProcessorPlanPdf, NumbersEachHeadingOnce)
@@ -114,8 +294,8 @@ TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
     ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(htmlFile.readAll());
     QStringList tables;
-    for (const auto& match : QRegularExpression(u"<div class=\"planitem table\">\\s*<h\\d class=\"header1\">([^<]+)<"_s)
-                                 .globalMatch(html))
+    for (const auto& match :
+         QRegularExpression(u"<div class=\"planitem table\">\\s*<h\\d class=\"header1\">([^<]+)<"_s).globalMatch(html))
         tables << match.captured(1);
     ASSERT_GE(tables.size(), 5) << html.left(2000).toStdString();
     const int pagePictures = int(QDir(machine.path("work") + u"/plan_files"_s).entryList(QDir::Files).size());
@@ -138,18 +318,6 @@ TEST(WordProcessorPlanPdf, CarriesTheCoverPageTablesAndChartsOfItsWebPage)
 }
 
 namespace {
-
-/** The text of each page of a PDF; none when it cannot be read. */
-QStringList pageTexts(const QString& pdf)
-{
-    QPdfDocument document;
-    if (document.load(pdf) != QPdfDocument::Error::None)
-        return {};
-    QStringList pages;
-    for (int page = 0; page < document.pageCount(); ++page)
-        pages << document.getAllText(page).text();
-    return pages;
-}
 
 /** The titles the contents list of a PDF of a plan lists (its lines with dot leaders), without page numbers. */
 QStringList contentsEntries(const QString& pdf)
@@ -180,10 +348,10 @@ TEST(WordProcessorPlanPdf, ListsItsContentsAsThePlanFileDoes)
     const QString fromDocument = machine.path("work") + u"/document.pdf"_s;
     const QString fromPlanFile = machine.path("work") + u"/planfile.pdf"_s;
     ASSERT_EQ(exportWordProcessorPlan(machine, u"pdf|"_s + fromDocument + u",ok"_s, plan).exitCode, 0);
-    ASSERT_EQ(exportWordProcessorPlan(
-                  machine, u"pdf|"_s + fromPlanFile, machine.path("work") + u"/HarbourStreetBakery.sbp"_s)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        exportWordProcessorPlan(machine, u"pdf|"_s + fromPlanFile, machine.path("work") + u"/HarbourStreetBakery.sbp"_s)
+            .exitCode,
+        0);
     const QStringList expected = contentsEntries(fromPlanFile);
     ASSERT_GT(expected.size(), 30);
     EXPECT_EQ(contentsEntries(fromDocument), expected);
@@ -227,10 +395,9 @@ TEST_P(WordProcessorPlanReport, PrintsAsOnThePlanFile)
     for (const QString& source : QStringList{plan, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
         const QString pdf = machine.path("work") + u"/report.pdf"_s;
         QFile::remove(pdf);
-        const RunResult run =
-            machine.run({u"/id=SBP"_s, source},
-                        QString::fromLatin1(GetParam().report) + u":export,pdf|"_s + pdf,
-                        u"<actions><a type=\"invoke\">File_Reports</a></actions>"_s);
+        const RunResult run = machine.run({u"/id=SBP"_s, source},
+                                          QString::fromLatin1(GetParam().report) + u":export,pdf|"_s + pdf,
+                                          u"<actions><a type=\"invoke\">File_Reports</a></actions>"_s);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_TRUE(run.contains(u"prompt frmReports"_s)) << run.errors.toStdString();
         EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();
@@ -251,10 +418,11 @@ TEST(WordProcessorPlanPrint, ThePrintDialogExportsTheWholePlanAsOnThePlanFile)
     for (const QString& source : QStringList{plan, machine.path("work") + u"/HarbourStreetBakery.sbp"_s}) {
         const QString pdf = machine.path("work") + u"/printed.pdf"_s;
         QFile::remove(pdf);
-        const RunResult run = machine.run({u"/id=SBP"_s, source},
-                                          u"export,file:"_s + pdf,
-                                          u"<actions><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"
-                                          u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
+        const RunResult run =
+            machine.run({u"/id=SBP"_s, source},
+                        u"export,file:"_s + pdf,
+                        u"<actions><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"
+                        u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
         EXPECT_FALSE(run.contains(u"prompt publish_stepsfailed"_s)) << run.errors.toStdString();
@@ -308,7 +476,4 @@ TEST_P(WordProcessorPlanWorkbook, APdfSaysWhenTheWorkbookIsMissing)
     EXPECT_GE(picturesIn(pdf), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         WordProcessorPlanWorkbook,
-                         testing::ValuesIn(kWorkbookCases),
-                         testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, WordProcessorPlanWorkbook, testing::ValuesIn(kWorkbookCases), testsupport::CaseName{});

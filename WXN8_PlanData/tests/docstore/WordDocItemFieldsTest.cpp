@@ -4,10 +4,12 @@
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
 #include "WXN8_PlanData/items/OtherProperties.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
@@ -118,6 +120,23 @@ const FieldsCase kFieldsCases[] = {
          const auto chart = data.OrgCharts()->Item(kFieldsItem);
          return chart ? chart->Title() + u'|' + chart->Value() + u'|' + QString::number(chart->PrintPageBreak())
                       : u"(none)"_s;
+     }},
+    // A page's title is shown nowhere in the document.
+    {"LegalPageTitle",
+     [](IData& data, const QString& fields) {
+         auto page = data.LegalPage()->Item(kFieldsItem);
+         if (!page)
+             page = data.LegalPage()->Add(kFieldsItem);
+         page->setTitle(u"Confidentiality Agreement, "_s + fields);
+         page->setValue(u"<P>The reader keeps this plan to himself.</P>"_s);
+         data.LegalPage()->Save(page);
+     },
+     [](IData& data) {
+         const auto page = data.LegalPage()->Item(kFieldsItem);
+         const auto outline = data.Parent()->Outline();
+         outline->Refresh();
+         const auto node = outline->Nodes()->Item(kFieldsItem);
+         return page && node ? page->Title() + u'|' + node->Title() + u'|' + page->Value().simplified() : u"(none)"_s;
      }},
 };
 
