@@ -180,33 +180,6 @@ TEST(VSPrintExport, EndDocPutsPagesAfterTheContentsThenTheContentsInFront)
     EXPECT_TRUE(engine.state().DocumentEnded);
 }
 
-// Cover and legal pages printed after the body open the document also when it has no contents.
-TEST(VSPrintExport, EndDocPutsTheFrontPagesFirstWithoutContents)
-{
-    VSPrintExport engine;
-    startKept(engine);
-    for (int page = 1; page <= 3; ++page) {
-        if (page > 1)
-            engine.NewPage();
-        engine.PrintParagraph(QStringLiteral("Body %1").arg(page));
-    }
-    engine.NewPage();
-    engine.Execute(QStringLiteral("frontpages"), true);
-    engine.PrintParagraph(QStringLiteral("Cover page"));
-    engine.NewPage();
-    engine.PrintParagraph(QStringLiteral("Legal page"));
-    ASSERT_EQ(engine.PageCount(), 5);
-    engine.EndDoc();
-    const platform::print::PrintControl& control = engine.printer();
-    const QStringList expected{QStringLiteral("Cover page"),
-                               QStringLiteral("Legal page"),
-                               QStringLiteral("Body 1"),
-                               QStringLiteral("Body 2"),
-                               QStringLiteral("Body 3")};
-    for (int page = 1; page <= 5; ++page)
-        EXPECT_TRUE(pageText(control, page).contains(expected.at(page - 1))) << page;
-}
-
 namespace {
 
 /** Three body pages, then a cover page and a legal page marked as front pages. */
@@ -223,6 +196,28 @@ void buildWithFrontPages(VSPrintExport& engine)
     engine.NewPage();
     engine.PrintParagraph(QStringLiteral("Legal page"));
 }
+
+} // namespace
+
+// Cover and legal pages printed after the body open the document also when it has no contents.
+TEST(VSPrintExport, EndDocPutsTheFrontPagesFirstWithoutContents)
+{
+    VSPrintExport engine;
+    startKept(engine);
+    buildWithFrontPages(engine);
+    ASSERT_EQ(engine.PageCount(), 5);
+    engine.EndDoc();
+    const platform::print::PrintControl& control = engine.printer();
+    const QStringList expected{QStringLiteral("Cover page"),
+                               QStringLiteral("Legal page"),
+                               QStringLiteral("Body 1"),
+                               QStringLiteral("Body 2"),
+                               QStringLiteral("Body 3")};
+    for (int page = 1; page <= 5; ++page)
+        EXPECT_TRUE(pageText(control, page).contains(expected.at(page - 1))) << page;
+}
+
+namespace {
 
 using testsupport::PrintTo;
 

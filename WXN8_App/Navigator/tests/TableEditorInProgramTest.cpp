@@ -107,6 +107,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using programtest::answerPlanSetup;
@@ -148,6 +149,16 @@ QStringList statementErrors(TableEditorInProgramProgram& program)
     return found;
 }
 
+/** The program on `plan`, its window laid out at a size the tables show in. */
+std::unique_ptr<TableEditorInProgramProgram> startShown(shelltest::ShellMachine& machine, const QString& plan)
+{
+    auto program = std::make_unique<TableEditorInProgramProgram>(machine);
+    EXPECT_TRUE(program->open(plan));
+    program->window()->resize(1100, 760);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+    return program;
+}
+
 // A plan saved with the model of an earlier release keeps its own workbook: it opens, recomputes, takes a new figure
 // and is saved again without a question and without an error in its statements.
 TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQuestionOrAnError)
@@ -185,10 +196,9 @@ TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipme
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
     ASSERT_FALSE(plan.isEmpty());
-    TableEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    const auto shown = startShown(machine, plan);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    TableEditorInProgramProgram& program = *shown;
     answerPlanSetup(program, [](const QString& id, QWidget* page) {
         if (id == u"stepSetQuickbooks1")
             qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(1);
@@ -244,10 +254,9 @@ TEST(TableEditorInTheProgram, AnInterestOnCashOfThreeHundredPercentKeepsTheState
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
     ASSERT_FALSE(plan.isEmpty());
-    TableEditorInProgramProgram program(machine);
-    ASSERT_TRUE(program.open(plan));
-    program.window()->resize(1100, 760);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    const auto shown = startShown(machine, plan);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    TableEditorInProgramProgram& program = *shown;
     program.click(u"20000000000000000000000000000900"_s);
     constexpr int kInterest = 9;
     constexpr int kRate = 3;
@@ -357,14 +366,7 @@ protected:
         ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     }
 
-    std::unique_ptr<TableEditorInProgramProgram> start()
-    {
-        auto program = std::make_unique<TableEditorInProgramProgram>(machine);
-        EXPECT_TRUE(program->open(plan));
-        program->window()->resize(1100, 760);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(program->window()));
-        return program;
-    }
+    std::unique_ptr<TableEditorInProgramProgram> start() { return startShown(machine, plan); }
 
     shelltest::ShellMachine machine;
     QString plan;

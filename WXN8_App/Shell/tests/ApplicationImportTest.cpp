@@ -238,6 +238,34 @@ protected:
         next(window);
         return shown<Wxn8_ImportWizard::ShowRange>(window);
     }
+    /** Unit sales from `file`'s cells B2:M3 through to Finish, without a box; the first figure as the cells page
+        previews it in `preview`. */
+    void importUnitSales(const QString& file, QString* preview = nullptr)
+    {
+        runImportWizard([&](QDialog& window) {
+            auto* cells = unitSalesCells(window, file);
+            ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+            EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+            if (QTableWidgetItem* first = cells->Grid()->item(1, 1); preview && first)
+                *preview = first->text();
+            next(window);
+            ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+            next(window);
+            EXPECT_FALSE(window.isVisible());
+        });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    }
+    /** The forecast's two first rows hold the units of the fixtures: 1,000 rising by 25, and 30 rising by 3. */
+    void expectForecastOfTheFixtureUnits()
+    {
+        const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+        const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+        ASSERT_NE(sheet, 0);
+        for (int month = 0; month < 12; ++month) {
+            EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
+            EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
+        }
+    }
     QStringList boxes;
 };
 
@@ -947,23 +975,8 @@ TEST_F(ImportWizardRun, UnitSalesFromAFileSeparatedBySemicolonsFillTheForecast)
 {
     const QString file =
         QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/unit-sales-semicolons.csv");
-    runImportWizard([&](QDialog& window) {
-        auto* cells = unitSalesCells(window, file);
-        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
-        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
-        next(window);
-        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
-        next(window);
-        EXPECT_FALSE(window.isVisible());
-    });
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
-    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
-    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
-    ASSERT_NE(sheet, 0);
-    for (int month = 0; month < 12; ++month) {
-        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
-        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
-    }
+    importUnitSales(file);
+    expectForecastOfTheFixtureUnits();
 }
 
 // A workbook a script wrote: the first line's months are formulas whose results the file does not store. The preview
@@ -983,25 +996,9 @@ TEST_F(ImportWizardRun, UnitSalesThatAreFormulasWithoutStoredResultsAreWorkedOut
         ASSERT_EQ(written->formula(1, 2, 2), u"1000+25*(COLUMN()-2)"_s) << "the file holds the formula";
     }
     QString preview;
-    runImportWizard([&](QDialog& window) {
-        auto* cells = unitSalesCells(window, file);
-        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
-        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
-        if (QTableWidgetItem* first = cells->Grid()->item(1, 1))
-            preview = first->text();
-        next(window);
-        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
-        next(window);
-        EXPECT_FALSE(window.isVisible());
-    });
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    importUnitSales(file, &preview);
     EXPECT_EQ(preview, u"1000"_s) << "the preview shows the figure worked out";
-    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
-    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
-    for (int month = 0; month < 12; ++month) {
-        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
-        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
-    }
+    expectForecastOfTheFixtureUnits();
 }
 
 // A cell whose formula the file gives no result for, and which no engine of this program reads (an intersection of
@@ -1111,22 +1108,8 @@ TEST_P(ImportWizardSeparatedUnits, FillTheForecast)
     const QLocale before;
     QLocale::setDefault(QLocale(GetParam().region));
     const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-    runImportWizard([&](QDialog& window) {
-        auto* cells = unitSalesCells(window, file);
-        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
-        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
-        next(window);
-        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
-        next(window);
-        EXPECT_FALSE(window.isVisible());
-    });
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
-    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
-    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
-    for (int month = 0; month < 12; ++month) {
-        EXPECT_EQ(book.value(sheet, 5, 3 + month).number(), 1000 + 25 * month) << month;
-        EXPECT_EQ(book.value(sheet, 6, 3 + month).number(), 30 + 3 * month) << month;
-    }
+    importUnitSales(file);
+    expectForecastOfTheFixtureUnits();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files,

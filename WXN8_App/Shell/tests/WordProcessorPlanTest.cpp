@@ -20,6 +20,8 @@
 
 #include <QtCore/QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -28,6 +30,25 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kWordPlanMission = u"10000000000000000000000000000120"_s;
+
+/** Writes `plan` again with what `edit` does to the document, given the Mission's bookmark. */
+testing::AssertionResult editMission(
+    const QString& plan,
+    const std::function<void(platform::wordproc::WordDocument&, const platform::wordproc::Bookmark&)>&
+        edit)
+{
+    platform::wordproc::DocxReader reader;
+    std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
+    if (!document)
+        return testing::AssertionFailure() << reader.error().toStdString();
+    const auto body = document->bookmark(u"WxnBody"_s + kWordPlanMission);
+    if (!body)
+        return testing::AssertionFailure() << "no Mission bookmark";
+    edit(*document, *body);
+    if (!platform::wordproc::DocxWriter::save(*document, plan))
+        return testing::AssertionFailure() << "not written";
+    return testing::AssertionSuccess();
+}
 
 } // namespace
 
@@ -49,21 +70,15 @@ TEST(WordProcessorPlan, KeepsOnlyWebAndMailLinksThroughSave)
 {
     ShellMachine machine;
     const QString plan = bakeryWordProcessorPlan(machine);
-    {
-        platform::wordproc::DocxReader reader;
-        std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
-        ASSERT_TRUE(document) << reader.error().toStdString();
-        const auto body = document->bookmark(u"WxnBody"_s + kWordPlanMission);
-        ASSERT_TRUE(body);
-        platform::wordproc::Paragraph& paragraph = document->sections()[body->section].blocks[body->first].paragraph;
+    ASSERT_TRUE(editMission(plan, [](platform::wordproc::WordDocument& document, const auto& body) {
+        platform::wordproc::Paragraph& paragraph = document.sections()[body.section].blocks[body.first].paragraph;
         for (const QString& address :
              {u"file:///etc/passwd"_s, u"javascript:alert(document.cookie)"_s, u"https://example.com/ok"_s}) {
             platform::wordproc::RunFormat format;
             format.link = address;
             paragraph.runs << platform::wordproc::Run::plain(u" link"_s, format);
         }
-        ASSERT_TRUE(platform::wordproc::DocxWriter::save(*document, plan));
-    }
+    }));
 
     const RunResult run =
         machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_Save</a></actions>"_s);
@@ -94,14 +109,9 @@ TEST(WordProcessorPlan, SavesFieldsThatBringInFilesOrOtherProgramsDataAsTheTextT
     using platform::wordproc::Run;
     ShellMachine machine;
     const QString plan = bakeryWordProcessorPlan(machine);
-    {
-        platform::wordproc::DocxReader reader;
-        std::optional<platform::wordproc::WordDocument> document = reader.load(plan);
-        ASSERT_TRUE(document) << reader.error().toStdString();
-        const auto body = document->bookmark(u"WxnBody"_s + kWordPlanMission);
-        ASSERT_TRUE(body);
-        QList<platform::wordproc::Block>& blocks = document->sections()[body->section].blocks;
-        platform::wordproc::Paragraph& first = blocks[body->first].paragraph;
+    ASSERT_TRUE(editMission(plan, [](platform::wordproc::WordDocument& document, const auto& body) {
+        QList<platform::wordproc::Block>& blocks = document.sections()[body.section].blocks;
+        platform::wordproc::Paragraph& first = blocks[body.first].paragraph;
         first.runs << Run::field(u"INCLUDETEXT \"/etc/passwd\""_s, u" included text"_s)
                    << Run::field(u"INCLUDEPICTURE \"https://example.com/tracker.png\" \\d"_s, u" linked picture"_s);
         Run begin;
@@ -114,10 +124,9 @@ TEST(WordProcessorPlan, SavesFieldsThatBringInFilesOrOtherProgramsDataAsTheTextT
         first.runs << begin << separate << Run::plain(u" prices from"_s);
         platform::wordproc::Paragraph second;
         second.runs << Run::plain(u"another program"_s) << end;
-        blocks.insert(body->first + 1, platform::wordproc::Block::of(second));
-        document->addBookmark(body->name, body->section, body->first, qMax(body->last, body->first + 1));
-        ASSERT_TRUE(platform::wordproc::DocxWriter::save(*document, plan));
-    }
+        blocks.insert(body.first + 1, platform::wordproc::Block::of(second));
+        document.addBookmark(body.name, body.section, body.first, qMax(body.last, body.first + 1));
+    }));
     ASSERT_TRUE(packageEntries(plan).value(u"word/document.xml"_s).contains("INCLUDETEXT"));
 
     const RunResult run =
