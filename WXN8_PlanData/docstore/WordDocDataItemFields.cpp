@@ -145,8 +145,9 @@ QString WordDocData::itemFieldsXml(const QString& id)
 
 void WordDocData::keepItemFields(IXMLObjectLoad& item)
 {
-    // A document built from publish XML gets the fields from the plan it is built from, all at once.
-    if (m_published || !m_document)
+    // A document built from publish XML gets the fields from the plan it is built from, all at once; an item written
+    // again in the export's layout keeps its own.
+    if (m_building || !m_document)
         return;
     const QString id = item.ID().section(u'.', -1);
     if (id.isEmpty())

@@ -94,9 +94,9 @@ TEST(WordDocPlanItemsInTheProgram, AnOrganisationChartIsThePlansOwnAndARenamedBo
     ASSERT_TRUE(again.showChart(plan));
     EXPECT_EQ(again.labels(), renamed);
     EXPECT_TRUE(testsupport::saveScreenshot(*again.window(), u"word-processor-plan-org-chart"_s));
-    // What the plan prints of the chart is what the document shows.
+    // What the plan exports of the chart is what the document shows.
     QString printed;
-    again.plan().RaiseSerializePublishTreeChart(programtest::kSampleOrgChart, printed, 0);
+    again.plan().RaiseSerializePublishTreeChart(programtest::kSampleOrgChart, printed, WXN8_PlanData::sxmlImagesAsWMF);
     QFile picture(printed);
 
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << printed.toStdString();
