@@ -1,11 +1,14 @@
-// What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table or
-// tree chart that a plan file keeps in the item's element and a word-processor document has no place for.
+// What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table, chart
+// or tree chart that a plan file keeps in the item's element and a word-processor document has no place for.
 #include "WXN8_PlanData/docstore/WordDocData.h"
 
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/BlobItem.h"
+#include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
@@ -15,6 +18,7 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -42,8 +46,29 @@ bool keptField(const QString& name)
                                      u"printrange"_s,
                                      u"groupid"_s,
                                      u"publishstyle"_s,
-                                     u"otherproperties"_s};
+                                     u"otherproperties"_s,
+                                     u"initdata"_s,
+                                     u"defaultformat"_s,
+                                     u"blobs"_s};
     return names.contains(name);
+}
+
+/**
+ * What the part keeps of an item's attachments: a chart's own format alone. The pictures of a body the document holds
+ * itself; none is kept when there is nothing else.
+ */
+XmlNode keptAttachments(const XmlNode& blobs, const QString& kind)
+{
+    if (kind != u"chartitem"_s)
+        return XmlNode();
+    XmlNode kept = blobs.cloneNode(true);
+    for (const XmlNode& blob : kept.selectNodes(u"./blobitem"_s)) {
+        if (blob.selectSingleNode(u"./extension"_s)
+                .text()
+                .compare(BlobItem::chartFormatExtension(), Qt::CaseInsensitive) != 0)
+            kept.removeChild(blob);
+    }
+    return kept.selectSingleNode(u"./blobitem"_s).isNull() ? XmlNode() : kept;
 }
 
 /** The item's element as a plan file keeps it, without its text, pictures and table data; empty for other items. */
@@ -60,6 +85,8 @@ QString itemElement(IXMLObjectLoad& item)
     }
     if (auto* tree = dynamic_cast<TreechartItem*>(&item))
         return tree->Serialize(sxmlDefault, 0, u"treechartitem"_s);
+    if (auto* chart = dynamic_cast<ChartItem*>(&item))
+        return chart->Serialize(sxmlDefault, 0);
     return QString();
 }
 
@@ -84,7 +111,8 @@ bool differsFromNew(const XmlNode& field, const QString& kind)
         TopicItem topic;
         TableItem table;
         TreechartItem tree;
-        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree}) {
+        ChartItem chart;
+        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree, &chart}) {
             const XmlNode written = Helper::GetXMLElement(itemElement(*item), QString());
             for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
                 if (child.isElement())
@@ -167,8 +195,15 @@ void WordDocData::keepItemFields(IXMLObjectLoad& item)
     XmlNode kept = m_settingsPart.createElement(written.nodeName());
     kept.setAttribute(u"id"_s, id);
     for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && keptField(child.nodeName()) && differsFromNew(child, written.nodeName()))
+        if (!child.isElement() || !keptField(child.nodeName()))
+            continue;
+        if (child.nodeName() == u"blobs"_s) {
+            const XmlNode attachments = keptAttachments(child, written.nodeName());
+            if (!attachments.isNull())
+                kept.appendChild(attachments);
+        } else if (differsFromNew(child, written.nodeName())) {
             kept.appendChild(child.cloneNode(true));
+        }
     }
     XmlNode element = itemFieldsElement(true);
     const XmlNode old = m_itemFields.value(id);
@@ -195,6 +230,7 @@ void WordDocData::keepItemFieldsOf(IData& plan)
     };
     keepAll(plan.Topics());
     keepAll(plan.Tables());
+    keepAll(plan.Charts());
     keepAll(plan.OrgCharts());
     keepAll(plan.StrategyPyramids());
 }
