@@ -240,8 +240,11 @@ TEST_P(SameEdits, LeaveBothPlansWithTheSameItemsAndCells)
     QStringList edits;
     for (const shelltest::PlanEntry& entry : expected)
         edits << entry.id + u' ' + entry.title + u' ' + entry.text + u' ' + entry.fields.join(u' ');
-    for (const QString& edit : {u"Our ovens run through the night."_s, u"Bakehouse/"_s, u"added Rounds"_s,
-                                u"added Catering team"_s, u"Ana Ruiz/Head of Catering"_s,
+    for (const QString& edit : {u"Our ovens run through the night."_s,
+                                u"Bakehouse/"_s,
+                                u"added Rounds"_s,
+                                u"added Catering team"_s,
+                                u"Ana Ruiz/Head of Catering"_s,
                                 u"Sales Monthly  format="_s})
         EXPECT_EQ(edits.filter(edit).size(), 1) << edit.toStdString();
     EXPECT_EQ(edits.filter(u"Sales Monthly  format=default"_s).size(), 0) << "drawn in its own format";
@@ -256,8 +259,7 @@ TEST_P(SameEdits, LeaveBothPlansWithTheSameItemsAndCells)
     const QString carried = machine.path("tmp") + u"/carried.xlsx"_s;
     ASSERT_TRUE(shelltest::writeCarriedWorkbook(document, carried));
     for (const QString& book : QStringList{carried, machine.path("work") + u"/converted.xlsx"_s})
-        EXPECT_EQ(shelltest::cellDifferences(cells, cellsOf(book)).join(u'\n').toStdString(),
-                  std::string())
+        EXPECT_EQ(shelltest::cellDifferences(cells, cellsOf(book)).join(u'\n').toStdString(), std::string())
             << book.toStdString();
 }
 
@@ -271,7 +273,8 @@ TEST_P(SameEdits, LeaveTheDocumentShowingTheTablesAndPicturesThePlanPrints)
     // A document saved by another word processor keeps that one's look: it shows what the plan prints in its own.
     const bool look = GetParam().fixture == nullptr;
     const QMap<QString, QString> shown = byTitle(programtest::shownItems(document, look), inDocument.inserted);
-    const QMap<QString, QString> printed = byTitle(programtest::shownItems(printedPlanFile(), look), inPlanFile.inserted);
+    const QMap<QString, QString> printed =
+        byTitle(programtest::shownItems(printedPlanFile(), look), inPlanFile.inserted);
     ASSERT_GT(printed.size(), 10);
     EXPECT_EQ(shown.keys(), printed.keys());
     for (auto it = printed.cbegin(); it != printed.cend(); ++it)

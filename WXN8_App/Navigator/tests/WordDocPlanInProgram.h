@@ -206,11 +206,10 @@ inline Inserted editItems(ItemsProgram& program)
     return inserted;
 }
 
-
 /**
- * What a reader sees of a document's tables, charts and tree charts, by bookmark: the text of every paragraph and cell and a
- * digest of every picture; with `look`, also each paragraph's style, type size and bold, and each table's style and
- * column widths.
+ * What a reader sees of a document's tables, charts and tree charts, by bookmark: the text of every paragraph and cell
+ * and a digest of every picture; with `look`, also each paragraph's style, type size and bold, and each table's style
+ * and column widths.
  */
 inline QMap<QString, QString> shownItems(const QString& file, bool look = true)
 {
@@ -227,22 +226,26 @@ inline QMap<QString, QString> shownItems(const QString& file, bool look = true)
         QString text = look ? styleName(paragraph.style) + u':' + paragraph.text() : paragraph.text();
         for (const Run& run : paragraph.runs) {
             if (look && run.kind == Run::Kind::Text && !run.text.isEmpty())
-                text += QStringLiteral(" {") + QString::number(run.format.size) + (run.format.bold ? QStringLiteral(" bold}") : QStringLiteral("}"));
+                text += QStringLiteral(" {") + QString::number(run.format.size) +
+                        (run.format.bold ? QStringLiteral(" bold}") : QStringLiteral("}"));
         }
         for (const Run& run : paragraph.runs) {
             if (run.kind == Run::Kind::Picture)
-                text += QStringLiteral("[picture ") +
-                        QString::fromLatin1(
-                            QCryptographicHash::hash(run.picture.bytes, QCryptographicHash::Sha1).toHex()) +
-                        u']';
+                text +=
+                    QStringLiteral("[picture ") +
+                    QString::fromLatin1(QCryptographicHash::hash(run.picture.bytes, QCryptographicHash::Sha1).toHex()) +
+                    u']';
         }
         return text;
     };
     QMap<QString, QString> items;
     for (const Bookmark& mark : document->bookmarks()) {
         const QString kind = mark.name.left(8).toLower();
-        if (!QStringList{QStringLiteral("wxntable"), QStringLiteral("wxnappdx"), QStringLiteral("wxnchart"),
-                         QStringLiteral("wxnorgch"), QStringLiteral("wxnpyram")}
+        if (!QStringList{QStringLiteral("wxntable"),
+                         QStringLiteral("wxnappdx"),
+                         QStringLiteral("wxnchart"),
+                         QStringLiteral("wxnorgch"),
+                         QStringLiteral("wxnpyram")}
                  .contains(kind))
             continue;
         QStringList lines;
@@ -257,7 +260,8 @@ inline QMap<QString, QString> shownItems(const QString& file, bool look = true)
             for (double width : block.table.columns)
                 columns << QString::number(qRound(width));
             if (look)
-                lines << QStringLiteral("[table ") + styleName(block.table.style) + QStringLiteral(" columns ") + columns.join(u',') + u']';
+                lines << QStringLiteral("[table ") + styleName(block.table.style) + QStringLiteral(" columns ") +
+                             columns.join(u',') + u']';
             for (const TableRow& row : block.table.rows) {
                 QStringList cells;
                 for (const TableCell& cell : row.cells) {
