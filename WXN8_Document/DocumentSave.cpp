@@ -153,6 +153,8 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     bool wasDirty = false;
     try {
         emit StartProgressSubtask(20);
+        // A chart's change not kept yet (its own format, the chart left for another item) goes into the plan too.
+        m_workbook->SaveChart();
         if (!m_workbook->SaveTableData())
             throw com::ComError(kObjectErrorBase, kSource, QString());
         // A plan kept in a word-processor document shows its figures there too: each table and chart picture whose

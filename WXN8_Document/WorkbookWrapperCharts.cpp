@@ -240,7 +240,17 @@ void WorkbookWrapper::onLoadCustomChart(const QVariant& key, const QString& temp
         const auto blobs = item ? item->Blobs() : nullptr;
         if (!blobs || blobs->Count() < 1)
             return;
-        const QByteArray bytes = blobs->ItemByIndex(1)->pictureBytes();
+        // The chart's format is its blob of the format's kind: a chart read back from a document holds its picture too.
+        std::shared_ptr<WXN8_PlanData::BlobItem> format = blobs->ItemByIndex(1);
+        for (qint32 i = 1; i <= blobs->Count(); ++i) {
+            const auto blob = blobs->ItemByIndex(i);
+            if (blob &&
+                blob->extension().compare(WXN8_PlanData::BlobItem::chartFormatExtension(), Qt::CaseInsensitive) == 0) {
+                format = blob;
+                break;
+            }
+        }
+        const QByteArray bytes = format->pictureBytes();
         QSaveFile out(file);
         if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
             out.commit();

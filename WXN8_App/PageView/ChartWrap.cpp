@@ -211,7 +211,11 @@ platform::xml::XmlNode ChartWrap::HowDoI()
 
 bool ChartWrap::ShowItem(const QVariant& item)
 {
-    if (m_navigating || !com::isObject(item) || !com::objectOf(item))
+    const bool leaving = !com::isObject(item) || !com::objectOf(item);
+    // Leaving the chart: what it changed (its own format) goes into the plan, as the next chart shown would put it.
+    if (leaving && !m_navigating && m_workbook)
+        host::ignoringErrors([&] { m_workbook->SaveChart(); });
+    if (m_navigating || leaving)
         return true;
     host::ignoringErrors([&] {
         if (!m_workbook)

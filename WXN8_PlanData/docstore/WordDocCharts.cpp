@@ -9,6 +9,8 @@
 #include "platform/com/ComError.h"
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
@@ -76,6 +78,8 @@ void WordDocCharts::Save(std::shared_ptr<ChartItem>& Item)
             plan->RaiseSerializePublishChart(Item->ID(), path, sxmlImagesAsWMF);
         if (!path.isEmpty()) {
             Item->setPublishedPicture(Helper::ReadFileBytes(path), u"wmf"_s);
+            // The picture is for the document alone: the item keeps its own attachments (its format) for the plan.
+            const auto ownAgain = qScopeGuard([&Item] { Item->setPublishedPicture(QByteArray(), QString()); });
             // In a document the export built (its tables titled), the picture is written as the export wrote it.
             const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
             if (document && m_items.storageMode() != u"xmlmarkup"_s &&
@@ -83,12 +87,15 @@ void WordDocCharts::Save(std::shared_ptr<ChartItem>& Item)
                 m_items.writePublished(QString(), [&] { m_items.saveItem(Item); });
                 return;
             }
+            m_items.saveItem(Item);
+            return;
         } else if (const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
                    document && m_items.storageMode() != u"xmlmarkup"_s &&
                    document->bookmarkExists(u"WxnBody"_s + Item->ID())) {
             m_items.setCurrent(Item);
             m_items.markDirty();
             WordDocHelper::SetBookmarkedTitle(*document, u"WxnTitle"_s + Item->ID(), Item->Title());
+            m_items.keepFields(*Item);
             m_items.notify(Item, u"save"_s);
             return;
         }

@@ -1,12 +1,15 @@
 #include "WXN8_PlanData/docstore/WordDocConversion.h"
 
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -14,6 +17,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
@@ -48,6 +52,30 @@ bool holds(IData& store, const OutlineNodeItem& node)
     default:
         return store.Item(id, NodeTypeEnum(node.NodeType())) != nullptr;
     }
+}
+
+/**
+ * A chart of the document as a plan file keeps it: its title, flags and own format as the document's part keeps them,
+ * without the picture the document shows of it. Empty for a chart whose part keeps nothing of it (a document of an
+ * earlier release) that the seed holds: the seed's chart stands for it.
+ */
+QString planFileChart(IData& from, IData& to, ChartItem& chart, const QString& title)
+{
+    auto* store = dynamic_cast<WordDocData*>(&from);
+    const platform::xml::XmlNode fields = store ? store->itemFields(chart.ID()) : platform::xml::XmlNode();
+    if (fields.isNull() && to.Charts()->Item(chart.ID()))
+        return QString();
+    chart.setTitle(title);
+    platform::xml::XmlNode element = Helper::GetXMLElement(chart.Serialize(sxmlDefault, 1), QString());
+    if (element.isNull())
+        return QString();
+    for (platform::xml::XmlNode blobs = element.selectSingleNode(u"./blobs"_s); !blobs.isNull();
+         blobs = element.selectSingleNode(u"./blobs"_s))
+        element.removeChild(blobs);
+    const platform::xml::XmlNode format = fields.isNull() ? fields : fields.selectSingleNode(u"./blobs"_s);
+    if (!format.isNull())
+        element.appendChild(format.cloneNode(true));
+    return element.xml();
 }
 
 } // namespace
@@ -91,6 +119,12 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
             // A table the user added is the plan's own; the seed's tables stay as the seed and the workbook have them.
             if (const std::shared_ptr<TableItem> table = from->Tables()->Item(node->ID().section(u'.', -1)))
                 to->Tables()->Deserialize(table->Serialize(sxmlExludeTableBlocks, 1));
+        } else if (node->NodeType() == nodeChart) {
+            if (const std::shared_ptr<ChartItem> chart = from->Charts()->Item(node->ID())) {
+                const QString text = planFileChart(*from, *to, *chart, node->Title());
+                if (!text.isEmpty())
+                    to->Charts()->Deserialize(text);
+            }
         } else if (node->NodeType() == nodeOrgChart || node->NodeType() == nodeStrategyPyramid) {
             // A tree chart is the plan's own, boxes and all.
             const bool org = node->NodeType() == nodeOrgChart;

@@ -11,9 +11,10 @@ class WordDocConversion
 {
 public:
     /**
-     * Writes the plan as plan XML at `target`: the edition's seed plan, whose tables, charts and organisation charts
-     * its workbook serves, given the document's plan settings, topics, cover and legal pages and the document's
-     * outline. Raises when the plan keeps no document, the seed plan cannot be read or the file cannot be written.
+     * Writes the plan as plan XML at `target`: the edition's seed plan, whose tables and charts its workbook serves,
+     * given the document's plan settings, topics, cover and legal pages, charts, organisation charts and pyramids, the
+     * tables the user added and the document's outline. Raises when the plan keeps no document, the seed plan cannot
+     * be read or the file cannot be written.
      */
     static void savePlanFile(PlanData& plan, const QString& seedPlan, const QString& target);
 };

@@ -256,6 +256,8 @@ private:
     bool m_preventDuplicateTitles = false;
     bool m_autoLastModified = false;
     std::optional<PublishedLayout> m_published;
+    /** Whether the store builds its document from publish XML now, as apart from writing an item in that layout. */
+    bool m_building = false;
     /** The plan's contents page that a build met, which the contents list it inserts stands for. */
     QString m_contentsKey;
     qint32 m_progressTotal = 0;

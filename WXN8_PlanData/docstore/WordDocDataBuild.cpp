@@ -133,7 +133,11 @@ void WordDocData::BuildDocumentFromPublishXML(const XmlNode& root)
     PublishBuild build;
     Tables();
     m_published = PublishedLayout{m_tableStyle};
-    const auto done = qScopeGuard([this] { m_published.reset(); });
+    m_building = true;
+    const auto done = qScopeGuard([this] {
+        m_published.reset();
+        m_building = false;
+    });
 
     const QList<XmlNode> items = root.selectNodes(u"//planitem"_s).nodes();
     const qsizetype number = items.size();

@@ -1,13 +1,16 @@
 // What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table,
-// tree chart or cover or legal page that a plan file keeps in the item's element and a word-processor document has
-// no place for.
+// chart, tree chart or cover or legal page that a plan file keeps in the item's element and a word-processor document
+// has no place for.
 #include "WXN8_PlanData/docstore/WordDocData.h"
 
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/BlobItem.h"
+#include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -18,6 +21,7 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -51,8 +55,29 @@ bool keptField(const QString& name, const QString& kind)
                                      u"printrange"_s,
                                      u"groupid"_s,
                                      u"publishstyle"_s,
-                                     u"otherproperties"_s};
+                                     u"otherproperties"_s,
+                                     u"initdata"_s,
+                                     u"defaultformat"_s,
+                                     u"blobs"_s};
     return names.contains(name);
+}
+
+/**
+ * What the part keeps of an item's attachments: a chart's own format alone. The pictures of a body the document holds
+ * itself; none is kept when there is nothing else.
+ */
+XmlNode keptAttachments(const XmlNode& blobs, const QString& kind)
+{
+    if (kind != u"chartitem"_s)
+        return XmlNode();
+    XmlNode kept = blobs.cloneNode(true);
+    for (const XmlNode& blob : kept.selectNodes(u"./blobitem"_s)) {
+        if (blob.selectSingleNode(u"./extension"_s)
+                .text()
+                .compare(BlobItem::chartFormatExtension(), Qt::CaseInsensitive) != 0)
+            kept.removeChild(blob);
+    }
+    return kept.selectSingleNode(u"./blobitem"_s).isNull() ? XmlNode() : kept;
 }
 
 /** The item's element as a plan file keeps it, without its text, pictures and table data; empty for other items. */
@@ -71,6 +96,8 @@ QString itemElement(IXMLObjectLoad& item)
         return tree->Serialize(sxmlDefault, 0, u"treechartitem"_s);
     if (auto* page = dynamic_cast<PlanStringItem*>(&item))
         return page->Serialize(sxmlDefault, 0, kPage);
+    if (auto* chart = dynamic_cast<ChartItem*>(&item))
+        return chart->Serialize(sxmlDefault, 0);
     return QString();
 }
 
@@ -96,7 +123,8 @@ bool differsFromNew(const XmlNode& field, const QString& kind)
         TableItem table;
         TreechartItem tree;
         PlanStringItem page;
-        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree, &page}) {
+        ChartItem chart;
+        for (IXMLObjectLoad* item : std::initializer_list<IXMLObjectLoad*>{&topic, &table, &tree, &page, &chart}) {
             const XmlNode written = Helper::GetXMLElement(itemElement(*item), QString());
             for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
                 if (child.isElement())
@@ -157,8 +185,9 @@ QString WordDocData::itemFieldsXml(const QString& id)
 
 void WordDocData::keepItemFields(IXMLObjectLoad& item)
 {
-    // A document built from publish XML gets the fields from the plan it is built from, all at once.
-    if (m_published || !m_document)
+    // A document built from publish XML gets the fields from the plan it is built from, all at once; an item written
+    // again in the export's layout keeps its own.
+    if (m_building || !m_document)
         return;
     const QString id = item.ID().section(u'.', -1);
     if (id.isEmpty())
@@ -178,9 +207,15 @@ void WordDocData::keepItemFields(IXMLObjectLoad& item)
     XmlNode kept = m_settingsPart.createElement(written.nodeName());
     kept.setAttribute(u"id"_s, id);
     for (XmlNode child = written.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && keptField(child.nodeName(), written.nodeName()) &&
-            differsFromNew(child, written.nodeName()))
+        if (!child.isElement() || !keptField(child.nodeName(), written.nodeName()))
+            continue;
+        if (child.nodeName() == u"blobs"_s) {
+            const XmlNode attachments = keptAttachments(child, written.nodeName());
+            if (!attachments.isNull())
+                kept.appendChild(attachments);
+        } else if (differsFromNew(child, written.nodeName())) {
             kept.appendChild(child.cloneNode(true));
+        }
     }
     XmlNode element = itemFieldsElement(true);
     const XmlNode old = m_itemFields.value(id);
@@ -207,6 +242,7 @@ void WordDocData::keepItemFieldsOf(IData& plan)
     };
     keepAll(plan.Topics());
     keepAll(plan.Tables());
+    keepAll(plan.Charts());
     keepAll(plan.OrgCharts());
     keepAll(plan.StrategyPyramids());
     keepAll(plan.CoverPage());

@@ -13,6 +13,8 @@
 
 #include <QtCore/QScopeGuard>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
@@ -22,18 +24,35 @@ namespace {
 const QString kAppendix = u"appendix"_s;
 const QString kContent = u"content"_s;
 
-/** The style name of the first table among a bookmark's blocks; empty when there is none or it has no style. */
-QString heldTableStyle(const platform::wordproc::WordDocument& document, const QString& bookmark)
+/** The style name of the first table among a bookmark's blocks (empty when it has no style); none without a table. */
+std::optional<QString> heldTableStyle(const platform::wordproc::WordDocument& document, const QString& bookmark)
 {
     const auto mark = document.bookmark(bookmark);
     if (!mark)
-        return QString();
+        return std::nullopt;
     const QList<platform::wordproc::Block> blocks = document.sections().value(mark->section).blocks;
     for (int b = mark->first; b <= mark->last && b < blocks.size(); ++b) {
         if (blocks.at(b).kind != platform::wordproc::Block::Kind::Table)
             continue;
         const platform::wordproc::Style* style = document.style(blocks.at(b).table.style);
         return style ? style->name : QString();
+    }
+    return std::nullopt;
+}
+
+/**
+ * The table style of a document the export built: that of the first table it shows in the plan's body; none when the
+ * export built no document of it (its tables carry no titles).
+ */
+std::optional<QString> exportTableStyle(const platform::wordproc::WordDocument& document)
+{
+    if (!WordDocHelper::TitledIn(document, u"WxnTable"_s, u"WxnTitle"_s))
+        return std::nullopt;
+    for (const platform::wordproc::Bookmark& mark : document.bookmarks()) {
+        if (!mark.name.startsWith(u"WxnTable"_s, Qt::CaseInsensitive))
+            continue;
+        if (const std::optional<QString> style = heldTableStyle(document, u"WxnBody"_s + mark.name.mid(8)))
+            return style;
     }
     return QString();
 }
@@ -134,12 +153,22 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
         // the document's table style and fitted to its page.
         if ((heldContent && document->bookmarkExists(u"WxnTitle"_s + Item->ID())) ||
             (heldAppendix && document->bookmarkExists(u"WxnATitl"_s + Item->ID()))) {
-            QString style = heldContent ? heldTableStyle(*document, u"WxnBody"_s + Item->ID()) : QString();
-            if (style.isEmpty() && heldAppendix)
-                style = heldTableStyle(*document, u"WxnABody"_s + Item->ID())
-                            .replace(u"Table Appdx "_s, u"Table "_s, Qt::CaseInsensitive);
-            published = PublishedLayout{style};
+            std::optional<QString> style =
+                heldContent ? heldTableStyle(*document, u"WxnBody"_s + Item->ID()) : std::nullopt;
+            if ((!style || style->isEmpty()) && heldAppendix) {
+                if (std::optional<QString> appendixStyle = heldTableStyle(*document, u"WxnABody"_s + Item->ID()))
+                    style = appendixStyle->replace(u"Table Appdx "_s, u"Table "_s, Qt::CaseInsensitive);
+            }
+            // A table that shows no figures yet takes the style of the document's other tables.
+            if (!style)
+                style = exportTableStyle(*document);
+            published = PublishedLayout{style.value_or(QString())};
         }
+    } else if (const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+               document && m_items.storageMode() != u"xmlmarkup"_s) {
+        // A table added to a document the export built is written as the export writes its tables.
+        if (const std::optional<QString> style = exportTableStyle(*document))
+            published = PublishedLayout{*style};
     }
     // A table that brings no published text of its own is written with the figures its plan publishes now; when
     // there are none either, the document's table stays as it is.

@@ -133,7 +133,8 @@ void WordDocTreecharts::drawPictures()
     const QSet<QString> ids = std::exchange(m_withoutPicture, {});
     for (const QString& id : ids) {
         QString path;
-        plan->RaiseSerializePublishTreeChart(id, path, sxmlDefault);
+        // A metafile, as the export embeds the charts' pictures.
+        plan->RaiseSerializePublishTreeChart(id, path, sxmlImagesAsWMF);
         const QFileInfo file(path);
         const QByteArray picture =
             path.isEmpty() || file.isSymLink() || !file.isFile() ? QByteArray() : Helper::ReadFileBytes(path);
@@ -143,7 +144,12 @@ void WordDocTreecharts::drawPictures()
             continue;
         }
         item->setPublishedPicture(picture, file.suffix().toLower());
-        m_items.save(item, QString(), false);
+        // In a document the export built (its tables titled), the picture is written as the export wrote it.
+        const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
+        if (document && WordDocHelper::TitledIn(*document, u"WxnTable"_s, u"WxnTitle"_s))
+            m_items.writePublished(QString(), [&] { m_items.save(item, QString(), false); });
+        else
+            m_items.save(item, QString(), false);
         m_withoutPicture.remove(id);
     }
 }

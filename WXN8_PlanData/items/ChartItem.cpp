@@ -198,6 +198,10 @@ QString ChartItem::Body() const
 
 void ChartItem::setPublishedPicture(const QByteArray& picture, const QString& extension)
 {
+    if (picture.isEmpty()) {
+        m_publishElement = XmlNode();
+        return;
+    }
     platform::xml::XmlDocument document;
     XmlNode image = document.createElement(u"image"_s);
     document.appendChild(image);

@@ -99,7 +99,10 @@ public:
     void setBasename(const QString& value) override { m_basename = value; }
     /** The picture paragraph of a publish form, "" otherwise. */
     QString Body() const override;
-    /** The picture (its bytes and file extension) the item publishes from now on, as a publish item would bring it. */
+    /**
+     * The picture (its bytes and file extension) the item publishes from now on, as a publish item would bring it; an
+     * empty picture drops it, and the item holds its own attachments again.
+     */
     void setPublishedPicture(const QByteArray& picture, const QString& extension);
     void setBody(const QString& /*value*/) override {}
 

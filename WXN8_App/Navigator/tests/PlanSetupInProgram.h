@@ -13,6 +13,9 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,6 +52,36 @@ inline void answerPlanSetup(ProgramInProcess& program,
         EXPECT_TRUE(form.IsFinished);
         form.close();
     });
+}
+
+/**
+ * Plan Setup with the start month moved to `month` (1 for January) on its start page, then Next to Finish, each question
+ * answered Yes or OK; what Plan Setup tells on the way, in boxes with OK alone, is added to `told`.
+ */
+inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& told)
+{
+    Wxn8_SettingRZK::SetupHooks::setQuestion(
+        [&told](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
+                told << text;
+            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
+                                                                              : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
+        });
+    runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        body->Navigate(QStringLiteral("stepSetStartdate1"));
+        auto* months = body->page(QStringLiteral("stepSetStartdate1"))->findChild<QComboBox*>(QStringLiteral("drpStartMonth"));
+        ASSERT_NE(months, nullptr);
+        const qsizetype toldBefore = told.size();
+        months->setCurrentIndex(month - 1);
+        body->wizard()->Nav_Next();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() > toldBefore; }, 5000));
+        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)
+            body->wizard()->Nav_Next();
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+    Wxn8_SettingRZK::SetupHooks::setQuestion({});
 }
 
 } // namespace programtest

@@ -719,31 +719,11 @@ TEST_F(PlanSetupInProgram, APlanKeptInADocumentMovesItsFiguresWithTheStartAsAPla
     QStringList before;
     const auto moved = [&](const QString& plan) {
         Outcome outcome;
-        Wxn8_SettingRZK::SetupHooks::setQuestion(
-            [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
-                if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
-                    outcome.told << text;
-                return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel
-                           ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
-                           : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
-            });
         {
             programtest::ProgramInProcess program(machine);
             EXPECT_TRUE(program.open(plan)) << plan.toStdString();
             before = units(program);
-            programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
-                auto* body = form.body();
-                body->Navigate(u"stepSetStartdate1"_s);
-                auto* month = body->page(u"stepSetStartdate1"_s)->findChild<QComboBox*>(u"drpStartMonth"_s);
-                ASSERT_NE(month, nullptr);
-                month->setCurrentIndex(3);
-                body->wizard()->Nav_Next();
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !outcome.told.isEmpty(); }, 5000));
-                for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)
-                    body->wizard()->Nav_Next();
-                EXPECT_TRUE(form.IsFinished);
-                form.close();
-            });
+            programtest::moveStartMonth(program, 4, outcome.told);
             EXPECT_EQ(setting(program, u"StartingMonth"_s), u"4"_s);
             outcome.units = units(program);
             EXPECT_TRUE(program.app->SavePlan(QString(), true));

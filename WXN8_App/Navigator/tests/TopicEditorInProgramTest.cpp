@@ -2,6 +2,7 @@
 // sample edition, written in with the keyboard as a user would.
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
+#include "TopicEditorInProgram.h"
 
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
@@ -105,17 +106,9 @@ struct TopicEditorInProgramProgram : programtest::ProgramInProcess
         window()->resize(1100, 760);
         return QTest::qWaitForWindowExposed(window());
     }
-    WXN8_App::PageView::TopicWrap* topicHost() const
-    {
-        return qobject_cast<WXN8_App::PageView::TopicWrap*>(window()->PageView()->GetWorkspace()->GetTopicEditor());
-    }
-    WXN8_EditText::EditText* editor() const { return topicHost()->TopicEditor(); }
-    /** Where the keyboard types into the editor. */
-    QWidget* keys() const
-    {
-        auto* surface = qobject_cast<platform::htmledit::WebEditSurface*>(editor()->surface());
-        return surface ? surface->editorWidget() : nullptr;
-    }
+    WXN8_App::PageView::TopicWrap* topicHost() const { return programtest::topicHost(*this); }
+    WXN8_EditText::EditText* editor() const { return programtest::topicEditor(*this); }
+    QWidget* keys() const { return programtest::topicKeys(*this); }
     /** Whether the editor shows a pixel of about that colour (the engine may correct a picture's colours a little),
      *  once its pictures had up to five seconds to load. */
     bool shows(const QColor& colour) const

@@ -2,6 +2,7 @@
 // every table and chart picture of the document whose figures changed, as the plan now prints them; so too in a
 // document that LibreOffice Writer saved again.
 #include "ProgramInProcess.h"
+#include "WordDocPlanInProgram.h"
 
 #include "../../Shell/tests/WordProcessorPlanPackage.h"
 #include "../../Shell/tests/WordProcessorPlanSample.h"
@@ -28,75 +29,11 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using programtest::shownItems;
 
 namespace {
 
 const bool kWordDocFiguresEnginePrepared = (platform::html::prepareWebEngine(), true);
-
-/**
- * What a reader sees of a document's tables and charts, by bookmark: the text of every paragraph and cell and a
- * digest of every picture; with `look`, also each paragraph's style, type size and bold, and each table's style and
- * column widths.
- */
-QMap<QString, QString> shownItems(const QString& file, bool look = true)
-{
-    using namespace platform::wordproc;
-    DocxReader reader;
-    const std::optional<WordDocument> document = reader.load(file);
-    if (!document)
-        return {{u"(unread)"_s, reader.error()}};
-    const auto styleName = [&document](const QString& id) {
-        const Style* style = document->style(id);
-        return style ? style->name : id;
-    };
-    const auto paragraphText = [&styleName, look](const Paragraph& paragraph) {
-        QString text = look ? styleName(paragraph.style) + u':' + paragraph.text() : paragraph.text();
-        for (const Run& run : paragraph.runs) {
-            if (look && run.kind == Run::Kind::Text && !run.text.isEmpty())
-                text += u" {"_s + QString::number(run.format.size) + (run.format.bold ? u" bold}"_s : u"}"_s);
-        }
-        for (const Run& run : paragraph.runs) {
-            if (run.kind == Run::Kind::Picture)
-                text += u"[picture "_s +
-                        QString::fromLatin1(
-                            QCryptographicHash::hash(run.picture.bytes, QCryptographicHash::Sha1).toHex()) +
-                        u']';
-        }
-        return text;
-    };
-    QMap<QString, QString> items;
-    for (const Bookmark& mark : document->bookmarks()) {
-        const QString kind = mark.name.left(8).toLower();
-        if (kind != u"wxntable"_s && kind != u"wxnappdx"_s && kind != u"wxnchart"_s)
-            continue;
-        QStringList lines;
-        const QList<Block>& blocks = document->sections().value(mark.section).blocks;
-        for (int i = mark.first; i <= mark.last && i < blocks.size(); ++i) {
-            const Block& block = blocks.at(i);
-            if (block.kind == Block::Kind::Paragraph) {
-                lines << paragraphText(block.paragraph);
-                continue;
-            }
-            QStringList columns;
-            for (double width : block.table.columns)
-                columns << QString::number(qRound(width));
-            if (look)
-                lines << u"[table "_s + styleName(block.table.style) + u" columns "_s + columns.join(u',') + u']';
-            for (const TableRow& row : block.table.rows) {
-                QStringList cells;
-                for (const TableCell& cell : row.cells) {
-                    QStringList texts;
-                    for (const Paragraph& paragraph : cell.paragraphs)
-                        texts << paragraphText(paragraph);
-                    cells << texts.join(u' ');
-                }
-                lines << cells.join(u'|');
-            }
-        }
-        items.insert(mark.name, lines.join(u'\n'));
-    }
-    return items;
-}
 
 /** One figure typed over a cell of a table, as the table editor shows it. */
 struct Edit

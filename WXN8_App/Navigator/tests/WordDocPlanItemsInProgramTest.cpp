@@ -3,173 +3,31 @@
 // organisation chart inserted into it open as they do in a plan file, come back after a save, and File, Save As a
 // plan file keeps them, so that the document's plan and the plan file given the same edits hold the same items.
 // File, Save As starts beside the plan, the document as the plan file.
-#include "ProgramInProcess.h"
-#include "TreeChartInProgram.h"
+#include "WordDocPlanInProgram.h"
 
 #include "../../Shell/tests/WordProcessorPlanPackage.h"
 #include "../../Shell/tests/WordProcessorPlanSample.h"
 
 #include "WXN8_App/Helper/FileDialogs.h"
-#include "WXN8_App/PageView/TableWrap.h"
-#include "WXN8_Document/Document.h"
-#include "WXN8_Document/WorkbookWrapper.h"
-#include "WXN8_Outline/OutlineTreeView.h"
-#include "WXN8_Outline/frmInsert.h"
-#include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
-#include "WXN8_PlanData/items/TreechartItem.h"
-#include "WXN8_PlanData/outline/OutlineNodeItem.h"
-#include "WXN8_PlanData/outline/OutlineNodes.h"
-#include "WXN8_PlanData/outline/PlanOutline.h"
-#include "WXN8_PlanData/plan/PlanData.h"
-#include "WXN8_Workbook/editor/Spreadsheet.h"
-#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/html/WebEngineSetup.h"
-#include "platform/sheet/Book.h"
-#include "platform/sheet/View.h"
-#include "platform/sheet/grid/GridWidget.h"
-#include "platform/wordproc/DocxReader.h"
-#include "platform/wordproc/WordDocument.h"
-#include "platform/xml/XmlDocument.h"
-#include "platform/xml/XmlNodeList.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QScopeGuard>
-#include <QtTest/QTest>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using programtest::Inserted;
+using programtest::ItemsProgram;
+using programtest::documentPicture;
+using programtest::savedBoxes;
 
 namespace {
 
 const bool kWordDocItemsEnginePrepared = (platform::html::prepareWebEngine(), true);
-const QString kItemsObjectives = u"10000000000000000000000000000110"_s;
-const QString kItemsMission = u"10000000000000000000000000000120"_s;
-/** The sample chart's Production department. */
-const QString kItemsProduction = u"5C000000000000000000000000000002"_s;
 const QStringList kSampleBoxes{u"Managing Director"_s, u"Production"_s, u"Sales and Service"_s};
-
-/** The boxes' titles of a tree chart's own XML. */
-QStringList boxesOf(const QString& chartXml)
-{
-    platform::xml::XmlDocument chart;
-    if (!chart.loadXML(QString(chartXml).replace(u"]]&gt;"_s, u"]]>"_s)))
-        return {u"(unread)"_s};
-    QStringList titles;
-    for (const auto& node : chart.documentElement().selectNodes(u"//node/title"_s))
-        titles << node.text();
-    return titles;
-}
-
-/** The boxes of the plan's organisation chart `id` as a plan of the file reads them, without the program. */
-QStringList savedBoxes(const QString& file, const QString& id)
-{
-    WXN8_PlanData::PlanData plan;
-    if (!plan.OpenPlan(file))
-        return {u"(unopened)"_s};
-    const auto chart = plan.Data()->OrgCharts()->Item(id);
-    return chart ? boxesOf(chart->Value()) : QStringList{u"(none)"_s};
-}
-
-/** The picture a document shows in the body of an item; empty when it shows none. */
-QByteArray documentPicture(const QString& document, const QString& id)
-{
-    platform::wordproc::DocxReader reader;
-    const auto read = reader.load(document);
-    const auto body = read ? read->bookmark(u"WxnBody"_s + id) : std::nullopt;
-    if (!body)
-        return {};
-    const auto& blocks = read->sections().at(body->section).blocks;
-    for (int b = body->first; b <= body->last && b < blocks.size(); ++b) {
-        for (const auto& run : blocks.at(b).paragraph.runs) {
-            if (run.kind == platform::wordproc::Run::Kind::Picture)
-                return run.picture.bytes;
-        }
-    }
-    return {};
-}
-
-/** The program with the table editor and the outline's Insert as a user meets them. */
-struct ItemsProgram : programtest::TreeChartProgram
-{
-    using TreeChartProgram::TreeChartProgram;
-
-    WXN8_PlanData::PlanData& plan() const { return *app->Document()->Plandata(); }
-    platform::sheet::Book& book() const { return app->Document()->Workbook()->BookViewMaster()->BookView()->book(); }
-    platform::sheet::grid::GridWidget* grid() const
-    {
-        auto* host =
-            qobject_cast<WXN8_App::PageView::TableWrap*>(window()->PageView()->GetWorkspace()->GetTableEditor());
-        return host ? host->TableEditor()->Workbook() : nullptr;
-    }
-    /** A click on the outline's item: the outline takes the focus from the page, as under the mouse. */
-    void clickInOutline(const QString& id)
-    {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        QApplication::setActiveWindow(window());
-        pane->planOutline()->superOutline()->outline()->treeView()->setFocus();
-        QApplication::processEvents();
-        click(id);
-    }
-    /** A box of the organisation chart shown, picked with the focus in the chart, then renamed. */
-    void renameBox(QTreeWidgetItem* box, const QString& title, const QString& subtitle)
-    {
-        auto* tree = editor()->TreeView1();
-        QApplication::setActiveWindow(window());
-        tree->setFocus();
-        tree->setCurrentItem(box);
-        nameCommand(u"rename"_s, title, subtitle, true);
-    }
-    /** Insert, a new item of the type titled `title` below the outline's item `target`; the new item's id. */
-    QString insert(qint32 type, const QString& target, const QString& title)
-    {
-        WXN8_Outline::Outline::setInsertDialogRunner([title](WXN8_Outline::frmInsert& dialog) {
-            dialog.findChild<QRadioButton*>(u"optChoice0"_s)->click();
-            dialog.findChild<QLineEdit*>(u"txtTitle"_s)->setText(title);
-            dialog.accept();
-        });
-        const auto noRunnerAfter = qScopeGuard([] { WXN8_Outline::Outline::setInsertDialogRunner({}); });
-        clickInOutline(target);
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        pane->planOutline()->superOutline()->outline()->InsertNode(type, target, true);
-        const QString id = window()->PageView()->GetWorkspace()->currentId();
-        return id == target ? QString() : id;
-    }
-    /** A figure typed into a cell of the shown table, ended with Return. */
-    void type(int row, int col, const QString& figure) const
-    {
-        auto* table = grid();
-        ASSERT_NE(table, nullptr);
-        QTest::mouseClick(table->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          table->cellRect(row, col).center() - table->viewport()->geometry().topLeft());
-        QTest::keyClicks(table, figure);
-        QTest::keyClick(table, Qt::Key_Return);
-    }
-    /** A cell of the sheet of a table a user added, as the plan's workbook holds it. */
-    QString usersCell(const QString& sheetName, int row, int col) const
-    {
-        const int sheet = book().sheetIndex(sheetName);
-        return sheet > 0 ? book().entry(sheet, row, col) : u"(no sheet "_s + sheetName + u')';
-    }
-    /** The outline's item titled `title`; empty when there is none. */
-    QString itemTitled(const QString& title) const
-    {
-        plan().Outline()->Refresh();
-        for (const auto& node : plan().Outline()->Nodes()->items()) {
-            if (node->Title() == title)
-                return node->ID();
-        }
-        return QString();
-    }
-};
 
 /** What the two plans are compared by: each outline item's level, kind, title and its parent's title. */
 QStringList outlineOf(const QString& file)
@@ -195,30 +53,10 @@ QStringList outlineOf(const QString& file)
     return items;
 }
 
-struct Inserted
-{
-    QString table;
-    QString topic;
-    QString chart;
-};
-
-/**
- * The user's edits: Production of the organisation chart renamed, a table "Rounds" under Objectives with 12 typed into
- * it, a topic "Catering" under Mission and below it an organisation chart "Catering team" whose top box is renamed;
- * then File, Save.
- */
+/** The user's edits of the outline's items, then File, Save. */
 Inserted editAndSave(ItemsProgram& program)
 {
-    Inserted inserted;
-    program.clickInOutline(programtest::kSampleOrgChart);
-    auto* tree = program.editor()->TreeView1();
-    program.renameBox(tree->nodeById(kItemsProduction), u"Bakehouse"_s, QString());
-
-    inserted.table = program.insert(WXN8_PlanData::nodeTable, kItemsObjectives, u"Rounds"_s);
-    program.type(2, 2, u"12"_s);
-    inserted.topic = program.insert(WXN8_PlanData::nodeTopic, kItemsMission, u"Catering"_s);
-    inserted.chart = program.insert(WXN8_PlanData::nodeOrgChart, inserted.topic, u"Catering team"_s);
-    program.renameBox(tree->topLevelItem(0), u"Ana Ruiz"_s, u"Head of Catering"_s);
+    const Inserted inserted = editItems(program);
     EXPECT_TRUE(program.app->SavePlan(QString(), true));
     return inserted;
 }
@@ -241,7 +79,7 @@ TEST(WordDocPlanItemsInTheProgram, AnOrganisationChartIsThePlansOwnAndARenamedBo
         ItemsProgram program(machine);
         ASSERT_TRUE(program.showChart(plan)) << program.prompts.asked.join(u'|').toStdString();
         EXPECT_EQ(program.labels(), kSampleBoxes);
-        program.renameBox(program.editor()->TreeView1()->nodeById(kItemsProduction), u"Bakehouse"_s, QString());
+        program.renameBox(program.editor()->TreeView1()->nodeById(programtest::kSampleProduction), u"Bakehouse"_s, QString());
         EXPECT_EQ(program.labels(), renamed);
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         program.app->ClosePlan();
@@ -256,9 +94,9 @@ TEST(WordDocPlanItemsInTheProgram, AnOrganisationChartIsThePlansOwnAndARenamedBo
     ASSERT_TRUE(again.showChart(plan));
     EXPECT_EQ(again.labels(), renamed);
     EXPECT_TRUE(testsupport::saveScreenshot(*again.window(), u"word-processor-plan-org-chart"_s));
-    // What the plan prints of the chart is what the document shows.
+    // What the plan exports of the chart is what the document shows.
     QString printed;
-    again.plan().RaiseSerializePublishTreeChart(programtest::kSampleOrgChart, printed, 0);
+    again.plan().RaiseSerializePublishTreeChart(programtest::kSampleOrgChart, printed, WXN8_PlanData::sxmlImagesAsWMF);
     QFile picture(printed);
 
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << printed.toStdString();
@@ -355,7 +193,7 @@ TEST(WordDocPlanItemsInTheProgram, ADocumentSavedAgainByLibreOfficeKeepsItsChart
         ItemsProgram program(machine);
         ASSERT_TRUE(program.showChart(document)) << program.prompts.asked.join(u'|').toStdString();
         EXPECT_EQ(program.labels(), kSampleBoxes);
-        program.renameBox(program.editor()->TreeView1()->nodeById(kItemsProduction), u"Bakehouse"_s, QString());
+        program.renameBox(program.editor()->TreeView1()->nodeById(programtest::kSampleProduction), u"Bakehouse"_s, QString());
         program.clickInOutline(cateringTeam);
         EXPECT_EQ(program.labels(), QStringList{u"Ana Ruiz/ Head of Catering"_s});
         program.clickInOutline(rounds);

@@ -1,22 +1,12 @@
 // Plans going back and forth between a plan file and a word-processor document through the running program (File,
 // Export and File, Save As), and a document saved again by LibreOffice Writer: every item keeps its parent, its text
 // and its place, and every cell of the workbook stays as it was.
+#include "PlanEntries.h"
 #include "ShellMachine.h"
 #include "WordProcessorPlanPackage.h"
 #include "WordProcessorPlanSample.h"
 
-#include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolTopics.h"
-#include "WXN8_PlanData/items/TopicItem.h"
-#include "WXN8_PlanData/outline/OutlineNodeItem.h"
-#include "WXN8_PlanData/outline/OutlineNodes.h"
-#include "WXN8_PlanData/outline/PlanOutline.h"
-#include "WXN8_PlanData/plan/PlanData.h"
-#include "WXN8_PlanData/plan/PlanDataEnums.h"
-
 #include <QtCore/QProcess>
-#include <QtCore/QSet>
-#include <QtCore/QRegularExpression>
 #include <QtPdf/QPdfDocument>
 
 #include <gtest/gtest.h>
@@ -26,102 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/** One item of a plan as the round trip compares it. */
-struct PlanEntry
-{
-    int level = 0;
-    int type = 0;
-    /** The item's own id, and its parent's; the appendix and the contents page by their kind, as each form names
-     *  them in its own way. */
-    QString id;
-    QString parent;
-    QString title;
-    QString text;
-
-    bool operator==(const PlanEntry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const PlanEntry& entry)
-{
-    return out << entry.level << ' ' << entry.type << ' ' << entry.id.toStdString() << " under "
-               << entry.parent.toStdString() << " \"" << entry.title.toStdString() << "\" "
-               << entry.text.left(60).toStdString();
-}
-
-/** A topic's text as a reader sees it: its words, without the markup either form writes them in. */
-QString readText(QString html)
-{
-    html.replace(QRegularExpression(u"<[^>]*>"_s), u" "_s);
-    html.replace(u"&nbsp;"_s, u" "_s).replace(u"&amp;"_s, u"&"_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s);
-    return html.simplified();
-}
-
-/** The plan's outline, item by item, with each topic's text. */
-QList<PlanEntry> planEntries(const QString& file)
-{
-    WXN8_PlanData::PlanData plan;
-    if (!plan.OpenPlan(file) || !plan.Outline())
-        return {};
-    plan.Outline()->Refresh();
-    QHash<QString, int> types;
-    for (const auto& node : plan.Outline()->Nodes()->items())
-        types.insert(node->ID(), node->NodeType());
-    const auto named = [&types](const QString& id) {
-        const int type = types.value(id);
-        if (type == WXN8_PlanData::nodeAppendix)
-            return u"appendix"_s;
-        if (type == WXN8_PlanData::nodeTOC)
-            return u"contents"_s;
-        return id.section(u'.', -1);
-    };
-    QList<PlanEntry> entries;
-    for (const auto& node : plan.Outline()->Nodes()->items()) {
-        PlanEntry entry;
-        entry.level = node->Level();
-        entry.type = node->NodeType();
-        entry.id = named(node->ID());
-        entry.parent = node->ParentID() == node->ID() ? QString() : named(node->ParentID());
-        // The pages and the appendix are titled by each form as it titles them.
-        if (entry.type == WXN8_PlanData::nodeTopic || entry.type == WXN8_PlanData::nodeTable ||
-            entry.type == WXN8_PlanData::nodeChart || entry.type == WXN8_PlanData::nodeOrgChart)
-            entry.title = node->Title();
-        if (entry.type == WXN8_PlanData::nodeTopic) {
-            if (const auto topic = plan.Data()->Topics()->Item(node->ID()))
-                entry.text = readText(topic->Text());
-        }
-        entries << entry;
-    }
-    plan.ClosePlan();
-    return entries;
-}
-
-/** Every cell of a workbook file as "sheet!row,column=entry|value", in order. */
-QStringList workbookCells(const QString& file)
-{
-    QStringList cells;
-    try {
-        const auto book = platform::sheet::io::WorkbookFile::load(file);
-        for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
-            for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
-                for (int column = 1; column <= book->lastUsedColumn(sheet); ++column) {
-                    const QString entry = book->entry(sheet, row, column);
-                    if (entry.isEmpty())
-                        continue;
-                    // A figure to eight digits: the interest the cash flow works out in turns settles a little
-                    // differently from one recalculation to the next.
-                    const platform::sheet::Value value = book->value(sheet, row, column);
-                    const QString shown = value.isNumber() ? QString::number(value.number(), 'g', 8) : value.toText();
-                    cells << book->sheetName(sheet) + u'!' + QString::number(row) + u',' + QString::number(column) +
-                                 u'=' + entry + u'|' + shown;
-                }
-            }
-        }
-    } catch (const std::exception& error) {
-        cells << QString::fromUtf8(error.what());
-    }
-    return cells;
-}
-
 /** What plantool's outline says on its error stream of the plan file: an item whose parent is missing shows there. */
 QString outlineWarnings(const QString& plan)
 {
@@ -129,30 +23,6 @@ QString outlineWarnings(const QString& plan)
     tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), {u"outline"_s, plan});
     tool.waitForFinished(60000);
     return QString::fromUtf8(tool.readAllStandardError());
-}
-
-/** The cells where two workbooks differ, at most a few of them; empty when they hold the same. */
-QStringList cellDifferences(const QStringList& expected, const QStringList& actual)
-{
-    QStringList differences;
-    const QSet<QString> wanted(expected.begin(), expected.end());
-    const QSet<QString> found(actual.begin(), actual.end());
-    for (const QString& cell : expected) {
-        if (!found.contains(cell) && differences.size() < 8)
-            differences << u"lacks "_s + cell.left(160);
-    }
-    for (const QString& cell : actual) {
-        if (!wanted.contains(cell) && differences.size() < 16)
-            differences << u"holds "_s + cell.left(160);
-    }
-    return differences;
-}
-
-void expectSameEntries(const QList<PlanEntry>& expected, const QList<PlanEntry>& actual, const char* what)
-{
-    EXPECT_EQ(actual.size(), expected.size()) << what;
-    for (qsizetype i = 0; i < qMin(expected.size(), actual.size()); ++i)
-        EXPECT_EQ(actual.at(i), expected.at(i)) << what << ", item " << i;
 }
 
 class RoundTrip : public testing::TestWithParam<const char*>

@@ -1,13 +1,18 @@
 // What a plan kept in a word-processor document keeps of its items beside their titles and bodies: the fields a plan
-// file keeps in an item's element ride in the plan's part, come back with the item, follow the item out of the
-// document, tell the outline which items the user added, and a tree chart's picture is drawn again from them.
+// file keeps in an item's element (a chart's own format too) ride in the plan's part, come back with the item, follow
+// the item out of the document, tell the outline which items the user added, and a tree chart's picture is drawn
+// again from them.
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/BlobItem.h"
+#include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
@@ -137,6 +142,36 @@ const FieldsCase kFieldsCases[] = {
          outline->Refresh();
          const auto node = outline->Nodes()->Item(kFieldsItem);
          return page && node ? page->Title() + u'|' + node->Title() + u'|' + page->Value().simplified() : u"(none)"_s;
+     }},
+    {"ChartsOwnFormat",
+     [](IData& data, const QString& fields) {
+         auto chart = data.Charts()->Item(kFieldsItem);
+         if (!chart)
+             chart = data.Charts()->Add(kFieldsItem, kFieldsTopic);
+         chart->setTitle(u"Sales Monthly"_s);
+         chart->setUseDefaultFormat(false);
+         // The format as the chart's editor keeps it: the bytes of its format file, one blob of the format's kind.
+         const auto blobs = chart->Blobs();
+         if (blobs->Item(kFieldsItem))
+             blobs->Remove(kFieldsItem);
+         QVariant misc = kFieldsItem;
+         const auto added = std::dynamic_pointer_cast<BlobItem>(
+             blobs->Add(kFieldsItem, nodeChart, misc, fields.toUtf8()).value<std::shared_ptr<QObject>>());
+         added->setExtension(BlobItem::chartFormatExtension());
+         blobs->Save(added);
+         data.Charts()->Save(chart);
+     },
+     [](IData& data) -> QString {
+         const auto chart = data.Charts()->Item(kFieldsItem);
+         if (!chart)
+             return u"(none)"_s;
+         QString format = u"(no format)"_s;
+         const auto blobs = chart->Blobs();
+         for (qint32 i = 1; blobs && i <= blobs->Count(); ++i) {
+             if (blobs->ItemByIndex(i)->extension() == BlobItem::chartFormatExtension())
+                 format = QString::fromUtf8(blobs->ItemByIndex(i)->pictureBytes());
+         }
+         return chart->Title() + u'|' + QString::number(chart->UseDefaultFormat()) + u'|' + format;
      }},
 };
 

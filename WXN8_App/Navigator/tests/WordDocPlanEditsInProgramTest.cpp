@@ -1,0 +1,284 @@
+// The same edits in the running program on the bakery as a plan file and as a word-processor document, the one File,
+// Export writes or that document saved again by LibreOffice Writer: Plan Setup's start month, a figure, a topic's
+// text, a box of the organisation chart, a table, a topic and an organisation chart inserted, a chart's own format.
+// Saved, opened again and saved as the other kind, both plans hold the same items and cells, and the document shows
+// the tables and pictures the plan prints.
+#include "PlanSetupInProgram.h"
+#include "WordDocPlanInProgram.h"
+
+#include "../../Shell/tests/PlanEntries.h"
+#include "../../Shell/tests/WordProcessorPlanPackage.h"
+#include "../../Shell/tests/WordProcessorPlanSample.h"
+
+#include "WXN8_App/PageView/ChartWrap.h"
+#include "WXN8_Workbook/chart/Chart.h"
+#include "platform/chart/ChartControl.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/html/WebEngineSetup.h"
+#include "testsupport/CaseNames.h"
+#include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using programtest::ItemsProgram;
+
+namespace {
+
+const bool kWordDocEditsEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kEditsSalesForecast = u"20000000000000000000000000000400"_s;
+const QString kEditsSalesChart = u"30000000000000000000000000000400"_s;
+/** A line chart, where the sample draws bars. */
+constexpr int kEditsChartType = 3;
+
+/** What the program showed and said of the edits. */
+struct Edited
+{
+    programtest::Inserted inserted;
+    QStringList told;
+};
+
+/** The chart shown in the program's workspace. */
+WXN8_Workbook::Chart* shownChart(ItemsProgram& program)
+{
+    auto* host =
+        qobject_cast<WXN8_App::PageView::ChartWrap*>(program.window()->PageView()->GetWorkspace()->GetChartEditor());
+    return host ? host->ChartEditor() : nullptr;
+}
+
+/** The chart `id` given a format of its own: Custom Format on its tool bar, then a type in the Chart Wizard. */
+void giveChartItsOwnFormat(ItemsProgram& program, const QString& id, int type)
+{
+    program.clickInOutline(id);
+    WXN8_Workbook::Chart* chart = shownChart(program);
+    ASSERT_NE(chart, nullptr);
+    platform::commandbar::CommandBar& lower = *chart->Toolbars().last();
+    ASSERT_TRUE(lower.click(&lower.item(u"Custom"_s)));
+    bool chosen = false;
+    testsupport::whenModal<QDialog>([&](QDialog* wizard) {
+        auto* types = wizard->findChild<QListWidget*>(u"lstType"_s);
+        for (int i = 0; types && i < types->count(); ++i) {
+            if (types->item(i)->data(Qt::UserRole).toInt() == type) {
+                types->setCurrentRow(i);
+                chosen = true;
+            }
+        }
+        wizard->accept();
+    });
+    ASSERT_TRUE(lower.click(&lower.item(u"Format"_s)));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chart->chartControl()->GetChartType(), type);
+}
+
+/**
+ * The user's edits, alike on either kind of plan: Plan Setup moves the start from January to April; April's loaves in
+ * the Sales Forecast become 777; a sentence at the end of the Mission; the outline's items edited (a box renamed, a
+ * table with 12 and 14 typed into it, a topic with an organisation chart below it); the Sales Monthly chart drawn as
+ * lines in a format of its own. Then File, Save.
+ */
+Edited editAlikeAndSave(ItemsProgram& program)
+{
+    Edited edited;
+    programtest::moveStartMonth(program, 4, edited.told);
+    program.clickInOutline(kEditsSalesForecast);
+    program.type(5, 3, u"777"_s);
+    program.typeIntoTopic(programtest::kSampleMission, u" Our ovens run through the night."_s);
+    edited.inserted = programtest::editItems(program);
+    program.clickInOutline(edited.inserted.table);
+    program.type(3, 2, u"14"_s);
+    giveChartItsOwnFormat(program, kEditsSalesChart, kEditsChartType);
+    // The chart's format is kept as the chart is left.
+    program.clickInOutline(programtest::kSampleMission);
+    EXPECT_TRUE(program.app->SavePlan(QString(), true)) << program.prompts.asked.join(u'|').toStdString();
+    return edited;
+}
+
+/**
+ * The plan opened again shows the edits; with `saveAs`, File, Save As writes it there. What the program asked on the
+ * way is returned.
+ */
+QStringList openAgain(shelltest::ShellMachine& machine, const QString& plan, const QString& saveAs = QString())
+{
+    ItemsProgram program(machine);
+    EXPECT_TRUE(program.open(plan)) << plan.toStdString();
+    program.clickInOutline(kEditsSalesChart);
+    WXN8_Workbook::Chart* chart = shownChart(program);
+    EXPECT_TRUE(chart && chart->chartControl()->GetChartType() == kEditsChartType) << "the chart in its own format";
+    program.clickInOutline(programtest::kSampleOrgChart);
+    EXPECT_EQ(program.labels(), (QStringList{u"Managing Director"_s, u"Bakehouse"_s, u"Sales and Service"_s}));
+    if (!saveAs.isEmpty()) {
+        EXPECT_TRUE(program.app->SavePlan(saveAs, true));
+    }
+    program.app->ClosePlan();
+    return program.prompts.asked;
+}
+
+/** The items shown, those the user added named by their titles in place of the ids each plan gave them. */
+QMap<QString, QString> byTitle(const QMap<QString, QString>& shown, const programtest::Inserted& inserted)
+{
+    QMap<QString, QString> named;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        named.insert(QString(it.key())
+                         .replace(inserted.table, u"(Rounds)"_s)
+                         .replace(inserted.topic, u"(Catering)"_s)
+                         .replace(inserted.chart, u"(Catering team)"_s),
+                     it.value());
+    return named;
+}
+
+/**
+ * Every cell of a workbook file, without the ids a plan makes for what the user added, each plan its own, and without
+ * the save ids of the tables' data ("Last saved"), which pair the workbook with the tables a plan file keeps figures of
+ * (those of the outline and the others) and a document with those it shows.
+ */
+QStringList cellsOf(const QString& book)
+{
+    static const QRegularExpression id(u"\\b[0-9A-F]{32}\\b"_s);
+    static const QRegularExpression saveId(u"^Data Ranges!\\d+,1="_s);
+    QStringList cells = shelltest::workbookCells(book);
+    cells.removeIf([](const QString& cell) { return saveId.match(cell).hasMatch(); });
+    for (QString& cell : cells)
+        cell.replace(id, u"(id)"_s);
+    return cells;
+}
+
+/** Where either edit starts: the bakery's document as File, Export writes it, or as LibreOffice saved that again. */
+struct Start
+{
+    const char* name;
+    const char* fixture; // the document saved again; none for the export
+};
+using testsupport::PrintTo;
+
+const Start kStarts[] = {
+    {"Exported", nullptr},
+    {"SavedByLibreOffice", "wordplan/bakery-resaved-by-libreoffice.docx"},
+};
+
+/** The bakery sample as a plan file and as a document of that start, in the same work folder. */
+class SameEdits : public testing::TestWithParam<Start>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kWordDocEditsEnginePrepared);
+        // The program started for an export takes the paper this program takes, where no printer names one.
+        machine.extraEnvironment << qMakePair(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+        if (GetParam().fixture) {
+            machine.registerSampleEdition();
+            document = machine.path("work") + u"/plan.docx"_s;
+            ASSERT_TRUE(QFile::copy(testsupport::fixture(QString::fromLatin1(GetParam().fixture)), document));
+            QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
+            ASSERT_FALSE(document.isEmpty());
+        }
+        planFile = machine.copySample(u"HarbourStreetBakery"_s);
+        ASSERT_FALSE(planFile.isEmpty());
+    }
+    /** Both plans edited alike and saved; the document's edit must tell what the plan file's tells. */
+    void editBoth()
+    {
+        {
+            ItemsProgram program(machine);
+            ASSERT_TRUE(program.open(planFile));
+            inPlanFile = editAlikeAndSave(program);
+            program.app->ClosePlan();
+        }
+        ItemsProgram program(machine);
+        ASSERT_TRUE(program.open(document)) << program.prompts.asked.join(u'|').toStdString();
+        inDocument = editAlikeAndSave(program);
+        ASSERT_FALSE(inDocument.inserted.table.isEmpty());
+        ASSERT_FALSE(inDocument.inserted.chart.isEmpty());
+        program.app->ClosePlan();
+        ASSERT_EQ(inPlanFile.told.size(), 1);
+        EXPECT_EQ(inDocument.told, inPlanFile.told) << "the same move, in the same words";
+    }
+    /** The plan file exported as a document by File, Export in the program started on it: what the plan prints. */
+    QString printedPlanFile()
+    {
+        const QString printed = machine.path("work") + u"/printed.docx"_s;
+        const shelltest::RunResult run = machine.run(
+            {u"/id=SBP"_s, planFile}, u"doc|"_s + printed, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return printed;
+    }
+
+    shelltest::ShellMachine machine;
+    QString document;
+    QString planFile;
+    Edited inPlanFile;
+    Edited inDocument;
+};
+
+} // namespace
+
+// Saved, opened again (the chart in its own format, the renamed box) and saved as the other kind: the plan file as
+// a document by File, Export, the document as a plan file by File, Save As. The four files hold the same items, each
+// under its parent with its title, text, boxes and flags, and the same workbook, cell by cell.
+TEST_P(SameEdits, LeaveBothPlansWithTheSameItemsAndCells)
+{
+    editBoth();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(openAgain(machine, planFile), QStringList());
+    const QString printed = printedPlanFile();
+    const QString converted = machine.path("work") + u"/converted.sbp"_s;
+    const QStringList asked = openAgain(machine, document, converted);
+    EXPECT_EQ(asked, QStringList());
+
+    const QList<shelltest::PlanEntry> expected = shelltest::planEntries(planFile);
+    ASSERT_GT(expected.size(), 50);
+    // The plan file holds each edit: what the other files are held to is the edited plan.
+    QStringList edits;
+    for (const shelltest::PlanEntry& entry : expected)
+        edits << entry.id + u' ' + entry.title + u' ' + entry.text + u' ' + entry.fields.join(u' ');
+    for (const QString& edit : {u"Our ovens run through the night."_s,
+                                u"Bakehouse/"_s,
+                                u"added Rounds"_s,
+                                u"added Catering team"_s,
+                                u"Ana Ruiz/Head of Catering"_s,
+                                u"Sales Monthly  format="_s})
+        EXPECT_EQ(edits.filter(edit).size(), 1) << edit.toStdString();
+    EXPECT_EQ(edits.filter(u"Sales Monthly  format=default"_s).size(), 0) << "drawn in its own format";
+    shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document edited");
+    shelltest::expectSameEntries(expected, shelltest::planEntries(converted), "the document saved as a plan file");
+    shelltest::expectSameEntries(expected, shelltest::planEntries(printed), "the plan file exported as a document");
+
+    const QStringList cells = cellsOf(machine.path("work") + u"/HarbourStreetBakery.xlsx"_s);
+    ASSERT_GT(cells.size(), 1000);
+    for (const QString& typed : {u"Sales Forecast!5,3=777|777"_s, u"Rounds!3,2=14|14"_s})
+        EXPECT_TRUE(cells.contains(typed)) << typed.toStdString();
+    const QString carried = machine.path("tmp") + u"/carried.xlsx"_s;
+    ASSERT_TRUE(shelltest::writeCarriedWorkbook(document, carried));
+    for (const QString& book : QStringList{carried, machine.path("work") + u"/converted.xlsx"_s})
+        EXPECT_EQ(shelltest::cellDifferences(cells, cellsOf(book)).join(u'\n').toStdString(), std::string())
+            << book.toStdString();
+}
+
+// The document as saved shows each table, appendix copy, chart and organisation chart as the plan file given the same
+// edits prints them: the same figures under the moved months, the table the user added, the pictures drawn alike.
+TEST_P(SameEdits, LeaveTheDocumentShowingTheTablesAndPicturesThePlanPrints)
+{
+    editBoth();
+    if (HasFatalFailure())
+        return;
+    // A document saved by another word processor keeps that one's look: it shows what the plan prints in its own.
+    const bool look = GetParam().fixture == nullptr;
+    const QMap<QString, QString> shown = byTitle(programtest::shownItems(document, look), inDocument.inserted);
+    const QMap<QString, QString> printed =
+        byTitle(programtest::shownItems(printedPlanFile(), look), inPlanFile.inserted);
+    ASSERT_GT(printed.size(), 10);
+    EXPECT_EQ(shown.keys(), printed.keys());
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        EXPECT_EQ(shown.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SameEdits, testing::ValuesIn(kStarts), testsupport::CaseName{});
