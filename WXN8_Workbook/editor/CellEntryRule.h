@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::sheet {
@@ -31,19 +32,32 @@ public:
         QString text;
     };
 
+    /** The format of a cell of a sheet, by its row and column. */
+    using FormatAt = std::function<platform::sheet::CellFormat(int row, int col)>;
+
     /**
-     * The rule of a cell as it is before the entry, its row labelled `rowLabel`. In a plan's own table the number
-     * format decides (a date's, a figure's, or General and Text for a label, unless the cell holds a number); in a
-     * table of the user's own only a cell holding a number outside a date's format takes figures alone.
+     * The rule of a cell as it is before the entry, its row labelled `rowLabel`. In a plan's own table a date's or a
+     * figure's number format decides; a cell in General or Text takes what the input cells beside it take
+     * (`neighbours`, asked only then). In a table of the user's own only a cell holding a number outside a date's
+     * format takes figures alone.
      */
     CellEntryRule(const platform::sheet::CellFormat& format,
                   const platform::sheet::Value& value,
                   const QString& rowLabel,
                   bool planTable,
-                  const QString& currencySymbol);
+                  const QString& currencySymbol,
+                  const std::function<Kind()>& neighbours);
     /** The rule of a cell of a book, its row's label in column A. */
     static CellEntryRule
     of(const platform::sheet::Book& book, int sheet, int row, int col, bool planTable, const QString& currencySymbol);
+    /** What a number format shows: a date or a figure; nothing for General and Text, which show what they hold. */
+    static std::optional<Kind> shownBy(const QString& numberFormat);
+    /**
+     * What an input cell of a plan's table takes from the other input cells of its column, else of its row (rows 1
+     * to `rows`, columns 1 to `columns`): what the nearest one's number format shows, a label where none shows a
+     * figure or a date, and a figure where the cell stands alone, as the model's own figures do.
+     */
+    static Kind neighboursTake(int rows, int columns, int row, int col, const FormatAt& formatAt);
 
     Kind kind() const { return m_kind; }
     /**
