@@ -85,7 +85,8 @@ CellEntryRule::CellEntryRule(const platform::sheet::CellFormat& format,
                              bool planTable,
                              const QString& currencySymbol,
                              const std::function<Kind()>& neighbours)
-    : m_currencySymbol(currencySymbol)
+    : m_planTable(planTable)
+    , m_currencySymbol(currencySymbol)
 {
     const std::optional<Kind> shown = shownBy(format.numberFormat);
     if (!planTable)
@@ -156,8 +157,11 @@ CellEntryRule::Kind CellEntryRule::neighboursTake(int rows, int columns, int row
 std::optional<CellEntryRule::Refusal>
 CellEntryRule::readTyped(QString& entry, platform::sheet::Book& book, int sheet) const
 {
-    if (m_kind == Kind::Label)
+    if (m_kind == Kind::Label) {
+        if (!m_planTable)
+            readUsersFigure(entry);
         return std::nullopt;
+    }
     const QString typed = entry.trimmed();
     if (typed.startsWith(u'=')) {
         Value result;
@@ -237,6 +241,20 @@ std::optional<CellEntryRule::Refusal> CellEntryRule::readText(QString& entry, bo
     if (!plain)
         entry = QString::number(number, 'g', QLocale::FloatingPointShortest);
     return std::nullopt;
+}
+
+void CellEntryRule::readUsersFigure(QString& entry) const
+{
+    // A figure written with group separators, a currency symbol or brackets is the number a sum of the table reads, as
+    // any spreadsheet takes it; any other text goes in as typed.
+    const QString text = entry.trimmed();
+    double number = 0;
+    if (text.isEmpty() || text.startsWith(u'=') || readFigureText(text, number) || checkNumber(number, text))
+        return;
+    bool plain = false;
+    text.toDouble(&plain);
+    if (!plain)
+        entry = QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 std::optional<CellEntryRule::Refusal> CellEntryRule::readFigureText(const QString& text, double& number) const

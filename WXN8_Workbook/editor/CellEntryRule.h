@@ -63,7 +63,8 @@ public:
     /**
      * Reads a typed entry: when the cell takes it, `entry` becomes what the cell stores (a figure written as the
      * table shows figures its number, a rate typed in per cent its fraction, a date its serial, blanks nothing); a
-     * formula must work out to a figure in `book`.
+     * formula must work out to a figure in `book`. A label's cell of a table of the user's own takes a figure so
+     * written as its number too.
      */
     std::optional<Refusal> readTyped(QString& entry, platform::sheet::Book& book, int sheet) const;
     /**
@@ -74,11 +75,13 @@ public:
 
 private:
     std::optional<Refusal> readText(QString& entry, bool typedInPercent) const;
+    void readUsersFigure(QString& entry) const;
     std::optional<Refusal> readFigureText(const QString& text, double& number) const;
     std::optional<Refusal> readDateText(const QString& text, double& serial) const;
     std::optional<Refusal> checkNumber(double number, const QString& text) const;
 
     Kind m_kind = Kind::Label;
+    bool m_planTable = true;
     /** The cell shows per cent: a rate typed as it shows, 25 for 25 %. */
     bool m_percentCell = false;
     /** The row says its figures are per cent ("% a year"): the sign may come with them. */

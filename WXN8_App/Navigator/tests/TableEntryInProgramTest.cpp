@@ -696,6 +696,70 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
+/** An entry typed into a cell of the user's own table, and what the cell holds after it. */
+struct UsersEntry
+{
+    int row;
+    int col;
+    const char* typed; // nullptr: Delete
+    QStringList boxes;
+    QVariant held;
+};
+
+// A table the user added holds what the user means: a figure written as figures are, with its group separators or
+// currency symbol, is the number the table's own sum reads, and a word goes in as typed, also where a figure stood
+// before it was cleared; only a word over a figure is refused.
+TEST_F(BakeryTablesInTheProgram, ATableOfTheUsersOwnTakesItsFiguresAsNumbersAndItsWordsAsTyped)
+{
+    WXN8_PlanData::PlanData& data = *program->app->Document()->Plandata();
+    std::shared_ptr<QObject> table =
+        data.Data()->Add(WXN8_PlanData::nodeTable, QString(), u"10000000000000000000000000000230"_s, QString());
+    ASSERT_TRUE(table);
+    table->setProperty("Title", u"Equipment"_s);
+    table->setProperty("IsAddedByUser", true);
+    data.Data()->Save(table);
+    data.Outline()->Refresh();
+    program->click(table->property("ID").toString());
+    const int sheet = program->book().sheetIndex(u"Equipment"_s);
+    ASSERT_GT(sheet, 0);
+    ASSERT_EQ(program->editor()->CurrentID(), table->property("ID").toString());
+    const UsersEntry entries[] = {
+        {1, 1, "Oven", {}, u"Oven"_s},
+        {2, 1, "2 mixers", {}, u"2 mixers"_s},
+        {1, 2, "1,250", {}, 1250.0},
+        {2, 2, "$4,500", {}, 4500.0},
+        {3, 2, "=SUM(B1:B2)", {}, 5750.0},
+        {1, 2, "tbc", {u"Not a figure"_s}, 1250.0},
+        {1, 2, nullptr, {}, kEntryNothing},
+        {1, 2, "tbc", {}, u"tbc"_s},
+    };
+    EntryAnswerer answerer;
+    for (const UsersEntry& entry : entries) {
+        const qsizetype said = answerer.said.size();
+        program->clickCell(entry.row, entry.col);
+        if (entry.typed) {
+            type(QString::fromUtf8(entry.typed));
+            key(Qt::Key_Return);
+        } else {
+            key(Qt::Key_Delete);
+        }
+        answerer.waitFor(said + entry.boxes.size());
+        EXPECT_EQ(answerer.titles().mid(said), entry.boxes) << (entry.typed ? entry.typed : "Delete");
+        if (grid()->isEditing())
+            key(Qt::Key_Escape);
+        EXPECT_EQ(describeHeld(program->book().value(sheet, entry.row, entry.col)), describeHeld(entry.held))
+            << (entry.typed ? entry.typed : "Delete");
+    }
+    EXPECT_EQ(describeHeld(program->book().value(sheet, 3, 2)), describeHeld(QVariant(4500.0))) << "the sum";
+
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const auto saved = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    const int savedSheet = saved->sheetIndex(u"Equipment"_s);
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, 2, 2)), describeHeld(QVariant(4500.0)));
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, 3, 2)), describeHeld(QVariant(4500.0)));
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, 2, 1)), describeHeld(QVariant(u"2 mixers"_s)));
+}
+
 // Deleting a product deletes its rows on the hidden actual and variance sheets too: the question is asked over the
 // Sales Forecast, and once the rows are gone the cells' undo is off, as the question says.
 TEST_F(BakeryTablesInTheProgram, DeletingAProductAsksOverItsTableAndLeavesNoUndo)
