@@ -83,19 +83,20 @@ CellEntryRule::CellEntryRule(const platform::sheet::CellFormat& format,
                              const Value& value,
                              const QString& rowLabel,
                              bool planTable,
-                             const QString& currencySymbol)
-    : m_currencySymbol(currencySymbol)
+                             const QString& currencySymbol,
+                             const std::function<Kind()>& neighbours)
+    : m_planTable(planTable)
+    , m_currencySymbol(currencySymbol)
 {
-    const QString bare = bareFormat(format.numberFormat);
-    const bool date = platform::sheet::NumberFormat(format.numberFormat).isDateOrTime();
+    const std::optional<Kind> shown = shownBy(format.numberFormat);
     if (!planTable)
-        m_kind = value.isNumber() && !date ? Kind::Figure : Kind::Label;
-    else if (date)
-        m_kind = Kind::Date;
-    else if (bare.trimmed().isEmpty() || bare == u"general"_s || bare == u"@"_s)
-        m_kind = value.isNumber() ? Kind::Figure : Kind::Label;
+        m_kind = value.isNumber() && shown != Kind::Date ? Kind::Figure : Kind::Label;
+    else if (shown)
+        m_kind = *shown;
     else
-        m_kind = Kind::Figure;
+        // A cell in General, as the format dialog or a paste may have left it, takes what the cells beside it take.
+        m_kind = neighbours();
+    const QString bare = bareFormat(format.numberFormat);
     m_percentCell = m_kind == Kind::Figure && bare.contains(u'%');
     m_percentRow = m_kind == Kind::Figure && !m_percentCell && rowLabel.contains(u'%');
 }
@@ -103,18 +104,64 @@ CellEntryRule::CellEntryRule(const platform::sheet::CellFormat& format,
 CellEntryRule CellEntryRule::of(
     const platform::sheet::Book& book, int sheet, int row, int col, bool planTable, const QString& currencySymbol)
 {
-    return CellEntryRule(book.format(sheet, row, col),
-                         book.value(sheet, row, col),
-                         book.value(sheet, row, 1).toText(),
-                         planTable,
-                         currencySymbol);
+    return CellEntryRule(
+        book.format(sheet, row, col),
+        book.value(sheet, row, col),
+        book.value(sheet, row, 1).toText(),
+        planTable,
+        currencySymbol,
+        [&] {
+            return neighboursTake(book.lastUsedRow(sheet), book.lastUsedColumn(sheet), row, col, [&](int r, int c) {
+                return book.format(sheet, r, c);
+            });
+        });
+}
+
+std::optional<CellEntryRule::Kind> CellEntryRule::shownBy(const QString& numberFormat)
+{
+    if (platform::sheet::NumberFormat(numberFormat).isDateOrTime())
+        return Kind::Date;
+    const QString bare = bareFormat(numberFormat).trimmed();
+    if (bare.isEmpty() || bare == u"general"_s || bare == u"@"_s)
+        return std::nullopt;
+    return Kind::Figure;
+}
+
+CellEntryRule::Kind CellEntryRule::neighboursTake(int rows, int columns, int row, int col, const FormatAt& formatAt)
+{
+    // The input cells of a column take one kind of entry (a list of labels, a month's figures, dates); a cell alone
+    // in its column takes what its row does, and one alone in both is a figure of the model, as a term or a rate.
+    const auto nearest = [&](int count, int at, const auto& formatOf) -> std::optional<std::optional<Kind>> {
+        std::optional<std::optional<Kind>> found;
+        for (int distance = 1; distance < count; ++distance) {
+            for (const int other : {at - distance, at + distance}) {
+                if (other < 1 || other > count)
+                    continue;
+                const platform::sheet::CellFormat format = formatOf(other);
+                if (format.locked)
+                    continue;
+                if (const std::optional<Kind> shown = shownBy(format.numberFormat))
+                    return shown;
+                found = std::optional<Kind>();
+            }
+        }
+        return found;
+    };
+    const auto inColumn = nearest(qMax(rows, row), row, [&](int r) { return formatAt(r, col); });
+    const auto taken = inColumn ? inColumn : nearest(qMax(columns, col), col, [&](int c) { return formatAt(row, c); });
+    if (!taken)
+        return Kind::Figure;
+    return taken->value_or(Kind::Label);
 }
 
 std::optional<CellEntryRule::Refusal>
 CellEntryRule::readTyped(QString& entry, platform::sheet::Book& book, int sheet) const
 {
-    if (m_kind == Kind::Label)
+    if (m_kind == Kind::Label) {
+        if (!m_planTable)
+            readUsersFigure(entry);
         return std::nullopt;
+    }
     const QString typed = entry.trimmed();
     if (typed.startsWith(u'=')) {
         Value result;
@@ -194,6 +241,20 @@ std::optional<CellEntryRule::Refusal> CellEntryRule::readText(QString& entry, bo
     if (!plain)
         entry = QString::number(number, 'g', QLocale::FloatingPointShortest);
     return std::nullopt;
+}
+
+void CellEntryRule::readUsersFigure(QString& entry) const
+{
+    // A figure written with group separators, a currency symbol or brackets is the number a sum of the table reads, as
+    // any spreadsheet takes it; any other text goes in as typed.
+    const QString text = entry.trimmed();
+    double number = 0;
+    if (text.isEmpty() || text.startsWith(u'=') || readFigureText(text, number) || checkNumber(number, text))
+        return;
+    bool plain = false;
+    text.toDouble(&plain);
+    if (!plain)
+        entry = QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 std::optional<CellEntryRule::Refusal> CellEntryRule::readFigureText(const QString& text, double& number) const

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::sheet {
@@ -31,25 +32,39 @@ public:
         QString text;
     };
 
+    /** The format of a cell of a sheet, by its row and column. */
+    using FormatAt = std::function<platform::sheet::CellFormat(int row, int col)>;
+
     /**
-     * The rule of a cell as it is before the entry, its row labelled `rowLabel`. In a plan's own table the number
-     * format decides (a date's, a figure's, or General and Text for a label, unless the cell holds a number); in a
-     * table of the user's own only a cell holding a number outside a date's format takes figures alone.
+     * The rule of a cell as it is before the entry, its row labelled `rowLabel`. In a plan's own table a date's or a
+     * figure's number format decides; a cell in General or Text takes what the input cells beside it take
+     * (`neighbours`, asked only then). In a table of the user's own only a cell holding a number outside a date's
+     * format takes figures alone.
      */
     CellEntryRule(const platform::sheet::CellFormat& format,
                   const platform::sheet::Value& value,
                   const QString& rowLabel,
                   bool planTable,
-                  const QString& currencySymbol);
+                  const QString& currencySymbol,
+                  const std::function<Kind()>& neighbours);
     /** The rule of a cell of a book, its row's label in column A. */
     static CellEntryRule
     of(const platform::sheet::Book& book, int sheet, int row, int col, bool planTable, const QString& currencySymbol);
+    /** What a number format shows: a date or a figure; nothing for General and Text, which show what they hold. */
+    static std::optional<Kind> shownBy(const QString& numberFormat);
+    /**
+     * What an input cell of a plan's table takes from the other input cells of its column, else of its row (rows 1
+     * to `rows`, columns 1 to `columns`): what the nearest one's number format shows, a label where none shows a
+     * figure or a date, and a figure where the cell stands alone, as the model's own figures do.
+     */
+    static Kind neighboursTake(int rows, int columns, int row, int col, const FormatAt& formatAt);
 
     Kind kind() const { return m_kind; }
     /**
      * Reads a typed entry: when the cell takes it, `entry` becomes what the cell stores (a figure written as the
      * table shows figures its number, a rate typed in per cent its fraction, a date its serial, blanks nothing); a
-     * formula must work out to a figure in `book`.
+     * formula must work out to a figure in `book`. A label's cell of a table of the user's own takes a figure so
+     * written as its number too.
      */
     std::optional<Refusal> readTyped(QString& entry, platform::sheet::Book& book, int sheet) const;
     /**
@@ -60,11 +75,13 @@ public:
 
 private:
     std::optional<Refusal> readText(QString& entry, bool typedInPercent) const;
+    void readUsersFigure(QString& entry) const;
     std::optional<Refusal> readFigureText(const QString& text, double& number) const;
     std::optional<Refusal> readDateText(const QString& text, double& serial) const;
     std::optional<Refusal> checkNumber(double number, const QString& text) const;
 
     Kind m_kind = Kind::Label;
+    bool m_planTable = true;
     /** The cell shows per cent: a rate typed as it shows, 25 for 25 %. */
     bool m_percentCell = false;
     /** The row says its figures are per cent ("% a year"): the sign may come with them. */

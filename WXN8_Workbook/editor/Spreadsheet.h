@@ -400,15 +400,18 @@ private:
      * message says why once the event that ended the edit is over. Otherwise the entry becomes what the cell stores.
      */
     bool refusesEntry(QString& entry);
-    /** A plan's own table is shown, its input cells taking what their formats say. */
+    /** A plan's own table is shown, its input cells taking what their formats and columns say. */
     bool isPlanTable() const;
     EditorMessage refusalMessage(const CellEntryRule::Refusal& refusal) const;
     /**
      * Runs a command that writes cells of the sheet shown, then checks what it left in a plan table's cells: a
-     * figure or date written as text becomes its number; anything an input cell cannot take, or a change of a locked
-     * cell, puts the sheet back as it was and is said once the event is over. False when refused.
+     * figure or date written as text becomes its number, and each input cell keeps a number format of its kind;
+     * anything an input cell cannot take, or a change of a locked cell, puts the sheet back as it was and is said
+     * once the event is over. False when refused.
      */
     bool writeCells(const std::function<void()>& write);
+    /** Gives the input cells of `kept` whose number format a write changed to another kind their own back. */
+    void keepInputFormats(const platform::sheet::Clip& kept, int sheet);
     /** After an entry or a write: the columns of every table widen to the figures they show, "#" nowhere. */
     void widenForFigures();
     /** Queues the message about a refused entry: one at a time, none while one is up. */

@@ -5,6 +5,7 @@
 
 #include "platform/sheet/Book.h"
 #include "platform/sheet/Clip.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
@@ -96,7 +97,12 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
                 locked = true;
                 break;
             }
-            const CellEntryRule rule(format, old.value, kept.at(row - 1, 0).value.toText(), true, m_currencySymbol);
+            const CellEntryRule rule(format, old.value, kept.at(row - 1, 0).value.toText(), true, m_currencySymbol, [&] {
+                return CellEntryRule::neighboursTake(before.row2, before.col2, row, col, [&](int r, int c) {
+                    const Clip::Entry& cell = kept.at(r - 1, c - 1);
+                    return cell.hasCell ? cell.format : platform::sheet::CellFormat();
+                });
+            });
             Value value = book.value(sheet, row, col);
             const QString formula = book.formula(sheet, row, col);
             refusal = rule.readStored(value, formula);
@@ -107,6 +113,7 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
         }
     }
     if (!refusal && !locked) {
+        keepInputFormats(kept, sheet);
         if (read)
             book.recalc();
         widenForFigures();
@@ -129,6 +136,24 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
         sayRefusal(refusalMessage(*refusal));
     }
     return false;
+}
+
+void Spreadsheet::keepInputFormats(const Clip& kept, int sheet)
+{
+    // An input cell keeps what it takes: a number format of another kind that a write brought goes back to its own.
+    Book& book = m_gridView->book();
+    for (const auto& [offset, old] : kept.entries) {
+        if (old.format.locked)
+            continue;
+        const int row = kept.row + int(offset / size_t(kept.columns));
+        const int col = kept.col + int(offset % size_t(kept.columns));
+        const QString now = book.format(sheet, row, col).numberFormat;
+        if (CellEntryRule::shownBy(now) == CellEntryRule::shownBy(old.format.numberFormat))
+            continue;
+        platform::sheet::FormatChange change;
+        change.setNumberFormat(old.format.numberFormat);
+        book.applyFormat(sheet, {Area::cell(row, col)}, change);
+    }
 }
 
 void Spreadsheet::widenForFigures()

@@ -10,14 +10,20 @@
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/CellFormat.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/EventLoop.h"
+#include "testsupport/Fixtures.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -29,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -485,6 +492,273 @@ const ClearCase kClearings[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, ClearedInputCellInTheProgram, testing::ValuesIn(kClearings), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+/** A plan on file: the seed's plan on the bakery's workbook of the current model, or the bakery of an earlier model. */
+struct PlanOnFile
+{
+    const char* name;
+    bool earlierModel;
+};
+
+const PlanOnFile kPlansOnFile[] = {{"CurrentModel", false}, {"EarlierModel", true}};
+
+/** What became of an input cell before an entry is typed into it. */
+enum class Before {
+    Pasted,           // the cell `from` copied and pasted onto it
+    BlankFilledRight, // the cell `from`, left of it in its row, deleted and filled right over it
+    SavedInGeneral,   // the workbook saved with the cell empty in the General format, as a paste could leave it
+};
+
+struct ColumnCase
+{
+    const char* name;
+    const char* sheet;
+    int row;
+    int col;
+    Before before;
+    int fromRow;
+    int fromCol;
+    const char* entry;
+    QStringList boxes;
+    QVariant held;
+};
+
+// Sales Forecast C4 is blank, C5 units and C9 a price; Milestones A4 a milestone's name, B4 its start date, D4 its
+// budget and E4 its manager.
+const ColumnCase kColumnCases[] = {
+    {"AWordInUnitsOverAPastedBlank",
+     "Sales Forecast",
+     5,
+     3,
+     Before::Pasted,
+     4,
+     3,
+     "abc",
+     {u"Not a figure"_s},
+     kEntryNothing},
+    {"AFigureInUnitsOverAPastedBlank", "Sales Forecast", 5, 3, Before::Pasted, 4, 3, "1,250", {}, 1250.0},
+    {"AWordInAPriceSavedInGeneral",
+     "Sales Forecast",
+     9,
+     3,
+     Before::SavedInGeneral,
+     0,
+     0,
+     "abc",
+     {u"Not a figure"_s},
+     kEntryNothing},
+    {"AWordInADateFilledRightWithABlank",
+     "Milestones",
+     4,
+     2,
+     Before::BlankFilledRight,
+     4,
+     1,
+     "soon",
+     {u"Not a date"_s},
+     kEntryNothing},
+    {"AWordInADateSavedInGeneral",
+     "Milestones",
+     4,
+     2,
+     Before::SavedInGeneral,
+     0,
+     0,
+     "soon",
+     {u"Not a date"_s},
+     kEntryNothing},
+    {"AMilestoneSavedInGeneral",
+     "Milestones",
+     4,
+     1,
+     Before::SavedInGeneral,
+     0,
+     0,
+     "Oven hire",
+     {},
+     u"Oven hire"_s},
+    {"AMilestoneOverAPastedBudget", "Milestones", 4, 1, Before::Pasted, 4, 4, "Oven hire", {}, u"Oven hire"_s},
+    {"AManagerOverAPastedDate", "Milestones", 4, 5, Before::Pasted, 4, 2, "Baker", {}, u"Baker"_s},
+};
+
+/** The program on a plan on file, its table editor's boxes the program's own. */
+class InputColumnInTheProgram : public testing::TestWithParam<std::tuple<PlanOnFile, ColumnCase>>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kTableEntryEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        if (std::get<0>(GetParam()).earlierModel) {
+            plan = machine.path("work") + u"/HarbourStreetBakery.sbp"_s;
+            for (const QString& file : QStringList{plan, plan.chopped(4) + u".xlsx"_s}) {
+                ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + QFileInfo(file).fileName()), file));
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            }
+        } else {
+            plan = machine.copySamplePlan(u"bakery.sbp"_s);
+            ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+        }
+    }
+    void TearDown() override { program.reset(); }
+
+    void open()
+    {
+        program = std::make_unique<TableEditorInProgramProgram>(machine);
+        ASSERT_TRUE(program->open(plan));
+        program->window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+        WXN8_Workbook::EditorHooks::reset();
+    }
+    platform::sheet::grid::GridWidget* grid() const { return program->editor()->Workbook(); }
+    QWidget* keys() const
+    {
+        auto* editor = grid()->findChild<QLineEdit*>(u"cellEditor"_s);
+        return grid()->isEditing() && editor ? static_cast<QWidget*>(editor) : static_cast<QWidget*>(grid());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(keys(), k, modifiers); }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+    std::unique_ptr<TableEditorInProgramProgram> program;
+};
+
+// A cell that a paste, a fill or an earlier save left in another format, or in General, takes what its column of
+// the table takes: a figure, a date or a label, in a workbook of the current model and of an earlier one alike.
+TEST_P(InputColumnInTheProgram, TakesWhatItsColumnTakesWhateverFormatACommandLeft)
+{
+    const ColumnCase& c = std::get<1>(GetParam());
+    const QString sheetName = QString::fromUtf8(c.sheet);
+    if (c.before == Before::SavedInGeneral) {
+        WXN8_Workbook::BookviewMaster master;
+        ASSERT_TRUE(master.Init(plan.chopped(4) + u".xlsx"_s));
+        platform::sheet::Book& book = master.BookView()->book();
+        const int sheet = book.sheetIndex(sheetName);
+        ASSERT_FALSE(book.format(sheet, c.row, c.col).locked);
+        book.clear(sheet, platform::sheet::Area::cell(c.row, c.col), platform::sheet::Book::PasteKind::Values);
+        platform::sheet::FormatChange general;
+        general.setNumberFormat(u"General"_s);
+        book.applyFormat(sheet, {platform::sheet::Area::cell(c.row, c.col)}, general);
+        master.Save(plan.chopped(4) + u".xlsx"_s);
+    }
+    open();
+    const bool milestones = sheetName == u"Milestones"_s;
+    program->click(kEntrySales);
+    if (milestones)
+        program->editor()->Display(kEntryMilestones);
+    const int sheet = program->book().sheetIndex(sheetName);
+    const QString format = program->book().format(sheet, c.row, c.col).numberFormat;
+    EntryAnswerer answerer;
+    switch (c.before) {
+    case Before::Pasted:
+        program->clickCell(c.fromRow, c.fromCol);
+        key(Qt::Key_C, Qt::ControlModifier);
+        program->clickCell(c.row, c.col);
+        key(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Before::BlankFilledRight:
+        program->clickCell(c.fromRow, c.fromCol);
+        key(Qt::Key_Delete);
+        QTest::mouseClick(grid()->viewport(),
+                          Qt::LeftButton,
+                          Qt::ShiftModifier,
+                          grid()->cellRect(c.row, c.col).center() - grid()->viewport()->geometry().topLeft());
+        program->command(u"Fill_Right"_s);
+        break;
+    case Before::SavedInGeneral:
+        break;
+    }
+    ASSERT_TRUE(answerer.waitFor(0));
+    ASSERT_EQ(answerer.said, QStringList()) << "what came before the entry is taken";
+    program->clickCell(c.row, c.col);
+    QTest::keyClicks(keys(), QString::fromUtf8(c.entry));
+    key(Qt::Key_Return);
+    answerer.waitFor(c.boxes.size());
+    EXPECT_EQ(answerer.titles(), c.boxes) << answerer.said.join(u" | "_s).toStdString();
+    if (grid()->isEditing())
+        key(Qt::Key_Escape);
+    EXPECT_EQ(describeHeld(program->book().value(sheet, c.row, c.col)), describeHeld(c.held));
+    EXPECT_EQ(textInFigureCells(program->book()), QStringList());
+
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const auto saved = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    const int savedSheet = saved->sheetIndex(sheetName);
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, c.row, c.col)), describeHeld(c.held));
+    EXPECT_EQ(saved->format(savedSheet, c.row, c.col).numberFormat, format) << "the cell keeps its number format";
+    EXPECT_FALSE(saved->format(savedSheet, c.row, c.col).locked);
+    EXPECT_EQ(textInFigureCells(*saved), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         InputColumnInTheProgram,
+                         testing::Combine(testing::ValuesIn(kPlansOnFile), testing::ValuesIn(kColumnCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+/** An entry typed into a cell of the user's own table, and what the cell holds after it. */
+struct UsersEntry
+{
+    int row;
+    int col;
+    const char* typed; // nullptr: Delete
+    QStringList boxes;
+    QVariant held;
+};
+
+// A table the user added holds what the user means: a figure written as figures are, with its group separators or
+// currency symbol, is the number the table's own sum reads, and a word goes in as typed, also where a figure stood
+// before it was cleared; only a word over a figure is refused.
+TEST_F(BakeryTablesInTheProgram, ATableOfTheUsersOwnTakesItsFiguresAsNumbersAndItsWordsAsTyped)
+{
+    WXN8_PlanData::PlanData& data = *program->app->Document()->Plandata();
+    std::shared_ptr<QObject> table =
+        data.Data()->Add(WXN8_PlanData::nodeTable, QString(), u"10000000000000000000000000000230"_s, QString());
+    ASSERT_TRUE(table);
+    table->setProperty("Title", u"Equipment"_s);
+    table->setProperty("IsAddedByUser", true);
+    data.Data()->Save(table);
+    data.Outline()->Refresh();
+    program->click(table->property("ID").toString());
+    const int sheet = program->book().sheetIndex(u"Equipment"_s);
+    ASSERT_GT(sheet, 0);
+    ASSERT_EQ(program->editor()->CurrentID(), table->property("ID").toString());
+    const UsersEntry entries[] = {
+        {1, 1, "Oven", {}, u"Oven"_s},
+        {2, 1, "2 mixers", {}, u"2 mixers"_s},
+        {1, 2, "1,250", {}, 1250.0},
+        {2, 2, "$4,500", {}, 4500.0},
+        {3, 2, "=SUM(B1:B2)", {}, 5750.0},
+        {1, 2, "tbc", {u"Not a figure"_s}, 1250.0},
+        {1, 2, nullptr, {}, kEntryNothing},
+        {1, 2, "tbc", {}, u"tbc"_s},
+    };
+    EntryAnswerer answerer;
+    for (const UsersEntry& entry : entries) {
+        const qsizetype said = answerer.said.size();
+        program->clickCell(entry.row, entry.col);
+        if (entry.typed) {
+            type(QString::fromUtf8(entry.typed));
+            key(Qt::Key_Return);
+        } else {
+            key(Qt::Key_Delete);
+        }
+        answerer.waitFor(said + entry.boxes.size());
+        EXPECT_EQ(answerer.titles().mid(said), entry.boxes) << (entry.typed ? entry.typed : "Delete");
+        if (grid()->isEditing())
+            key(Qt::Key_Escape);
+        EXPECT_EQ(describeHeld(program->book().value(sheet, entry.row, entry.col)), describeHeld(entry.held))
+            << (entry.typed ? entry.typed : "Delete");
+    }
+    EXPECT_EQ(describeHeld(program->book().value(sheet, 3, 2)), describeHeld(QVariant(4500.0))) << "the sum";
+
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const auto saved = platform::sheet::io::WorkbookFile::load(plan.chopped(4) + u".xlsx"_s);
+    const int savedSheet = saved->sheetIndex(u"Equipment"_s);
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, 2, 2)), describeHeld(QVariant(4500.0)));
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, 3, 2)), describeHeld(QVariant(4500.0)));
+    EXPECT_EQ(describeHeld(saved->value(savedSheet, 2, 1)), describeHeld(QVariant(u"2 mixers"_s)));
+}
 
 // Deleting a product deletes its rows on the hidden actual and variance sheets too: the question is asked over the
 // Sales Forecast, and once the rows are gone the cells' undo is off, as the question says.
