@@ -560,6 +560,7 @@ protected:
     void SetUp() override
     {
         NavigatorTest::SetUp();
+        textsBefore = WXN8_App::appResources().ResourceFolder();
         WXN8_App::appResources().setResourceFolder(testsupport::fixture(QStringLiteral("texts")));
         WXN8_App::FileDialogs::setHook([this](const WXN8_App::FileDialogs::Request& request) {
             asked.append(request.filter + u' ' + request.title + u' ' + request.fileName);
@@ -570,9 +571,12 @@ protected:
     void TearDown() override
     {
         WXN8_App::FileDialogs::setHook({});
+        // The program's own texts again for the tests after this one.
+        WXN8_App::appResources().setResourceFolder(textsBefore);
         NavigatorTest::TearDown();
     }
     QStringList asked;
+    QString textsBefore;
 };
 
 TEST_P(OutlineExport, TheFilterFollowsTheSelectionAndTheTypeTheChosenFile)
