@@ -239,10 +239,16 @@ public:
     XmlNode DoAction(const XmlNode& SourceXML, QObject* Request) override
     {
         common::StringBuilder out;
+        // A question whose cell the plan's workbook has no place for (one of an earlier release) is not asked.
+        QList<XmlNode> inputs = childElements(SourceXML, QStringLiteral("userinput"));
+        const bool asked = !inputs.isEmpty();
+        inputs.removeIf([this](const XmlNode& input) { return !heldByThePlan(input); });
+        if (asked && inputs.isEmpty())
+            return answer(SourceXML, out);
         textBlock(out, SourceXML, QStringLiteral("text"), Request);
         moreInfoBlock(out, SourceXML);
         out.OutputLine(QStringLiteral("<table>"));
-        for (const XmlNode& input : childElements(SourceXML, QStringLiteral("userinput")))
+        for (const XmlNode& input : inputs)
             writeInput(out, SourceXML, input, Request);
         out.OutputLine(QStringLiteral("</table>"));
         out.OutputLine(QStringLiteral("<xml id=\"dirty\">"));
@@ -256,6 +262,20 @@ public:
     }
 
 private:
+    /** Whether the plan keeps the input's value: a workbook's input needs the name it is read from. */
+    bool heldByThePlan(const XmlNode& input) const
+    {
+        if (input.attribute(QStringLiteral("datasource")) != u"workbook")
+            return true;
+        const QString id = input.attribute(QStringLiteral("id"));
+        if (id.contains(u'!'))
+            return true; // a reference to a sheet's cells, not a name
+        const QVariant workbook = LateBound::call(plan().document(), QStringLiteral("Workbook"));
+        const QVariant master = LateBound::call(workbook, QStringLiteral("BookViewMaster"));
+        const QVariant book = LateBound::call(master, QStringLiteral("BookView"));
+        return !com::CStr(LateBound::call(book, QStringLiteral("DefinedName"), {id})).isEmpty();
+    }
+
     QVariant read(const XmlNode& input, const QString& id) const
     {
         const QString source = input.attribute(QStringLiteral("datasource"));

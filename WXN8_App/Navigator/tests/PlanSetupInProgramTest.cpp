@@ -29,6 +29,7 @@
 #include "platform/sheet/View.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/EventLoop.h"
+#include "testsupport/LoggedLines.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
@@ -332,6 +333,28 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
     EXPECT_EQ(html->element(u"Receivables"_s)->get(u"value"_s).toString(), u"True"_s);
     EXPECT_EQ(html->element(u"Inventory"_s)->get(u"value"_s).toString(), u"True"_s);
     EXPECT_TRUE(com::CBool(html->element(u"2"_s)->get(u"checked"_s))) << "mainly services";
+}
+
+// A plan of the first release, whose workbook keeps no sales tax: its taxes page asks what the plan keeps (how the
+// tax is paid over, the tax on profit) and leaves out the rate its workbook has no place for, without an error.
+TEST_F(SetUpPagesInProgram, AFirstReleasePlansTaxesPageLeavesOutTheRateItsWorkbookHasNoPlaceFor)
+{
+    const QString folder = machine.path("work") + u'/';
+    for (const QString& file : {u"GreenLaneGardenServices.sbp"_s, u"GreenLaneGardenServices.xlsx"_s}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WXN8_FIXTURES_DIR "/../../../../WXN8_Document/tests/fixtures/release800/") + file,
+                                folder + file));
+        QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const testsupport::LoggedLines errors("wxn8.app.error");
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(folder + u"GreenLaneGardenServices.sbp"_s));
+    ASSERT_FALSE(program.app->Document()->Workbook()->BookViewMaster()->BookView()->book().hasName(
+        u"PS_SalesTaxRate"_s));
+    auto* html = show(program, u"setup_finance"_s, u"PS_TaxRate"_s);
+    EXPECT_EQ(html->element(u"PS_SalesTaxRate"_s), nullptr);
+    EXPECT_NE(html->element(u"vat_pp"_s), nullptr);
+    EXPECT_EQ(errors.lines, QStringList());
+    EXPECT_EQ(program.prompts.messages, QStringList());
 }
 
 // The start answered on the workspace's set-up page, a month later: the bakery's typed months follow, each under its
