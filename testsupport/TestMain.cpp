@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 
@@ -21,6 +23,13 @@ int main(int argc, char** argv)
     // Nor the machine's printers: the print system is asked at a socket where none listens.
     if (!std::getenv("CUPS_SERVER"))
         qputenv("CUPS_SERVER", (settingsDir.path() + QStringLiteral("/no-printers")).toUtf8());
+    // Qt's runtime folder, which it would otherwise leave in the temporary folder, goes with the rest.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const QString runtime = settingsDir.path() + QStringLiteral("/runtime");
+        if (QDir().mkpath(runtime) &&
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 #ifdef WXN8_GUI_TESTS
     if (!std::getenv("QT_QPA_PLATFORM"))
