@@ -13,9 +13,13 @@
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 
 #include <QtWidgets/QApplication>
@@ -105,6 +109,21 @@ struct ProgramInProcess
         bool cancel = false;
         emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
         QApplication::processEvents();
+    }
+    /** A table the user adds below the item `parent`, titled `title`, then clicked in the outline; its id. */
+    QString addUsersTable(const QString& title, const QString& parent)
+    {
+        WXN8_PlanData::PlanData& data = *app->Document()->Plandata();
+        std::shared_ptr<QObject> table = data.Data()->Add(WXN8_PlanData::nodeTable, QString(), parent, QString());
+        if (!table)
+            return QString();
+        table->setProperty("Title", title);
+        table->setProperty("IsAddedByUser", true);
+        data.Data()->Save(table);
+        data.Outline()->Refresh();
+        const QString id = table->property("ID").toString();
+        click(id);
+        return id;
     }
     /** A menu or tool-bar command as the menu bar sends it to the shown pane. */
     void command(const QString& key)

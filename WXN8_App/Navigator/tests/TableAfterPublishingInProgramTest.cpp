@@ -185,15 +185,8 @@ TEST_F(UserTableExport, TheFirstRowOfATableTheUserAddedPrintsAsAFigureNotOnTheTi
 {
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan));
-    WXN8_PlanData::PlanData& data = *program.app->Document()->Plandata();
-    std::shared_ptr<QObject> table =
-        data.Data()->Add(WXN8_PlanData::nodeTable, QString(), u"10000000000000000000000000000230"_s, QString());
-    ASSERT_TRUE(table);
-    table->setProperty("Title", u"Equipment"_s);
-    table->setProperty("IsAddedByUser", true);
-    data.Data()->Save(table);
-    data.Outline()->Refresh();
-    program.click(table->property("ID").toString());
+    const QString table = program.addUsersTable(u"Equipment"_s, u"10000000000000000000000000000230"_s);
+    ASSERT_FALSE(table.isEmpty());
     platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
     const int sheet = book.sheetIndex(u"Equipment"_s);
     ASSERT_GT(sheet, 0);

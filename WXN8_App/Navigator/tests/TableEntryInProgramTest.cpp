@@ -711,18 +711,11 @@ struct UsersEntry
 // before it was cleared; only a word over a figure is refused.
 TEST_F(BakeryTablesInTheProgram, ATableOfTheUsersOwnTakesItsFiguresAsNumbersAndItsWordsAsTyped)
 {
-    WXN8_PlanData::PlanData& data = *program->app->Document()->Plandata();
-    std::shared_ptr<QObject> table =
-        data.Data()->Add(WXN8_PlanData::nodeTable, QString(), u"10000000000000000000000000000230"_s, QString());
-    ASSERT_TRUE(table);
-    table->setProperty("Title", u"Equipment"_s);
-    table->setProperty("IsAddedByUser", true);
-    data.Data()->Save(table);
-    data.Outline()->Refresh();
-    program->click(table->property("ID").toString());
+    const QString table = program->addUsersTable(u"Equipment"_s, u"10000000000000000000000000000230"_s);
+    ASSERT_FALSE(table.isEmpty());
     const int sheet = program->book().sheetIndex(u"Equipment"_s);
     ASSERT_GT(sheet, 0);
-    ASSERT_EQ(program->editor()->CurrentID(), table->property("ID").toString());
+    ASSERT_EQ(program->editor()->CurrentID(), table);
     const UsersEntry entries[] = {
         {1, 1, "Oven", {}, u"Oven"_s},
         {2, 1, "2 mixers", {}, u"2 mixers"_s},
