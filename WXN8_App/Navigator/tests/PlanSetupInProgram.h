@@ -54,11 +54,8 @@ inline void answerPlanSetup(ProgramInProcess& program,
     });
 }
 
-/**
- * Plan Setup with the start month moved to `month` (1 for January) on its start page, then Next to Finish, each question
- * answered Yes or OK; what Plan Setup tells on the way, in boxes with OK alone, is added to `told`.
- */
-inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& told)
+/** Plan Setup's questions answered Yes or OK; what it tells in boxes with OK alone is added to `told`. */
+inline void answerSetupBoxes(QStringList& told)
 {
     Wxn8_SettingRZK::SetupHooks::setQuestion(
         [&told](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
@@ -67,6 +64,15 @@ inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& to
             return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
                                                                               : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
         });
+}
+
+/**
+ * Plan Setup with the start month moved to `month` (1 for January) on its start page, then Next to Finish, each question
+ * answered Yes or OK; what Plan Setup tells on the way, in boxes with OK alone, is added to `told`.
+ */
+inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& told)
+{
+    answerSetupBoxes(told);
     runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
         body->Navigate(QStringLiteral("stepSetStartdate1"));

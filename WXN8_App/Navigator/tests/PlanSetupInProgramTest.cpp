@@ -648,13 +648,7 @@ TEST_F(PlanSetupInProgram, AMonthThatComesInTakesTheLastMonthsInputsAndTheLaterY
     const QString sample = machine.copySample(u"HarbourStreetBakery"_s);
     ASSERT_FALSE(sample.isEmpty());
     QStringList told;
-    Wxn8_SettingRZK::SetupHooks::setQuestion(
-        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
-            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
-                told << text;
-            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
-                                                                             : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
-        });
+    programtest::answerSetupBoxes(told);
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(sample));
     program.app->Document()->Plandata()->Data()->PlanSettings()->Add(u"PSComplete"_s, true);
@@ -830,13 +824,7 @@ TEST_P(StartMovedInEveryBlock, KeepsEveryFigureUnderItsMonthFillsTheMonthsThatCo
     const QString sample = machine.copySample(QString::fromLatin1(name));
     ASSERT_FALSE(sample.isEmpty());
     QStringList told;
-    Wxn8_SettingRZK::SetupHooks::setQuestion(
-        [&](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
-            if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::Ok)
-                told << text;
-            return buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel ? Wxn8_SettingRZK::SetupHooks::Answer::Ok
-                                                                             : Wxn8_SettingRZK::SetupHooks::Answer::Yes;
-        });
+    programtest::answerSetupBoxes(told);
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(sample));
     ASSERT_EQ(setting(program, u"StartingMonth"_s), u"1"_s);
