@@ -152,8 +152,7 @@ protected:
         ASSERT_TRUE(kPlanSetupEnginePrepared);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
         plan = machine.path("work") + u"/bakery.sbp"_s;
-        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(machine.sampleEdition() + u"/default.xml"_s, plan));
         ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
         // Plan Setup's boxes: what they tell, and whether one came while a wait held the program's input back.
         Wxn8_SettingRZK::SetupHooks::setQuestion(
@@ -341,9 +340,9 @@ TEST_F(SetUpPagesInProgram, AFirstReleasePlansTaxesPageLeavesOutTheRateItsWorkbo
 {
     const QString folder = machine.path("work") + u'/';
     for (const QString& file : {u"GreenLaneGardenServices.sbp"_s, u"GreenLaneGardenServices.xlsx"_s}) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(WXN8_FIXTURES_DIR "/../../../../WXN8_Document/tests/fixtures/release800/") + file,
-                                folder + file));
-        QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+            QStringLiteral(WXN8_FIXTURES_DIR "/../../../../WXN8_Document/tests/fixtures/release800/") + file,
+            folder + file));
     }
     const testsupport::LoggedLines errors("wxn8.app.error");
     programtest::ProgramInProcess program(machine);

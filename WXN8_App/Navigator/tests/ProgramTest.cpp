@@ -104,8 +104,7 @@ protected:
     {
         ASSERT_TRUE(kProgramEnginePrepared);
         machine.registerSampleEdition();
-        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(machine.sampleEdition() + u"/default.xml"_s, plan));
         WXN8_App::ShellPrompts::install(&prompts);
         WXN8_Document::DocumentHooks::current().message = [this](const WXN8_Document::MessageRequest& request) {
             prompts.asked << request.id;
@@ -467,8 +466,7 @@ TEST_F(Program, TheRecentPlansAreNamedByTheirFilesAndSameNamedOnesByTheirFolders
                              work + u"/Window Cleaning.sbp"_s};
     for (const QString& path : opened) {
         QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(QFile::copy(plan, path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(plan, path));
         ASSERT_TRUE(app->OpenPlan(path, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal))
             << path.toStdString();
     }
@@ -606,9 +604,8 @@ TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)
 {
     // A plan made with an older version of the edition's content, held by a caller outside the program.
     const QString older = machine.path("work") + u"/older.sbp"_s;
-    ASSERT_TRUE(QFile::copy(
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
         QStringLiteral(WXN8_FIXTURES_DIR "/../../../../Wxn8_WordWizards/tests/fixtures/older-content.sbp"), older));
-    QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner);
     auto target = std::make_shared<WXN8_PlanData::PlanData>();
     ASSERT_TRUE(target->OpenPlan(older));
     target->Outline()->Refresh();

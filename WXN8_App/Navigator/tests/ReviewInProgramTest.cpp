@@ -97,8 +97,7 @@ protected:
         ASSERT_TRUE(kReviewInProgramEnginePrepared);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
         plan = machine.path("work") + u"/bakery.sbp"_s;
-        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(machine.sampleEdition() + u"/default.xml"_s, plan));
         // The checks judge the bakery's figures.
         ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
         // Tools, Plan Review is a command of the menu bar.
@@ -241,8 +240,7 @@ TEST_F(ReviewWithItsPlan, TheReviewClosesWithItsPlanAndAsksNothingOfTheNextOne)
         program.app->PlanReview().get(), &WXN8_Review::Wizard::ShowItem, [&](const QString& id) { shown << id; });
 
     const QString other = machine.path("work") + u"/other.sbp"_s;
-    ASSERT_TRUE(QFile::copy(plan, other));
-    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(plan, other));
     ASSERT_TRUE(program.open(other));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); }, 5000));
     EXPECT_TRUE(!program.app->PlanReview() || !program.app->PlanReview()->form());

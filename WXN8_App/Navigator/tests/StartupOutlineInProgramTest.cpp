@@ -257,8 +257,7 @@ TEST_P(BackAndNextOverTheTasks, ShowOnlyItemsTheOutlineOffers)
         for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
             const QString copy = plan.left(plan.lastIndexOf(u'.')) + extension;
             QFile::remove(copy);
-            ASSERT_TRUE(QFile::copy(sample + extension, copy));
-            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(shelltest::ShellMachine::copyWritable(sample + extension, copy));
         }
     }
     if (c.books) {

@@ -159,6 +159,15 @@ std::unique_ptr<TableEditorInProgramProgram> startShown(shelltest::ShellMachine&
     return program;
 }
 
+/** The program on a copy of the edition's sample `name`, shown; none when the sample could not be copied. */
+std::unique_ptr<TableEditorInProgramProgram> startOnSample(shelltest::ShellMachine& machine, const QString& name)
+{
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySample(name);
+    EXPECT_FALSE(plan.isEmpty()) << name.toStdString();
+    return plan.isEmpty() ? nullptr : startShown(machine, plan);
+}
+
 // A plan saved with the model of an earlier release keeps its own workbook: it opens, recomputes, takes a new figure
 // and is saved again without a question and without an error in its statements.
 TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQuestionOrAnError)
@@ -168,8 +177,8 @@ TEST(TableEditorInTheProgram, APlanOfTheEarlierModelOpensAndRecomputesWithoutAQu
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString folder = machine.path("work") + u'/';
     for (const QString& file : {u"HarbourStreetBakery.sbp"_s, u"HarbourStreetBakery.xlsx"_s}) {
-        ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + file), folder + file));
-        QFile::setPermissions(folder + file, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(
+            shelltest::ShellMachine::copyWritable(testsupport::fixture(u"earlier-model/"_s + file), folder + file));
     }
     TableEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(folder + u"HarbourStreetBakery.sbp"_s));
@@ -193,11 +202,8 @@ TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipme
 {
     ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
-    ASSERT_FALSE(plan.isEmpty());
-    const auto shown = startShown(machine, plan);
-    ASSERT_FALSE(testing::Test::HasFailure());
+    const auto shown = startOnSample(machine, u"GreenLaneGardenServices"_s);
+    ASSERT_TRUE(shown && !testing::Test::HasFailure());
     TableEditorInProgramProgram& program = *shown;
     answerPlanSetup(program, [](const QString& id, QWidget* page) {
         if (id == u"stepSetQuickbooks1")
@@ -251,11 +257,8 @@ TEST(TableEditorInTheProgram, AnInterestOnCashOfThreeHundredPercentKeepsTheState
 {
     ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.copySample(u"GreenLaneGardenServices"_s);
-    ASSERT_FALSE(plan.isEmpty());
-    const auto shown = startShown(machine, plan);
-    ASSERT_FALSE(testing::Test::HasFailure());
+    const auto shown = startOnSample(machine, u"GreenLaneGardenServices"_s);
+    ASSERT_TRUE(shown && !testing::Test::HasFailure());
     TableEditorInProgramProgram& program = *shown;
     program.click(u"20000000000000000000000000000900"_s);
     constexpr int kInterest = 9;

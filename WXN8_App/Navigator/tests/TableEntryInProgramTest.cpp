@@ -592,8 +592,8 @@ protected:
         if (std::get<0>(GetParam()).earlierModel) {
             plan = machine.path("work") + u"/HarbourStreetBakery.sbp"_s;
             for (const QString& file : QStringList{plan, plan.chopped(4) + u".xlsx"_s}) {
-                ASSERT_TRUE(QFile::copy(testsupport::fixture(u"earlier-model/"_s + QFileInfo(file).fileName()), file));
-                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+                    testsupport::fixture(u"earlier-model/"_s + QFileInfo(file).fileName()), file));
             }
         } else {
             plan = machine.copySamplePlan(u"bakery.sbp"_s);

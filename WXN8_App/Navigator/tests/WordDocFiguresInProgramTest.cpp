@@ -156,8 +156,8 @@ TEST(WordDocFiguresInTheProgram, AFigureTypedAndSavedReachesTheTablesOfADocument
     shelltest::ShellMachine machine;
     machine.registerSampleEdition();
     const QString plan = machine.path("work") + u"/resaved.docx"_s;
-    ASSERT_TRUE(QFile::copy(testsupport::fixture(u"../../../Shell/tests/fixtures/wordplan/resaved-by-libreoffice.docx"_s), plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+        testsupport::fixture(u"../../../Shell/tests/fixtures/wordplan/resaved-by-libreoffice.docx"_s), plan));
     ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     const QMap<QString, QString> before = shownItems(plan, false);
     typeAndSave(machine, plan, kOwnersJanuaryPay);

@@ -174,8 +174,8 @@ protected:
         if (GetParam().fixture) {
             machine.registerSampleEdition();
             document = machine.path("work") + u"/plan.docx"_s;
-            ASSERT_TRUE(QFile::copy(testsupport::fixture(QString::fromLatin1(GetParam().fixture)), document));
-            QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+                testsupport::fixture(QString::fromLatin1(GetParam().fixture)), document));
         } else {
             document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
             ASSERT_FALSE(document.isEmpty());

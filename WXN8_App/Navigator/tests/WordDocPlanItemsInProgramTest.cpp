@@ -183,8 +183,8 @@ TEST(WordDocPlanItemsInTheProgram, ADocumentSavedAgainByLibreOfficeKeepsItsChart
     shelltest::ShellMachine machine;
     machine.registerSampleEdition();
     const QString document = machine.path("work") + u"/plan.docx"_s;
-    ASSERT_TRUE(QFile::copy(testsupport::fixture(u"wordplan/edited-resaved-by-libreoffice.docx"_s), document));
-    QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+        testsupport::fixture(u"wordplan/edited-resaved-by-libreoffice.docx"_s), document));
     const QString converted = machine.path("work") + u"/converted.sbp"_s;
     const QString rounds = u"6D1E4A0B9C3F4E2A8B7D5C6E1F2A3B4C"_s;
     const QString cateringTeam = u"8C7B6A5948374625A1B2C3D4E5F60718"_s;

@@ -93,8 +93,7 @@ TEST(PlanFilesEndToEnd, AWorkbookLinkedOutsideThePlanIsMovedAsideAsALinkAndWhatI
     ASSERT_TRUE(QDir().mkpath(received));
     ASSERT_TRUE(QDir().mkpath(documents));
     const QString plan = received + u"/plan.sbp"_s;
-    ASSERT_TRUE(QFile::copy(bakerySample(machine), plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(bakerySample(machine), plan));
     const QString notes = documents + u"/notes.txt"_s;
     writeFile(notes, "Call the bank on Monday.\n");
     ASSERT_TRUE(QFile::link(notes, received + u"/plan.xlsx"_s));
@@ -196,8 +195,7 @@ TEST(PlanFilesEndToEnd, ASaveOntoAFullDiskSaysSoNamesThePlansFolderAndLeavesTheP
     machine.registerSampleEdition();
     const QString plan = disk.filePath(u"plan.sbp"_s);
     const QString book = disk.filePath(u"plan.xlsx"_s);
-    ASSERT_TRUE(QFile::copy(bakerySample(machine), plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(bakerySample(machine), plan));
     ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     ASSERT_TRUE(disk.fill(8 * 1024));
     const QByteArray planBefore = digest(plan);
@@ -252,8 +250,7 @@ TEST(PlanFilesEndToEnd, ASaveKilledBetweenTheWorkbookAndThePlanIsCompletedByTheN
     const QString work = machine.path("work");
     const QString plan = work + u"/plan.sbp"_s;
     const QString book = work + u"/plan.xlsx"_s;
-    ASSERT_TRUE(QFile::copy(bakerySample(machine), plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(shelltest::ShellMachine::copyWritable(bakerySample(machine), plan));
     ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     const QByteArray planBefore = digest(plan);
     const QByteArray bookBefore = digest(book);
@@ -386,8 +383,7 @@ TEST_P(CutTemporary, LeavesNoCopyPastTheNextOpen)
         plan = work + u"/plan.docx"_s;
         ASSERT_TRUE(QFile::rename(made, plan));
     } else {
-        ASSERT_TRUE(QFile::copy(bakerySample(machine), plan));
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(bakerySample(machine), plan));
     }
     ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     const QStringList before = entriesOf(work);

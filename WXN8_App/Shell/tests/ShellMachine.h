@@ -87,14 +87,19 @@ public:
         setMachine(QStringLiteral("WebUpdate"), QStringLiteral("0"));
         setMachine(QStringLiteral("FMK"), QStringLiteral("0"));
     }
+    /** Copies `source` to `target`, which the test may then write, as a user's own file is. */
+    static bool copyWritable(const QString& source, const QString& target)
+    {
+        if (!QFile::copy(source, target))
+            return false;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return true;
+    }
     /** A writable copy of the sample edition's plan in the work folder under that file name; empty on failure. */
     QString copySamplePlan(const QString& fileName) const
     {
         const QString plan = path("work") + u'/' + fileName;
-        if (!QFile::copy(sampleEdition() + QStringLiteral("/default.xml"), plan))
-            return QString();
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
-        return plan;
+        return copyWritable(sampleEdition() + QStringLiteral("/default.xml"), plan) ? plan : QString();
     }
     /** A writable copy of the edition's sample `name` with its workbook beside it in the work folder; the plan's path, empty on failure. */
     QString copySample(const QString& name) const
@@ -102,9 +107,8 @@ public:
         const QString plan = path("work") + u'/' + name;
         for (const QString& extension : {QStringLiteral(".sbp"), QStringLiteral(".xlsx")}) {
             QFile::remove(plan + extension);
-            if (!QFile::copy(sampleEdition() + QStringLiteral("/Samples/") + name + extension, plan + extension))
+            if (!copyWritable(sampleEdition() + QStringLiteral("/Samples/") + name + extension, plan + extension))
                 return QString();
-            QFile::setPermissions(plan + extension, QFile::ReadOwner | QFile::WriteOwner);
         }
         return plan + QStringLiteral(".sbp");
     }
@@ -113,10 +117,7 @@ public:
     {
         const QString book = plan.left(plan.lastIndexOf(u'.')) + QStringLiteral(".xlsx");
         QFile::remove(book);
-        if (!QFile::copy(sampleEdition() + QStringLiteral("/Samples/HarbourStreetBakery.xlsx"), book))
-            return false;
-        QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
-        return true;
+        return copyWritable(sampleEdition() + QStringLiteral("/Samples/HarbourStreetBakery.xlsx"), book);
     }
     /**
      * The bakery sample loaded into a word-processor plan by plantool's `todoc` with `options` ("--markup",

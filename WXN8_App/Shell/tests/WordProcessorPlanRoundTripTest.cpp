@@ -79,8 +79,8 @@ TEST(WordProcessorPlanRoundTrip, ADocumentSavedByLibreOfficeKeepsItsTopics)
     machine.registerSampleEdition();
     const QString work = machine.path("work") + u'/';
     const QString plan = work + u"plan.docx"_s;
-    ASSERT_TRUE(QFile::copy(testsupport::fixture(u"wordplan/resaved-by-libreoffice.docx"_s), plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(
+        shelltest::ShellMachine::copyWritable(testsupport::fixture(u"wordplan/resaved-by-libreoffice.docx"_s), plan));
     const QString pdf = work + u"plan.pdf"_s;
     const RunResult printed = machine.run({u"/id=SBP"_s, plan},
                                           u"pdf|"_s + pdf + u",ok"_s,

@@ -254,8 +254,8 @@ TEST(WordProcessorPlan, AnExportedPlanKeepsItsSettingsAndFiguresThroughSaveAsAPl
     machine.registerSampleEdition();
     const QString work = machine.path("work") + u'/';
     const QString sample = work + u"bakery.sbp"_s;
-    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, sample));
-    QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(
+        shelltest::ShellMachine::copyWritable(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, sample));
     ASSERT_TRUE(machine.copyBakeryWorkbookBeside(sample));
     const QString exported = work + u"exported.docx"_s;
     const RunResult exporting = machine.run(
