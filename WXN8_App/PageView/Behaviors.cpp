@@ -202,6 +202,8 @@ public:
         const qsizetype count = units.size();
         qsizetype k = 0;
         common::StringBuilder out;
+        // A separator stands between pages; a unit that shows nothing (it asks nothing this plan keeps) gets none.
+        bool separate = false;
         for (const XmlNode& child : childElements(source)) {
             if (child.nodeName() != u"behavior") {
                 result.appendChild(child);
@@ -219,9 +221,13 @@ public:
                     const XmlNode page = dispatcher().DoAction(d, Request);
                     if (page.isNull())
                         com::raise(com::ComError::ObjectVariableNotSet);
-                    out.OutputLine(page.text());
-                    if (k < count)
+                    const QString html = page.text();
+                    if (html.trimmed().isEmpty())
+                        continue;
+                    if (separate)
                         out.OutputLine(QStringLiteral("<hr size=\"3\" COLOR=\"FFCC33\"/>"));
+                    out.OutputLine(html);
+                    separate = k < count;
                 } else {
                     result.appendChild(d);
                 }

@@ -118,6 +118,17 @@ TEST_F(Behaviors, MultipleGathersOtherChildrenBeforeItsPageAndSeparatesOnlyBetwe
     EXPECT_EQ(result.selectSingleNode(QStringLiteral("html")).text(), QStringLiteral("a\r\n"));
 }
 
+// A unit that shows nothing (a question the plan keeps no cell for is left out) leaves no separator behind.
+TEST_F(Behaviors, MultipleSeparatesOnlyThePagesThatShowSomething)
+{
+    const XmlNode result = actions.run(QStringLiteral(
+        "<html type=\"multiple\"><behavior><html>a</html></behavior><behavior><html type=\"display\"/></behavior>"
+        "<behavior><html>b</html></behavior><behavior><html type=\"display\"/></behavior></html>"));
+    ASSERT_FALSE(result.isNull());
+    EXPECT_EQ(result.selectSingleNode(QStringLiteral("html")).text(),
+              QStringLiteral("a\r\n<hr size=\"3\" COLOR=\"FFCC33\"/>\r\nb\r\n"));
+}
+
 TEST_F(Behaviors, MultipleShowsTheSamePageEachTimeTheTemplateElementRuns)
 {
     const XmlNode source = actions.element(QStringLiteral(
