@@ -16,6 +16,7 @@
 #include "WXN8_WizardFramework/Wizard.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
+#include "platform/sheet/SheetError.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtGui/QCloseEvent>
@@ -195,6 +196,8 @@ void frmWizard::keepFigures()
         try {
             m_figuresCopy.append({range, workbook->GetRangeValues(range, -1, -1)});
         } catch (const com::ComError&) {
+        } catch (const platform::sheet::SheetError&) {
+            // the book has no such name: a workbook of an earlier release
         }
     }
 }
@@ -208,6 +211,7 @@ void frmWizard::restoreFigures()
         try {
             workbook->SetRangeValues(values, range, -1, -1);
         } catch (const com::ComError&) {
+        } catch (const platform::sheet::SheetError&) {
         }
     }
 }

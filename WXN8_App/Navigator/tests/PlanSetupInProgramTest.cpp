@@ -194,6 +194,17 @@ protected:
         QTest::keyClicks(input, keys);
         QTest::keyClick(input, Qt::Key_Tab);
     }
+    /** The garden plan as the first release saved it, whose workbook keeps no sales tax; its path, empty on failure. */
+    QString copyFirstReleaseGarden() const
+    {
+        const QString from = QStringLiteral(WXN8_FIXTURES_DIR "/../../../../WXN8_Document/tests/fixtures/release800/");
+        const QString plan = machine.path("work") + u"/GreenLaneGardenServices"_s;
+        for (const QString& extension : {u".sbp"_s, u".xlsx"_s}) {
+            if (!shelltest::ShellMachine::copyWritable(from + u"GreenLaneGardenServices"_s + extension, plan + extension))
+                return QString();
+        }
+        return plan + u".sbp"_s;
+    }
     static QVariant named(programtest::ProgramInProcess& program, const QString& name)
     {
         return program.app->Document()->Workbook()->GetRangeValues(name, 1, 1);
@@ -338,20 +349,37 @@ TEST_F(SetUpPagesInProgram, EachAnswerReachesTheCellsItsPageSaysItChanges)
 // tax is paid over, the tax on profit) and leaves out the rate its workbook has no place for, without an error.
 TEST_F(SetUpPagesInProgram, AFirstReleasePlansTaxesPageLeavesOutTheRateItsWorkbookHasNoPlaceFor)
 {
-    const QString folder = machine.path("work") + u'/';
-    for (const QString& file : {u"GreenLaneGardenServices.sbp"_s, u"GreenLaneGardenServices.xlsx"_s}) {
-        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
-            QStringLiteral(WXN8_FIXTURES_DIR "/../../../../WXN8_Document/tests/fixtures/release800/") + file,
-            folder + file));
-    }
+    const QString plan = copyFirstReleaseGarden();
+    ASSERT_FALSE(plan.isEmpty());
     const testsupport::LoggedLines errors("wxn8.app.error");
     programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.open(folder + u"GreenLaneGardenServices.sbp"_s));
+    ASSERT_TRUE(program.open(plan));
     ASSERT_FALSE(program.app->Document()->Workbook()->BookViewMaster()->BookView()->book().hasName(
         u"PS_SalesTaxRate"_s));
     auto* html = show(program, u"setup_finance"_s, u"PS_TaxRate"_s);
     EXPECT_EQ(html->element(u"PS_SalesTaxRate"_s), nullptr);
     EXPECT_NE(html->element(u"vat_pp"_s), nullptr);
+    EXPECT_EQ(errors.lines, QStringList());
+    EXPECT_EQ(program.prompts.messages, QStringList());
+}
+
+// Plan Setup on the same plan opens and goes through its pages to the end without an error.
+TEST_F(SetUpPagesInProgram, PlanSetupGoesThroughAFirstReleasePlanWithoutAnError)
+{
+    const QString plan = copyFirstReleaseGarden();
+    ASSERT_FALSE(plan.isEmpty());
+    const testsupport::LoggedLines errors("wxn8.app.error");
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    bool opened = false;
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        opened = true;
+        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)
+            form.body()->wizard()->Nav_Next();
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+    EXPECT_TRUE(opened);
     EXPECT_EQ(errors.lines, QStringList());
     EXPECT_EQ(program.prompts.messages, QStringList());
 }
