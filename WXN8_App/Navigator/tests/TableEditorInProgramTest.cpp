@@ -1362,6 +1362,35 @@ TEST_F(TableHostInTheProgram, RowHelpNamesTheRowByTheLabelItWasJustGiven)
     EXPECT_TRUE(pages.last().contains(u"Enter how many units"_s)) << "the same row's help";
 }
 
+// Tab goes from input cell to input cell: from the year's last month past the locked year columns to the next row's
+// first month, never into a year column that takes no typing; the row help follows the row Tab and Return end on.
+TEST_F(TableHostInTheProgram, TabLeavesTheYearColumnsOutAndTheRowHelpFollowsTheKeys)
+{
+    const auto program = start();
+    program->click(kSales);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    auto* grid = program->editor()->Workbook();
+    const platform::sheet::View& view = grid->view();
+    program->clickCell(5, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    for (int month = 2; month <= 12; ++month)
+        QTest::keyClick(grid, Qt::Key_Tab);
+    ASSERT_EQ(view.ActiveCol(), 14) << "December";
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(view.ActiveRow(), 6);
+    EXPECT_EQ(view.ActiveCol(), 3) << "January of the next line, not the year's total";
+    EXPECT_FALSE(grid->cellRect(6, 3).isEmpty()) << "shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.last().contains(u"Row 6: Sales group 2"_s); }, 30000))
+        << pages.last().toStdString();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(view.ActiveRow(), 7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.last().contains(u"Row 7: "_s); }, 30000))
+        << pages.last().toStdString();
+}
+
 struct TotalRowHelpCase
 {
     const char* name;
