@@ -41,6 +41,11 @@ struct ExchangeData
     int amountsRead = 0;
     /** The amounts of the asked period that are no numbers, as "account, month year: text", left out of the sums. */
     QStringList unreadAmounts;
+    /**
+     * The amounts of the asked period's periods past the twelfth (the closing entries of a year, kept as a 13th
+     * period), as "account, month year: amount", counted in the month of the twelfth.
+     */
+    QStringList yearEndAmounts;
     /** The first query the monthly sums could not run since this was last cleared. */
     std::optional<com::ComError> readFailure;
 };

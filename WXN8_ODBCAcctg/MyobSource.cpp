@@ -7,6 +7,8 @@
 #include "platform/com/Variant.h"
 #include "platform/odbc/Recordset.h"
 
+#include <QtCore/QLocale>
+
 namespace WXN8_ODBCAcctg {
 
 using platform::odbc::Recordset;
@@ -115,9 +117,10 @@ QList<qint16> MyobSource::yearsKept()
             try {
                 const qint16 year = com::CInt(rows.field(QStringLiteral("Y")));
                 const qint16 period = com::CInt(rows.field(QStringLiteral("Period")));
-                if (period < 1 || period > 12 || year < kFirstYear || year > kLastYear)
+                if (period < 1 || year < kFirstYear || year > kLastYear)
                     continue;
-                const qint16 starts = period >= first ? year : qint16(year - 1);
+                // A period past the twelfth belongs to the year of the twelfth.
+                const qint16 starts = qMin(period, qint16(12)) >= first ? year : qint16(year - 1);
                 from = qMin(from, starts);
                 to = qMax(to, starts);
             } catch (const com::ComError&) {
@@ -187,14 +190,24 @@ void MyobSource::readSums(Recordset& rows,
         record->Init();
     const auto slotTable = AccountingPeriods::periodSlots(startMonth);
     const QString period = QStringLiteral("Period");
+    // A period past the twelfth holds the year's closing entries: they count in the month of the twelfth, on top of
+    // what that month holds, whichever row comes first.
+    struct Closing
+    {
+        std::shared_ptr<cSubtotals> record;
+        QString where;
+        double value;
+    };
+    QList<Closing> closing;
     // Rows are matched to records through the index of the list's own identifiers, compared as data, so the
     // identifiers read from the source never become part of a criteria text.
     rows.setFilter(QString());
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         try {
             const qint16 p = com::CInt(rows.field(period));
-            if (p < 1 || p > 12)
+            if (p < 1)
                 continue;
+            const qint16 month = qMin(p, qint16(12));
             const QString key = com::CStr(rows.field(idColumn));
             if (!m_data.accountIndex.contains(key))
                 continue;
@@ -203,8 +216,12 @@ void MyobSource::readSums(Recordset& rows,
                 continue;
             double value = 0;
             const int year = com::CInt(rows.field(yearColumn));
-            if (!SubtotalsLists::readAmount(m_data, rows.field(amountColumn), record->Description, p, year, value))
+            if (!SubtotalsLists::readAmount(m_data, rows.field(amountColumn), record->Description, month, year, value))
                 continue;
+            if (p > 12) {
+                closing.append({record, SubtotalsLists::amountWhere(record->Description, month, year), value});
+                continue;
+            }
             const qint16 slot = slotTable[size_t(p - 1)];
             record->setSubTotal(slot, addUp ? record->SubTotal(slot) + value : value);
         } catch (const com::ComError& error) {
@@ -212,6 +229,14 @@ void MyobSource::readSums(Recordset& rows,
             if (error.number() == SubtotalsLists::kAmountBeyondBooks && !m_data.readFailure)
                 m_data.readFailure = error;
         }
+    }
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const qint16 last = slotTable[11];
+    for (const Closing& entry : std::as_const(closing)) {
+        entry.record->setSubTotal(last, entry.record->SubTotal(last) + entry.value);
+        if (entry.value != 0)
+            m_data.yearEndAmounts << entry.where + QStringLiteral(": ") +
+                                         english.toString(entry.value, 'f', QLocale::FloatingPointShortest);
     }
 }
 

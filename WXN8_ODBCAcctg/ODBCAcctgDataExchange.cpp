@@ -206,6 +206,7 @@ bool ODBCAcctgDataExchange::Go()
             m_data->readFailure.reset();
             m_data->amountsRead = 0;
             m_data->unreadAmounts.clear();
+            m_data->yearEndAmounts.clear();
             LoadMonthlySums(StartingMonth(), StartingYear(), false);
             if (m_data->readFailure)
                 throw *m_data->readFailure;
@@ -261,6 +262,7 @@ bool ODBCAcctgDataExchange::Go()
             }
             m_data->readFailure.reset();
             m_data->unreadAmounts.clear();
+            m_data->yearEndAmounts.clear();
             LoadMonthlySums(StartingMonth(), StartingYear(), false);
             // A source that stopped answering must not leave months of zeros in the plan.
             if (m_data->readFailure)
@@ -540,6 +542,11 @@ QStringList ODBCAcctgDataExchange::UnreadAmounts() const
     return m_data->unreadAmounts;
 }
 
+QStringList ODBCAcctgDataExchange::YearEndAmounts() const
+{
+    return m_data->yearEndAmounts;
+}
+
 std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::expenseList() const
 {
     return m_data->expenses;
@@ -610,6 +617,7 @@ QList<WXN8_AcctgTables::BookYear> ODBCAcctgDataExchange::YearsHeld()
          lists = std::array{data.expenses, data.income, data.costOfSales, data.employees},
          amounts = data.amountsRead,
          unread = data.unreadAmounts,
+         yearEnd = data.yearEndAmounts,
          failure = data.readFailure] {
             data.includeExpenseAccounts = options[0];
             data.includeIncomeAccounts = options[1];
@@ -620,6 +628,7 @@ QList<WXN8_AcctgTables::BookYear> ODBCAcctgDataExchange::YearsHeld()
             data.employees = lists[3];
             data.amountsRead = amounts;
             data.unreadAmounts = unread;
+            data.yearEndAmounts = yearEnd;
             data.readFailure = failure;
         });
     m_data->includeExpenseAccounts = true;

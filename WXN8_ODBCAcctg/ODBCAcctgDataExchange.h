@@ -179,6 +179,11 @@ public:
     /** The amounts of the last run's periods that were no numbers, as "account, month year: text"; they count as 0. */
     QStringList UnreadAmounts() const;
     /**
+     * The amounts of the last run's periods past the twelfth, the year's closing entries, as "account, month year:
+     * amount": they count in the month of the twelfth period.
+     */
+    QStringList YearEndAmounts() const;
+    /**
      * The financial years the connected books keep, the latest first: each named by the year it starts in (in
      * AcctgAppStartingMonth), with whether it holds figures, that is amounts other than 0 of its income, cost of
      * sales, expense or wage accounts. Raises when the books cannot be read. The lists of the last build stay.

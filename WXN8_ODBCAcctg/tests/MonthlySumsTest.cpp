@@ -52,8 +52,10 @@ protected:
 TEST_F(MonthlySums, WorkshopPeriodsFillTheSlotsFromTheStartMonthOn)
 {
     load(odbcApp_MYOB, 7, 2024);
-    // Rent went up in January 2025, the seventh month from July; openings and closings (periods 0, 13) count not.
-    EXPECT_EQ(slotsOf(exchange.expenseList(), "Shop Rent"), repeated(1800, 6) + repeated(1875, 6));
+    // Rent went up in January 2025, the seventh month from July; the opening (period 0) counts not, the closing
+    // entry of 2024 (period 13) counts in December, the sixth month.
+    EXPECT_EQ(slotsOf(exchange.expenseList(), "Shop Rent"),
+              repeated(1800, 5) + QList<double>{61800} + repeated(1875, 6));
 }
 
 TEST_F(MonthlySums, WorkshopRowsOfOneMonthReplaceAndWagesAddUp)
@@ -71,8 +73,45 @@ TEST_F(MonthlySums, WorkshopCalendarYearAndAnEmptyAmount)
     load(odbcApp_MYOB, 1, 2024);
     // August's second travel row has no amount: the first row's amount stays.
     EXPECT_DOUBLE_EQ(slotsOf(exchange.expenseList(), "Owner's Travel").value(7), 167.99);
-    EXPECT_EQ(slotsOf(exchange.expenseList(), "Shop Rent"), repeated(1800, 12));
+    EXPECT_EQ(slotsOf(exchange.expenseList(), "Shop Rent"), repeated(1800, 11) + QList<double>{61800});
 }
+
+// The year's closing entries, kept as period 13 (rent of 2024: 60,000; wages of 2024: 1,000), count in the month of
+// the twelfth period, added to it, and are listed; a period that starts after December 2024 holds none of them.
+struct ClosingCase
+{
+    const char* name;
+    qint16 month;
+    qint16 year;
+    int december; // the slot of December, 0 for none
+    QStringList listed;
+};
+
+class MonthlySumsClosing : public MonthlySums, public testing::WithParamInterface<ClosingCase>
+{
+};
+
+TEST_P(MonthlySumsClosing, CountInTheYearsLastMonthAndAreListed)
+{
+    const ClosingCase& c = GetParam();
+    load(odbcApp_MYOB, c.month, c.year);
+    EXPECT_EQ(exchange.YearEndAmounts(), c.listed);
+    const QList<double> rent = slotsOf(exchange.expenseList(), "Shop Rent");
+    const QList<double> wages = slotsOf(exchange.employeeList(), "Okafor, Ada");
+    ASSERT_EQ(rent.size(), 12);
+    ASSERT_EQ(wages.size(), 12);
+    if (c.december == 0)
+        return;
+    EXPECT_DOUBLE_EQ(rent.at(c.december - 1), 61800);
+    EXPECT_DOUBLE_EQ(wages.at(c.december - 1), 3850 + 385 + 1000);
+}
+
+const ClosingCase kClosings[] = {
+    {"CalendarYear", 1, 2024, 12, {"Shop Rent, December 2024: 60,000", "Okafor, Ada, December 2024: 1,000"}},
+    {"FromJuly", 7, 2024, 6, {"Shop Rent, December 2024: 60,000", "Okafor, Ada, December 2024: 1,000"}},
+    {"FromTheJulyBefore", 7, 2023, 0, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MonthlySumsClosing, testing::ValuesIn(kClosings), testsupport::CaseName{});
 
 TEST_F(MonthlySums, WorkshopCostOfSalesAccountsGetTheirActivitiesWithTheIncome)
 {

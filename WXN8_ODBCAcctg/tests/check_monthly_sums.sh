@@ -21,10 +21,13 @@ workshop() { # month year
     for s in $(seq 1 12); do
         p=$(( (s - 1 + m - 1) % 12 + 1 ))
         if (( m == 1 || p >= m )); then yr=$y; else yr=$((y + 1)); fi
+        # The closing entries of a period past the twelfth add to the twelfth.
         cols_act+=" || '|' || printf('%.2f', COALESCE((SELECT Amount FROM AccountActivities x WHERE x.AccountID = l.id
-            AND x.FinancialYear = $yr AND x.Period = $p AND x.Amount IS NOT NULL ORDER BY x.rowid DESC LIMIT 1), 0))"
+            AND x.FinancialYear = $yr AND x.Period = $p AND x.Amount IS NOT NULL ORDER BY x.rowid DESC LIMIT 1), 0)
+            + CASE WHEN $p = 12 THEN COALESCE((SELECT SUM(Amount) FROM AccountActivities x WHERE x.AccountID = l.id
+            AND x.FinancialYear = $yr AND x.Period > 12), 0) ELSE 0 END)"
         cols_wage+=" || '|' || printf('%.2f', COALESCE((SELECT SUM(Dollars) FROM WageDollarHistory x
-            WHERE x.CardRecordID = l.id AND x.PayrollYear = $yr AND x.Period = $p), 0))"
+            WHERE x.CardRecordID = l.id AND x.PayrollYear = $yr AND (x.Period = $p OR ($p = 12 AND x.Period > 12))), 0))"
     done
     local kind class
     for kind in expense:EXP income:I cost:COG; do

@@ -248,13 +248,22 @@ void CellEntryRule::readUsersFigure(QString& entry) const
     // A figure written with group separators, a currency symbol or brackets is the number a sum of the table reads, as
     // any spreadsheet takes it; any other text goes in as typed.
     const QString text = entry.trimmed();
-    double number = 0;
-    if (text.isEmpty() || text.startsWith(u'=') || readFigureText(text, number) || checkNumber(number, text))
+    const std::optional<double> number = figureOf(text);
+    if (!number)
         return;
     bool plain = false;
     text.toDouble(&plain);
     if (!plain)
-        entry = QString::number(number, 'g', QLocale::FloatingPointShortest);
+        entry = QString::number(*number, 'g', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> CellEntryRule::figureOf(const QString& text) const
+{
+    const QString figure = text.trimmed();
+    double number = 0;
+    if (figure.isEmpty() || figure.startsWith(u'=') || readFigureText(figure, number) || checkNumber(number, figure))
+        return std::nullopt;
+    return number;
 }
 
 std::optional<CellEntryRule::Refusal> CellEntryRule::readFigureText(const QString& text, double& number) const
@@ -278,6 +287,9 @@ std::optional<CellEntryRule::Refusal> CellEntryRule::readFigureText(const QStrin
         if (figure.endsWith(u'%'))
             figure.chop(1);
     }
+    // Thousands grouped by spaces, as many regions write them: "1 234 567".
+    static const QRegularExpression spaceGroups(u"(?<=\\d)[ \u00a0\u2009\u202f](?=\\d{3}(?!\\d))"_s);
+    figure.remove(spaceGroups);
     if (platform::sheet::parseNumericText(figure.trimmed(), number))
         return std::nullopt;
     return overflows(figure) ? tooLarge(text) : notAFigure(text);

@@ -72,6 +72,12 @@ public:
      * or date becomes that number in `value`.
      */
     std::optional<Refusal> readStored(platform::sheet::Value& value, const QString& formula) const;
+    /**
+     * The number of a figure written as tables show figures, with group separators (commas or spaces), a currency
+     * symbol or brackets ("(200)", "$1,234", "1 234"), as a label's cell of a table of the user's own takes it when
+     * typed; none for any other text.
+     */
+    std::optional<double> figureOf(const QString& text) const;
 
 private:
     std::optional<Refusal> readText(QString& entry, bool typedInPercent) const;

@@ -304,6 +304,9 @@ void Spreadsheet::Display(const QVariant& key)
                 m_gridView->setEnableProtection(false);
             else
                 m_gridView->setEnableProtection(m_gridView->book().isSheetProtected(m_gridView->CurrentSheet()));
+            // Tab goes from input cell to input cell of a plan's table: a total or a year column takes no typing,
+            // and moving into one would only scroll the months away from under the pointer.
+            m_grid->setTabToUnlockedCells(isPlanTable());
         });
     }
     m_grid->setEnabled(true);

@@ -41,6 +41,8 @@ constexpr int kKeyC = 67;
 constexpr int kKeyX = 88;
 constexpr int kKeyDelete = 46;
 constexpr int kKeyF3 = 114;
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 constexpr int kCtrl = 2;
@@ -261,7 +263,8 @@ void Spreadsheet::gridKeyDown(int& keyCode, int shift)
 
 void Spreadsheet::gridKeyUp(int& keyCode, int)
 {
-    if (keyCode == kKeyUp || keyCode == kKeyDown)
+    // Tab and Return may end on another row as the arrows do: its help follows.
+    if (keyCode == kKeyUp || keyCode == kKeyDown || keyCode == kKeyTab || keyCode == kKeyReturn)
         RaiseRowChanged(m_gridView->ActiveRow());
 }
 

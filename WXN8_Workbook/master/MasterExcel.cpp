@@ -1,4 +1,5 @@
 // Spreadsheet files: sheets of an xlsx, ods or csv file imported as new tables, and the workbook exported as xlsx.
+#include "WXN8_Workbook/editor/CellEntryRule.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -191,12 +192,24 @@ QString BookviewMaster::ImportExcelSheet(const QString& sheetName)
         book.setModified(true);
         const platform::sheet::Clip clip = m_excelBook->copy(source, Area::range(1, 1, rows, cols, source));
         book.paste(clip, target, 1, 1);
-        // Formulas that read other sheets or names of the file keep the values the file computed.
+        // Formulas that read other sheets or names of the file keep the values the file computed, and a figure the
+        // file keeps as text ("(200)", "$1,234") is the number the table's cells would take when typed. Plain digits
+        // kept as text ("00123") are a code, not a figure.
         for (int row = 1; row <= rows; ++row) {
             for (int col = 1; col <= cols; ++col) {
                 const QString formula = m_excelBook->formula(source, row, col);
                 if (!formula.isEmpty() && !keepsWorking(formula, *m_excelBook))
                     book.setValue(target, row, col, m_excelBook->value(source, row, col));
+                const platform::sheet::Value value = book.value(target, row, col);
+                if (!formula.isEmpty() || !value.isText())
+                    continue;
+                bool plain = false;
+                value.text().trimmed().toDouble(&plain);
+                if (plain)
+                    continue;
+                const CellEntryRule rule = CellEntryRule::of(book, target, row, col, false, m_currencySymbol);
+                if (const std::optional<double> number = rule.figureOf(value.text()))
+                    book.setValue(target, row, col, platform::sheet::Value::fromNumber(*number));
             }
         }
         platform::sheet::FormatChange unlocked;

@@ -85,6 +85,7 @@ const RefusedEntryCase kRefusedEntries[] = {
     {"AHugeEquipmentPurchase", 23, "1e308", "err_figuretoolarge"},
     {"AHugeNegativeLoanRate", 30, "-1e308", "err_figuretoolarge"},
     {"AWordForALoanRate", 30, "seven", "err_notafigure"},
+    {"SpacesThatGroupNoThousands", 22, "12 34", "err_notafigure"},
     {"APerCentSignOutsideAPerCentCell", 22, "5%", "err_percentsign"},
 };
 
@@ -203,13 +204,16 @@ struct TypedFigureCase
     double stored;
 };
 
-// Written as the table writes figures: group separators, the plan's currency symbol, brackets for a negative.
+// Written as tables write figures: group separators (commas or spaces), the plan's currency symbol, brackets for a
+// negative.
 const TypedFigureCase kTypedFigures[] = {
     {"GroupSeparators", 22, "$", "1,250", 1250},
     {"TheTablesSymbol", 22, "$", "$4,500", 4500},
     {"BracketsForANegative", 22, "$", "($1,250)", -1250},
     {"ASignBeforeTheSymbol", 22, "$", "-$1,250", -1250},
     {"TheDecimalsOfAnAmount", 22, "$", "$1,250.50", 1250.5},
+    {"ThousandsGroupedBySpaces", 22, "$", "1 234 567", 1234567},
+    {"ThousandsGroupedByNoBreakSpaces", 22, "$", "(12\u00a0500)", -12500},
     {"APlansSymbolOfSeveralLetters", 22, "C$", "C$12,000", 12000},
     {"APlansSymbolAfterADollar", 22, "$A", "$A12,000", 12000},
     {"APerCentInAPerCentCell", 30, "$", "7.5%", 0.075},

@@ -91,6 +91,47 @@ TEST(SpreadsheetFiles, ACsvFileIsOneSheetAndAMissingSheetLeavesTheTableEmpty)
     EXPECT_EQ(host.asked.size(), 2) << "an empty name raises no event";
 }
 
+// Figures a file keeps as text, as written in a ledger or pasted from a statement, come in as the numbers the table's
+// cells take when typed; a code of digits and words stay text. From a workbook's text cells, and from a CSV file.
+TEST(SpreadsheetFiles, FiguresTheFileKeepsAsTextComeInAsTheNumbersTheTableTakesTyped)
+{
+    const QStringList written{u"(200)"_s, u"$1,234"_s, u"1 234"_s, u"00123"_s, u"Flour"_s};
+    QTemporaryDir dir;
+    platform::sheet::Book ledger;
+    ledger.setSheetName(1, u"Ledger"_s);
+    for (int row = 1; row <= written.size(); ++row)
+        ledger.setValue(1, row, 2, platform::sheet::Value::fromText(written.at(row - 1)));
+    const QString xlsx = dir.filePath(u"ledger.xlsx"_s);
+    platform::sheet::io::WorkbookFile::save(ledger, xlsx);
+    const QString csv = dir.filePath(u"ledger.csv"_s);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Refund,(200)\nOven,\"$1,234\"\nFlour,1 234\n");
+    file.close();
+
+    ImportingMaster host;
+    ASSERT_TRUE(host.run(u"open_excel_workbook"_s, {xlsx}).toBool());
+    host.run(u"import_excel_sheet"_s, {u"Ledger"_s});
+    const int sheet = host.seed.sheet(u"Table 1"_s);
+    const platform::sheet::Book& book = host.seed.book();
+    const QList<double> numbers{-200, 1234, 1234};
+    for (int row = 1; row <= 3; ++row) {
+        ASSERT_TRUE(book.value(sheet, row, 2).isNumber()) << book.value(sheet, row, 2).toText().toStdString();
+        EXPECT_EQ(book.value(sheet, row, 2).number(), numbers.at(row - 1));
+    }
+    EXPECT_EQ(book.value(sheet, 4, 2), platform::sheet::Value::fromText(u"00123"_s));
+    EXPECT_EQ(book.value(sheet, 5, 2), platform::sheet::Value::fromText(u"Flour"_s));
+
+    ASSERT_TRUE(host.run(u"open_excel_workbook"_s, {csv}).toBool());
+    host.run(u"import_excel_sheet"_s, {host.run(u"get_excel_sheetnames"_s).toStringList().value(0)});
+    const int fromCsv = host.seed.sheet(u"Table 2"_s);
+    for (int row = 1; row <= 3; ++row) {
+        ASSERT_TRUE(book.value(fromCsv, row, 2).isNumber()) << book.value(fromCsv, row, 2).toText().toStdString();
+        EXPECT_EQ(book.value(fromCsv, row, 2).number(), numbers.at(row - 1));
+    }
+    EXPECT_EQ(book.value(fromCsv, 1, 1), platform::sheet::Value::fromText(u"Refund"_s));
+}
+
 TEST(SpreadsheetFiles, AFileThatCannotBeOpenedGivesFalseAndAClearError)
 {
     QTemporaryDir dir;

@@ -105,7 +105,8 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
                     const QString& typedLeft,
                     const QStringList& unread,
                     const QString& yearsLeft,
-                    const std::function<QString(const QString& id)>& text)
+                    const std::function<QString(const QString& id)>& text,
+                    const QStringList& yearEnd)
 {
     QString notes;
     if (!moved.pastYearsLeft.isEmpty())
@@ -123,6 +124,9 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
     // The years left come before the unread amounts, so that a long list of them never hides the years.
     if (!yearsLeft.isEmpty())
         notes += u"\n\n"_s + text(u"past-years-left"_s).replace(u"#Period#"_s, yearsLeft);
+    // The books' closing entries of a year are in the plan, where the user can see them.
+    if (!yearEnd.isEmpty())
+        notes += u"\n\n"_s + text(u"year-end"_s) + u"\n"_s + yearEnd.join(u'\n');
     // What the books hold that is no number is said, not silently taken as 0.
     if (!unread.isEmpty()) {
         constexpr qsizetype shown = 12;

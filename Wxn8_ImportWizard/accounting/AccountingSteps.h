@@ -94,15 +94,17 @@ WXN8_AcctgTables::PlanTables& tablesOf(WXN8_AcctgTables::PlanTables* tables);
  * What the last page of an import adds to its text: what left the tables with the plan's new start (`moved`: the
  * rows whose imported figures left, then `typedLeft`, the typed figures the user let go, as `typedFiguresLeft` gives
  * them), the months that came in filled and the rows whose copied figure may be its month's alone, the past years
- * left as the owner typed them (`yearsLeft`, empty when none), then what the books hold that is no number, the first
- * twelve and how many more. `text` gives the page's texts by id ("past-years-moved", "months-moved",
- * "typed-figures-gone", "months-filled", "months-span", "months-once", "past-years-left", "unread", "unread-more").
+ * left as the owner typed them (`yearsLeft`, empty when none), the closing entries of a period past the twelfth
+ * counted in the year's last month (`yearEnd`), then what the books hold that is no number, the first twelve and how
+ * many more. `text` gives the page's texts by id ("past-years-moved", "months-moved", "typed-figures-gone",
+ * "months-filled", "months-span", "months-once", "past-years-left", "year-end", "unread", "unread-more").
  */
 QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
                     const QString& typedLeft,
                     const QStringList& unread,
                     const QString& yearsLeft,
-                    const std::function<QString(const QString& id)>& text);
+                    const std::function<QString(const QString& id)>& text,
+                    const QStringList& yearEnd = {});
 /**
  * The figures typed into the plan that moving its start took out of its first year (`moved.typedLeft`), a line a
  * row: "Other sales: January 2025 (4,444), June 2025 (6,666)".

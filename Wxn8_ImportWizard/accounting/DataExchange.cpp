@@ -596,9 +596,12 @@ bool DataExchange::showImportComplete()
                               .replace(u"#DEStartMonth#"_s, monthName(m_exchange->StartingMonth()))
                               .replace(u"#DEStartYear#"_s, QString::number(m_exchange->StartingYear()));
         caption += AccountingSteps::importNotes(
-            m_moved, m_typedLeft, m_exchange->UnreadAmounts(), m_exchange->PastYearsLeft(), [&](const QString& id) {
-                return text(page, id);
-            });
+            m_moved,
+            m_typedLeft,
+            m_exchange->UnreadAmounts(),
+            m_exchange->PastYearsLeft(),
+            [&](const QString& id) { return text(page, id); },
+            m_exchange->YearEndAmounts());
         // Past Performance heads a financial year with one calendar year, which a year from January is all of.
         const qint16 month = m_exchange->StartingMonth();
         if (m_exchange->IncludePastPerformance() && month != 1) {

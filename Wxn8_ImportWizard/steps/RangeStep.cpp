@@ -97,12 +97,31 @@ RangeFit RangeFit::check(const Book& book,
     fit.col1 = area.col1;
     fit.rows = area.rows();
     fit.columns = area.columns();
-    if (fit.rows != rows || fit.columns != columns) {
+    if (fit.rows < rows || fit.columns != columns) {
+        fit.refusal = u"range-size"_s;
+        return fit;
+    }
+    // A formula without its result reads empty, but its row is no empty row.
+    const auto holdsNothing = [&](int row) {
+        for (int col = area.col1; col <= area.col2; ++col) {
+            if (!book.value(sheet, row, col).isEmpty() || unworked.contains(cellName(row, col)))
+                return false;
+        }
+        return true;
+    };
+    for (int row = area.row1; row <= area.row2; ++row) {
+        if (fit.rows == rows || !holdsNothing(row))
+            fit.sheetRows << row;
+    }
+    if (fit.sheetRows.size() != rows) {
         fit.refusal = u"range-size"_s;
         return fit;
     }
     bool any = false;
-    for (int row = area.row1; row <= area.row2; ++row) {
+    for (qsizetype at = 0; at < fit.sheetRows.size(); ++at) {
+        const int row = fit.sheetRows.at(at);
+        if (holdsNothing(row))
+            fit.emptyRows << int(at + 1);
         for (int col = area.col1; col <= area.col2; ++col) {
             const auto value = book.value(sheet, row, col);
             // An empty cell reads 0, but a formula without its result is no figure of 0.
@@ -142,7 +161,7 @@ RangeFit RangeFit::check(const Book& book,
 QList<QList<double>> RangeFit::values(const Book& book, int sheet) const
 {
     QList<QList<double>> rowsOut;
-    for (int row = row1; row < row1 + rows; ++row) {
+    for (const int row : sheetRows) {
         QList<double> line;
         for (int col = col1; col < col1 + columns; ++col) {
             const auto value = book.value(sheet, row, col);
@@ -161,9 +180,21 @@ QString RangeFit::propose(const Book& book, int sheet, int rows, int columns)
         for (int col = 1; col <= lastCol; ++col) {
             if (!book.value(sheet, row, col).isNumber())
                 continue;
-            if (row + rows - 1 > lastRow || col + columns - 1 > lastCol)
+            const int lastColumn = col + columns - 1;
+            if (lastColumn > lastCol)
                 return QString();
-            return cellName(row, col) + u':' + cellName(row + rows - 1, col + columns - 1);
+            // The rows that hold something, as many as the block has: a blank line between products is none.
+            int taken = 0;
+            for (int at = row; at <= lastRow; ++at) {
+                for (int c = col; c <= lastColumn; ++c) {
+                    if (book.value(sheet, at, c).isEmpty() && book.formula(sheet, at, c).isEmpty())
+                        continue;
+                    if (++taken == rows)
+                        return cellName(row, col) + u':' + cellName(at, lastColumn);
+                    break;
+                }
+            }
+            return QString();
         }
     }
     return QString();

@@ -27,10 +27,16 @@ struct RangeFit
     // With unit counts asked for, each cell that holds none ("D7") and why: "date", "percent", "negative", "fraction".
     QList<std::pair<QString, QString>> notUnits;
     int row1 = 0, col1 = 0, rows = 0, columns = 0;
+    // The sheet's rows that go into the block's rows, in order: every row of cells of the block's shape, else the
+    // rows of taller cells that hold something, their empty rows left out.
+    QList<int> sheetRows;
+    // The block's rows (from 1) that the cells give nothing but empty cells.
+    QList<int> emptyRows;
 
     /**
      * Reads a reference such as "C5:N6" or "$C$5:$N$6" (no sheet part) and checks it against a block of `rows` by
-     * `columns`: "no-range" when empty, "not-a-range" when no reference, "range-size" when its shape differs,
+     * `columns`: "no-range" when empty, "not-a-range" when no reference, "range-size" when its columns differ or its
+     * rows are neither `rows` nor more rows of which exactly `rows` hold something (the empty ones are left out),
      * "range-text" when a cell holds text or an error (`cell` names it), "range-unworked" when an empty cell is one
      * of `unworked` (cells such as "D7" whose formulas the file gives no result for and the book cannot work out),
      * "range-empty" when every cell is empty. With `unitCounts`, "range-units" when a number is no count of units
@@ -43,9 +49,12 @@ struct RangeFit
                           int columns,
                           bool unitCounts = false,
                           const QStringList& unworked = {});
-    /** The numbers of the cells, row by row; an empty cell gives 0. Only for cells that fit. */
+    /** The numbers of the cells, row by row of `sheetRows`; an empty cell gives 0. Only for cells that fit. */
     QList<QList<double>> values(const platform::sheet::Book& book, int sheet) const;
-    /** A first proposal: the block's shape from the sheet's first number, when it lies inside the used cells. */
+    /**
+     * A first proposal: from the sheet's first number, the block's columns and as many rows as it has among those
+     * that hold something, empty rows between them left out; empty when they do not lie inside the used cells.
+     */
     static QString propose(const platform::sheet::Book& book, int sheet, int rows, int columns);
 };
 

@@ -108,7 +108,8 @@ void SheetToTable::StepCase()
         const auto book = openBook(sheet);
         if (!book)
             return;
-        if (!checkedCells(*book, sheet, targetRows()).refusal.isEmpty())
+        const RangeFit fit = checkedCells(*book, sheet, targetRows());
+        if (!fit.refusal.isEmpty() || !emptyRowsAccepted(fit))
             return;
         if (m_target.growth.isEmpty())
             import();
@@ -267,6 +268,42 @@ RangeFit SheetToTable::checkedCells(const platform::sheet::Book& book, int sheet
                  .replace(u"%cells%"_s, cells.join(u"\n"_s)));
     }
     return fit;
+}
+
+bool SheetToTable::emptyRowsAccepted(const RangeFit& fit)
+{
+    if (fit.emptyRows.isEmpty())
+        return true;
+    // Only a line of the plan that holds figures loses anything to an empty row.
+    QStringList losing;
+    try {
+        const auto now = callBook(u"GetRangeValues"_s, {m_target.range, -1, -1, true}).value<com::VariantArray>();
+        if (now.dimensions() != 2)
+            return true;
+        for (const int row : fit.emptyRows) {
+            const qint32 line = now.lbound(1) + row - 1;
+            bool figures = false;
+            for (int col = m_target.firstColumn; col < m_target.firstColumn + m_target.columns && !figures; ++col) {
+                const qint32 at[2] = {line, now.lbound(2) + col - 1};
+                const QVariant value = now.at(at, 2);
+                bool number = false;
+                figures = value.toDouble(&number) != 0 && number;
+            }
+            if (figures) {
+                const qint32 label[2] = {line, now.lbound(2)};
+                losing << now.at(label, 2).toString().trimmed();
+            }
+        }
+    } catch (const com::ComError&) {
+        return true;
+    }
+    if (losing.isEmpty())
+        return true;
+    QStringList said;
+    for (const QString& line : std::as_const(losing))
+        said << WizardTexts::text(kSheetToTableNextClick, u"range-empty-row"_s).replace(u"%line%"_s, line);
+    return Wxn8_Port::PortLibrary::AskYesNo(said.join(u'\n') + u"\n\n"_s +
+                                            WizardTexts::text(kSheetToTableNextClick, u"range-empty-rows-question"_s));
 }
 
 void SheetToTable::import()

@@ -48,6 +48,11 @@ private:
     void import();
     /** The stored cells checked against the block; a refusal is told to the user. */
     RangeFit checkedCells(const platform::sheet::Book& book, int sheet, int rows);
+    /**
+     * Whether cells that give lines of the plan holding figures nothing but empty cells go in: the user is asked,
+     * naming those lines; true when there are none.
+     */
+    bool emptyRowsAccepted(const RangeFit& fit);
     std::shared_ptr<platform::sheet::Book> openBook(int& sheet);
     int targetRows();
     QVariant callBook(const QString& member, QVariantList args);

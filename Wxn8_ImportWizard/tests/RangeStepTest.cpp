@@ -101,6 +101,48 @@ TEST(CellsForABlock, TheProposalStartsAtTheFirstNumberWhenTheBlockFits)
     EXPECT_EQ(RangeFit::propose(*book, 1, 2, 12), QString()); // runs past the used cells
 }
 
+/** Two product lines by four months from C5 with an empty row between them, as a spreadsheet spaces its lines. */
+std::shared_ptr<platform::sheet::Book> spacedFigures()
+{
+    auto book = std::make_shared<platform::sheet::Book>();
+    book->addSheet(u"Units"_s);
+    for (int col = 3; col <= 6; ++col) {
+        book->setValue(1, 5, col, Value::fromNumber(100 * col));
+        book->setValue(1, 7, col, Value::fromNumber(10 * col));
+    }
+    book->setValue(1, 9, 1, Value::fromText(u"Notes"_s));
+    return book;
+}
+
+TEST(CellsForABlock, TheProposalAndTallerCellsLeaveEmptyRowsOutAndCellsOfTheBlocksShapeNameThem)
+{
+    const auto book = spacedFigures();
+    EXPECT_EQ(RangeFit::propose(*book, 1, 2, 4), u"C5:F7"_s);
+    EXPECT_EQ(RangeFit::propose(*book, 1, 3, 4), QString()) << "the sheet has two lines of figures";
+
+    const RangeFit taller = RangeFit::check(*book, 1, u"C5:F7"_s, 2, 4);
+    ASSERT_TRUE(taller.refusal.isEmpty()) << taller.refusal.toStdString();
+    EXPECT_EQ(taller.sheetRows, QList<int>({5, 7}));
+    EXPECT_TRUE(taller.emptyRows.isEmpty());
+    EXPECT_EQ(taller.values(*book, 1), (QList<QList<double>>{{300, 400, 500, 600}, {30, 40, 50, 60}}));
+
+    const RangeFit shaped = RangeFit::check(*book, 1, u"C5:F6"_s, 2, 4);
+    ASSERT_TRUE(shaped.refusal.isEmpty()) << shaped.refusal.toStdString();
+    EXPECT_EQ(shaped.emptyRows, QList<int>({2}));
+    EXPECT_EQ(shaped.values(*book, 1), (QList<QList<double>>{{300, 400, 500, 600}, {0, 0, 0, 0}}));
+
+    // Taller cells hold as many lines of figures as the block has rows, or they do not fit.
+    EXPECT_EQ(RangeFit::check(*book, 1, u"C4:F8"_s, 3, 4).refusal, u"range-size"_s);
+    EXPECT_EQ(RangeFit::check(*book, 1, u"C5:F9"_s, 1, 4).refusal, u"range-size"_s);
+}
+
+TEST(CellsForABlock, ARowOfFormulasWithoutResultsIsNoEmptyRow)
+{
+    const auto book = spacedFigures();
+    const RangeFit fit = RangeFit::check(*book, 1, u"C5:F7"_s, 2, 4, false, {u"D6"_s});
+    EXPECT_EQ(fit.refusal, u"range-size"_s);
+}
+
 TEST(RangePage, ASelectionInTheSheetNamesTheCellsAndStoresThem)
 {
     auto store = std::make_shared<UserSet>();

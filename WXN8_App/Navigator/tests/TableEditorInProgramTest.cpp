@@ -370,6 +370,18 @@ protected:
     }
 
     std::unique_ptr<TableEditorInProgramProgram> start() { return startShown(machine, plan); }
+    /** The program on the sales forecast, the row help's pages gathered in `pages`, once the first line's help is in. */
+    std::unique_ptr<TableEditorInProgramProgram> onTheFirstUnits(QStringList& pages)
+    {
+        auto program = start();
+        program->click(kSales);
+        QObject::connect(program->tableHost(),
+                         &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                         [&pages](const QString& html) { pages << html; });
+        program->clickCell(5, 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+        return program;
+    }
 
     shelltest::ShellMachine machine;
     QString plan;
@@ -1343,14 +1355,9 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
 
 TEST_F(TableHostInTheProgram, RowHelpNamesTheRowByTheLabelItWasJustGiven)
 {
-    const auto program = start();
-    program->click(kSales);
     QStringList pages;
-    QObject::connect(program->tableHost(),
-                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
-                     [&](const QString& html) { pages << html; });
-    program->clickCell(5, 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    const auto program = onTheFirstUnits(pages);
+    ASSERT_FALSE(pages.isEmpty());
     ASSERT_TRUE(pages.last().contains(u"Row 5: Sales group 1"_s)) << pages.last().toStdString();
 
     program->typedLabel = u"Wholemeal loaves"_s;
@@ -1360,6 +1367,30 @@ TEST_F(TableHostInTheProgram, RowHelpNamesTheRowByTheLabelItWasJustGiven)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000)) << "the help is built again";
     EXPECT_TRUE(pages.last().contains(u"Row 5: Wholemeal loaves"_s)) << pages.last().toStdString();
     EXPECT_TRUE(pages.last().contains(u"Enter how many units"_s)) << "the same row's help";
+}
+
+// Tab goes from input cell to input cell: from the year's last month past the locked year columns to the next row's
+// first month, never into a year column that takes no typing; the row help follows the row Tab and Return end on.
+TEST_F(TableHostInTheProgram, TabLeavesTheYearColumnsOutAndTheRowHelpFollowsTheKeys)
+{
+    QStringList pages;
+    const auto program = onTheFirstUnits(pages);
+    ASSERT_FALSE(pages.isEmpty());
+    auto* grid = program->editor()->Workbook();
+    const platform::sheet::View& view = grid->view();
+    for (int month = 2; month <= 12; ++month)
+        QTest::keyClick(grid, Qt::Key_Tab);
+    ASSERT_EQ(view.ActiveCol(), 14) << "December";
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(view.ActiveRow(), 6);
+    EXPECT_EQ(view.ActiveCol(), 3) << "January of the next line, not the year's total";
+    EXPECT_FALSE(grid->cellRect(6, 3).isEmpty()) << "shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.last().contains(u"Row 6: Sales group 2"_s); }, 30000))
+        << pages.last().toStdString();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(view.ActiveRow(), 7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.last().contains(u"Row 7: "_s); }, 30000))
+        << pages.last().toStdString();
 }
 
 struct TotalRowHelpCase

@@ -1245,4 +1245,112 @@ TEST_P(ImportWizardMisfit, CellsThatDoNotFitAreRefusedAndTheForecastStaysAsItWas
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardMisfit, testing::ValuesIn(kUnitSalesFiles), testsupport::CaseName{});
 
+// Files whose products are set apart by empty lines: a CSV with an empty line under its heading and a line of commas
+// between the products, and a workbook LibreOffice wrote with a blank row between them. The bakery sample, whose
+// catering orders hold figures.
+struct SpacedUnitsCase
+{
+    const char* name;
+    const char* file;
+    QString proposed;
+};
+
+const SpacedUnitsCase kSpacedUnits[] = {
+    {"CsvWithEmptyLines", "unit-sales-empty-row.csv", u"B3:M5"_s},
+    {"XlsxWithASpacerRow", "unit-sales-spaced.xlsx", u"B2:M4"_s},
+};
+
+class ImportWizardSpacedUnits : public ImportWizardRun, public testing::WithParamInterface<SpacedUnitsCase>
+{
+protected:
+    QString planFile() override { return machine.copySample(u"HarbourStreetBakery"_s); }
+    void SetUp() override
+    {
+        ImportWizardRun::SetUp();
+        Wxn8_Port::PortLibrary::setYesNoHook([this](const QString& prompt, const QString&) {
+            questions << prompt;
+            return answerYes;
+        });
+    }
+    void TearDown() override
+    {
+        Wxn8_Port::PortLibrary::setYesNoHook({});
+        ImportWizardRun::TearDown();
+    }
+    static QString fixture(const char* name)
+    {
+        return QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/") + QLatin1StringView(name);
+    }
+    /** The forecast's unit rows as the plan saved as `name` holds them. */
+    QStringList savedUnits(const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        return savedRows(file.chopped(4) + u".xlsx"_s, u"db_sales_units"_s);
+    }
+    static QString months(const char* label, int first)
+    {
+        QStringList figures;
+        for (int month = 0; month < 12; ++month)
+            figures << QString::number(first + month);
+        return QString::fromUtf8(label) + u": "_s + figures.join(u' ');
+    }
+    QStringList questions;
+    bool answerYes = false;
+};
+
+TEST_P(ImportWizardSpacedUnits, TheProposalLeavesTheEmptyRowsOutAndTheSavedWorkbookHoldsEachProductsMonths)
+{
+    runImportWizard([&](QDialog& window) {
+        auto* cells = unitSalesCells(window, fixture(GetParam().file));
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), GetParam().proposed);
+        snap(window, u"8-unit-sales-spaced-"_s + QLatin1StringView(GetParam().name));
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(u'\n').toStdString();
+    EXPECT_EQ(savedUnits(u"spaced"_s), QStringList({months("Loaves and cakes", 1101), months("Catering orders", 301)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportWizardSpacedUnits, testing::ValuesIn(kSpacedUnits), testsupport::CaseName{});
+
+// Cells chosen with the empty line for the catering orders, which hold figures: the import says so before anything
+// is written. No keeps the plan and the cells page; Yes writes the zeros the user chose.
+TEST_F(ImportWizardSpacedUnits, CellsWithAnEmptyRowForALineThatHoldsFiguresAreAskedAboutBeforeFinish)
+{
+    const QStringList before = savedUnits(u"before"_s);
+    ASSERT_TRUE(before.value(1).startsWith(u"Catering orders: 20 22"_s)) << before.join(u'\n').toStdString();
+    for (const bool yes : {false, true}) {
+        answerYes = yes;
+        questions.clear();
+        runImportWizard([&](QDialog& window) {
+            auto* cells = unitSalesCells(window, fixture("unit-sales-empty-row.csv"));
+            ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+            cells->Text()->setText(u"B3:M4"_s);
+            next(window);
+            ASSERT_EQ(questions.size(), 1) << yes;
+            EXPECT_TRUE(questions.first().startsWith(u"Catering orders would become 0 in every month"_s))
+                << questions.first().toStdString();
+            EXPECT_FALSE(questions.first().contains(u"Loaves"_s)) << questions.first().toStdString();
+            if (!yes) {
+                EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
+                return;
+            }
+            ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr) << boxes.join(u'\n').toStdString();
+            next(window);
+            EXPECT_FALSE(window.isVisible());
+        });
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        const QStringList after = savedUnits(yes ? u"zeros"_s : u"kept"_s);
+        if (yes)
+            EXPECT_EQ(after, QStringList({months("Loaves and cakes", 1101), u"Catering orders: 0 0 0 0 0 0 0 0 0 0 0 0"_s}));
+        else
+            EXPECT_EQ(after, before);
+    }
+}
+
 } // namespace

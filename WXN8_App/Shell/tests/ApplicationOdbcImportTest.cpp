@@ -643,6 +643,29 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                     (std::get<1>(info.param) ? "Yes" : "No");
                          });
 
+// Books that keep the year's closing entries in a 13th period (books-year-end.sql), imported as the forecast year:
+// the entries count in December, which the saved workbook holds, and the last page lists them.
+TEST_F(OdbcOnA2025Plan, ClosingEntriesOfAThirteenthPeriodCountInTheYearsLastMonthAndAreListed)
+{
+    const Books books{"books-year-end.sql", "Elm Row Bakery Books", false};
+    const QStringList pages = imported(books, "January 2025");
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    const QString file = machine.path("work") + u"/year-end.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    const QString saved = file.chopped(4) + u".xlsx"_s;
+    // The twelve months and the year's total.
+    const QString bread = u"Bread Sales: "_s + QStringList(11, u"10651"_s).join(u' ') + u" 20650 137811"_s;
+    const QString rent = u"Shop Rent: "_s + QStringList(11, u"500"_s).join(u' ') + u" 8355 13855"_s;
+    EXPECT_TRUE(savedRows(saved, kSales, 2, 13).contains(bread)) << savedRows(saved, kSales, 2, 13).join(u'\n').toStdString();
+    EXPECT_TRUE(savedRows(saved, kExpenses, 2, 13).contains(rent))
+        << savedRows(saved, kExpenses, 2, 13).join(u'\n').toStdString();
+    const QString note = dataexchangetest::pageText(u"import-complete"_s, u"year-end"_s);
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_TRUE(lastCaption.contains(note + u"\nShop Rent, December 2025: 7,777\nBread Sales, December 2025: 9,999"_s))
+        << lastCaption.toStdString();
+    EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+}
+
 // Payroll books that keep no wages: without the table of wages, or without employees too.
 class OdbcBooksWithoutWages : public OdbcImport, public ::testing::WithParamInterface<const char*>
 {

@@ -260,10 +260,10 @@ bool GridWidget::handleKey(QKeyEvent* event)
         moveActive(shift ? -1 : 1, 0, false);
         return true;
     case Qt::Key_Tab:
-        moveActive(0, 1, false);
+        moveByTab(true);
         return true;
     case Qt::Key_Backtab:
-        moveActive(0, -1, false);
+        moveByTab(false);
         return true;
     case Qt::Key_Home:
         if (ctrl)
@@ -344,11 +344,11 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Tab:
             if (EndEdit())
-                moveActive(0, 1, false);
+                moveByTab(true);
             return true;
         case Qt::Key_Backtab:
             if (EndEdit())
-                moveActive(0, -1, false);
+                moveByTab(false);
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:

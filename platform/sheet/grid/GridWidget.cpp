@@ -584,5 +584,40 @@ void GridWidget::moveActive(int dRow, int dCol, bool extend)
     emitSelectionChanged();
 }
 
+void GridWidget::moveByTab(bool forward)
+{
+    const int step = forward ? 1 : -1;
+    if (!m_tabToUnlocked) {
+        moveActive(0, step, false);
+        return;
+    }
+    const Book& book = m_view->book();
+    const int sheet = m_view->CurrentSheet();
+    int row = m_view->ActiveRow();
+    int col = m_view->ActiveCol();
+    // Cells past the used ones hold nothing to type over beside those before them: the search ends there.
+    const int lastRow = qMin(m_view->MaxRow(), qMax(book.lastUsedRow(sheet), row) + 1);
+    const int lastCol = qMin(m_view->MaxCol(), qMax(book.lastUsedColumn(sheet), col) + 1);
+    const int rowStart = forward ? nextShownColumn(0, 1) : nextShownColumn(lastCol + 1, -1);
+    while (true) {
+        const int next = nextShownColumn(col, step);
+        if (next != col && next <= lastCol) {
+            col = next;
+        } else {
+            const int nextRow = nextShownRow(row, step);
+            // No cell further on takes typing: the active cell stays, and so does the view.
+            if (nextRow == row || nextRow > lastRow)
+                return;
+            row = nextRow;
+            col = rowStart;
+        }
+        if (!book.format(sheet, row, col).locked)
+            break;
+    }
+    selectAreas({Area::range(row, col, row, col)}, row, col);
+    m_anchor = {row, col};
+    ShowActiveCell();
+    emitSelectionChanged();
+}
 
 } // namespace platform::sheet::grid

@@ -82,6 +82,12 @@ public:
     Q_INVOKABLE void Repaint();
     Interaction interaction() const { return m_interaction; }
     void setInteraction(Interaction mode) { m_interaction = mode; }
+    /**
+     * Whether Tab and Shift+Tab move only among the cells that take typing: the next unlocked shown cell of the
+     * row, else the first of a following row (the last of a row before); off, they move one cell.
+     */
+    bool tabToUnlockedCells() const { return m_tabToUnlocked; }
+    void setTabToUnlockedCells(bool on) { m_tabToUnlocked = on; }
 
     // Cells on screen
     CellPos cellAt(const QPoint& point) const;
@@ -229,6 +235,8 @@ private:
     void selectAreas(const std::vector<Area>& areas, int activeRow, int activeCol);
     void selectFromMouse(Hit hit, CellPos cell, Qt::KeyboardModifiers modifiers, bool extend);
     void moveActive(int dRow, int dCol, bool extend);
+    /** Tab's move: one cell along the row, or to the next unlocked cell when only those are tab stops. */
+    void moveByTab(bool forward);
     bool handleKey(QKeyEvent* event);
     /** Runs a change the user made; a refusal becomes the Error signal instead of an exception. */
     template<typename F>
@@ -250,6 +258,7 @@ private:
     bool m_showGridLines = true;
     bool m_repaint = true;
     Interaction m_interaction = Interaction::Edit;
+    bool m_tabToUnlocked = false;
     bool m_dragging = false;
     Hit m_dragHit = Hit::None;
     CellPos m_anchor;

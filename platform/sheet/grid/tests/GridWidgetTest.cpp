@@ -80,6 +80,71 @@ TEST_F(GridWidgetTest, TypingIntoACellWritesTheEntryAndMovesDown)
     EXPECT_EQ(view().ActiveCol(), 3);
 }
 
+// A table's input cells: C2:E3 and C5:E5 unlocked, column D hidden, a locked total in column F of each row and a
+// locked row 4 between them, as a plan's table lays out its months and its year.
+struct TabCase
+{
+    const char* name;
+    bool onlyUnlocked;
+    int row, col;
+    Qt::Key key;
+    int toRow, toCol;
+};
+
+class GridTabStops : public GridWidgetTest, public ::testing::WithParamInterface<TabCase>
+{
+};
+
+TEST_P(GridTabStops, MoveAmongTheCellsThatTakeTypingWhenAsked)
+{
+    const TabCase& c = GetParam();
+    FormatChange unlocked;
+    unlocked.setLocked(false);
+    book().applyFormat(1, {Area::range(2, 3, 3, 5), Area::range(5, 3, 5, 5)}, unlocked);
+    for (int row = 2; row <= 5; ++row)
+        book().setValue(1, row, 6, Value::fromNumber(row));
+    book().setColumnHidden(1, 4, true);
+    grid.Repaint();
+    grid.setTabToUnlockedCells(c.onlyUnlocked);
+    click(c.row, c.col);
+    const int left = view().LeftCol();
+    QTest::keyClick(&grid, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(view().ActiveRow(), c.toRow);
+    EXPECT_EQ(view().ActiveCol(), c.toCol);
+    if (c.toRow == c.row && c.toCol == c.col) {
+        EXPECT_EQ(view().LeftCol(), left) << "the view stays";
+    }
+}
+
+const TabCase kTabCases[] = {
+    {"AlongTheRowOverAHiddenColumn", true, 2, 3, Qt::Key_Tab, 2, 5},
+    {"PastTheTotalToTheNextRowsFirstInput", true, 2, 5, Qt::Key_Tab, 3, 3},
+    {"OverALockedRow", true, 3, 5, Qt::Key_Tab, 5, 3},
+    {"FromATotal", true, 3, 6, Qt::Key_Tab, 5, 3},
+    {"BackToThePreviousRowsLastInput", true, 3, 3, Qt::Key_Backtab, 2, 5},
+    {"NoInputFurtherOnLeavesTheCell", true, 5, 5, Qt::Key_Tab, 5, 5},
+    {"NoInputBeforeLeavesTheCell", true, 2, 3, Qt::Key_Backtab, 2, 3},
+    {"EveryCellWhenNotAsked", false, 2, 5, Qt::Key_Tab, 2, 6},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, GridTabStops, ::testing::ValuesIn(kTabCases), testsupport::CaseName{});
+
+TEST_F(GridWidgetTest, TabEndingAnEntryGoesOnToTheNextCellThatTakesTyping)
+{
+    FormatChange unlocked;
+    unlocked.setLocked(false);
+    book().applyFormat(1, {Area::range(2, 2, 3, 3)}, unlocked);
+    book().setValue(1, 2, 4, Value::fromNumber(1));
+    grid.setTabToUnlockedCells(true);
+    click(2, 3);
+    QTest::keyClicks(&grid, "7");
+    ASSERT_TRUE(grid.isEditing());
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(book().value(1, 2, 3), Value::fromNumber(7));
+    EXPECT_EQ(view().ActiveRow(), 3);
+    EXPECT_EQ(view().ActiveCol(), 2);
+}
+
 TEST_F(GridWidgetTest, EditingStartsAndEndsByName)
 {
     click(2, 1);
