@@ -7,6 +7,8 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QLocale>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_AcctgTables {
@@ -19,14 +21,26 @@ constexpr int kPastYears = 3;
 
 } // namespace
 
+MonthsIn monthsIn(const PlanStart& from, const PlanStart& to)
+{
+    constexpr int kMonths = 12;
+    const int months = from.monthsTo(to);
+    MonthsIn in;
+    in.count = qMin(qAbs(months), kMonths);
+    in.first = to.plus(months > 0 ? kMonths - in.count : 0);
+    in.source = from.plus(months > 0 ? kMonths - 1 : 0);
+    return in;
+}
+
 StartMoved moveWithStart(PlanTables& plan,
                          const PlanStart& from,
                          const PlanStart& to,
-                         const QStringList& monthBlocks,
-                         bool fill,
-                         const ImportedFigures* imported)
+                         const ImportedFigures* imported,
+                         const QStringList& booksBlocks)
 {
     StartMoved moved;
+    moved.from = from;
+    moved.to = to;
     const int months = from.monthsTo(to);
     const int years = from.year - to.year;
     if (months == 0 && years == 0)
@@ -60,9 +74,11 @@ StartMoved moveWithStart(PlanTables& plan,
             TableEdits::MonthsNotes notes;
             notes.rowsLeft = moved.rowsLeft;
             notes.importedLeft = moved.importedLeft;
-            changed = TableEdits::monthsMoved(text, months, &notes, monthBlocks, fill, importedFigure);
+            notes.oneOffs = moved.oneOffs;
+            changed = TableEdits::monthsMoved(text, months, &notes, {}, true, importedFigure, booksBlocks);
             moved.rowsLeft = notes.rowsLeft;
             moved.importedLeft = notes.importedLeft;
+            moved.oneOffs = notes.oneOffs;
             moved.typedLeft += notes.typedLeft;
             moved.filled = moved.filled || notes.filled;
         }
@@ -72,6 +88,14 @@ StartMoved moveWithStart(PlanTables& plan,
         plan.deserialize(changed);
     }
     return moved;
+}
+
+QString figureShown(const QString& figure)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    bool ok = false;
+    const double number = english.toDouble(figure, &ok);
+    return ok ? english.toString(number, 'f', QLocale::FloatingPointShortest) : figure;
 }
 
 void putBack(PlanTables& plan, const QStringList& before)

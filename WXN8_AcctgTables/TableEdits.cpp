@@ -65,6 +65,14 @@ bool holdsFigure(const QString& text)
     return BlockRows::isNumberText(text) && BlockRows::numberOf(text) != 0;
 }
 
+/** Whether two month cells hold the same input: the same number, however written, or the same text. */
+bool sameInput(const QString& one, const QString& other)
+{
+    if (BlockRows::isNumberText(one) && BlockRows::isNumberText(other))
+        return BlockRows::numberOf(one) == BlockRows::numberOf(other);
+    return one.trimmed() == other.trimmed();
+}
+
 } // namespace
 
 QString withoutUnits(const QString& tableItem)
@@ -148,7 +156,8 @@ QString monthsMoved(const QString& tableItem,
                     MonthsNotes* notes,
                     const QStringList& blocks,
                     bool fill,
-                    const ImportedFigure& imported)
+                    const ImportedFigure& imported,
+                    const QStringList& unfilled)
 {
     XmlDocument item;
     if (!item.loadXML(tableItem) || months == 0)
@@ -156,8 +165,9 @@ QString monthsMoved(const QString& tableItem,
     const QString table = item.documentElement().attribute(u"id"_s);
     bool moved = false;
     for (const MonthRow& month : monthRows(item.documentElement().selectSingleNode(u"tableblocks"_s), blocks)) {
-        // A month not yet lived holds no actual figure to copy.
-        const bool fills = fill && !month.block.endsWith(u"_actual"_s, Qt::CaseInsensitive);
+        // A month not yet lived holds no actual figure to copy ("db_sales_actual_units" among the actual blocks).
+        const bool fills = fill && !month.block.contains(u"_actual"_s, Qt::CaseInsensitive) &&
+                           !unfilled.contains(month.block, Qt::CaseInsensitive);
         QStringList figures;
         for (int m = 0; m < kMonths; ++m)
             figures << BlockRows::cellText(month.row, month.first + m);
@@ -171,9 +181,15 @@ QString monthsMoved(const QString& tableItem,
             if (from >= 0 && from < kMonths) {
                 text = figures.at(from);
             } else if (fills) {
-                text = figures.at(from < 0 ? 0 : kMonths - 1);
-                if (notes && holdsFigure(text))
+                const int source = from < 0 ? 0 : kMonths - 1;
+                text = figures.at(source);
+                if (notes && holdsFigure(text)) {
                     notes->filled = true;
+                    // The month beside the one copied, on the side away from the months that came in.
+                    const QString& beside = figures.at(from < 0 ? 1 : kMonths - 2);
+                    if (!sameInput(text, beside) && !month.name.isEmpty() && !notes->oneOffs.contains(month.name))
+                        notes->oneOffs << month.name;
+                }
             }
             BlockRows::setCell(month.row, month.first + m, text);
             const int to = m - months;
@@ -185,7 +201,7 @@ QString monthsMoved(const QString& tableItem,
             const bool typed =
                 !isFormula(figure) && !(imported && imported(table, month.block, month.name, m, figure.trimmed()));
             if (typed)
-                notes->typedLeft.append({month.name, m, figure.trimmed()});
+                notes->typedLeft.append({month.name, m, figure.trimmed(), month.block});
             else if (!notes->importedLeft.contains(month.name))
                 notes->importedLeft << month.name;
         }

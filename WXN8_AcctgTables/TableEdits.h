@@ -65,6 +65,7 @@ struct FigureLeft
     QString row;
     int month = 0; // 0 to 11: its column among the twelve months before the move
     QString figure;
+    QString block;
 };
 
 /** What `monthsMoved` did besides the text. */
@@ -74,6 +75,7 @@ struct MonthsNotes
     QList<FigureLeft> typedLeft; // of those figures, the ones typed as numbers
     QStringList importedLeft;    // once each, the rows that lost figures an import wrote
     bool filled = false;         // a month that came in took its neighbour's figure other than 0
+    QStringList oneOffs; // once each, the rows whose figure that came in is not that of the month beside its own
 };
 
 /**
@@ -82,16 +84,19 @@ struct MonthsNotes
  * holding in its months a formula that reads other months (such as a total) stays as it is; an import's growth
  * formulas, which read only the row's rate, move with their months. The months that come in read 0, or with `fill`
  * take the inputs of the month next to them, as Edit, Fill gives them: those that come in after the months held
- * take the last month held, those before them the first; months of actual figures are never filled. Only the blocks
- * named in `blocks` (any letter case) move, or every block of months when it is empty. `imported` tells the figures an
- * import wrote, which are not typed ones, from the others. Answers "" when the text does not load or no figure moved.
+ * take the last month held, those before them the first; months of actual figures, and the blocks named in
+ * `unfilled`, are never filled. A figure so copied that the month beside its own does not hold may be its month's
+ * alone (a one-off), and its row is named in the notes. Only the blocks named in `blocks` (any letter case) move, or
+ * every block of months when it is empty. `imported` tells the figures an import wrote, which are not typed ones, from
+ * the others. Answers "" when the text does not load or no figure moved.
  */
 QString monthsMoved(const QString& tableItem,
                     int months,
                     MonthsNotes* notes = nullptr,
                     const QStringList& blocks = {},
                     bool fill = false,
-                    const ImportedFigure& imported = {});
+                    const ImportedFigure& imported = {},
+                    const QStringList& unfilled = {});
 
 } // namespace TableEdits
 

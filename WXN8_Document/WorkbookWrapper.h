@@ -323,6 +323,8 @@ signals:
 
 private:
     void connectMaster();
+    /** The plan's table items get the workbook's current cells of every table, for an accounting exchange. */
+    void handEveryTableToPlan();
     void followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> outline);
     QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
     std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;

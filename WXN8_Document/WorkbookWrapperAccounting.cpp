@@ -3,6 +3,8 @@
 #include "WXN8_Document/WorkbookTables.h"
 
 #include "WXN8_QB2004/QBDataExchange.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/master/TableDBRangesItem.h"
 
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
@@ -26,13 +28,20 @@ std::shared_ptr<WXN8_QB2004::QBDataExchange> WorkbookWrapper::GetQBDataExchangeO
             exchange->setPlanTables(tables);
         exchange->setWXNStartingMonth(qint16(GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt()));
         exchange->setWXNStartingYear(qint16(GetRangeValues(u"PS_StartingYear"_s, 1, 1).toInt()));
-        // The plan gets the workbook's current values of the tables the import will read and write.
-        for (const QString& id : exchange->GetTablesAffected())
-            setIsTableDirty(id, true);
-        SaveTableData();
+        handEveryTableToPlan();
     } catch (const com::ComError&) {
     }
     return exchange;
+}
+
+void WorkbookWrapper::handEveryTableToPlan()
+{
+    // An import reads and writes some tables, and a new start it brings moves the figures of all of them.
+    if (!m_master)
+        return;
+    for (const WXN8_Workbook::TableDBRangesItemPtr& entry : m_master->tableRegistry())
+        setIsTableDirty(entry->ID, true);
+    SaveTableData();
 }
 
 std::shared_ptr<WXN8_AcctgTables::PlanTables> WorkbookWrapper::ImportTables()

@@ -26,10 +26,7 @@ std::shared_ptr<ODBCAcctgDataExchange> WorkbookWrapper::GetODBCAcctgDataExchange
             exchange->setPlanTables(tables);
         exchange->setWXNStartingMonth(qint16(GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt()));
         exchange->setWXNStartingYear(qint16(GetRangeValues(u"PS_StartingYear"_s, 1, 1).toInt()));
-        // The plan gets the workbook's current values of the tables the import will read and write.
-        for (const QString& id : exchange->GetTablesAffected())
-            setIsTableDirty(id, true);
-        SaveTableData();
+        handEveryTableToPlan();
     } catch (const com::ComError&) {
     }
     return exchange;

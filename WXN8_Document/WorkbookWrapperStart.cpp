@@ -35,8 +35,7 @@ WXN8_AcctgTables::StartMoved WorkbookWrapper::FollowStart(const WXN8_AcctgTables
     setIsDirty(true);
     WorkbookTables tables(*m_master);
     WXN8_AcctgTables::putBack(tables, before);
-    // The months that come into the plan take the inputs of the month next to them, as Edit, Fill gives them.
-    WXN8_AcctgTables::StartMoved moved = WXN8_AcctgTables::moveWithStart(tables, from, now, {}, true);
+    WXN8_AcctgTables::StartMoved moved = WXN8_AcctgTables::moveWithStart(tables, from, now);
     tables.write();
     UpdatePlanSettingRanges();
     m_master->Recalc();

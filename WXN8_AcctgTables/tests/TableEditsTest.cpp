@@ -208,6 +208,7 @@ struct MonthFillCase
     QStringList before; // one row's twelve months
     QStringList after;
     QStringList typedLeft; // "month: figure" of the typed numbers that left
+    bool oneOff;           // the figure copied is not that of the month beside its own
 };
 
 class MonthsFilled : public ::testing::TestWithParam<MonthFillCase>
@@ -245,9 +246,11 @@ TEST_P(MonthsFilled, TakeTheInputsOfTheMonthNextToThemAndActualMonthsStayEmpty)
     QStringList typed;
     for (const TableEdits::FigureLeft& figure : notes.typedLeft) {
         EXPECT_EQ(figure.row, "Baker");
+        EXPECT_EQ(figure.block, "db_personnel_medium");
         typed << QString::number(figure.month) + ": " + figure.figure;
     }
     EXPECT_EQ(typed, c.typedLeft);
+    EXPECT_EQ(notes.oneOffs, c.oneOff ? QStringList{"Baker"} : QStringList());
 }
 
 const QString kImported = "=2500* (1 + B5)";
@@ -263,18 +266,39 @@ QStringList typedMonths(int from, int to)
 
 const MonthFillCase kMonthFills[] = {
     // A month later: the new last month takes December's pay.
-    {"AMonthLater", 1, numbers(1, 12), numbers(2, 12) + QStringList{"12"}, typedMonths(0, 0)},
+    {"AMonthLater", 1, numbers(1, 12), numbers(2, 12) + QStringList{"12"}, typedMonths(0, 0), true},
     // A month earlier: the new first month takes January's, the first month held.
-    {"AMonthEarlier", -1, numbers(1, 12), QStringList{"1"} + numbers(1, 11), typedMonths(11, 11)},
+    {"AMonthEarlier", -1, numbers(1, 12), QStringList{"1"} + numbers(1, 11), typedMonths(11, 11), true},
     // A year later: every month takes December's; a year earlier, January's.
-    {"AYearLater", 12, numbers(1, 12), QStringList(12, "12"), typedMonths(0, 11)},
-    {"AYearEarlier", -12, numbers(1, 12), QStringList(12, "1"), typedMonths(0, 11)},
+    {"AYearLater", 12, numbers(1, 12), QStringList(12, "12"), typedMonths(0, 11), true},
+    {"AYearEarlier", -12, numbers(1, 12), QStringList(12, "1"), typedMonths(0, 11), true},
     // An import's growth formula is an input as a typed figure is, but no typed figure of its own.
     {"AnImportedMonth",
      1,
      QStringList(11, "2000") + QStringList{kImported},
      QStringList(10, "2000") + QStringList(2, kImported),
-     {"0: 2000"}},
+     {"0: 2000"},
+     true},
+    // A figure the month beside it holds too carries on: no one-off, however it is written.
+    {"ASteadyFirstMonth",
+     -2,
+     QStringList{"2100", "2100.00"} + QStringList(10, "2200"),
+     QStringList{"2100", "2100", "2100", "2100.00"} + QStringList(8, "2200"),
+     {"10: 2200", "11: 2200"},
+     false},
+    {"ASteadyLastMonth",
+     1,
+     QStringList(11, "=2000* (1 + B5)") + QStringList{"=2000* (1 + B5)"},
+     QStringList(12, "=2000* (1 + B5)"),
+     {},
+     false},
+    // A launch campaign of January, copied into the month before it.
+    {"AOneOffFirstMonth",
+     -1,
+     QStringList{"1700"} + QStringList(11, "400"),
+     QStringList{"1700", "1700"} + QStringList(10, "400"),
+     {"11: 400"},
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MonthsFilled, ::testing::ValuesIn(kMonthFills), testsupport::CaseName{});
 
@@ -307,6 +331,41 @@ TEST(MonthsMoved, TheNumbersAnImportWroteLeaveAsTheImportsAndTheOthersAsTyped)
     EXPECT_EQ(typed, QStringList({"Bread Sales 1: 2", "Other sales 0: 4444"}));
     EXPECT_EQ(notes.importedLeft, QStringList({"Bread Sales"}));
     EXPECT_EQ(notes.rowsLeft, QStringList({"Bread Sales", "Other sales"}));
+}
+
+// The units sold so far are actual figures: they move with their months, and a month that comes in holds none.
+TEST(MonthsFilled, TheActualUnitsSoldAreNeverCopied)
+{
+    TableEdits::MonthsNotes notes;
+    const QStringList after = read(TableEdits::monthsMoved(
+        item({"db_sales_actual_units|Loaves^units^870^925^980^" + zeros(9).join('^') + "^=SUM(C5:N5)"}),
+        -1,
+        &notes,
+        {},
+        true));
+    ASSERT_EQ(after.size(), 3) << after.join('\n').toStdString();
+    EXPECT_EQ(after.at(2), "db_sales_actual_units|Loaves^units^0^870^925^980^" + zeros(8).join('^') + "^=SUM(C5:N5)");
+    EXPECT_FALSE(notes.filled);
+    EXPECT_EQ(notes.oneOffs, QStringList());
+}
+
+// The blocks whose months the books fill are moved, and the months that come in there read 0.
+TEST(MonthsMoved, TheBlocksLeftUnfilledReadZeroInTheMonthsThatComeIn)
+{
+    TableEdits::MonthsNotes notes;
+    const QStringList after = read(TableEdits::monthsMoved(
+        item({"db_sales_values_sales|" + monthsRow("Bread Sales", numbers(1, 12)),
+              "db_sales_values_costs|" + monthsRow("Flour", numbers(1, 12))}),
+        -2,
+        &notes,
+        {},
+        true,
+        {},
+        {"DB_SALES_VALUES_SALES"}));
+    ASSERT_EQ(after.size(), 4) << after.join('\n').toStdString();
+    EXPECT_EQ(after.at(2).section('|', 1), monthsRow("Bread Sales", zeros(2) + numbers(1, 10)));
+    EXPECT_EQ(after.at(3).section('|', 1), monthsRow("Flour", QStringList(3, "1") + numbers(2, 10)));
+    EXPECT_EQ(notes.oneOffs, QStringList({"Flour"}));
 }
 
 TEST(TableEdits, ATextThatIsNoTableGivesNothing)

@@ -21,7 +21,6 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
-#include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
@@ -45,6 +44,24 @@ QString month(int number)
 {
     qint16 m = qint16(number);
     return ImportWizard::GetMonth(m);
+}
+
+/** The month as "January 2025". */
+QString monthOf(const WXN8_AcctgTables::PlanStart& start)
+{
+    return month(start.month) + u' ' + QString::number(start.year);
+}
+
+/** The months that came into the plan's first year with its new start, filled from the month next to them. */
+QString filledMonths(const WXN8_AcctgTables::StartMoved& moved,
+                     const std::function<QString(const QString& id)>& text)
+{
+    const WXN8_AcctgTables::MonthsIn in = WXN8_AcctgTables::monthsIn(moved.from, moved.to);
+    const QString span = in.count == 1 ? monthOf(in.first)
+                                       : text(u"months-span"_s)
+                                             .replace(u"#First#"_s, monthOf(in.first))
+                                             .replace(u"#Last#"_s, monthOf(in.first.plus(in.count - 1)));
+    return text(u"months-filled"_s).replace(u"#Months#"_s, span).replace(u"#Month#"_s, monthOf(in.source));
 }
 
 } // namespace
@@ -98,6 +115,12 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
         notes += u"\n\n"_s + text(u"months-moved"_s).replace(u"#Rows#"_s, moved.importedLeft.join(u", "_s));
     if (!typedLeft.isEmpty())
         notes += u"\n\n"_s + text(u"typed-figures-gone"_s).replace(u"#Figures#"_s, typedLeft);
+    if (moved.filled)
+        notes += u"\n\n"_s + filledMonths(moved, text);
+    if (!moved.oneOffs.isEmpty())
+        notes += u"\n\n"_s + text(u"months-once"_s)
+                                 .replace(u"#Month#"_s, monthOf(WXN8_AcctgTables::monthsIn(moved.from, moved.to).source))
+                                 .replace(u"#Rows#"_s, moved.oneOffs.join(u", "_s));
     // The years left come before the unread amounts, so that a long list of them never hides the years.
     if (!yearsLeft.isEmpty())
         notes += u"\n\n"_s + text(u"past-years-left"_s).replace(u"#Period#"_s, yearsLeft);
@@ -114,27 +137,43 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
     return notes;
 }
 
-QString typedFiguresLeft(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::PlanStart& from)
+QString typedFiguresLeft(const WXN8_AcctgTables::StartMoved& moved)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    // A line a row of a block: a role's pay and its headcount bear the same name.
     QStringList rows;
-    QList<QStringList> figures;
+    QStringList names;
+    QList<QList<WXN8_AcctgTables::TableEdits::FigureLeft>> figures;
     for (const WXN8_AcctgTables::TableEdits::FigureLeft& left : moved.typedLeft) {
-        qsizetype at = rows.indexOf(left.row);
+        const QString row = left.block + u'\n' + left.row;
+        qsizetype at = rows.indexOf(row);
         if (at < 0) {
             at = rows.size();
-            rows << left.row;
-            figures.append(QStringList());
+            rows << row;
+            names << left.row;
+            figures.append(QList<WXN8_AcctgTables::TableEdits::FigureLeft>());
         }
-        const int index = from.month - 1 + left.month;
-        bool ok = false;
-        const double number = english.toDouble(left.figure, &ok);
-        figures[at] << month(index % 12 + 1) + u' ' + QString::number(from.year + index / 12) + u" ("_s +
-                           (ok ? english.toString(number, 'f', QLocale::FloatingPointShortest) : left.figure) + u')';
+        figures[at] << left;
     }
     QStringList lines;
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        lines << rows.at(i) + u": "_s + figures.at(i).join(u", "_s);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        // Months in a row that held the same figure are one run.
+        QStringList runs;
+        const auto& months = figures.at(i);
+        for (qsizetype first = 0, last = 0; first < months.size(); first = last + 1) {
+            last = first;
+            while (last + 1 < months.size() && months.at(last + 1).month == months.at(last).month + 1 &&
+                   months.at(last + 1).figure == months.at(first).figure)
+                ++last;
+            const QString figure = WXN8_AcctgTables::figureShown(months.at(first).figure);
+            const QString from = monthOf(moved.from.plus(months.at(first).month));
+            runs << (last == first ? from + u" ("_s + figure + u')'
+                                   : WizardTexts::text(QString(), u"typed-figures-run"_s)
+                                         .replace(u"#First#"_s, from)
+                                         .replace(u"#Last#"_s, monthOf(moved.from.plus(months.at(last).month)))
+                                         .replace(u"#Figure#"_s, figure));
+        }
+        lines << names.at(i) + u": "_s + runs.join(u", "_s);
+    }
     return lines.join(u'\n');
 }
 
@@ -257,8 +296,7 @@ WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan,
                                            const WXN8_AcctgTables::PlanStart& to)
 {
     const WXN8_AcctgTables::ImportedFigures imported = importedFigures(plan);
-    return WXN8_AcctgTables::moveWithStart(
-        tables, planStart(plan), to, WXN8_AcctgTables::Writers::blocks(), false, &imported);
+    return WXN8_AcctgTables::moveWithStart(tables, planStart(plan), to, &imported, WXN8_AcctgTables::Writers::blocks());
 }
 
 void tablesChanged(WXN8_PlanData::PlanData* plan)

@@ -72,8 +72,10 @@ void recordImported(WXN8_PlanData::PlanData* plan,
                     const QMap<QString, QString>& before);
 /**
  * Readies the plan's tables (`tables`, as the run's exchange reaches them) for a run that makes the plan start at
- * `to`: the rows from the books follow their months, and Past Performance its years. Answers what moved, to put back
- * when the run fails and to name on the last page; what the imports wrote counts as no typed figure.
+ * `to`: every table's figures follow their months, as Plan Setup moves them, and Past Performance its years; the
+ * months that come in take the inputs of the month next to them but in the blocks the books write. Answers what
+ * moved, to put back when the run fails and to name on the last page; what the imports wrote counts as no typed
+ * figure.
  */
 WXN8_AcctgTables::StartMoved moveWithStart(WXN8_PlanData::PlanData* plan,
                                            WXN8_AcctgTables::PlanTables& tables,
@@ -91,10 +93,11 @@ WXN8_AcctgTables::PlanTables& tablesOf(WXN8_AcctgTables::PlanTables* tables);
 /**
  * What the last page of an import adds to its text: what left the tables with the plan's new start (`moved`: the
  * rows whose imported figures left, then `typedLeft`, the typed figures the user let go, as `typedFiguresLeft` gives
- * them), the past years left as the owner typed them (`yearsLeft`, empty when none), the closing entries of a period
- * past the twelfth counted in the year's last month (`yearEnd`), then what the books hold that is no number, the
- * first twelve and how many more. `text` gives the page's texts by id ("past-years-moved", "months-moved",
- * "typed-figures-gone", "past-years-left", "year-end", "unread", "unread-more").
+ * them), the months that came in filled and the rows whose copied figure may be its month's alone, the past years
+ * left as the owner typed them (`yearsLeft`, empty when none), the closing entries of a period past the twelfth
+ * counted in the year's last month (`yearEnd`), then what the books hold that is no number, the first twelve and how
+ * many more. `text` gives the page's texts by id ("past-years-moved", "months-moved", "typed-figures-gone",
+ * "months-filled", "months-span", "months-once", "past-years-left", "year-end", "unread", "unread-more").
  */
 QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
                     const QString& typedLeft,
@@ -103,10 +106,10 @@ QString importNotes(const WXN8_AcctgTables::StartMoved& moved,
                     const std::function<QString(const QString& id)>& text,
                     const QStringList& yearEnd = {});
 /**
- * The figures typed into the plan that moving its start from `from` took out of its first year (`moved.typedLeft`),
- * a line a row: "Other sales: January 2025 (4,444), June 2025 (6,666)".
+ * The figures typed into the plan that moving its start took out of its first year (`moved.typedLeft`), a line a
+ * row: "Other sales: January 2025 (4,444), June 2025 (6,666)".
  */
-QString typedFiguresLeft(const WXN8_AcctgTables::StartMoved& moved, const WXN8_AcctgTables::PlanStart& from);
+QString typedFiguresLeft(const WXN8_AcctgTables::StartMoved& moved);
 /** Fills a fiscal-year page and chooses entry `chosen`; the page stores the chosen index under `key`. */
 void fillFiscalYears(MenuDropdown& step,
                      const std::shared_ptr<UserSet>& store,

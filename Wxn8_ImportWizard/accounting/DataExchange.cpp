@@ -489,7 +489,6 @@ bool DataExchange::runImport()
                                               chosen(DEPastType, u"past"_s));
     }
     const qint16 month = m_exchange->AcctgAppStartingMonth();
-    const WXN8_AcctgTables::PlanStart from = AccountingSteps::planStart(m_plan);
     WXN8_AcctgTables::PlanTables& tables = AccountingSteps::tablesOf(m_exchange->planTables());
     const QStringList before = readyTables(sales && setting(u"SalesByUnits"_s), {month, year});
     m_refusal.clear();
@@ -497,7 +496,7 @@ bool DataExchange::runImport()
     // What the user typed leaves the plan with an import only when the user says so; else the run stops before it
     // reads the books.
     if (!m_moved.typedLeft.isEmpty()) {
-        const QString figures = AccountingSteps::typedFiguresLeft(m_moved, from);
+        const QString figures = AccountingSteps::typedFiguresLeft(m_moved);
         const auto said = [&](const QString& id) {
             return text(u"import-complete"_s, id)
                 .replace(u"#DEStartMonth#"_s, monthName(month))

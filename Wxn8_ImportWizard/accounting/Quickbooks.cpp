@@ -758,7 +758,7 @@ bool Quickbooks::runImport()
         // it reads the books.
         bool typedKept = false;
         if (!moved.typedLeft.isEmpty()) {
-            typedFigures = AccountingSteps::typedFiguresLeft(moved, from);
+            typedFigures = AccountingSteps::typedFiguresLeft(moved);
             typedKept = !Wxn8_Port::PortLibrary::AskYesNo(
                 replaceMonthFields(text(u"import-typed-figures"_s, u"question"_s)
                                        .replace(u"#QBStartYear#"_s, QString::number(start.year)))

@@ -57,19 +57,47 @@ QString monthOf(const WXN8_AcctgTables::PlanStart& start, int offset)
  */
 QString filledMonths(const WXN8_AcctgTables::PlanStart& from, const WXN8_AcctgTables::PlanStart& to)
 {
-    constexpr int kMonths = 12;
-    const int months = from.monthsTo(to);
-    const int count = qMin(qAbs(months), kMonths);
-    const int first = months > 0 ? kMonths - count : 0;
-    const QString source = months > 0 ? monthOf(from, kMonths - 1) : monthOf(from, 0);
+    const WXN8_AcctgTables::MonthsIn in = WXN8_AcctgTables::monthsIn(from, to);
     const auto texts = SettingSteps::pageItem(QStringLiteral("main"));
-    const QString span = count == 1 ? monthOf(to, first)
-                                    : texts->ItemValue(QStringLiteral("months-span"))
-                                          .replace(QStringLiteral("#First#"), monthOf(to, first))
-                                          .replace(QStringLiteral("#Last#"), monthOf(to, first + count - 1));
+    const QString span = in.count == 1 ? monthOf(in.first, 0)
+                                       : texts->ItemValue(QStringLiteral("months-span"))
+                                             .replace(QStringLiteral("#First#"), monthOf(in.first, 0))
+                                             .replace(QStringLiteral("#Last#"), monthOf(in.first, in.count - 1));
     return texts->ItemValue(QStringLiteral("months-filled"))
         .replace(QStringLiteral("#Months#"), span)
-        .replace(QStringLiteral("#Month#"), source);
+        .replace(QStringLiteral("#Month#"), monthOf(in.source, 0));
+}
+
+/**
+ * In money, what the business may still hold that came in before the new start (a loan received, equipment bought):
+ * the figures that left of the rows the texts have words for, with where to type them again; empty when none left.
+ */
+QString heldBeforeStart(const WXN8_AcctgTables::StartMoved& moved)
+{
+    const auto texts = SettingSteps::pageItem(QStringLiteral("main"));
+    const auto words = texts->resources(QStringLiteral("before-start-figures"));
+    QStringList figures;
+    for (const WXN8_AcctgTables::TableEdits::FigureLeft& left : moved.typedLeft) {
+        const QString said = words->ItemValue(left.row);
+        if (!said.isEmpty())
+            figures << QString(said)
+                           .replace(QStringLiteral("#Amount#"), WXN8_AcctgTables::figureShown(left.figure))
+                           .replace(QStringLiteral("#Month#"), monthOf(moved.from, left.month));
+    }
+    if (figures.isEmpty())
+        return QString();
+    QString list = figures.first();
+    for (qsizetype i = 1; i < figures.size(); ++i)
+        list = texts->ItemValue(i + 1 < figures.size() ? QStringLiteral("list-next") : QStringLiteral("list-last"))
+                   .replace(QStringLiteral("#List#"), list)
+                   .replace(QStringLiteral("#Item#"), figures.at(i));
+    QString text = texts->ItemValue(figures.size() == 1 ? QStringLiteral("before-start-one")
+                                                        : QStringLiteral("before-start"))
+                       .replace(QStringLiteral("#Figures#"), list);
+    // The list opens the sentence.
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
 }
 
 /** What moving the start told: in the wizard, with the way back its No gives. */
@@ -86,6 +114,8 @@ QString told(const WXN8_AcctgTables::StartMoved& moved,
         text +=
             QStringLiteral("\n\n") + texts->ItemValue(QStringLiteral("months-moved"))
                                          .replace(QStringLiteral("#Rows#"), moved.rowsLeft.join(QStringLiteral(", ")));
+    if (const QString held = heldBeforeStart(moved); !held.isEmpty())
+        text += QStringLiteral("\n\n") + held;
     if (!moved.pastYearsLeft.isEmpty())
         text += QStringLiteral("\n\n") +
                 texts->ItemValue(QStringLiteral("past-years-moved"))
@@ -93,6 +123,11 @@ QString told(const WXN8_AcctgTables::StartMoved& moved,
                     .replace(QStringLiteral("#Year#"), QString::number(start.year));
     if (moved.filled)
         text += QStringLiteral("\n\n") + filledMonths(from, start);
+    if (!moved.oneOffs.isEmpty())
+        text += QStringLiteral("\n\n") +
+                texts->ItemValue(QStringLiteral("months-once"))
+                    .replace(QStringLiteral("#Month#"), monthOf(WXN8_AcctgTables::monthsIn(from, start).source, 0))
+                    .replace(QStringLiteral("#Rows#"), moved.oneOffs.join(QStringLiteral(", ")));
     if (inWizard)
         text += QStringLiteral("\n\n") + texts->ItemValue(QStringLiteral("figures-put-back"));
     return text;

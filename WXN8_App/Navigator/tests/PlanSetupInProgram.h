@@ -67,10 +67,11 @@ inline void answerSetupBoxes(QStringList& told)
 }
 
 /**
- * Plan Setup with the start month moved to `month` (1 for January) on its start page, then Next to Finish, each question
- * answered Yes or OK; what Plan Setup tells on the way, in boxes with OK alone, is added to `told`.
+ * Plan Setup with the start month moved to `month` (1 for January) on its start page, and the year to `year` unless it
+ * is 0, then Next to Finish, each question answered Yes or OK; what Plan Setup tells on the way, in boxes with OK
+ * alone, is added to `told`.
  */
-inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& told)
+inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& told, int year = 0)
 {
     answerSetupBoxes(told);
     runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
@@ -80,6 +81,12 @@ inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& to
         ASSERT_NE(months, nullptr);
         const qsizetype toldBefore = told.size();
         months->setCurrentIndex(month - 1);
+        if (year != 0) {
+            auto* years =
+                body->page(QStringLiteral("stepSetStartdate1"))->findChild<QComboBox*>(QStringLiteral("drpStartYear"));
+            ASSERT_NE(years, nullptr);
+            years->setCurrentText(QString::number(year));
+        }
         body->wizard()->Nav_Next();
         EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() > toldBefore; }, 5000));
         for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)

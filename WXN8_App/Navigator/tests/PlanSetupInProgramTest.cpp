@@ -667,6 +667,127 @@ INSTANTIATE_TEST_SUITE_P(Answers, GardenStartMoved, testing::Values(true, false)
     return std::string(info.param ? "Kept" : "DroppedWithNo");
 });
 
+// The garden sample borrows 25,000 in January and buys its van for 34,000 in February. A start moved past them takes
+// them out of the plan: the box says so in money and where to type them again, and the plan repays no loan it no
+// longer holds.
+struct PastTheLoan
+{
+    const char* name;
+    int month;        // the new start, in 2027
+    const char* said; // what the box says of the money that left
+};
+
+using testsupport::PrintTo;
+
+const PastTheLoan kPastTheLoan[] = {
+    {"February",
+     2,
+     "The loan of 25,000 received in January 2027 is before the new start; type it in the Start-up table or in the "
+     "first month if the business still has it."},
+    {"March",
+     3,
+     "The loan of 25,000 received in January 2027 and the equipment of 34,000 bought in February 2027 are before the "
+     "new start; type them in the Start-up table or in the first month if the business still has them."},
+};
+
+class GardenStartMovedPastItsLoan : public PlanSetupInProgram, public testing::WithParamInterface<PastTheLoan>
+{
+};
+
+TEST_P(GardenStartMovedPastItsLoan, SaysInMoneyWhatLeftAndRepaysNoLoanItNoLongerHolds)
+{
+    const PastTheLoan& move = GetParam();
+    const QString sample = machine.copySample(u"GreenLaneGardenServices"_s);
+    ASSERT_FALSE(sample.isEmpty());
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample));
+    QStringList told;
+    programtest::moveStartMonth(program, move.month, told);
+    ASSERT_EQ(setting(program, u"StartingMonth"_s), QString::number(move.month));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QString::fromUtf8(move.said))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(u"New loans received"_s)) << "the rows that lost figures are still named";
+    const QString file = machine.path("work") + u"/moved.sbp"_s;
+    ASSERT_TRUE(program.app->SavePlan(file, true));
+    const QString workbook = file.chopped(4) + u".xlsx"_s;
+    EXPECT_TRUE(shelltest::balances(workbook)) << shelltest::imbalances(workbook).join(u'\n').toStdString();
+    // The repayments agreed stay as typed, to repay the loan once it is typed again; none is paid meanwhile.
+    const QStringList cash = shelltest::savedRows(workbook, u"table_cash"_s, 2, 15);
+    const QString none = QStringList(15, u"0"_s).join(u' ');
+    for (const QString& row : {u"New loans received"_s, u"Loan repayment"_s, u"Loan balance"_s})
+        EXPECT_TRUE(cash.contains(row + u": "_s + none)) << row.toStdString() << "\n" << cash.join(u'\n').toStdString();
+    EXPECT_EQ(cash.filter(QRegularExpression(u"^Loan repayments due: 520( 520){11} "_s)).size(), 1)
+        << cash.join(u'\n').toStdString();
+    EXPECT_TRUE(shelltest::savedRows(workbook, u"table_profit"_s, 2, 15).contains(u"Interest expense: "_s + none));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GardenStartMovedPastItsLoan, testing::ValuesIn(kPastTheLoan), testsupport::CaseName{});
+
+// The months that come in take the inputs of the first or the last month held. A figure the month beside it does not
+// hold may be for its month alone, a one-off: the box names its row among those filled, so that the user can clear it;
+// a row that holds the same figure on goes unnamed.
+struct OneOffCase
+{
+    const char* name;
+    const char* sample;
+    QList<std::pair<int, int>> starts; // month and year of each Plan Setup run in turn
+    const char* copied;                // the month whose figures the last run copied
+    QStringList named;
+    QStringList unnamed;
+};
+
+const OneOffCase kOneOffs[] = {
+    // January's launch marketing of 1,700 (then 400 a month), and the loaves' first month of a growing trade.
+    {"BakeryAMonthEarlier",
+     "HarbourStreetBakery",
+     {{12, 2026}},
+     "January 2027",
+     {u"Marketing"_s, u"Loaves and cakes"_s, u"Catering orders"_s},
+     {u"Rent"_s, u"Utilities"_s, u"Owner"_s, u"Baker"_s}},
+    // December's clearances (2, after 3 in November) go on into the new January; the contracts stay at 212.
+    {"GardenAMonthLater",
+     "GreenLaneGardenServices",
+     {{2, 2027}},
+     "December 2027",
+     {u"Clearances and planting"_s},
+     {u"Maintenance contracts"_s, u"Rent"_s, u"Owner"_s}},
+    // Moved to March, then back: January and February take March's sales, the spring's.
+    {"GardenBackFromMarch",
+     "GreenLaneGardenServices",
+     {{3, 2027}, {1, 2027}},
+     "March 2027",
+     {u"Maintenance contracts"_s, u"Clearances and planting"_s},
+     {u"Rent"_s, u"Owner"_s, u"Utilities"_s}},
+};
+
+class OneOffsCopied : public PlanSetupInProgram, public testing::WithParamInterface<OneOffCase>
+{
+};
+
+TEST_P(OneOffsCopied, AreNamedInTheBoxAmongTheMonthsFilled)
+{
+    const OneOffCase& c = GetParam();
+    const QString sample = machine.copySample(QString::fromLatin1(c.sample));
+    ASSERT_FALSE(sample.isEmpty());
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(sample));
+    QStringList told;
+    for (const auto& [month, year] : c.starts)
+        programtest::moveStartMonth(program, month, told, year);
+    ASSERT_EQ(told.size(), c.starts.size());
+    const QString head = u"What these rows held for "_s + QString::fromLatin1(c.copied) +
+                         u" is not what they held in the month beside it"_s;
+    const QStringList paragraphs = told.last().split(u"\n\n"_s).filter(head);
+    ASSERT_EQ(paragraphs.size(), 1) << told.last().toStdString();
+    const QStringList rows = paragraphs.first().section(u": "_s, -1).chopped(1).split(u", "_s);
+    for (const QString& row : c.named)
+        EXPECT_TRUE(rows.contains(row)) << row.toStdString() << ": " << rows.join(u'|').toStdString();
+    for (const QString& row : c.unnamed)
+        EXPECT_FALSE(rows.contains(row)) << row.toStdString() << ": " << rows.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, OneOffsCopied, testing::ValuesIn(kOneOffs), testsupport::CaseName{});
+
 // The bakery sample, its plan a month later in Plan Setup: the month that comes into the plan's first year takes the
 // inputs of the last month it held, so the pay, rent, utilities, marketing and the books' rows go on as they were,
 // the later years' payroll (twelve times the last month) stays, and the box names the month filled so.

@@ -760,10 +760,17 @@ TEST_P(AccountingImportOfEdition, ACompanyFileWhoseYearStartsInAprilMovesTheOpen
     QStringList months = calendarRent.first().section(u": "_s, 1).split(u' ');
     ASSERT_EQ(months.size(), 12);
     fiscalYear = u"April %1"_s.arg(year - 1);
+    // The plan's own tables move with the start too: the owner lets their January to March go.
+    answerYes = true;
     runImportWizard([&](QDialog& window) { walk(window, company, true, {u"expense_forecast"_s}, u"april-"_s); });
     ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << pages.join(u' ').toStdString();
     EXPECT_TRUE(outcome.contains(u"Your plan now starts in April %1,"_s.arg(year))) << outcome.toStdString();
-    EXPECT_EQ(questions, QStringList()) << "no one typed a figure";
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(u"Owner: January %1 to March %1 (2,500 each)"_s.arg(year)))
+        << questions.first().toStdString();
+    EXPECT_FALSE(questions.first().contains(u"Rent B"_s)) << "the books' rows are no typed figures";
+    EXPECT_TRUE(outcome.contains(u"January %1 to March %1 came into your plan's first year"_s.arg(year + 1)))
+        << outcome.toStdString();
     EXPECT_EQ(startingMonth(), 4);
     // The open workbook heads its months from April, without the plan being opened again.
     EXPECT_EQ(workbook->GetRangeValues(u"PS_StartingMonth"_s, 1, 1).toInt(), 4);
@@ -779,6 +786,9 @@ TEST_P(AccountingImportOfEdition, ACompanyFileWhoseYearStartsInAprilMovesTheOpen
         << outcome.toStdString();
     EXPECT_TRUE(outcome.contains(u"Rent B"_s)) << outcome.toStdString();
     ASSERT_TRUE(app->SavePlan(file, true));
+    // The owner's pay of April on stands under its months; January to March of the next year take December's.
+    EXPECT_EQ(savedRows(saved, u"db_personnel_pay"_s).filter(QRegularExpression(u"^Owner: "_s)),
+              QStringList(u"Owner: 2500 2500 2500 2600 2600 2600 2600 2600 2600 2600 2600 2600"_s));
     const QStringList month = savedRows(saved, u"PS_StartingMonth"_s, 0, 1);
     ASSERT_EQ(month.size(), 1);
     EXPECT_TRUE(month.first().endsWith(u": 4"_s)) << month.first().toStdString();

@@ -532,6 +532,117 @@ INSTANTIATE_TEST_SUITE_P(Imports, OdbcTypedFigures, ::testing::Bool(), [](const 
     return std::string(info.param ? "WritingAmounts" : "WritingGrowthFormulas");
 });
 
+// The bakery's plan of 2025 with its own tables (pay, headcount, rent, marketing, the loan's repayments) and books of
+// that year imported and saved; then books whose year starts earlier. Those tables move with the start as Plan Setup
+// moves them: the import first asks about the figures typed there that would leave; No changes nothing; Yes keeps
+// each figure under its own month, fills the months that come in from the first month held and says so, and the rows
+// from the books are the new books'.
+struct OwnTablesCase
+{
+    const char* name;
+    Books first;
+    Books second;
+    const char* secondYear;
+    int months;            // the move, earlier when below 0
+    const char* firstLeft; // the first month that leaves the plan's first year
+    QStringList books;     // rows of the second books in the saved workbook
+};
+
+const OwnTablesCase kOwnTables[] = {
+    {"TheCalendarYearBefore",
+     kBirchBooks,
+     kAlderBooks,
+     "January 2024",
+     -12,
+     "January 2025",
+     monthsOf("Scones", {501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512}) +
+         monthsOf("Alpha", {2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, 2509, 2510, 2511, 2512})},
+    {"AnAprilLedger", kAlderBooks, kCateringBooks, "April 2024", -9, "April 2025", {}},
+};
+
+class OdbcOwnTablesMoved : public OdbcOnA2025Plan,
+                           public ::testing::WithParamInterface<std::tuple<OwnTablesCase, bool>>
+{
+protected:
+    bool withBakeryFigures() override { return true; }
+    // The twelve months of the plan's own rows, as the plan saved now holds them.
+    QMap<QString, QStringList> ownRows(const QString& name)
+    {
+        const QString file = machine.path("work") + u'/' + name + u".sbp"_s;
+        EXPECT_TRUE(app->SavePlan(file, true));
+        const QString saved = file.chopped(4) + u".xlsx"_s;
+        EXPECT_TRUE(balances(saved)) << imbalances(saved).join(u'\n').toStdString();
+        QMap<QString, QStringList> rows;
+        for (const QString& block :
+             {u"db_personnel_pay"_s, u"db_personnel_count"_s, u"db_profit_expenses"_s, u"db_cash_repayment"_s}) {
+            for (const QString& row : savedRows(saved, block)) {
+                const QString label = row.section(u": "_s, 0, 0);
+                if (QStringList{u"Owner"_s, u"Baker"_s, u"Rent"_s, u"Marketing"_s, u"Loan repayments due"_s}.contains(
+                        label))
+                    rows.insert(block + u' ' + label, row.section(u": "_s, 1).split(u' '));
+            }
+        }
+        books = savedRows(saved, kSales) + savedRows(saved, kExpenses);
+        return rows;
+    }
+    QStringList books; // the rows from the books, as ownRows read them last
+};
+
+TEST_P(OdbcOwnTablesMoved, FollowTheirMonthsAsPlanSetupMovesThemAfterTheSameQuestion)
+{
+    const auto& [c, yes] = GetParam();
+    QStringList pages = imported(c.first, "January 2025");
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    const QMap<QString, QStringList> before = ownRows(u"first"_s);
+    const QStringList firstBooks = books;
+    ASSERT_EQ(before.value(u"db_profit_expenses Marketing"_s).mid(0, 2), QStringList({u"1700"_s, u"400"_s}));
+    ASSERT_EQ(before.size(), 7) << QStringList(before.keys()).join(u'|').toStdString();
+    answerYes = yes;
+    pages = imported(c.second, c.secondYear);
+    // The same question as for typed figures in the rows from the books, of the plan's own tables too.
+    ASSERT_EQ(questions.size(), 1);
+    const QString left = QString::fromLatin1(c.firstLeft);
+    // A run of months that held the same figure reads as one.
+    for (const QString& line : QStringList{u"Owner: "_s + left + u" to June 2025 (2,500 each)"_s,
+                                           u"Owner: "_s + left + u" to December 2025 (1 each)"_s,
+                                           u"Rent: "_s + left + u" to December 2025 (1,200 each)"_s,
+                                           u"Loan repayments due: "_s + left + u" to December 2025 (250 each)"_s})
+        EXPECT_TRUE(questions.first().contains(line)) << line.toStdString() << "\n" << questions.first().toStdString();
+    const QMap<QString, QStringList> after = ownRows(u"second"_s);
+    if (!yes) {
+        EXPECT_EQ(pages.value(pages.size() - 1), u"import-failed"_s) << lastCaption.toStdString();
+        EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(books, firstBooks);
+        return;
+    }
+    ASSERT_EQ(pages.value(pages.size() - 1), u"import-complete"_s) << lastCaption.toStdString();
+    EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2024);
+    for (auto row = before.cbegin(); row != before.cend(); ++row) {
+        QStringList months;
+        for (int m = 0; m < 12; ++m) {
+            const int from = m + c.months;
+            months << (from < 0 ? row->first() : row->at(from));
+        }
+        EXPECT_EQ(after.value(row.key()).mid(0, 12), months) << row.key().toStdString();
+    }
+    for (const QString& row : c.books)
+        EXPECT_TRUE(books.contains(row)) << row.toStdString() << "\n" << books.join(u'\n').toStdString();
+    EXPECT_TRUE(lastCaption.contains(u"took the figures of January 2025"_s)) << lastCaption.toStdString();
+    const QStringList once = lastCaption.split(u"\n\n"_s).filter(u"What these rows held for January 2025"_s);
+    ASSERT_EQ(once.size(), 1) << lastCaption.toStdString();
+    EXPECT_TRUE(once.first().contains(u"Marketing"_s)) << once.first().toStdString();
+    EXPECT_FALSE(once.first().contains(u"Rent"_s)) << once.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         OdbcOwnTablesMoved,
+                         ::testing::Combine(::testing::ValuesIn(kOwnTables), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Yes" : "No");
+                         });
+
 // Books that keep the year's closing entries in a 13th period (books-year-end.sql), imported as the forecast year:
 // the entries count in December, which the saved workbook holds, and the last page lists them.
 TEST_F(OdbcOnA2025Plan, ClosingEntriesOfAThirteenthPeriodCountInTheYearsLastMonthAndAreListed)
@@ -1069,6 +1180,11 @@ struct SalesPromptCase
 class OdbcSalesOnTheBakery : public OdbcImportOnTheBakery, public ::testing::WithParamInterface<SalesPromptCase>
 {
 protected:
+    // The plan starts with the books' year: no figure moves.
+    QString planFile() override
+    {
+        return withSettings(OdbcImportOnTheBakery::planFile(), {{u"StartingYear"_s, u"2025"_s}});
+    }
     // The first year's monthly total sales, as the workbook shows them.
     QList<double> sales()
     {
@@ -1134,10 +1250,16 @@ const SalesPromptCase kSalesPrompts[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcSalesOnTheBakery, ::testing::ValuesIn(kSalesPrompts), testsupport::CaseName{});
 
 // The bakery sample as a plan file and as the word-processor document File, Export writes of it: books of 2025, sales
-// switched to amounts and expenses, come into both alike, and each saved plan opens again with the figures.
+// switched to amounts and expenses, come into both alike, and each saved plan opens again with the figures. The
+// sample starts in 2027: its own figures leave the plan's first year with the books' start, as the owner lets them.
 class OdbcIntoTheBakeryDocument : public OdbcImportOnTheBakery
 {
 protected:
+    void SetUp() override
+    {
+        OdbcImportOnTheBakery::SetUp();
+        answerYes = true;
+    }
     // The plan's first year, the rows the import writes, the products' units it sets to 0 and the totals of the
     // statements, as the open workbook shows them.
     QString figures()
@@ -1181,7 +1303,7 @@ TEST_F(OdbcIntoTheBakeryDocument, TakesTheBooksAsThePlanFileDoesAndKeepsThemWhen
 
 // What the plan keeps of its imports stays in the document: imports that write the amounts, a forecast of 2024 and,
 // the document saved and opened again, one of 2025, which takes the first one's figures out of the plan's year and
-// asks nothing, for no one typed them; then past figures twice, the second of the same year as the first.
+// asks nothing of them, for no one typed them; then past figures twice, the second of the same year as the first.
 TEST_F(OdbcIntoTheBakeryDocument, KeepsWhatItsImportsDidWhenSavedAndOpenedAgain)
 {
     sources.addSqlite(kBirch, kFixtures + u"books-b.sql"_s);
@@ -1198,7 +1320,12 @@ TEST_F(OdbcIntoTheBakeryDocument, KeepsWhatItsImportsDidWhenSavedAndOpenedAgain)
     };
     EXPECT_EQ(run(kAlder, forecast(u"January 2024"_s)), 2024);
     EXPECT_EQ(run(kBirch, forecast(u"January 2025"_s)), 2025);
-    EXPECT_EQ(questions, QStringList());
+    // The plan's own figures that leave are asked about; the first books' rows are no typed figures.
+    ASSERT_FALSE(questions.isEmpty());
+    for (const QString& asked : questions) {
+        for (const QString& row : {u"Scones: "_s, u"Pies: "_s, u"Alpha: "_s, u"Beta: "_s, u"Gamma: "_s})
+            EXPECT_FALSE(asked.contains(row)) << row.toStdString() << "\n" << asked.toStdString();
+    }
     EXPECT_EQ(run(kAlder, pastOf({u"expense"_s})), 2024);
     EXPECT_EQ(run(kAlder, pastOf({u"expense"_s})), 2024) << "the same year's past figures again";
 }

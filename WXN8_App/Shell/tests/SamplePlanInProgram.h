@@ -110,7 +110,11 @@ protected:
      */
     QString samplePlanWith(const QString& fileName, const QList<std::pair<QString, QString>>& settings)
     {
-        const QString plan = machine.copySamplePlan(fileName);
+        return withSettings(machine.copySamplePlan(fileName), settings);
+    }
+    /** The plan file `plan` with the values of some of its settings changed; empty when it holds no such setting. */
+    static QString withSettings(const QString& plan, const QList<std::pair<QString, QString>>& settings)
+    {
         QFile file(plan);
         if (plan.isEmpty() || !file.open(QIODevice::ReadOnly))
             return QString();
