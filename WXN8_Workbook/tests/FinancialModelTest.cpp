@@ -2891,6 +2891,8 @@ const MonthlyInterestCase kMonthlyInterestCases[] = {
     {"BakeryAtTwelvePercent", "Samples/HarbourStreetBakery.xlsx", 12},
     {"GardenAtThreePercent", "Samples/GreenLaneGardenServices.xlsx", 3},
     {"GardenAtTwelvePercent", "Samples/GreenLaneGardenServices.xlsx", 12},
+    // A rate at which the interest moves the tax paid by much: the two are still worked out together exactly.
+    {"GardenAtThreeHundredPercent", "Samples/GreenLaneGardenServices.xlsx", 300},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, InterestByMonth, testing::ValuesIn(kMonthlyInterestCases), testsupport::CaseName{});
