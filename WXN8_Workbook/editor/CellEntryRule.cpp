@@ -31,7 +31,7 @@ QString bareFormat(const QString& code)
 
 CellEntryRule::Refusal refusal(const char* id, const char* title, const char* prompt, const QString& text)
 {
-    return {QString::fromLatin1(id), QString::fromUtf8(title), QString::fromUtf8(prompt), text};
+    return {QString::fromLatin1(id), QString::fromUtf8(title), QString::fromUtf8(prompt), text, QString()};
 }
 
 CellEntryRule::Refusal notAFigure(const QString& text)
@@ -65,6 +65,38 @@ CellEntryRule::Refusal notAFigureFormula(const QString& text)
                    "Not a figure",
                    "The formula #text# does not work out to a figure. Finish it, or type the figure in digits.",
                    text);
+}
+
+CellEntryRule::Refusal unknownFunction(const QString& text, const QString& function)
+{
+    CellEntryRule::Refusal said = refusal("err_unknownfunction",
+                                          "Unknown function",
+                                          "The formula #text# calls #function#, which is no function this program "
+                                          "knows. Correct the function's name, or type the figure in digits.",
+                                          text);
+    said.function = function;
+    return said;
+}
+
+CellEntryRule::Refusal belowZero(CellEntryRule::AtLeastZero what, const QString& text)
+{
+    if (what == CellEntryRule::AtLeastZero::Loan)
+        return refusal("err_loanbelowzero",
+                       "Not a loan received",
+                       "#text# is below zero. Type the loans you receive, zero or more: what you repay goes in the Cash "
+                       "Flow's row \"Loan repayments due\".",
+                       text);
+    return refusal("err_purchasebelowzero",
+                   "Not a purchase",
+                   "#text# is below zero. Type what you pay for what you buy, zero or more: the plan works out no sale "
+                   "of equipment or stock.",
+                   text);
+}
+
+/** The workbook's name of the cells that take no figure below zero of a kind. */
+const char* atLeastZeroName(CellEntryRule::AtLeastZero what)
+{
+    return what == CellEntryRule::AtLeastZero::Loan ? "entry_loans" : "entry_purchases";
 }
 
 /** Digits the number reader gave up on only because they overflow: "1e309". */
@@ -101,10 +133,19 @@ CellEntryRule::CellEntryRule(const platform::sheet::CellFormat& format,
     m_percentRow = m_kind == Kind::Figure && !m_percentCell && rowLabel.contains(u'%');
 }
 
+CellEntryRule::AtLeastZero CellEntryRule::atLeastZeroOf(const platform::sheet::Book& book, int sheet, int row, int col)
+{
+    for (const AtLeastZero what : {AtLeastZero::Purchase, AtLeastZero::Loan}) {
+        if (book.nameHolds(QString::fromLatin1(atLeastZeroName(what)), sheet, row, col))
+            return what;
+    }
+    return AtLeastZero::Any;
+}
+
 CellEntryRule CellEntryRule::of(
     const platform::sheet::Book& book, int sheet, int row, int col, bool planTable, const QString& currencySymbol)
 {
-    return CellEntryRule(
+    CellEntryRule rule(
         book.format(sheet, row, col),
         book.value(sheet, row, col),
         book.value(sheet, row, 1).toText(),
@@ -115,6 +156,9 @@ CellEntryRule CellEntryRule::of(
                 return book.format(sheet, r, c);
             });
         });
+    if (planTable)
+        rule.setAtLeastZero(atLeastZeroOf(book, sheet, row, col));
+    return rule;
 }
 
 std::optional<CellEntryRule::Kind> CellEntryRule::shownBy(const QString& numberFormat)
@@ -170,21 +214,37 @@ CellEntryRule::readTyped(QString& entry, platform::sheet::Book& book, int sheet)
         } catch (const std::exception&) {
             return notAFigureFormula(typed);
         }
-        if (result.isNumber() || result.isEmpty())
-            return std::nullopt;
-        return notAFigureFormula(typed);
+        if (!result.isNumber() && !result.isEmpty()) {
+            const QStringList unknown = book.unknownFunctions(typed);
+            if (!unknown.isEmpty())
+                return unknownFunction(typed, unknown.first());
+        }
+        return checkFormulaResult(result, typed);
     }
     return readText(entry, true);
 }
 
-std::optional<CellEntryRule::Refusal> CellEntryRule::readStored(Value& value, const QString& formula) const
+std::optional<CellEntryRule::Refusal> CellEntryRule::checkFormulaResult(const Value& result,
+                                                                        const QString& formula) const
+{
+    if (result.isEmpty())
+        return std::nullopt;
+    if (!result.isNumber())
+        return notAFigureFormula(formula);
+    if (m_atLeastZero != AtLeastZero::Any && result.number() < 0)
+        return belowZero(m_atLeastZero, formula);
+    return std::nullopt;
+}
+
+std::optional<CellEntryRule::Refusal>
+CellEntryRule::readStored(Value& value, const QString& formula, const QStringList& unknown) const
 {
     if (m_kind == Kind::Label)
         return std::nullopt;
     if (!formula.isEmpty()) {
-        if (value.isNumber() || value.isEmpty())
-            return std::nullopt;
-        return notAFigureFormula(u'=' + formula);
+        if (!value.isNumber() && !value.isEmpty() && !unknown.isEmpty())
+            return unknownFunction(u'=' + formula, unknown.first());
+        return checkFormulaResult(value, u'=' + formula);
     }
     switch (value.type()) {
     case Value::Type::Empty:
@@ -309,9 +369,11 @@ std::optional<CellEntryRule::Refusal> CellEntryRule::readDateText(const QString&
 
 std::optional<CellEntryRule::Refusal> CellEntryRule::checkNumber(double number, const QString& text) const
 {
-    if (std::isfinite(number) && std::abs(number) < kLargestFigure)
-        return std::nullopt;
-    return tooLarge(text);
+    if (!std::isfinite(number) || std::abs(number) >= kLargestFigure)
+        return tooLarge(text);
+    if (m_atLeastZero != AtLeastZero::Any && number < 0)
+        return belowZero(m_atLeastZero, text);
+    return std::nullopt;
 }
 
 } // namespace WXN8_Workbook

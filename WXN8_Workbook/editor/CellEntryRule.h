@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,11 @@ class CellEntryRule
 {
 public:
     enum class Kind { Label, Figure, Date };
+    /**
+     * What a figure's cell takes none of below zero, as the workbook names its cells (`entry_purchases`,
+     * `entry_loans`): a purchase (the model sells nothing) or a loan received (a repayment goes elsewhere).
+     */
+    enum class AtLeastZero { Any, Purchase, Loan };
 
     /** Why an entry is refused: a message id with its English texts, "#text#" standing for the entry. */
     struct Refusal
@@ -30,6 +36,8 @@ public:
         QString prompt;
         /** The entry as it reached the cell. */
         QString text;
+        /** A function the entry's formula calls that is unknown, "#function#" in the prompt. */
+        QString function;
     };
 
     /** The format of a cell of a sheet, by its row and column. */
@@ -50,6 +58,9 @@ public:
     /** The rule of a cell of a book, its row's label in column A. */
     static CellEntryRule
     of(const platform::sheet::Book& book, int sheet, int row, int col, bool planTable, const QString& currencySymbol);
+    /** What a cell of a book takes none of below zero. */
+    static AtLeastZero atLeastZeroOf(const platform::sheet::Book& book, int sheet, int row, int col);
+    void setAtLeastZero(AtLeastZero what) { m_atLeastZero = what; }
     /** What a number format shows: a date or a figure; nothing for General and Text, which show what they hold. */
     static std::optional<Kind> shownBy(const QString& numberFormat);
     /**
@@ -68,10 +79,11 @@ public:
      */
     std::optional<Refusal> readTyped(QString& entry, platform::sheet::Book& book, int sheet) const;
     /**
-     * Checks what a command left in the cell, `formula` empty for a constant: a text that reads as the cell's figure
-     * or date becomes that number in `value`.
+     * Checks what a command left in the cell, `formula` empty for a constant, `unknown` the functions it calls that
+     * are unknown: a text that reads as the cell's figure or date becomes that number in `value`.
      */
-    std::optional<Refusal> readStored(platform::sheet::Value& value, const QString& formula) const;
+    std::optional<Refusal>
+    readStored(platform::sheet::Value& value, const QString& formula, const QStringList& unknown = {}) const;
     /**
      * The number of a figure written as tables show figures, with group separators (commas or spaces), a currency
      * symbol or brackets ("(200)", "$1,234", "1 234"), as a label's cell of a table of the user's own takes it when
@@ -85,6 +97,7 @@ private:
     std::optional<Refusal> readFigureText(const QString& text, double& number) const;
     std::optional<Refusal> readDateText(const QString& text, double& serial) const;
     std::optional<Refusal> checkNumber(double number, const QString& text) const;
+    std::optional<Refusal> checkFormulaResult(const platform::sheet::Value& result, const QString& formula) const;
 
     Kind m_kind = Kind::Label;
     bool m_planTable = true;
@@ -93,6 +106,7 @@ private:
     /** The row says its figures are per cent ("% a year"): the sign may come with them. */
     bool m_percentRow = false;
     QString m_currencySymbol;
+    AtLeastZero m_atLeastZero = AtLeastZero::Any;
 };
 
 } // namespace WXN8_Workbook

@@ -55,7 +55,7 @@ EditorMessage Spreadsheet::refusalMessage(const CellEntryRule::Refusal& refusal)
     message.title = refusal.title;
     message.prompt = refusal.prompt;
     LookupMessage(refusal.id, message.title, message.prompt);
-    message.prompt.replace(u"#text#"_s, refusal.text);
+    message.prompt.replace(u"#text#"_s, refusal.text).replace(u"#function#"_s, refusal.function);
     message.icon = EditorMessage::Icon::Warning;
     message.owner = m_ownerForm ? m_ownerForm.data() : window();
     return message;
@@ -97,15 +97,17 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
                 locked = true;
                 break;
             }
-            const CellEntryRule rule(format, old.value, kept.at(row - 1, 0).value.toText(), true, m_currencySymbol, [&] {
+            CellEntryRule rule(format, old.value, kept.at(row - 1, 0).value.toText(), true, m_currencySymbol, [&] {
                 return CellEntryRule::neighboursTake(before.row2, before.col2, row, col, [&](int r, int c) {
                     const Clip::Entry& cell = kept.at(r - 1, c - 1);
                     return cell.hasCell ? cell.format : platform::sheet::CellFormat();
                 });
             });
+            rule.setAtLeastZero(CellEntryRule::atLeastZeroOf(book, sheet, row, col));
             Value value = book.value(sheet, row, col);
             const QString formula = book.formula(sheet, row, col);
-            refusal = rule.readStored(value, formula);
+            refusal = rule.readStored(
+                value, formula, formula.isEmpty() ? QStringList() : book.unknownFunctions(sheet, row, col));
             if (!refusal && formula.isEmpty() && !(value == book.value(sheet, row, col))) {
                 book.setValue(sheet, row, col, value);
                 read = true;
@@ -131,7 +133,7 @@ bool Spreadsheet::writeCells(const std::function<void()>& write)
         QString title = u"Table command not allowed"_s;
         QString prompt = u"There are protected cells in your current selection that prevents this table command from "
                          u"taking place."_s;
-        sayRefusal(refusalMessage({u"err_protectedcells"_s, title, prompt, QString()}));
+        sayRefusal(refusalMessage({u"err_protectedcells"_s, title, prompt, QString(), QString()}));
     } else {
         sayRefusal(refusalMessage(*refusal));
     }

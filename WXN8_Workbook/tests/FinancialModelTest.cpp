@@ -8,10 +8,13 @@
 #include "platform/sheet/Value.h"
 #include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
 
 #include <gtest/gtest.h>
 
@@ -983,6 +986,39 @@ TEST(FinancialModel, APastBalanceSheetThatDoesNotBalanceSaysByHowMuch)
             << end;
 }
 
+/** Repayments due without a loan repay nothing, in any month or year: the loan is never below zero. */
+void expectNoRepaymentWithoutALoan(const Statements& s)
+{
+    EXPECT_GT(s.year(kCash, QStringLiteral("Loan repayments due"), 2), 0) << "repayments are still due";
+    for (int y = 1; y <= 3; ++y) {
+        EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), y), 0) << y;
+        EXPECT_EQ(s.balance(QStringLiteral("Loan"), y), 0) << y;
+        EXPECT_EQ(s.year(kProfit, QStringLiteral("Interest expense"), y), 0) << y;
+    }
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(s.month(kCash, QStringLiteral("Loan balance"), m), 0) << m;
+}
+
+// The life's label when the model takes the years typed as one.
+const QString kLifeTakenAsOneYear =
+    QStringLiteral("Years over which equipment is depreciated (taken as 1: type the years, 1 or more)");
+
+/** 12,000 of start-up equipment over a life typed as `years`, which the model takes as one year and says so. */
+Scenario lifeTakenAsOneYear(const char* name, const char* years)
+{
+    return {name,
+            "default.xlsx",
+            [years](Plan& plan) {
+                plan.startup(QStringLiteral("Owner investment"), 20000);
+                plan.startup(QStringLiteral("Equipment"), 12000);
+                plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QString::fromLatin1(years));
+            },
+            [](const Statements& s) {
+                EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 1000, 1e-9) << "over a year";
+                EXPECT_GT(rowOf(s.book(), kCash, kLifeTakenAsOneYear), 0);
+            }};
+}
+
 const Scenario kScenarios[] = {
     {"LoanInterestFollowsTheBalanceAndIsPaid",
      "default.xlsx",
@@ -1020,10 +1056,16 @@ const Scenario kScenarios[] = {
     {"RepaymentsWithoutALoanRepayNothing",
      "default.xlsx",
      [](Plan& plan) { plan.months(kCash, QStringLiteral("Loan repayments due"), 1, 12, QStringLiteral("250")); },
-     [](const Statements& s) {
-         EXPECT_EQ(s.year(kCash, QStringLiteral("Loan repayment"), 1), 0);
-         EXPECT_EQ(s.balance(QStringLiteral("Loan"), 1), 0);
-     }},
+     &expectNoRepaymentWithoutALoan},
+    // The garden service's loan and van of January and February gone, as a start moved to March leaves it: its
+    // repayments due stay, and no cash goes out for the loan it no longer holds.
+    {"TheGardenServiceWithoutItsLoanRepaysNothing",
+     "Samples/GreenLaneGardenServices.xlsx",
+     [](Plan& plan) {
+         plan.months(kCash, QStringLiteral("New loans received"), 1, 1, QStringLiteral("0"));
+         plan.months(kCash, QStringLiteral("Equipment bought"), 2, 2, QStringLiteral("0"));
+     },
+     &expectNoRepaymentWithoutALoan},
     {"ARateTypedInAMonthHoldsFromThatMonthOn",
      "default.xlsx",
      [](Plan& plan) {
@@ -1284,8 +1326,8 @@ const Scenario kScenarios[] = {
              QStringLiteral("Bookkeeping Expenses"), QStringLiteral("Depreciation"), 1, 12, QStringLiteral("300"));
      },
      [](const Statements& s) {
-         EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), 1), 0) << "the bookkeeping depreciates it";
-         EXPECT_EQ(s.year(kProfit, QStringLiteral("Expenses from your bookkeeping"), 1), 3600);
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), 1), 3600) << "the bookkeeping's, and no other";
+         EXPECT_EQ(s.year(kProfit, QStringLiteral("Expenses from your bookkeeping"), 1), 0) << "not twice";
          EXPECT_EQ(s.year(kCash, QStringLiteral("Operating expenses"), 1), 0);
          EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), 1), 18000 - 3600, 1e-6);
      }},
@@ -1299,11 +1341,10 @@ const Scenario kScenarios[] = {
      },
      [](const Statements& s) {
          const QString books = QStringLiteral("Expenses from your bookkeeping");
-         EXPECT_EQ(s.year(kProfit, books, 1), 6000 + 1200);
-         EXPECT_NEAR(s.year(kProfit, books, 2), 1200 * 1.03 + 1000, 1e-6) << "the last 1,000 of book value";
-         EXPECT_NEAR(s.year(kProfit, books, 3), 1200 * 1.03 * 1.03, 1e-6) << "nothing left to depreciate";
+         const double depreciated[] = {6000, 1000, 0}; // the last 1,000 of book value, then nothing left
          for (int y = 1; y <= 3; ++y) {
-             EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), y), 0) << y;
+             EXPECT_NEAR(s.year(kProfit, books, y), 1200 * std::pow(1.03, y - 1), 1e-6) << y;
+             EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), y), depreciated[y - 1], 1e-6) << y;
              EXPECT_NEAR(s.balance(QStringLiteral("Equipment, net of depreciation"), y), y == 1 ? 1000 : 0, 1e-6) << y;
              EXPECT_NEAR(s.year(kCash, QStringLiteral("Operating expenses"), y), 1200 * std::pow(1.03, y - 1), 1e-6)
                  << "depreciation is no payment";
@@ -1465,20 +1506,22 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(book.value(book.sheetIndex(kCash), row, 3).toText(),
                    QStringLiteral("Taken as 100 %: a share lies between 0 and 100"));
      }},
-    {"AnEquipmentLifeOfZeroSaysHowItIsTaken",
-     "default.xlsx",
+    lifeTakenAsOneYear("AnEquipmentLifeOfZeroSaysHowItIsTaken", "0"),
+    lifeTakenAsOneYear("AnEquipmentLifeBelowOneYearSaysHowItIsTaken", "0.5"),
+    // A row inserted into the start-up equipment counts a figure below zero as none, as the list's first row does, and
+    // says so beside it.
+    {"AVanBelowZeroInsertedBesideTheEquipmentCountsAsNone",
+     "Samples/HarbourStreetBakery.xlsx",
      [](Plan& plan) {
-         plan.startup(QStringLiteral("Owner investment"), 20000);
-         plan.startup(QStringLiteral("Equipment"), 12000);
-         plan.type(kCash, QStringLiteral("Years over which equipment is depreciated"), 2, QStringLiteral("0"));
+         plan.insertRow(mastertest::kStartup, QStringLiteral("db_startup_assets"), 1, QStringLiteral("Van"));
+         plan.startup(QStringLiteral("Van"), -5000);
      },
      [](const Statements& s) {
-         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 1), 1000, 1e-9);
-         EXPECT_GT(rowOf(s.book(),
-                         kCash,
-                         QStringLiteral("Years over which equipment is depreciated (taken as 1: type the years, above "
-                                        "zero)")),
-                   0);
+         EXPECT_EQ(s.balance(QStringLiteral("Equipment, net of depreciation"), 0), 7200) << "the ovens alone";
+         EXPECT_EQ(s.at(kStartup, QStringLiteral("Total start-up assets"), 2), 20000 + 3000 + 7200);
+         const Book& book = s.book();
+         EXPECT_EQ(book.value(book.sheetIndex(kStartup), rowOf(book, kStartup, QStringLiteral("Van")), 3).toText(),
+                   QStringLiteral("Taken as 0: a purchase below zero counts as none"));
      }},
     {"CashBelowZeroIsSaidInTheBalanceSheet",
      "default.xlsx",
@@ -2106,8 +2149,7 @@ TEST_P(DepreciationCap, NeverTakesTheEquipmentBelowZero)
     double charged = 0;
     for (int m = 1; m <= 12; ++m) {
         EXPECT_GE(s.month(kCash, equipment, m), -1e-9) << "month " << m;
-        charged += s.month(kProfit, QStringLiteral("Depreciation"), m) +
-                   s.month(kCash, QStringLiteral("Depreciation from the bookkeeping"), m);
+        charged += s.month(kProfit, QStringLiteral("Depreciation"), m); // the bookkeeping's among it
     }
     EXPECT_NEAR(
         s.balance(equipment, 1), opening + s.year(kCash, QStringLiteral("Equipment bought"), 1) - charged, 1e-6);
@@ -2156,8 +2198,9 @@ Depreciation expectedDepreciation(const Statements& s)
     const double opening = s.balance(kEquipmentNet, 0);
     std::array<double, 12> typed{};
     double typedYear = 0;
+    // A month's depreciation below zero, and a purchase below zero, count as none.
     for (int m = 1; m <= 12; ++m) {
-        typed[size_t(m - 1)] = s.month(kBookkeeping, QStringLiteral("Depreciation"), m);
+        typed[size_t(m - 1)] = std::max(0.0, s.month(kBookkeeping, QStringLiteral("Depreciation"), m));
         typedYear += typed[size_t(m - 1)];
     }
     // An asset of `cost` written off evenly over the months [from, from + life) of the plan (0 its start).
@@ -2166,9 +2209,9 @@ Depreciation expectedDepreciation(const Statements& s)
         assets.emplace_back(opening, 0);
     const QString bought = QStringLiteral("Equipment bought");
     for (int m = 1; m <= 12; ++m)
-        assets.emplace_back(s.month(kCash, bought, m), m);
-    assets.emplace_back(s.year(kCash, bought, 2), 18);
-    assets.emplace_back(s.year(kCash, bought, 3), 30);
+        assets.emplace_back(std::max(0.0, s.month(kCash, bought, m)), m);
+    assets.emplace_back(std::max(0.0, s.year(kCash, bought, 2)), 18);
+    assets.emplace_back(std::max(0.0, s.year(kCash, bought, 3)), 30);
     const auto within = [life](double cost, double from, double start, double end) {
         return cost * std::max(0.0, std::min(end, from + life) - std::max(start, from)) / life;
     };
@@ -2192,6 +2235,7 @@ Depreciation expectedDepreciation(const Statements& s)
     return d;
 }
 
+/** The profit and loss's depreciation is the plan's own and the bookkeeping's, each piece of equipment once. */
 void expectEachAssetWrittenOffOnce(const Statements& s)
 {
     const Depreciation d = expectedDepreciation(s);
@@ -2199,19 +2243,21 @@ void expectEachAssetWrittenOffOnce(const Statements& s)
     const double opening = std::max(0.0, s.balance(kEquipmentNet, 0));
     double charged = 0;
     for (int m = 1; m <= 12; ++m) {
-        EXPECT_NEAR(s.month(kProfit, own, m), d.ownMonths[size_t(m - 1)], 1e-6) << "the plan's own, month " << m;
+        EXPECT_NEAR(s.month(kProfit, own, m), d.ownMonths[size_t(m - 1)] + d.bookMonths[size_t(m - 1)], 1e-6)
+            << "month " << m;
         EXPECT_NEAR(s.month(kCash, kFromTheBooks, m), d.bookMonths[size_t(m - 1)], 1e-6) << "month " << m;
         charged += s.month(kCash, kFromTheBooks, m);
         EXPECT_LE(charged, opening + 1e-6) << "the bookkeeping beyond the opening equipment by month " << m;
     }
     double held = s.balance(kEquipmentNet, 0);
     for (int y = 1; y <= 3; ++y) {
-        EXPECT_NEAR(s.year(kProfit, own, y), d.ownYears[size_t(y - 1)], 1e-6) << "the plan's own, year " << y;
+        EXPECT_NEAR(s.year(kProfit, own, y), d.ownYears[size_t(y - 1)] + d.bookYears[size_t(y - 1)], 1e-6)
+            << "year " << y;
         EXPECT_NEAR(s.year(kCash, kFromTheBooks, y), d.bookYears[size_t(y - 1)], 1e-6) << "year " << y;
         if (y > 1)
             charged += s.year(kCash, kFromTheBooks, y);
         EXPECT_LE(charged, opening + 1e-6) << "the bookkeeping beyond the opening equipment by year " << y;
-        held += s.year(kCash, QStringLiteral("Equipment bought"), y) - d.ownYears[size_t(y - 1)] -
+        held += std::max(0.0, s.year(kCash, QStringLiteral("Equipment bought"), y)) - d.ownYears[size_t(y - 1)] -
                 d.bookYears[size_t(y - 1)];
         EXPECT_NEAR(s.balance(kEquipmentNet, y), held, 1e-6) << "year " << y;
     }
@@ -2263,8 +2309,10 @@ const BookDepreciationCase kBookDepreciationCases[] = {
      "300",
      [](Plan&) {},
      [](const Statements& s) {
+         const double years[] = {3600, 3600, 0};
          for (int y = 1; y <= 3; ++y)
-             EXPECT_EQ(s.year(kProfit, QStringLiteral("Depreciation"), y), 0) << y;
+             EXPECT_NEAR(s.year(kProfit, QStringLiteral("Depreciation"), y), years[y - 1], 1e-6)
+                 << "the bookkeeping's alone, year " << y;
          EXPECT_NEAR(s.year(kCash, kFromTheBooks, 2), 3600, 1e-6);
          EXPECT_NEAR(s.balance(kEquipmentNet, 2), 0, 1e-6);
      }},
@@ -2303,8 +2351,8 @@ const BookDepreciationCase kBookDepreciationCases[] = {
          for (int y = 1; y <= 3; ++y)
              EXPECT_NEAR(s.year(kCash, kFromTheBooks, y), years[y - 1], 1e-6)
                  << "the 30,000 of start-up equipment, " << y;
-         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 7), 10000 / 60.0, 1e-9)
-             << "the new equipment alone";
+         EXPECT_NEAR(s.month(kProfit, QStringLiteral("Depreciation"), 7), 10000 / 60.0 + 1000, 1e-9)
+             << "the new equipment's own and the bookkeeping's";
      }},
 };
 
@@ -2447,5 +2495,406 @@ const InterestCase kInterestCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Plans, InterestOnCash, testing::ValuesIn(kInterestCases), testsupport::CaseName{});
+
+} // namespace
+
+// A figure below zero in any input row of the Cash Flow, the Start-up table and the expenses from the bookkeeping,
+// whichever way it reaches its cell: typed, pasted or filled in the table editor, imported into the table, or held by
+// the workbook the plan opens with. The editor refuses a purchase or a loan received below zero where it arrives, with
+// its message, and the statements stay as they were; what arrives anyway counts as none and is said beside its row; any
+// other figure counts as the model takes it. No path makes equipment, depreciation or a loan below zero, and the
+// balance sheet balances in every month and year.
+namespace {
+
+enum class Arrival { Typed, Pasted, Filled, Imported, Held };
+
+/** How the statements take a figure below zero. */
+enum class Taken {
+    AsTyped,   // an amount that may be below zero: money given back, a refund
+    AsNone,    // as if the cell held nothing
+    Otherwise, // a rate or a life, taken as the model can
+};
+
+struct BelowZeroRow
+{
+    const char* name;
+    QString table;
+    QString sheet;
+    const char* label; // the row's label in the plan as it starts
+    int col;
+    double value;
+    /** An input cell before the cell (to its left, or above an amount in B) from which a fill brings the figure. */
+    bool fillable;
+    const char* refusedWith; // the editor's message, "" where it takes the figure
+    Taken taken;
+    const char* said; // what the table then says beside the row, "" for nothing
+    const char* workbook = "Samples/HarbourStreetBakery.xlsx";
+};
+
+constexpr int kJuneColumn = kFirstMonth + 5;
+constexpr int kYear3Column = kYear1 + 2;
+const QString kCashSheet = QStringLiteral("Cash Flow");
+const QString kStartupSheet = QStringLiteral("Start-up");
+const QString kBooksSheet = QStringLiteral("Bookkeeping Expenses");
+const char* const kPurchaseRefused = "err_purchasebelowzero";
+const char* const kLoanRefused = "err_loanbelowzero";
+const char* const kCountsAsNone = "(a figure below zero counts as none";
+
+const BelowZeroRow kBelowZeroRows[] = {
+    {"NewLoansInApril", mastertest::kCash, kCashSheet, "New loans received", kFirstMonth + 3, -50000, true,
+     kLoanRefused, Taken::AsNone, kCountsAsNone},
+    {"NewLoansInYear3", mastertest::kCash, kCashSheet, "New loans received", kYear3Column, -50000, true,
+     kLoanRefused, Taken::AsNone, kCountsAsNone},
+    {"OwnerMoneyPutIn", mastertest::kCash, kCashSheet, "Owner money put in", kJuneColumn, -5000, true, "",
+     Taken::AsTyped, ""},
+    {"OwnerMoneyDrawn", mastertest::kCash, kCashSheet, "Owner money drawn", kJuneColumn, -5000, true, "",
+     Taken::AsTyped, ""},
+    {"EquipmentBoughtInJune", mastertest::kCash, kCashSheet, "Equipment bought", kJuneColumn, -20000, true,
+     kPurchaseRefused, Taken::AsNone, kCountsAsNone},
+    {"EquipmentBoughtInYear3", mastertest::kCash, kCashSheet, "Equipment bought", kYear3Column, -20000, true,
+     kPurchaseRefused, Taken::AsNone, kCountsAsNone},
+    {"LoanRepaymentsDue", mastertest::kCash, kCashSheet, "Loan repayments due", kJuneColumn, -500, true, "",
+     Taken::AsNone, kCountsAsNone},
+    {"LoanRate", mastertest::kCash, kCashSheet, "Interest rate on loans, % a year", kJuneColumn, -5, true, "",
+     Taken::Otherwise, "(a rate below zero counts as none)"},
+    {"EquipmentLife", mastertest::kCash, kCashSheet, "Years over which equipment is depreciated", 2, -2, false, "",
+     Taken::Otherwise, "(taken as 1"},
+    {"Legal", mastertest::kStartup, kStartupSheet, "Legal", 2, -1000, false, "", Taken::AsTyped, ""},
+    {"Stationery", mastertest::kStartup, kStartupSheet, "Stationery", 2, -1000, true, "", Taken::AsTyped, ""},
+    {"Brochures", mastertest::kStartup, kStartupSheet, "Brochures", 2, -1000, true, "", Taken::AsTyped, ""},
+    {"Insurance", mastertest::kStartup, kStartupSheet, "Insurance", 2, -1000, true, "", Taken::AsTyped, ""},
+    {"LicencesAndPermits", mastertest::kStartup, kStartupSheet, "Licences and permits", 2, -1000, true, "",
+     Taken::AsTyped, ""},
+    {"CashRequired", mastertest::kStartup, kStartupSheet, "Cash required", 2, -5000, false, "", Taken::AsTyped, ""},
+    {"StartUpInventory", mastertest::kStartup, kStartupSheet, "Inventory", 2, -3000, true, kPurchaseRefused,
+     Taken::AsNone, "Taken as 0: a purchase below zero counts as none"},
+    {"StartUpEquipment", mastertest::kStartup, kStartupSheet, "Equipment", 2, -7200, true, kPurchaseRefused,
+     Taken::AsNone, "Taken as 0: a purchase below zero counts as none"},
+    {"OwnerInvestment", mastertest::kStartup, kStartupSheet, "Owner investment", 2, -5000, false, "",
+     Taken::AsTyped, ""},
+    {"StartUpLoan", mastertest::kStartup, kStartupSheet, "Loan", 2, -15000, true, kLoanRefused, Taken::AsNone,
+     "Taken as 0: a loan below zero counts as none"},
+    {"StartUpLoanRate", mastertest::kStartup, kStartupSheet, "Interest rate on the loan, % a year", 2, -5, false, "",
+     Taken::Otherwise, "(a rate below zero counts as none)"},
+    {"OtherExpensesFromTheBooks", kBookkeepingTable, kBooksSheet, "Other", kJuneColumn, -300, true, "",
+     Taken::AsTyped, ""},
+    {"DepreciationFromTheBooks", kBookkeepingTable, kBooksSheet, "Depreciation", kJuneColumn, -300, true, "",
+     Taken::AsNone, "Depreciation below zero counts as none"},
+    // The garden service, a business already trading, sells its past equipment or takes a loan below zero.
+    {"GardenEquipmentBoughtInMarch", mastertest::kCash, kCashSheet, "Equipment bought", kFirstMonth + 2, -7000, true,
+     kPurchaseRefused, Taken::AsNone, kCountsAsNone, "Samples/GreenLaneGardenServices.xlsx"},
+    {"GardenNewLoansInJanuary", mastertest::kCash, kCashSheet, "New loans received", kFirstMonth, -25000, false,
+     kLoanRefused, Taken::AsNone, kCountsAsNone, "Samples/GreenLaneGardenServices.xlsx"},
+};
+
+const char* arrivalName(Arrival arrival)
+{
+    switch (arrival) {
+    case Arrival::Typed:
+        return "Typed";
+    case Arrival::Pasted:
+        return "Pasted";
+    case Arrival::Filled:
+        return "Filled";
+    case Arrival::Imported:
+        return "Imported";
+    case Arrival::Held:
+        return "Held";
+    }
+    return "";
+}
+
+/** Every row with every way a figure reaches it: a fill only where an input cell before it brings one. */
+std::vector<std::pair<BelowZeroRow, Arrival>> belowZeroCases()
+{
+    std::vector<std::pair<BelowZeroRow, Arrival>> cases;
+    for (const BelowZeroRow& row : kBelowZeroRows) {
+        for (Arrival arrival : {Arrival::Typed, Arrival::Pasted, Arrival::Filled, Arrival::Imported, Arrival::Held}) {
+            if (arrival != Arrival::Filled || row.fillable)
+                cases.emplace_back(row, arrival);
+        }
+    }
+    return cases;
+}
+
+/** Equipment, depreciation and what the loans owe, in every month and year the statements hold, are never below 0. */
+void expectNothingBelowZero(const Statements& s)
+{
+    const Book& book = s.book();
+    const auto each = [&](const QString& sheet, const QString& label, int from, int to, const char* what) {
+        const int row = rowOf(book, sheet, label);
+        ASSERT_GT(row, 0) << label.toStdString();
+        for (int col = from; col <= to; ++col) {
+            EXPECT_GE(book.value(book.sheetIndex(sheet), row, col).number(), -1e-9)
+                << what << ", " << sheet.toStdString() << " column " << platform::sheet::columnName(col).toStdString();
+        }
+    };
+    each(kCash, QStringLiteral("Equipment, net of depreciation"), 2, kYear1 + 2, "equipment");
+    each(kBalance, QStringLiteral("Equipment, net of depreciation"), 2, 5, "equipment");
+    each(kProfit, QStringLiteral("Depreciation"), kFirstMonth, kYear1 + 2, "depreciation");
+    each(kCash, QStringLiteral("Depreciation from the bookkeeping"), kFirstMonth, kYear1 + 2, "depreciation");
+    each(kCash, QStringLiteral("Loan balance"), 2, kYear1 + 2, "loan");
+    each(kBalance, QStringLiteral("Loan"), 2, 5, "loan");
+    const int sheet = book.sheetIndex(kCash);
+    for (int year : {2, 3}) {
+        const int block = rowOf(book, kCash, QStringLiteral("Year %1 by month").arg(year));
+        ASSERT_GT(block, 0);
+        int row = block + 1;
+        while (row <= book.lastUsedRow(sheet) && book.value(sheet, row, 1).toText() != u"Loan balance at the month's end")
+            ++row;
+        for (int col = kFirstMonth; col < kYear1; ++col) {
+            EXPECT_GE(book.value(sheet, row, col).number(), -1e-9) << "loan, year " << year << " column " << col;
+        }
+    }
+}
+
+/** The figures of the statements as `expected` holds them, but the cell the case typed into. */
+void expectSameFigures(const Statements& expected, const Statements& actual, const QString& typedSheet, int typedRow,
+                       int typedCol)
+{
+    for (const QString& name : {kProfit, kCash, kBalance}) {
+        const Book& a = expected.book();
+        const Book& b = actual.book();
+        const int sa = a.sheetIndex(name);
+        const int sb = b.sheetIndex(name);
+        for (int row = 1; row <= a.lastUsedRow(sa); ++row) {
+            for (int col = 2; col <= kYear1 + 2; ++col) {
+                if (name == typedSheet && row == typedRow && col == typedCol)
+                    continue;
+                if (a.value(sa, row, col).isNumber()) {
+                    EXPECT_NEAR(b.value(sb, row, col).number(), a.value(sa, row, col).number(), kSettled)
+                        << name.toStdString() << " " << row << "," << col;
+                }
+            }
+        }
+    }
+}
+
+/** Whether some cell of a sheet shows `text`. */
+bool sheetSays(const Book& book, const QString& sheet, const QString& text)
+{
+    const int index = book.sheetIndex(sheet);
+    for (int row = 1; row <= book.lastUsedRow(index); ++row) {
+        for (int col = 1; col <= book.lastUsedColumn(index); ++col) {
+            if (book.value(index, row, col).toText().contains(text))
+                return true;
+        }
+    }
+    return false;
+}
+
+/** Puts a figure into a table's cell as an import does: into the table's blocks, which the workbook then reads. */
+void importFigure(WXN8_Workbook::BookviewMaster& master, const QString& table, const QString& sheet, int row, int col,
+                  const QString& figure)
+{
+    Book& book = master.BookView()->book();
+    platform::xml::XmlNode blocks = master.TableBlocks(table);
+    ASSERT_FALSE(blocks.isNull());
+    bool written = false;
+    for (const platform::xml::XmlNode& block : blocks.selectNodes(QStringLiteral("block"))) {
+        const QString range = block.attribute(QStringLiteral("id"));
+        if (!book.hasName(range) || !book.nameHolds(range, book.sheetIndex(sheet), row, col))
+            continue;
+        const platform::sheet::Area area = book.nameAreas(range).front();
+        const platform::xml::XmlNode cell =
+            block.selectNodes(QStringLiteral("r")).item(row - area.row1).selectNodes(QStringLiteral("c")).item(col - area.col1);
+        ASSERT_FALSE(cell.isNull()) << range.toStdString();
+        platform::xml::XmlNode(cell).setText(figure);
+        written = true;
+    }
+    ASSERT_TRUE(written) << "no block of the table holds the cell";
+    ASSERT_TRUE(master.LoadTableBlocks(table, blocks));
+}
+
+class FigureBelowZero : public testing::TestWithParam<std::pair<BelowZeroRow, Arrival>>
+{
+};
+
+TEST_P(FigureBelowZero, NeverMakesEquipmentDepreciationOrALoanBelowZero)
+{
+    const auto& [c, arrival] = GetParam();
+    const QString workbook = QString::fromLatin1(c.workbook);
+    const QString sample = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + workbook;
+    const auto original = platform::sheet::io::WorkbookFile::load(sample);
+    ASSERT_TRUE(original);
+    const int sheet = original->sheetIndex(c.sheet);
+    const int row = rowOf(*original, c.sheet, QString::fromLatin1(c.label));
+    ASSERT_GT(row, 0) << c.label;
+    const QString figure = QString::number(c.value, 'g', 15);
+    // A fill brings the figure from the input cell before the case's: to its left, or above an amount in B.
+    const int sourceRow = c.col == 2 ? row - 1 : row;
+    const int sourceCol = c.col == 2 ? 2 : c.col - 1;
+    const bool books = c.table == kBookkeepingTable;
+
+    // What a figure that counts as none leaves: the plan with nothing in the cell (nor in the fill's source).
+    Plan none(workbook);
+    ASSERT_TRUE(none.ok());
+    if (books)
+        none.setting(QStringLiteral("PS_QuickBooks"), true);
+    none.book().setEntry(sheet, row, c.col, QString());
+    if (arrival == Arrival::Filled)
+        none.book().setEntry(sheet, sourceRow, sourceCol, QString());
+    const Statements asNone = none.exported();
+
+    QTemporaryDir dir;
+    QString source = sample;
+    if (arrival == Arrival::Held) {
+        original->setEntry(sheet, row, c.col, figure);
+        source = dir.filePath(QStringLiteral("held.xlsx"));
+        platform::sheet::io::WorkbookFile::save(*original, source);
+    }
+    SeedEditor e(source);
+    ASSERT_TRUE(e.bound);
+    if (books) {
+        ASSERT_TRUE(e.seed.master.SetRangeValues(true, QStringLiteral("PS_QuickBooks"), 1, 1));
+    }
+    e.editor.Display(c.table);
+    e.show();
+    if (arrival == Arrival::Filled) {
+        ASSERT_FALSE(e.book().format(sheet, sourceRow, sourceCol).locked) << "the fill's source is an input cell";
+        // The source holds the figure as a workbook may: the fill brings it on.
+        e.book().setEntry(sheet, sourceRow, sourceCol, figure);
+        e.book().recalc();
+    }
+    const double held = e.number(c.sheet, row, c.col);
+    const Statements before = exportedFrom(e);
+    switch (arrival) {
+    case Arrival::Typed:
+        e.select(row, c.col);
+        QTest::keyClicks(e.grid(), figure);
+        QTest::keyClick(e.grid(), Qt::Key_Return);
+        break;
+    case Arrival::Pasted:
+        QGuiApplication::clipboard()->setText(figure);
+        e.select(row, c.col);
+        e.editor.DoAction(QStringLiteral("Edit_Paste"));
+        break;
+    case Arrival::Filled:
+        e.gridView().SetSelection(sourceRow, sourceCol, row, c.col);
+        e.editor.DoAction(c.col == 2 ? QStringLiteral("Fill_Down") : QStringLiteral("Fill_Right"));
+        break;
+    case Arrival::Imported:
+        importFigure(e.seed.master, c.table, c.sheet, row, c.col, figure);
+        break;
+    case Arrival::Held:
+        break;
+    }
+    const bool refused = *c.refusedWith && arrival != Arrival::Imported && arrival != Arrival::Held;
+    if (refused) {
+        ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
+        testsupport::turnEventLoop();
+        ASSERT_EQ(e.messages.ids(), QStringList{QString::fromLatin1(c.refusedWith)});
+        EXPECT_TRUE(e.messages.shown[0].prompt.contains(figure)) << "the message names the figure";
+        if (e.grid()->isEditing())
+            QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
+    } else {
+        testsupport::turnEventLoop();
+        EXPECT_EQ(e.messages.ids(), QStringList());
+    }
+    const Statements after = exportedFrom(e);
+    ASSERT_EQ(errorsInTheStatements(after.book()), QStringList());
+    expectNothingBelowZero(after);
+    expectEveryPeriodBalances(after);
+    if (refused) {
+        EXPECT_EQ(e.number(c.sheet, row, c.col), held) << "the cell keeps its figure";
+        expectSameStatements(before, after);
+        return;
+    }
+    EXPECT_EQ(e.number(c.sheet, row, c.col), c.value) << "the figure arrives";
+    if (c.taken == Taken::AsNone)
+        expectSameFigures(asNone, after, c.sheet, row, c.col);
+    if (*c.said) {
+        EXPECT_TRUE(sheetSays(after.book(), c.sheet, QString::fromLatin1(c.said))) << "said beside the row";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FigureBelowZero, testing::ValuesIn(belowZeroCases()), [](const auto& info) {
+    return std::string(info.param.first.name) + arrivalName(info.param.second);
+});
+
+} // namespace
+
+// Interest on cash follows the cash the plan carries month by month in every year: a month earns a twelfth of the rate
+// on its closing balance as the plan shows it (the tax on profit paid that month counted) before the interest itself,
+// and a year earns the sum of its months'.
+namespace {
+
+struct MonthlyInterestCase
+{
+    const char* name;
+    const char* workbook;
+    double percent;
+};
+
+class InterestByMonth : public testing::TestWithParam<MonthlyInterestCase>
+{
+};
+
+/** A row of a later year's block of months (2 or 3), by its label. */
+int blockRow(const Book& book, int year, const QString& label)
+{
+    const int sheet = book.sheetIndex(kCash);
+    const int block = rowOf(book, kCash, QStringLiteral("Year %1 by month").arg(year));
+    for (int row = block + 1; block > 0 && row <= book.lastUsedRow(sheet); ++row) {
+        if (book.value(sheet, row, 1).toText().startsWith(u"Year "))
+            break;
+        if (book.value(sheet, row, 1).toText() == label)
+            return row;
+    }
+    ADD_FAILURE() << "no row " << label.toStdString() << " in year " << year;
+    return 0;
+}
+
+TEST_P(InterestByMonth, EachYearEarnsItsMonthsInterestOnTheirBalance)
+{
+    Plan plan(QString::fromLatin1(GetParam().workbook));
+    ASSERT_TRUE(plan.ok());
+    plan.setting(QStringLiteral("PS_InterestRate"), GetParam().percent / 100);
+    const Statements s = plan.exported();
+    ASSERT_EQ(errorsAnywhere(s.book()), QStringList());
+    const Book& book = s.book();
+    const int sheet = book.sheetIndex(kCash);
+    const double monthly = GetParam().percent / 100 / 12;
+    constexpr double kCent = 0.01;
+    for (int y = 1; y <= 3; ++y) {
+        const int interestRow = y == 1 ? rowOf(book, kCash, QStringLiteral("Interest on cash balance"))
+                                       : blockRow(book, y, QStringLiteral("Interest on cash"));
+        const int cashRow = y == 1 ? rowOf(book, kCash, QStringLiteral("Cash balance"))
+                                   : blockRow(book, y, QStringLiteral("Cash balance"));
+        const int taxRow =
+            y == 1 ? rowOf(book, kCash, QStringLiteral("Taxes paid")) : blockRow(book, y, QStringLiteral("Taxes paid"));
+        ASSERT_GT(interestRow * cashRow * taxRow, 0);
+        double months = 0;
+        double taxes = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const int col = kFirstMonth + m - 1;
+            const double interest = book.value(sheet, interestRow, col).number();
+            const double balance = book.value(sheet, cashRow, col).number();
+            EXPECT_NEAR(interest, monthly * std::max(0.0, balance - interest), kCent)
+                << "year " << y << ", month " << m << ": on its balance " << balance;
+            months += monthly * std::max(0.0, balance - interest);
+            taxes += book.value(sheet, taxRow, col).number();
+        }
+        EXPECT_NEAR(s.year(kProfit, QStringLiteral("Interest income"), y), months, 12 * kCent) << "year " << y;
+        EXPECT_GT(months, 0) << "year " << y;
+        // The months carry the year's cash and pay its tax on profit.
+        EXPECT_NEAR(book.value(sheet, cashRow, kFirstMonth + 11).number(), s.year(kCash, QStringLiteral("Cash balance"), y),
+                    kCent)
+            << "year " << y;
+        EXPECT_NEAR(taxes, s.year(kCash, QStringLiteral("Taxes paid"), y), kCent) << "year " << y;
+    }
+    expectEveryPeriodBalances(s);
+}
+
+const MonthlyInterestCase kMonthlyInterestCases[] = {
+    {"BakeryAtThreePercent", "Samples/HarbourStreetBakery.xlsx", 3},
+    {"BakeryAtTwelvePercent", "Samples/HarbourStreetBakery.xlsx", 12},
+    {"GardenAtThreePercent", "Samples/GreenLaneGardenServices.xlsx", 3},
+    {"GardenAtTwelvePercent", "Samples/GreenLaneGardenServices.xlsx", 12},
+    // A rate at which the interest moves the tax paid by much: the two are still worked out together exactly.
+    {"GardenAtThreeHundredPercent", "Samples/GreenLaneGardenServices.xlsx", 300},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, InterestByMonth, testing::ValuesIn(kMonthlyInterestCases), testsupport::CaseName{});
 
 } // namespace

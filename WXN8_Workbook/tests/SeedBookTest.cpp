@@ -73,12 +73,11 @@ TEST_P(SeedBookCommitted, ModelBalancesWithoutACircularReference)
     EXPECT_EQ(book->circularReference(), QString());
     EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 2), 0.0, 1e-9);
     EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 19, 3), 0.0, 1e-9);
-    // Each month's interest is earned on its closing balance before the interest and the tax on profit paid.
+    // Each month's interest is earned on its closing balance before the interest, the tax on profit paid counted.
     for (int col = 3; col <= 14; ++col) {
         const double balance = number(*book, QStringLiteral("Cash Flow"), 26, col);
-        const double taxes = number(*book, QStringLiteral("Cash Flow"), 15, col);
         const double interest = number(*book, QStringLiteral("Cash Flow"), 25, col);
-        EXPECT_NEAR(interest, qMax(0.0, balance - interest + taxes) * 0.03 / 12, 1e-9) << col;
+        EXPECT_NEAR(interest, qMax(0.0, balance - interest) * 0.03 / 12, 1e-9) << col;
     }
     // A sample's sales forecast holds its figures; the seed's is empty.
     if (*GetParam().company)
@@ -196,8 +195,8 @@ TEST(SeedBook, ACalculatedRowsHelpAsksForNoEntry)
             continue;
         for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
             QString id = book->value(sheet, row, kHelpColumn).toText();
-            // The first figure of the row: a month's in C, or a single amount in B.
-            const int col = book->formula(sheet, row, 3).isEmpty() && book->value(sheet, row, 3).isEmpty() ? 2 : 3;
+            // The first figure of the row: a month's in C, or a single amount in B (a word beside it in C).
+            const int col = book->value(sheet, row, 3).isNumber() ? 3 : 2;
             if (id.isEmpty() || book->formula(sheet, row, col).isEmpty() || !book->format(sheet, row, col).locked)
                 continue;
             id = id.replace(u' ', u'_').replace(QStringLiteral("%"), QStringLiteral("Percent")).toLower();

@@ -78,6 +78,9 @@ struct RefusedEntryCase
     int row; // a row of figures of the cash flow
     const char* typed;
     const char* message;
+    /** Filled right into February from January, which holds the entry as a workbook may, instead of typed into
+     * January. */
+    bool filled = false;
 };
 
 const RefusedEntryCase kRefusedEntries[] = {
@@ -87,30 +90,48 @@ const RefusedEntryCase kRefusedEntries[] = {
     {"AWordForALoanRate", 30, "seven", "err_notafigure"},
     {"SpacesThatGroupNoThousands", 22, "12 34", "err_notafigure"},
     {"APerCentSignOutsideAPerCentCell", 22, "5%", "err_percentsign"},
+    {"AFormulaCallingAnUnknownFunction", 22, "=PAYMENTS(2)", "err_unknownfunction"},
+    {"AFormulaCallingAnUnknownFunctionFilled", 22, "=PAYMENTS(2)", "err_unknownfunction", true},
 };
 
 class RefusedEntries : public Editing, public testing::WithParamInterface<RefusedEntryCase>
 {
 };
 
-// A figure's cell takes a figure: a word or a number beyond any plan's is refused where it is typed, with a message,
-// the cell keeps its figure and the statements stay clear of errors.
+// A figure's cell takes a figure: a word, a number beyond any plan's or a formula calling a function the program does
+// not know is refused where it is typed or filled, with a message, the cell keeps its figure and the statements stay
+// clear of errors.
 TEST_P(RefusedEntries, AreSaidAtTheCellAndLeaveTheFigure)
 {
     const RefusedEntryCase& c = GetParam();
     e.editor.Display(kCash);
     const QString cashFlow = u"Cash Flow"_s;
-    const double before = e.number(cashFlow, c.row, 3);
+    const int col = c.filled ? 4 : 3;
+    const double before = e.number(cashFlow, c.row, col);
     e.select(c.row, 3);
-    type(QString::fromLatin1(c.typed));
-    EXPECT_TRUE(e.messages.shown.isEmpty()) << "said once the key that ended the edit is over";
+    if (c.filled) {
+        e.book().setEntry(e.seed.sheet(cashFlow), c.row, 3, QString::fromLatin1(c.typed));
+        e.gridView().SetSelection(c.row, 3, c.row, col);
+        e.editor.DoAction(u"Fill_Right"_s);
+    } else {
+        type(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(e.messages.shown.isEmpty()) << "said once the key that ended the edit is over";
+    }
     ASSERT_TRUE(testsupport::loopUntil([&] { return !e.messages.shown.isEmpty(); }));
     testsupport::turnEventLoop();
     ASSERT_EQ(e.messages.ids(), QStringList{QString::fromLatin1(c.message)}) << "said once";
     EXPECT_TRUE(e.messages.shown[0].prompt.contains(QString::fromLatin1(c.typed))) << "the message names the entry";
-    EXPECT_TRUE(e.grid()->isEditing()) << "the entry stays open to be put right";
-    QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(e.number(cashFlow, c.row, 3), before);
+    if (!c.filled) {
+        EXPECT_TRUE(e.grid()->isEditing()) << "the entry stays open to be put right";
+        QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_FALSE(e.grid()->isEditing());
+    EXPECT_EQ(e.number(cashFlow, c.row, col), before);
+    // The fill's source goes back to a figure: what the statements make of the refused cell alone.
+    if (c.filled) {
+        e.book().setEntry(e.seed.sheet(cashFlow), c.row, 3, u"0"_s);
+        e.book().recalc();
+    }
     for (const QString& sheet : {u"Profit and Loss"_s, cashFlow, u"Balance Sheet"_s}) {
         for (int row = 4; row <= 30; ++row)
             EXPECT_FALSE(e.book().value(e.seed.sheet(sheet), row, 15).isError()) << sheet.toStdString() << row;
@@ -152,6 +173,7 @@ const RateCase kRates[] = {
     {"APerCentSignIsTheSame", "30%", 0.3, ""},
     {"AFraction", "0.5", 0.005, ""},
     {"BelowZeroCountsAsNone", "-25", -0.25, "Taken as 0 %: a rate below zero counts as none"},
+    {"AboveAllIsTakenAsAll", "200", 2.0, "Taken as 100 %: tax takes at most all of the profit"},
 };
 
 class TypedRates : public Editing, public testing::WithParamInterface<RateCase>
@@ -159,7 +181,8 @@ class TypedRates : public Editing, public testing::WithParamInterface<RateCase>
 };
 
 // The General Assumptions table takes a rate in per cent as it shows it, opens it for editing the same way, and says
-// beside a rate it cannot take as typed how it takes it: the statements charge no tax at a rate below zero.
+// beside a rate it cannot take as typed how it takes it: the statements charge no tax at a rate below zero, and at
+// a rate above all no more than the profit.
 TEST_P(TypedRates, AreTakenInPerCentAndSaidBesideWhenOutOfRange)
 {
     const RateCase& c = GetParam();
@@ -178,6 +201,9 @@ TEST_P(TypedRates, AreTakenInPerCentAndSaidBesideWhenOutOfRange)
         EXPECT_GE(taxes, 0) << col;
         if (c.rate < 0) {
             EXPECT_EQ(taxes, 0) << col;
+        }
+        if (taxes > 0) {
+            EXPECT_GE(e.number(u"Profit and Loss"_s, 27, col), -1e-9) << "tax takes no more than the profit, " << col;
         }
     }
     // Opened again, the rate reads as it shows.

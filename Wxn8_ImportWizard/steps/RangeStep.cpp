@@ -133,8 +133,11 @@ RangeFit RangeFit::check(const Book& book,
             if (value.isEmpty())
                 continue;
             if (!value.isNumber()) {
-                fit.refusal = u"range-text"_s;
+                // A formula that calls a function the engine does not know gives no figure: the message names it.
+                const QStringList unknown = value.isError() ? book.unknownFunctions(sheet, row, col) : QStringList();
+                fit.refusal = unknown.isEmpty() ? u"range-text"_s : u"range-unknown-function"_s;
                 fit.cell = cellName(row, col);
+                fit.function = unknown.value(0);
                 return fit;
             }
             any = true;

@@ -24,6 +24,7 @@ struct RangeFit
 {
     QString refusal; // empty when the cells fit
     QString cell;    // the first cell that refused, as "D7"
+    QString function; // with "range-unknown-function", the function its formula calls that is unknown
     // With unit counts asked for, each cell that holds none ("D7") and why: "date", "percent", "negative", "fraction".
     QList<std::pair<QString, QString>> notUnits;
     int row1 = 0, col1 = 0, rows = 0, columns = 0;
@@ -37,7 +38,8 @@ struct RangeFit
      * Reads a reference such as "C5:N6" or "$C$5:$N$6" (no sheet part) and checks it against a block of `rows` by
      * `columns`: "no-range" when empty, "not-a-range" when no reference, "range-size" when its columns differ or its
      * rows are neither `rows` nor more rows of which exactly `rows` hold something (the empty ones are left out),
-     * "range-text" when a cell holds text or an error (`cell` names it), "range-unworked" when an empty cell is one
+     * "range-text" when a cell holds text or an error (`cell` names it), "range-unknown-function" when that error
+     * comes from a function the engine does not know (`function` names it), "range-unworked" when an empty cell is one
      * of `unworked` (cells such as "D7" whose formulas the file gives no result for and the book cannot work out),
      * "range-empty" when every cell is empty. With `unitCounts`, "range-units" when a number is no count of units
      * (`notUnits` lists them).

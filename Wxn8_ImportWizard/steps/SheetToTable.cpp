@@ -265,6 +265,7 @@ RangeFit SheetToTable::checkedCells(const platform::sheet::Book& book, int sheet
                  .replace(u"%rows%"_s, QString::number(rows))
                  .replace(u"%columns%"_s, QString::number(m_target.columns))
                  .replace(u"%cell%"_s, fit.cell)
+                 .replace(u"%function%"_s, fit.function)
                  .replace(u"%cells%"_s, cells.join(u"\n"_s)));
     }
     return fit;

@@ -70,6 +70,39 @@ const FitCase kFits[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CellsForABlock, testing::ValuesIn(kFits), testsupport::CaseName{});
 
+struct FormulaCellCase
+{
+    const char* name;
+    QString formula;
+    QString refusal;
+    QString function; // the unknown function the refusal names
+};
+
+class FormulaInTheCells : public testing::TestWithParam<FormulaCellCase>
+{
+};
+
+// A formula that gives no figure is refused with its cell named, and one that calls a function the engine does not
+// know names the function.
+TEST_P(FormulaInTheCells, ThatGivesNoFigureIsRefusedWithWhatItCalls)
+{
+    auto book = figures();
+    book->setEntry(1, 6, 4, GetParam().formula);
+    book->recalc();
+    const RangeFit fit = RangeFit::check(*book, 1, u"C5:F6"_s, 2, 4);
+    EXPECT_EQ(fit.refusal, GetParam().refusal);
+    EXPECT_EQ(fit.cell, GetParam().refusal.isEmpty() ? QString() : u"D6"_s);
+    EXPECT_EQ(fit.function, GetParam().function);
+}
+
+const FormulaCellCase kFormulaCells[] = {
+    {"AFigure", u"=C6*2"_s, QString(), QString()},
+    {"AnUnknownFunction", u"=GROWTHRATE(C6)"_s, u"range-unknown-function"_s, u"GROWTHRATE"_s},
+    {"AnUnknownFunctionInsideAKnownOne", u"=SUM(C6,plan_units(C5))"_s, u"range-unknown-function"_s, u"PLAN_UNITS"_s},
+    {"ADivisionByZero", u"=C6/0"_s, u"range-text"_s, QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaInTheCells, testing::ValuesIn(kFormulaCells), testsupport::CaseName{});
+
 TEST(CellsForABlock, ANumberNoBusinessReachesIsRefusedWithItsCellNamedAsFigureAndAsCount)
 {
     auto book = figures();

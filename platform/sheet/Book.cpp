@@ -463,6 +463,20 @@ std::vector<Area> Book::nameAreas(const QString& name) const
     return d->names[id].areas;
 }
 
+bool Book::nameHolds(const QString& name, int sheet, int row, int col) const
+{
+    const int id = d->findName(name);
+    if (id < 0 || !d->names[id].defined)
+        return false;
+    const int sheetId = sheetIdAt(sheet);
+    for (const Area& area : d->names[id].areas) {
+        if (area.isValid() && area.sheet == sheetId && area.row1 <= row && row <= area.row2 && area.col1 <= col &&
+            col <= area.col2)
+            return true;
+    }
+    return false;
+}
+
 CellFormat Book::format(int sheet, int row, int col) const
 {
     const int id = sheetAt(sheet)->cellId(row, col);
@@ -678,6 +692,23 @@ Value Book::evaluate(const QString& formula, int sheet)
     recalc();
     Evaluator evaluator(*d);
     return evaluator.evaluate(*compiled, sheetIdAt(sheet), 1, 1);
+}
+
+QStringList Book::unknownFunctions(const QString& formula)
+{
+    QStringView text(formula);
+    if (text.startsWith(u'='))
+        text = text.mid(1);
+    const auto compiled = Formula::parse(text, *d);
+    return compiled ? compiled->unknownFunctions() : QStringList();
+}
+
+QStringList Book::unknownFunctions(int sheet, int row, int col) const
+{
+    const int id = sheetAt(sheet)->cellId(row, col);
+    if (id < 0 || !d->cells[id].formula)
+        return {};
+    return d->cells[id].formula->unknownFunctions();
 }
 
 void Book::setClock(std::function<QDateTime()> clock)

@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -104,6 +105,8 @@ public:
     /** Sheet-qualified absolute reference text, "#REF!" when its cells are gone; error when absent. */
     QString nameRefersTo(const QString& name) const;
     std::vector<Area> nameAreas(const QString& name) const;
+    /** Whether one of the areas of a defined name holds a cell; false for a name the book does not define. */
+    bool nameHolds(const QString& name, int sheet, int row, int col) const;
 
     // Formats
     CellFormat format(int sheet, int row, int col) const;
@@ -158,6 +161,10 @@ public:
     QString circularReference() const;
     /** Computes a formula text (without "=") against the book's current values. */
     Value evaluate(const QString& formula, int sheet = 1);
+    /** The functions a formula text (with or without "=") calls that the engine does not know; none when unreadable. */
+    QStringList unknownFunctions(const QString& formula);
+    /** The same of a cell's formula; none without one. */
+    QStringList unknownFunctions(int sheet, int row, int col) const;
     void setClock(std::function<QDateTime()> clock);
 
     bool isModified() const;

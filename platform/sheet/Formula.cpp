@@ -707,6 +707,16 @@ std::vector<int> Formula::nameIds() const
     return ids;
 }
 
+QStringList Formula::unknownFunctions() const
+{
+    QStringList names;
+    for (const Instr& in : code()) {
+        if (in.op == Op::Func && in.index < 0 && !names.contains(strings()[size_t(-in.index - 1)]))
+            names << strings()[size_t(-in.index - 1)];
+    }
+    return names;
+}
+
 void Formula::renameName(int fromId, int toId)
 {
     for (Instr& in : std::span<Instr>(codeData(), m_codeCount)) {

@@ -3,6 +3,7 @@
 #include "platform/sheet/Area.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -95,6 +96,8 @@ public:
     /** Ids of the defined names the formula uses, once each. */
     std::vector<int> nameIds() const;
     void renameName(int fromId, int toId);
+    /** The functions it calls that the engine does not know, as written upper case, once each. */
+    QStringList unknownFunctions() const;
 
 private:
     Formula() = default;

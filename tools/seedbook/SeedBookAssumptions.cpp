@@ -32,6 +32,12 @@ void writeGeneralAssumptions(Book& book)
         {9, "PS_InterestRate", "Interest earned on cash, a year", 0.03, cashInterest(), belowNone, "Interest on Cash"},
         {10, "PS_TaxRate", "Tax rate on profit", 0.25, taxRate(), belowNone, "Tax Rate"},
     };
+    // A rate the model takes at most at 100 %, and what it then says.
+    const struct
+    {
+        const char* name;
+        const char* word;
+    } atMostAll[] = {{"PS_TaxRate", "Taken as 100 %: tax takes at most all of the profit"}};
     constexpr int kFirst = 4;
     constexpr int kLast = 10;
     for (const auto& line : rows) {
@@ -44,7 +50,12 @@ void writeGeneralAssumptions(Book& book)
         }
         s.number(line.row, 3, line.value);
         name(book, rate, s.ref(QStringLiteral("$C$%1").arg(line.row)));
-        s.entry(line.row, 4, QStringLiteral("=IF(%1<>%2,\"%3\",\"\")").arg(line.taken, rate, line.word));
+        QString word = QStringLiteral("IF(%1<>%2,\"%3\",\"\")").arg(line.taken, rate, line.word);
+        for (const auto& most : atMostAll) {
+            if (rate == QLatin1String(most.name))
+                word = QStringLiteral("IF(%1>1,\"%2\",%3)").arg(rate, QString::fromLatin1(most.word), word);
+        }
+        s.entry(line.row, 4, u'=' + word);
         s.format(line.row, 3, line.row, 3, QStringLiteral("0.0%"));
         s.unlock(line.row, 3, line.row, 3);
     }

@@ -48,6 +48,37 @@ QString openingCollected(int month)
 }
 
 /**
+ * `balance` is the month's closing balance before the interest and the tax on profit; in the months that pay that
+ * tax, `profitSoFar` is the year's profit before tax so far but the month's interest (less the losses carried
+ * forward) and `paidBefore` the tax the year paid before the month. The tax paid rises with the interest, at the tax
+ * rate, once the year's tax so far passes what was paid: the interest is the lower of what it is on the balance less
+ * the tax paid without it (none, or the twelfth month's refund of what was paid) and what it is where the tax grows
+ * with it. So the interest reads neither itself nor the tax it moves: no loop, whatever the rates.
+ */
+QString interestOnCash(const QString& balance, int month, const QString& profitSoFar, const QString& paidBefore)
+{
+    const QString rate = u'(' + cashInterest() + u"/12)";
+    if (month % 3 != 0)
+        return QStringLiteral("MAX(0,%1)*%2").arg(balance, rate);
+    const QString flat = month == 12 ? balance + u'+' + paidBefore : balance;
+    return QStringLiteral("MIN(MAX(0,%1)*%2,MAX(0,%3-(%4*(%5)-%6))*%2/(1+%2*%4))")
+        .arg(flat, rate, balance, taxRate(), profitSoFar, paidBefore);
+}
+
+/**
+ * The third, sixth and ninth months pay what the year's tax so far (`taxSoFar`) is beyond what was paid before, never
+ * giving any back; the twelfth settles the year, giving back at most what was paid.
+ */
+QString profitTaxPaid(int month, const QString& taxSoFar, const QString& paidBefore)
+{
+    if (month % 3 != 0)
+        return QStringLiteral("0");
+    if (month == 12)
+        return QStringLiteral("%1-%2").arg(taxSoFar, paidBefore);
+    return QStringLiteral("MAX(0,%1-%2)").arg(taxSoFar, paidBefore);
+}
+
+/**
  * The cells of an amount by month from the plan's first month to month `month`: the first year's in `row`, the
  * later years' in their blocks' row at `offset`.
  */
@@ -91,14 +122,47 @@ void writeLaterMonths(Sheet& s, int year)
                               "'Sales Forecast'!$O$%2)")
             .arg(y, QString::number(total), col(c));
     };
-    const QString others = QStringLiteral("($%1$%2+$%1$%3-($%1$5+$%1$%4+$%1$%5-$%1$%6-$%1$%7))/12")
-                               .arg(y)
-                               .arg(kNetCashFlow)
-                               .arg(kCashBalance - 1)
-                               .arg(kCashReceived)
-                               .arg(kTaxCollected)
-                               .arg(kSupplierPaid)
-                               .arg(kTaxPaid);
+    // A loan received or equipment bought in the year's column, none below zero.
+    const auto counted = [&](int row) { return atLeastZero(QStringLiteral("$%1$%2").arg(y).arg(row)); };
+    // The year's other money in and out, in even parts: other income received, the payroll, the expenses and the
+    // interest on the loans paid, and the loans, owners' money and equipment; but the tax on profit, which the
+    // month's interest moves.
+    const QString others =
+        QStringLiteral("($%1$%2-SUM($%1$11:$%1$%3)+%4-$%1$%5+$%1$%6-$%1$%7-%8)/12")
+            .arg(y, QString::number(kOtherReceived), QString::number(kInterestPaid))
+            .arg(counted(kNewLoans))
+            .arg(kCashRepayment)
+            .arg(kOwnerIn)
+            .arg(kOwnerDrawn)
+            .arg(counted(kEquipmentBought));
+    // The month's closing balance before the interest on cash and the tax on profit.
+    const auto beforeInterest = [&](int c) {
+        return QStringLiteral("%1+%2-%3+%4+%5-%6-%7+%8")
+            .arg(before(LaterCash, c),
+                 at(LaterSales, c),
+                 at(LaterCredit, c),
+                 at(LaterCollected, c),
+                 at(LaterTaxCollected, c),
+                 at(LaterPaid, c),
+                 at(LaterTaxPaid, c),
+                 others);
+    };
+    const auto sumTo = [&](int offset, int c) {
+        return QStringLiteral("SUM($C$%1:%2)").arg(row(offset)).arg(at(offset, c));
+    };
+    // The year's profit before tax so far but the month's interest on cash, beyond the losses carried forward to it.
+    const auto profitSoFar = [&](int c) {
+        return QStringLiteral("%1+%2-'Cash Flow'!$%3$%4")
+            .arg(sumTo(LaterProfit, c), sumTo(LaterCashInterest, c - 1), col(kYear1 + year - 2))
+            .arg(kLossesCarried);
+    };
+    const auto taxSoFar = [&](int c) {
+        return QStringLiteral("%1*MAX(0,%2+%3)").arg(taxRate(), profitSoFar(c), at(LaterCashInterest, c));
+    };
+    const auto share = [&](int total, int c) {
+        return QStringLiteral("IF('Sales Forecast'!$O$%1=0,1/12,'Sales Forecast'!%2%1/'Sales Forecast'!$O$%1)")
+            .arg(QString::number(total), col(c));
+    };
     const struct
     {
         int offset;
@@ -176,23 +240,15 @@ void writeLaterMonths(Sheet& s, int year)
         {LaterCash,
          "Cash balance",
          [&](int c) {
-             return QStringLiteral("=%1+%2-%3+%4+%5-%6-%7+%8")
-                 .arg(before(LaterCash, c),
-                      at(LaterSales, c),
-                      at(LaterCredit, c),
-                      at(LaterCollected, c),
-                      at(LaterTaxCollected, c),
-                      at(LaterPaid, c),
-                      at(LaterTaxPaid, c),
-                      others);
+             return QStringLiteral("=%1+%2-%3")
+                 .arg(beforeInterest(c), at(LaterCashInterest, c), at(LaterProfitTaxPaid, c));
          }},
         // The year's loans received and repaid come in even parts, like its other money in and out.
         {LaterLoanBalance,
          "Loan balance at the month's end",
          [&](int c) {
-             return QStringLiteral("=%1+($%2$%3-$%2$%4)/12")
-                 .arg(before(LaterLoanBalance, c), y)
-                 .arg(kNewLoans)
+             return QStringLiteral("=%1+(%2-$%3$%4)/12")
+                 .arg(before(LaterLoanBalance, c), counted(kNewLoans), y)
                  .arg(kCashRepayment);
          }},
         // What was owed keeps its rate; the year's first month re-prices it when the year's rate is typed without a
@@ -202,7 +258,7 @@ void writeLaterMonths(Sheet& s, int year)
          [&](int c) {
              if (c > kFirstMonth)
                  return QString(u'=' + before(LaterOwedRate, c));
-             return QStringLiteral("=IF(AND($%1$%2=0,$%1$%3<>$%4$%3),MAX(0,$%1$%3),%5)")
+             return QStringLiteral("=IF(AND($%1$%2<=0,$%1$%3<>$%4$%3),MAX(0,$%1$%3),%5)")
                  .arg(y, QString::number(kNewLoans), QString::number(kLoanRate), col(year == 2 ? kLastMonth : kYear2))
                  .arg(before(LaterOwedRate, c));
          }},
@@ -211,7 +267,7 @@ void writeLaterMonths(Sheet& s, int year)
          "Loan rate at the month's end, % a year",
          [&](int c) {
              const QString owed = QStringLiteral("MAX(0,%1)").arg(before(LaterLoanBalance, c));
-             const QString received = QStringLiteral("$%1$%2/12").arg(y).arg(kNewLoans);
+             const QString received = counted(kNewLoans) + u"/12";
              const QString rate = QStringLiteral("MAX(0,$%1$%2)").arg(y).arg(kLoanRate);
              return QStringLiteral("=IF(%1+%2<=0,%3,(%1*%4+%2*%3)/(%1+%2))")
                  .arg(owed, received, rate, at(LaterStartRate, c));
@@ -221,12 +277,37 @@ void writeLaterMonths(Sheet& s, int year)
          [&](int c) {
              return QStringLiteral("=MAX(0,%1)*%2/1200").arg(before(LaterLoanBalance, c), at(LaterStartRate, c));
          }},
+        {LaterProfit,
+         "Profit before tax, but the interest on cash",
+         [&](int c) {
+             const QString profit = QStringLiteral("'Profit and Loss'!$%1$").arg(y);
+             return QStringLiteral("=%1%2*%3-%1%4*%5-%1%6/12-%7+IF(PS_NetOtherIncome,(%1%8-%1%9)/12,0)")
+                 .arg(profit, QStringLiteral("4"), share(14, c), QStringLiteral("5"), share(21, c))
+                 .arg(QString::number(16), at(LaterInterest, c))
+                 .arg(kOtherIncome)
+                 .arg(kOtherIncome + 1);
+         }},
+        {LaterCashInterest,
+         "Interest on cash",
+         [&](int c) {
+             const int month = c - kFirstMonth + 1;
+             const QString paid = month == 1 ? QStringLiteral("0") : sumTo(LaterProfitTaxPaid, c - 1);
+             return QString(u'=' + interestOnCash(beforeInterest(c), month, month == 1 ? QString() : profitSoFar(c), paid));
+         }},
+        {LaterProfitTaxPaid,
+         "Taxes paid",
+         [&](int c) {
+             const int month = c - kFirstMonth + 1;
+             if (month % 3 != 0)
+                 return QStringLiteral("=0");
+             return QString(u'=' + profitTaxPaid(month, taxSoFar(c), sumTo(LaterProfitTaxPaid, c - 1)));
+         }},
     };
     for (const auto& line : lines) {
         s.text(row(line.offset), 1, QString::fromLatin1(line.label));
         s.months(row(line.offset), line.formula);
     }
-    s.format(row(LaterSales), kFirstMonth, row(LaterInterest), kLastMonth, kMoney);
+    s.format(row(LaterSales), kFirstMonth, row(LaterProfitTaxPaid), kLastMonth, kMoney);
     s.format(row(LaterStartRate), kFirstMonth, row(LaterOwedRate), kLastMonth, QStringLiteral("0.00"));
 }
 

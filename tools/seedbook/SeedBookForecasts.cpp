@@ -297,19 +297,24 @@ void writeStartup(Book& book, const Figures& figures)
         {kStartupInventory, "Inventory", "", 0, "Start-up Assets"},
         {kStartupEquipment, "Equipment", "", 2, "Start-up Equipment"},
         {kStartupEquipmentEnd, "", "", 0, ""},
-        {kStartupAssets, "Total start-up assets", "=SUM(B12:B15)", 5, "Total Start-up Assets"},
+        // Stock, equipment or a loan below zero counts as none, and the column beside says so.
+        {kStartupAssets, "Total start-up assets", "=B12+MAX(0,B13)+SUMIF(B14:B15,\">0\")", 5, "Total Start-up Assets"},
         {kStartupRequired, "Total requirements", "=B10+B16", 5, "Total Requirements"},
         {19, "Funding", "", 1, "Funding"},
         {kStartupOwner, "Owner investment", "", 0, "Owners Investment"},
         {kStartupLoan, "Loan", "", 2, "Start-up Loan"},
         {kStartupLoansEnd, "", "", 0, ""},
         {kStartupLoanRate, "Interest rate on the loan, % a year", "", 0, "Loan Interest Rate"},
-        {kStartupFunding, "Total funding", "=SUM(B20:B22)", 5, "Total Funding"},
+        {kStartupFunding, "Total funding", "=B20+SUMIF(B21:B22,\">0\")", 5, "Total Funding"},
         // Requirements and funding stand apart: what the funding leaves uncovered, and the cash the bank holds on
         // opening day once everything is paid.
         // A business already trading opens with its past balances instead: its start-up table counts nothing.
         {kStartupShortfall, "Shortfall", "=IF(PS_Startup,MAX(0,B17-B24),0)", 5, "Shortfall"},
-        {kStartupCash, "Cash at opening", "=IF(PS_Startup,B24-B10-B13-SUM(B14:B15),0)", 5, "Cash at Opening"},
+        {kStartupCash,
+         "Cash at opening",
+         "=IF(PS_Startup,B24-B10-MAX(0,B13)-SUMIF(B14:B15,\">0\"),0)",
+         5,
+         "Cash at Opening"},
     };
     // The amounts typed in, in the order of Figures::startup.
     const int amounts[] = {5, 6, 7, 8, 9, kStartupInventory, kStartupEquipment, kStartupOwner, kStartupLoan};
@@ -333,6 +338,19 @@ void writeStartup(Book& book, const Figures& figures)
             QStringLiteral("=IF($B$%1<0,\"Interest rate on the loan, % a year (a rate below zero counts as none)\","
                            "\"Interest rate on the loan, % a year\")")
                 .arg(kStartupLoanRate));
+    // Beside what is bought and borrowed, a word when a figure below zero counts as none; a row inserted into a list
+    // takes its formula.
+    const struct
+    {
+        int row;
+        const char* word;
+    } atLeastNone[] = {
+        {kStartupInventory, "Taken as 0: a purchase below zero counts as none"},
+        {kStartupEquipment, "Taken as 0: a purchase below zero counts as none"},
+        {kStartupLoan, "Taken as 0: a loan below zero counts as none; repayments go in the Cash Flow's Loan repayments due"},
+    };
+    for (const auto& line : atLeastNone)
+        s.entry(line.row, 3, QStringLiteral("=IF(B%1<0,\"%2\",\"\")").arg(line.row).arg(QString::fromLatin1(line.word)));
     s.unlock(5, 2, 9, 2);
     s.unlock(12, 2, kStartupEquipment, 2);
     s.unlock(kStartupOwner, 2, kStartupLoan, 2);
@@ -626,6 +644,14 @@ void writeBookkeepingExpenses(Book& book)
                                                  QStringLiteral("Total actual expenses from your bookkeeping"),
                                                  PlannedRows{QString(), kBookExpenses});
     s.rules(total + 1, 0, QString());
+    // Below the rows, a word when a month's depreciation is below zero, which counts as none.
+    s.entry(total + 1,
+            1,
+            QStringLiteral("=IF(ROUND(SUM('Cash Flow'!$C$%1:$N$%1)-SUMIF($A$%2:$A$%3,\"Depreciation\",$O$%2:$O$%3),2)>0,"
+                           "\"Depreciation below zero counts as none: depreciation never writes equipment up\",\"\")")
+                .arg(kBookDepreciationHeld)
+                .arg(kBookExpenses - 1)
+                .arg(total));
     // An account inserted into the planned rows gets its row of actual months.
     s.text(kBookExpenses, kGroupCol, QStringLiteral("insertgroup_expense_books"));
     name(book, QStringLiteral("table_bookkeeping_expenses"), s.ref(QStringLiteral("$A$1:$O$%1").arg(actualTotal)));

@@ -19,8 +19,8 @@ QString flowBeforeInterestAndTax(const QString& column)
 {
     const auto at = [&](int row) -> QString { return column + QString::number(row); };
     return u"SUM(" + at(5) + u':' + at(kTaxCollected) + u")-SUM(" + at(kSupplierPaid) + u':' + at(kInterestPaid) +
-           u")-" + at(kTaxPaid) + u'+' + at(kNewLoans) + u'-' + at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' +
-           at(kOwnerDrawn) + u'-' + at(kEquipmentBought);
+           u")-" + at(kTaxPaid) + u'+' + atLeastZero(at(kNewLoans)) + u'-' + at(kCashRepayment) + u'+' + at(kOwnerIn) +
+           u'-' + at(kOwnerDrawn) + u'-' + atLeastZero(at(kEquipmentBought));
 }
 
 /**
@@ -39,8 +39,7 @@ QString bookkeepingDepreciationIn(const QString& column)
  * Start-up table's). */
 QString openingEquipment()
 {
-    return QStringLiteral("IF(%1=0,'Cash Flow'!$B$%2,0)")
-        .arg(bookkeepingDepreciationIn(QStringLiteral("$O")), QString::number(kEquipment));
+    return QStringLiteral("IF('Cash Flow'!$O$%1=0,'Cash Flow'!$B$%2,0)").arg(kBookDepreciationHeld).arg(kEquipment);
 }
 
 /** The bookkeeping's depreciation in year column `c`. */
@@ -137,35 +136,29 @@ void writeProfitYears(Sheet& s)
                                          : QStringLiteral("P%1*(1+%2)").arg(row).arg(expenseGrowth())));
         for (int row : {11, 12, 13})
             s.entry(row, c, u'=' + before + QString::number(row) + u"*(1+" + expenseGrowth() + u')');
-        // The bookkeeping's expenses grow but for its depreciation, which stays and stops at the book value.
-        s.entry(kProfitBook,
-                c,
-                QStringLiteral("=(%1-%2)*(1+%4)+%3")
-                    .arg(before + QString::number(kProfitBook),
-                         bookkeepingDepreciation(c - 1),
-                         bookkeepingDepreciation(c),
-                         expenseGrowth()));
+        // The bookkeeping's expenses grow; its depreciation is the Depreciation row's.
+        s.entry(kProfitBook, c, QStringLiteral("=%1*(1+%2)").arg(before + QString::number(kProfitBook), expenseGrowth()));
         // The months of each piece of equipment that fall in the year, over the months it is depreciated.
         QString depreciation = QStringLiteral("=%1*MAX(0,MIN(%2,%3)-%4)/%3+SUM('Cash Flow'!$C$%5:$N$%5)")
                                    .arg(openingEquipment(), QString::number(12 * (later + 1)), life)
                                    .arg(12 * later)
                                    .arg(later == 1 ? kDepreciationYear2 : kDepreciationYear3);
         // Equipment bought in a later year counts from the middle of that year.
+        const auto bought = [&](const QString& year) {
+            return atLeastZero(cash + year + QString::number(kEquipmentBought));
+        };
         if (later == 1)
-            depreciation += QStringLiteral("+%1P%2*MIN(6,%3)/%3").arg(cash).arg(kEquipmentBought).arg(life);
+            depreciation += QStringLiteral("+%1*MIN(6,%2)/%2").arg(bought(QStringLiteral("P")), life);
         else
-            depreciation += QStringLiteral("+%1P%2*MAX(0,MIN(18,%3)-6)/%3+%1Q%2*MIN(6,%3)/%3")
-                                .arg(cash)
-                                .arg(kEquipmentBought)
-                                .arg(life);
-        // Never more than the equipment held at the year's start and bought during it.
+            depreciation += QStringLiteral("+%1*MAX(0,MIN(18,%3)-6)/%3+%2*MIN(6,%3)/%3")
+                                .arg(bought(QStringLiteral("P")), bought(QStringLiteral("Q")), life);
+        // Never more than the equipment held at the year's start and bought during it, never below zero; and the
+        // bookkeeping's.
         s.entry(14,
                 c,
-                QStringLiteral("=MIN(%1,MAX(0,%2%3%4+%2%5%6))")
-                    .arg(depreciation.mid(1), cash, before)
-                    .arg(kEquipment)
-                    .arg(y)
-                    .arg(kEquipmentBought));
+                QStringLiteral("=MAX(0,MIN(%1,MAX(0,%2%3%4+%5)))+%6")
+                    .arg(depreciation.mid(1), cash, before, QString::number(kEquipment), bought(y))
+                    .arg(bookkeepingDepreciation(c)));
         s.entry(16, c, u"=SUM(" + at(9) + u':' + at(kProfitBook) + u')');
         for (int i = 1; i <= 4; ++i)
             s.entry(kProfitCategories + i - 1,
@@ -225,13 +218,13 @@ void writeProfit(Book& book, const Figures& figures)
         {11, "Rent", QStringLiteral("="), 2, "Operating Expenses"},
         {12, "Marketing", QStringLiteral("="), 3, "Operating Expenses"},
         {13, "Utilities", QStringLiteral("="), 4, "Operating Expenses"},
-        // Written below: the equipment at the start, and each month's purchases from the month after.
+        // Written below: the equipment at the start, and each month's purchases from the month after, with the
+        // bookkeeping's depreciation.
         {14, "Depreciation", QStringLiteral("="), 0, "Depreciation"},
-        // The bookkeeping's depreciation as far as the equipment's book value takes it.
+        // The bookkeeping's expenses but its depreciation, which is the row above's.
         {kProfitBook,
          "Expenses from your bookkeeping",
-         u"='Bookkeeping Expenses'!%18-" + bookkeepingDepreciationIn(QStringLiteral("%1")) + u"+'Cash Flow'!%1" +
-             QString::number(kBookDepreciation),
+         u"='Bookkeeping Expenses'!%18-" + bookkeepingDepreciationIn(QStringLiteral("%1")),
          0,
          "From Your Bookkeeping"},
         {16, "Total operating expenses", QStringLiteral("=SUM(%19:%115)"), 5, "Total Operating Expenses"},
@@ -279,14 +272,20 @@ void writeProfit(Book& book, const Figures& figures)
     // Equipment is depreciated in equal months over the years the cash flow names: what the plan starts with (a
     // business already trading its past equipment net of depreciation, unless its bookkeeping depreciates that
     // itself) and what it buys, from the month after.
-    // Never more than the equipment's book value at the month's start, so it never goes below zero.
+    // Never more than the equipment's book value at the month's start, so it never goes below zero, and never below
+    // zero itself: a purchase below zero counts as none. The bookkeeping's depreciation comes on top, as far as the
+    // equipment it stands for takes it.
     s.months(14, [](int c) {
         const QString life = lifeMonths();
         QString formula = openingEquipment() + u'/' + life;
         if (c > kFirstMonth)
-            formula += QStringLiteral("+SUM('Cash Flow'!$C$%1:%2%1)/%3")
+            formula += QStringLiteral("+SUMIF('Cash Flow'!$C$%1:%2%1,\">0\")/%3")
                            .arg(QString::number(kEquipmentBought), col(c - 1), life);
-        return QStringLiteral("=MIN(%1,MAX(0,'Cash Flow'!%2%3))").arg(formula, col(c - 1)).arg(kEquipment);
+        return QStringLiteral("=MAX(0,MIN(%1,MAX(0,'Cash Flow'!%2%3)))+'Cash Flow'!%4%5")
+            .arg(formula, col(c - 1))
+            .arg(kEquipment)
+            .arg(col(c))
+            .arg(kBookDepreciation);
     });
     // A month's tax brings the year's tax so far to the rate on the year's profit before tax so far: a losing month
     // gives back tax charged earlier in the year, and a year that loses money is charged none.
@@ -423,9 +422,7 @@ void writeCashYears(Sheet& s)
         put(kTaxCollected, u'=' + sum(LaterTaxCollected));
         put(kSupplierPaid, u'=' + sum(LaterPaid));
         put(11, u'=' + profit + at(9) + u'+' + profit + at(10));
-        put(12,
-            u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook) + u'-' +
-                bookkeepingDepreciation(c));
+        put(12, u"=SUM(" + profit + at(11) + u':' + at(13) + u")+" + profit + at(kProfitBook));
         put(kOtherPaid, u"=IF(PS_NetOtherIncome," + profit + at(kOtherIncome + 1) + u",0)");
         put(kInterestPaid, u'=' + profit + at(kInterestExpense));
         put(kInterestPaid + 1, u'=' + profit + at(kProfitTaxes));
@@ -433,26 +430,25 @@ void writeCashYears(Sheet& s)
         put(kTotalPaid, u"=SUM(" + at(kSupplierPaid) + u':' + at(kTaxPaid) + u')');
         put(kNewLoans, QStringLiteral("0"));
         put(kCashRepayment,
-            u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + at(kNewLoans) + u"))");
+            u"=MIN(MAX(0," + at(kRepaymentDue) + u"),MAX(0," + last(kLoanBalance) + u'+' + atLeastZero(at(kNewLoans)) +
+                u"))");
         // Drawings go on as the year before's until another figure is typed; money put in, loans received and
         // equipment bought are a year's own.
         put(kOwnerIn, QStringLiteral("0"));
         put(kOwnerDrawn, u'=' + last(kOwnerDrawn));
         put(kEquipmentBought, QStringLiteral("0"));
         put(kNetCashFlow,
-            u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + at(kNewLoans) + u'-' +
-                at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' + at(kOwnerDrawn) + u'-' + at(kEquipmentBought));
-        // Interest on the year's average balance: its opening balance and its closing one before the interest and
-        // the tax on profit, which the interest itself moves: no loop, whatever the rate.
-        put(kCashBalance - 1,
-            u"=MAX(0," + last(kCashBalance) + u"+(" + flowBeforeInterestAndTax(y) + u")/2)*" + cashInterest());
+            u"=SUM(" + at(5) + u':' + at(kTaxCollected) + u")-" + at(kTotalPaid) + u'+' + atLeastZero(at(kNewLoans)) +
+                u'-' + at(kCashRepayment) + u'+' + at(kOwnerIn) + u'-' + at(kOwnerDrawn) + u'-' +
+                atLeastZero(at(kEquipmentBought)));
+        // Interest on cash by month, in the year's block.
+        put(kCashBalance - 1, QStringLiteral("=SUM(C%1:N%1)").arg(laterRow(year, LaterCashInterest)));
         put(kCashBalance, u'=' + last(kCashBalance) + u'+' + at(kNetCashFlow) + u'+' + at(kCashBalance - 1));
         put(kRepaymentDue, c == kYear2 ? QStringLiteral("=12*N%1").arg(kRepaymentDue) : u'=' + last(kRepaymentDue));
         put(kLoanRate, c == kYear2 ? QStringLiteral("=N%1").arg(kLoanRate) : u'=' + last(kLoanRate));
-        put(kLoanBalance, u'=' + last(kLoanBalance) + u'+' + at(kNewLoans) + u'-' + at(kCashRepayment));
-        put(kEquipment,
-            u'=' + last(kEquipment) + u'+' + at(kEquipmentBought) + u'-' + profit + at(14) + u'-' +
-                bookkeepingDepreciation(c));
+        put(kLoanBalance,
+            u'=' + last(kLoanBalance) + u'+' + atLeastZero(at(kNewLoans)) + u'-' + at(kCashRepayment));
+        put(kEquipment, u'=' + last(kEquipment) + u'+' + atLeastZero(at(kEquipmentBought)) + u'-' + profit + at(14));
         put(kBalanceCheck, balanceDifference(at));
     }
     s.text(kCreditSales - 1, kYear1, QStringLiteral("Year 1"));
@@ -526,8 +522,8 @@ void writeCash(Book& book, const Figures& figures)
         // What the agreements ask for, but never more than is still owed.
         {kCashRepayment,
          "Loan repayment",
-         u"=MIN(MAX(0,%1" + QString::number(kRepaymentDue) + u"),MAX(0,%0" + QString::number(kLoanBalance) + u"+%1" +
-             QString::number(kNewLoans) + u"))",
+         u"=MIN(MAX(0,%1" + QString::number(kRepaymentDue) + u"),MAX(0,%0" + QString::number(kLoanBalance) + u"+MAX(0,%1" +
+             QString::number(kNewLoans) + u")))",
          0,
          "Principal Repayment"},
         {kOwnerIn, "Owner money put in", QStringLiteral("0"), 0, "Owner Money In"},
@@ -535,20 +531,14 @@ void writeCash(Book& book, const Figures& figures)
         {kEquipmentBought, "Equipment bought", QStringLiteral("0"), 0, "Equipment Bought"},
         {kNetCashFlow,
          "Net cash flow",
-         u"=SUM(%15:%1" + QString::number(kTaxCollected) + u")-%1" + QString::number(kTotalPaid) + u"+%1" +
-             QString::number(kNewLoans) + u"-%1" + QString::number(kCashRepayment) + u"+%1" +
-             QString::number(kOwnerIn) + u"-%1" + QString::number(kOwnerDrawn) + u"-%1" +
-             QString::number(kEquipmentBought),
+         u"=SUM(%15:%1" + QString::number(kTaxCollected) + u")-%1" + QString::number(kTotalPaid) + u"+MAX(0,%1" +
+             QString::number(kNewLoans) + u")-%1" + QString::number(kCashRepayment) + u"+%1" +
+             QString::number(kOwnerIn) + u"-%1" + QString::number(kOwnerDrawn) + u"-MAX(0,%1" +
+             QString::number(kEquipmentBought) + u')',
          0,
          "Net Cash Flow"},
-        // Interest is earned on the month's closing balance before the interest and the tax on profit, which the
-        // interest itself moves: no loop, whatever the rate.
-        {kCashBalance - 1,
-         "Interest on cash balance",
-         u"=MAX(0,%0" + QString::number(kCashBalance) + u'+' + flowBeforeInterestAndTax(QStringLiteral("%1")) + u")*" +
-             cashInterest() + u"/12",
-         0,
-         "Interest Income"},
+        // Written below: interest on the month's closing balance, the tax on profit paid counted.
+        {kCashBalance - 1, "Interest on cash balance", QString(), 0, "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
         {kLoans, "Loans and equipment", QString(), 1, "Loans"},
         {kRepaymentDue, "Loan repayments due", QStringLiteral("="), 0, "Loan Repayments Due"},
@@ -556,15 +546,15 @@ void writeCash(Book& book, const Figures& figures)
         {kLoanRate, "Interest rate on loans, % a year", QStringLiteral("=%0"), 0, "Loan Interest Rate"},
         {kLoanBalance,
          "Loan balance",
-         u"=%0" + QString::number(kLoanBalance) + u"+%1" + QString::number(kNewLoans) + u"-%1" +
+         u"=%0" + QString::number(kLoanBalance) + u"+MAX(0,%1" + QString::number(kNewLoans) + u")-%1" +
              QString::number(kCashRepayment),
          0,
          "Loan Balance"},
-        // What was bought less what the profit and loss and the bookkeeping depreciate.
+        // What was bought less what the profit and loss depreciates, the bookkeeping's depreciation among it.
         {kEquipment,
          "Equipment, net of depreciation",
-         u"=%0" + QString::number(kEquipment) + u"+%1" + QString::number(kEquipmentBought) +
-             u"-'Profit and Loss'!%114-%1" + QString::number(kBookDepreciation),
+         u"=%0" + QString::number(kEquipment) + u"+MAX(0,%1" + QString::number(kEquipmentBought) +
+             u")-'Profit and Loss'!%114",
          0,
          "Equipment"},
         {kEquipmentLife, "Years over which equipment is depreciated", QString(), 0, "Equipment Life"},
@@ -644,6 +634,27 @@ void writeCash(Book& book, const Figures& figures)
             .arg(kNetCashFlow)
             .arg(kCashBalance - 1);
     });
+    // Interest on cash is earned each month on the month's closing balance before the interest itself, the tax on
+    // profit paid that month counted, which the interest moves: worked out together, without a loop.
+    s.months(kCashBalance - 1, [](int c) -> QString {
+        const int month = c - kFirstMonth + 1;
+        const QString balance = col(c - 1) + QString::number(kCashBalance) + u'+' + flowBeforeInterestAndTax(col(c));
+        if (month % 3 != 0)
+            return u'=' + interestOnCash(balance, month, QString(), QString());
+        // The year's profit before tax so far but the month's interest, and the tax paid before the month.
+        const auto sofar = [&](int row, int last) {
+            return QStringLiteral("SUM('Profit and Loss'!$C$%1:%2%1)").arg(QString::number(row), col(last));
+        };
+        const QString profit = QStringLiteral("%1+%2-%3+IF(PS_NetOtherIncome,%4-%5,0)")
+                                   .arg(sofar(kProfitCategories + 4, c),
+                                        sofar(kProfitCategories + 5, c - 1),
+                                        sofar(kInterestExpense, c),
+                                        sofar(kOtherIncome, c),
+                                        sofar(kOtherIncome + 1, c));
+        const QString paid =
+            QStringLiteral("SUM($C$%1:%2%1)").arg(QString::number(kInterestPaid + 1), col(c - 1));
+        return u'=' + interestOnCash(balance, month, profit, paid);
+    });
     s.entry(kCashBalance, 2, QStringLiteral("='Balance Sheet'!B5"));
     s.entry(kLoanBalance, 2, QStringLiteral("='Balance Sheet'!B15"));
     s.entry(kEquipment, 2, QStringLiteral("='Balance Sheet'!B9"));
@@ -652,19 +663,35 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(
         kEquipmentLife,
         1,
-        QStringLiteral("=IF($B$%1<=0,\"Years over which equipment is depreciated (taken as 1: type the years, above "
-                       "zero)\",\"Years over which equipment is depreciated\")")
+        QStringLiteral("=IF($B$%1<1,\"Years over which equipment is depreciated (taken as 1: type the years, 1 or "
+                       "more)\",\"Years over which equipment is depreciated\")")
             .arg(kEquipmentLife));
-    s.entry(kLoanRate,
-            1,
-            QStringLiteral("=IF(MIN($C$%1:$Q$%1)<0,\"Interest rate on loans, % a year (a rate below zero counts as "
-                           "none)\",\"Interest rate on loans, % a year\")")
-                .arg(kLoanRate));
+    // A rate, a loan received, equipment bought or a repayment due below zero counts as none: a repayment is what the
+    // agreements ask for, and the model sells no equipment.
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* taken;
+    } atLeastNone[] = {
+        {kLoanRate, "Interest rate on loans, % a year", "a rate below zero counts as none"},
+        {kNewLoans, "New loans received", "a figure below zero counts as none: repayments go in Loan repayments due"},
+        {kEquipmentBought, "Equipment bought", "a figure below zero counts as none: the plan sells no equipment"},
+        {kRepaymentDue, "Loan repayments due", "a figure below zero counts as none"},
+    };
+    for (const auto& line : atLeastNone)
+        s.entry(line.row,
+                1,
+                QStringLiteral("=IF(MIN($C$%1:$Q$%1)<0,\"%2 (%3)\",\"%2\")")
+                    .arg(QString::number(line.row), QString::fromLatin1(line.label), QString::fromLatin1(line.taken)));
     for (int row = 5; row <= kRepaymentDue; ++row) {
         if (row != kExpenditures && row != kFinancing && row != kCashBalance && row != kCashBalance + 1 &&
             row != kLoans)
             s.yearSum(row);
     }
+    // The first year's loans received, equipment bought and repayments due as they count.
+    for (int row : {kNewLoans, kEquipmentBought, kRepaymentDue})
+        s.entry(row, kYear1, QStringLiteral("=SUMIF(C%1:N%1,\">0\")").arg(row));
     s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
     s.entry(kLoanBalance, kYear1, QStringLiteral("=N%1").arg(kLoanBalance));
     s.entry(kEquipment, kYear1, QStringLiteral("=N%1").arg(kEquipment));
@@ -689,6 +716,17 @@ void writeCash(Book& book, const Figures& figures)
          QStringLiteral("db_cash_owner_equipment"),
          s.ref(QStringLiteral("$A$%1:$Q$%2").arg(kOwnerIn).arg(kEquipmentBought)));
     name(book, QStringLiteral("db_cash_equipment_life"), s.ref(QStringLiteral("$A$%1:$B$%1").arg(kEquipmentLife)));
+    // The cells that take no figure below zero, where the table editor refuses one: what is bought (the Start-up
+    // table's stock and equipment too) and the loans received.
+    const QString startup = quoted(QStringLiteral("Start-up"));
+    name(book,
+         QStringLiteral("entry_purchases"),
+         s.ref(QStringLiteral("$C$%1:$Q$%1").arg(kEquipmentBought)) + u',' + startup +
+             QStringLiteral("!$B$%1:$B$%2").arg(kStartupInventory).arg(kStartupEquipmentEnd));
+    name(book,
+         QStringLiteral("entry_loans"),
+         s.ref(QStringLiteral("$C$%1:$Q$%1").arg(kNewLoans)) + u',' + startup +
+             QStringLiteral("!$B$%1:$B$%2").arg(kStartupLoan).arg(kStartupLoansEnd));
     const auto rows = [&](int first, int second) -> QString {
         return s.ref(QStringLiteral("$A$%1:$Q$%1").arg(first)) + u',' +
                s.ref(QStringLiteral("$A$%1:$Q$%1").arg(second));
@@ -829,7 +867,7 @@ void writeCash(Book& book, const Figures& figures)
         s.text(row, 1, QStringLiteral("Depreciation in year %1 of the month's equipment").arg(later + 1));
         s.months(row, [&](int c) {
             // The months from the one after the purchase to the end of its life that fall in the year.
-            return QStringLiteral("=%1%2*MAX(0,MIN(%3,%4+%5)-%6)/%5")
+            return QStringLiteral("=MAX(0,%1%2)*MAX(0,MIN(%3,%4+%5)-%6)/%5")
                 .arg(col(c))
                 .arg(kEquipmentBought)
                 .arg(12 * (later + 1))
@@ -916,13 +954,13 @@ void writeCash(Book& book, const Figures& figures)
         const QString y = col(c);
         s.entry(kStartRate,
                 c,
-                QStringLiteral("=IF(AND(%1%2=0,%1%3<>%4),MAX(0,%1%3),%5%6)")
+                QStringLiteral("=IF(AND(%1%2<=0,%1%3<>%4),MAX(0,%1%3),%5%6)")
                     .arg(y, QString::number(kNewLoans), QString::number(kLoanRate), rateBefore, owedBefore)
                     .arg(kOwedRate));
         s.entry(kOwedRate,
                 c,
-                QStringLiteral("=IF(MAX(0,%2%3)+%1%4<=0,MAX(0,%1%5),(MAX(0,%2%3)*%1%6+%1%4*MAX(0,%1%5))/"
-                               "(MAX(0,%2%3)+%1%4))")
+                QStringLiteral("=IF(MAX(0,%2%3)+MAX(0,%1%4)<=0,MAX(0,%1%5),(MAX(0,%2%3)*%1%6+MAX(0,%1%4)*MAX(0,%1%5))/"
+                               "(MAX(0,%2%3)+MAX(0,%1%4)))")
                     .arg(y,
                          balanceBefore,
                          QString::number(kLoanBalance),
@@ -943,15 +981,20 @@ void writeCash(Book& book, const Figures& figures)
             .arg(QString::number(kEquipment), col(first), QString::number(kBookDepreciation), col(c - 1));
     };
     s.months(kBookDepreciation, [&](int c) {
-        return QStringLiteral("=MIN(%1,%2)").arg(bookkeepingDepreciationIn(col(c)), leftOfTheOpening(c));
+        return QStringLiteral("=MIN(%1%2,%3)").arg(col(c)).arg(kBookDepreciationHeld).arg(leftOfTheOpening(c));
     });
     s.yearSum(kBookDepreciation);
     for (int c : {kYear2, kYear3})
-        s.entry(
-            kBookDepreciation,
-            c,
-            QStringLiteral("=MIN(%1,%2)").arg(bookkeepingDepreciationIn(QStringLiteral("$O")), leftOfTheOpening(c)));
-    s.format(kBookDepreciation, kFirstMonth, kBookDepreciation, kYear3, kMoney);
+        s.entry(kBookDepreciation,
+                c,
+                QStringLiteral("=MIN($O$%1,%2)").arg(kBookDepreciationHeld).arg(leftOfTheOpening(c)));
+    // What the bookkeeping holds, a month below zero as none: depreciation never writes equipment up.
+    s.text(kBookDepreciationHeld, 1, QStringLiteral("Depreciation the bookkeeping holds, none below zero"));
+    s.months(kBookDepreciationHeld,
+             [](int c) { return QStringLiteral("=MAX(0,%1)").arg(bookkeepingDepreciationIn(col(c))); });
+    s.yearSum(kBookDepreciationHeld);
+    for (int row : {kBookDepreciation, kBookDepreciationHeld})
+        s.format(row, kFirstMonth, row, kYear3, kMoney);
     writeCashYears(s);
     s.format(kCreditSales, 2, kCountedPayables, kYear3, kMoney);
 }
@@ -972,12 +1015,16 @@ void writeBalance(Book& book, const Figures& figures)
     // The start: a business already trading opens with its past year's balances alone; a start-up (whose past
     // balances are zero) with what its start-up table buys and funds, `startup` the cell added (or taken off, with
     // `sign` '-'), or the rows of a list, every row of it.
-    const auto past = [](int i, const QString& startup, QChar sign = u'+') -> QString {
+    // Of what the start-up table buys and borrows (`bought`), a row below zero counts as none.
+    const auto past = [](int i, const QString& startup, QChar sign = u'+', bool bought = false) -> QString {
         QString start = QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i);
-        const QString cells = u"'Start-up'!" + startup;
+        QString cells = u"'Start-up'!" + startup;
+        if (startup.contains(u':'))
+            cells = bought ? QString(u"SUMIF(" + cells + u",\">0\")") : QString(u"SUM(" + cells + u')');
+        else if (bought)
+            cells = atLeastZero(cells);
         if (!startup.isEmpty())
-            start += sign +
-                     QStringLiteral("IF(PS_Startup,%1,0)").arg(startup.contains(u':') ? u"SUM(" + cells + u')' : cells);
+            start += sign + QStringLiteral("IF(PS_Startup,%1,0)").arg(cells);
         return start;
     };
     const auto list = [](int first, int end) { return QStringLiteral("B%1:B%2").arg(first).arg(end); };
@@ -996,11 +1043,15 @@ void writeBalance(Book& book, const Figures& figures)
         {4, "Assets", {}, {}, "Total Assets"},
         {5, "Cash", past(0, QStringLiteral("B%1").arg(kStartupCash)), cash(kCashBalance), "Cash Balance"},
         {6, "Accounts receivable", past(1, {}), cash(kCountedReceivables), "Accounts Receivable"},
-        {7, "Inventory", past(2, QStringLiteral("B%1").arg(kStartupInventory)), cash(kCountedStock), "Inventory"},
+        {7,
+         "Inventory",
+         past(2, QStringLiteral("B%1").arg(kStartupInventory), u'+', true),
+         cash(kCountedStock),
+         "Inventory"},
         {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=$B8"), "Other Current Assets"},
         {9,
          "Equipment, net of depreciation",
-         past(4, list(kStartupEquipment, kStartupEquipmentEnd)),
+         past(4, list(kStartupEquipment, kStartupEquipmentEnd), u'+', true),
          cash(kEquipment),
          "Equipment"},
         {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
@@ -1016,7 +1067,7 @@ void writeBalance(Book& book, const Figures& figures)
          past(6, {}),
          QStringLiteral("=$B14"),
          "Other Current Liabilities"},
-        {15, "Loan", past(7, list(kStartupLoan, kStartupLoansEnd)), cash(kLoanBalance), "Loan Balance"},
+        {15, "Loan", past(7, list(kStartupLoan, kStartupLoansEnd), u'+', true), cash(kLoanBalance), "Loan Balance"},
         {16,
          "Owner investment",
          past(8, QStringLiteral("B%1").arg(kStartupOwner)),

@@ -124,7 +124,7 @@ constexpr int kCountedPayables = kTaxOwed + 8;
 // first year's months spread theirs, run through the same working capital as the first year's months. The cash flow's
 // year columns add up their months, and the cash pilot's second year shows them.
 constexpr int kLaterMonths = kCountedPayables + 2; // the second year's heading row; the third year's follows
-constexpr int kLaterBlock = 19;                    // rows of a year's block, a blank one included
+constexpr int kLaterBlock = 22;                    // rows of a year's block, a blank one included
 enum LaterRow {
     LaterSales = 1,
     LaterCredit,
@@ -145,6 +145,12 @@ enum LaterRow {
     LaterStartRate,
     LaterOwedRate,
     LaterInterest,
+    // The month's profit before tax but the interest on cash: the year's profit and loss spread as its sales and costs
+    // are, its expenses and other income in even parts, the interest on the loans the month's own.
+    LaterProfit,
+    // The interest on the month's cash and the tax on profit paid by the quarter, as in the first year.
+    LaterCashInterest,
+    LaterProfitTaxPaid,
 };
 
 /** The row of a later year's (2 or 3) block; its heading at offset 0. */
@@ -164,6 +170,9 @@ constexpr int kProfitTaxOwed = kBookDepreciation + 2;
 // weighed by what is owed on it; the opening loan's rate in B.
 constexpr int kStartRate = kBookDepreciation + 3;
 constexpr int kOwedRate = kBookDepreciation + 4;
+// The depreciation the bookkeeping holds by month, a month below zero as none (it never writes equipment up), and its
+// first year's total in O.
+constexpr int kBookDepreciationHeld = kBookDepreciation + 5;
 
 /**
  * The rates of the General Assumptions table as the model takes them: a growth below -100 % as -100 %, a rate below
@@ -187,7 +196,13 @@ inline QString cashInterest()
 }
 inline QString taxRate()
 {
-    return QStringLiteral("MAX(0,PS_TaxRate)");
+    return QStringLiteral("MAX(0,MIN(1,PS_TaxRate))");
+}
+
+/** An amount typed in a cell that takes none below zero (a purchase, a loan received), as the model counts it. */
+inline QString atLeastZero(const QString& cell)
+{
+    return u"MAX(0," + cell + u')';
 }
 
 /** An amount as a cell entry. */
@@ -317,6 +332,13 @@ inline void monthChartBlock(Book& book, Sheet& s, int row, const QString& label,
 QString delayed(const QStringList& amounts, int month, int opening, const QString& delay);
 /** What customers pay in month `month` (1 the plan's first) of the receivables the plan opens with. */
 QString openingCollected(int month);
+/**
+ * The interest on cash of month `month` (1..12) of a year: a twelfth of the rate on the month's closing balance before
+ * the interest itself, the tax on profit the month pays counted (SeedBookCashMonths.cpp).
+ */
+QString interestOnCash(const QString& balance, int month, const QString& profitSoFar, const QString& paidBefore);
+/** The tax on profit paid in month `month` (1..12) of a year: by the quarter, the twelfth month settling the year. */
+QString profitTaxPaid(int month, const QString& taxSoFar, const QString& paidBefore);
 /** The cells of an amount by month from the plan's first month to `month`: the first year's in `row`, the later
  * years' in their blocks' row at `offset`. */
 QStringList planMonths(int row, int offset, int month);

@@ -239,10 +239,10 @@ TEST(TableEditorInTheProgram, TheBookkeepingsDepreciationWritesOffThePastEquipme
     const double years[] = {6000, 1000, 0};
     for (int y = 0; y < 3; ++y)
         EXPECT_NEAR(program.cell(cash, fromTheBooks, 15 + y), years[y], 1e-6) << "year " << y + 1;
-    // The van: 34,000 from March, a sixtieth a month.
+    // The Profit and Loss's depreciation: the van, 34,000 from March, a sixtieth a month, and the bookkeeping's.
     const QString profit = u"Profit and Loss"_s;
-    EXPECT_NEAR(program.cell(profit, 14, 15), 34000 * 10 / 60.0, 1e-6);
-    EXPECT_NEAR(program.cell(profit, 14, 16), 34000 * 12 / 60.0, 1e-6);
+    EXPECT_NEAR(program.cell(profit, 14, 15), 34000 * 10 / 60.0 + 6000, 1e-6);
+    EXPECT_NEAR(program.cell(profit, 14, 16), 34000 * 12 / 60.0 + 1000, 1e-6);
     const QString balance = u"Balance Sheet"_s;
     EXPECT_EQ(program.cell(balance, 9, 2), 7000);
     EXPECT_NEAR(program.cell(balance, 9, 5), 34000 * (1 - 34 / 60.0), 1e-6) << "the van after 34 of its 60 months";

@@ -48,6 +48,7 @@ const QString kEntryStartup = u"20000000000000000000000000000100"_s;
 const QString kEntrySales = u"20000000000000000000000000000400"_s;
 const QString kEntryMilestones = u"20000000000000000000000000000700"_s;
 const QString kEntryAssumptions = u"20000000000000000000000000000900"_s;
+const QString kEntryCash = u"20000000000000000000000000001100"_s;
 
 /** Every box the program shows, as "title: text", each answered with Escape; the function dialog picks ABS. */
 struct EntryAnswerer
@@ -135,9 +136,54 @@ double entryDate(int year, int month, int day)
 const QVariant kEntryNothing;
 
 // The bakery's figures: Sales Forecast C5 900 units, I9 and J9 a price of $5.00; General Assumptions C5 a growth of
-// 10.0 %; Start-up B23 the loan rate, 6.50 "% a year"; Milestones A4 a milestone's name, B4 and C4 its dates, D4 its
-// budget of $300.
+// 10.0 %; Start-up B21 the loan of $15,000, B23 its rate, 6.50 "% a year"; Cash Flow H23 June's equipment bought and
+// F19 April's loans received, none; Milestones A4 a milestone's name, B4 and C4 its dates, D4 its budget of $300.
 const EntryCase kEntries[] = {
+    {"EquipmentBoughtBelowZero",
+     kEntryCash,
+     "Cash Flow",
+     23,
+     8,
+     EntryPath::Typed,
+     "-20000",
+     {u"Not a purchase"_s},
+     {{23, 8, 0.0}}},
+    {"ALoanReceivedBelowZeroPasted",
+     kEntryCash,
+     "Cash Flow",
+     19,
+     6,
+     EntryPath::Pasted,
+     "-50000",
+     {u"Not a loan received"_s},
+     {{19, 6, 0.0}}},
+    {"AStartUpLoanBelowZero",
+     kEntryStartup,
+     "Start-up",
+     21,
+     2,
+     EntryPath::Typed,
+     "-15000",
+     {u"Not a loan received"_s},
+     {{21, 2, 15000.0}}},
+    {"DrawingsBelowZeroAreMoneyPutIn",
+     kEntryCash,
+     "Cash Flow",
+     22,
+     8,
+     EntryPath::Typed,
+     "-500",
+     {},
+     {{22, 8, -500.0}}},
+    {"AFormulaCallingAnUnknownFunction",
+     kEntrySales,
+     "Sales Forecast",
+     5,
+     3,
+     EntryPath::Typed,
+     "=GROWTHRATE(2)",
+     {u"Unknown function"_s},
+     {{5, 3, 900.0}}},
     {"AWordAfterDeleteInUnits",
      kEntrySales,
      "Sales Forecast",

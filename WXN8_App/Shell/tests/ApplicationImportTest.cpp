@@ -1001,9 +1001,21 @@ TEST_F(ImportWizardRun, UnitSalesThatAreFormulasWithoutStoredResultsAreWorkedOut
     expectForecastOfTheFixtureUnits();
 }
 
-// A cell whose formula the file gives no result for, and which no engine of this program reads (an intersection of
-// ranges): it is named, not taken as 0, and the forecast stays as it was.
-TEST_F(ImportWizardRun, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
+// A cell whose formula the file gives no result for, and which no engine of this program works out (an intersection
+// of ranges, which it cannot read; a function it does not know, which it names): it is named, not taken as 0, and
+// the forecast stays as it was.
+struct UnworkedCase
+{
+    const char* name;
+    QString formula;
+    QString said;
+};
+
+class ImportWizardUnworked : public ImportWizardRun, public testing::WithParamInterface<UnworkedCase>
+{
+};
+
+TEST_P(ImportWizardUnworked, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
 {
     platform::sheet::io::WorkbookModel model;
     platform::sheet::io::SheetModel units;
@@ -1013,7 +1025,7 @@ TEST_F(ImportWizardRun, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
             platform::sheet::io::CellRecord cell{
                 row, col, platform::sheet::io::CellValue::fromNumber(100 + col), {}, 0};
             if (row == 2 && col == 4)
-                cell = {row, col, {}, u"SUM(B2:C2 C2:D2)"_s, 0};
+                cell = {row, col, {}, GetParam().formula, 0};
             units.cells.push_back(cell);
         }
     }
@@ -1033,13 +1045,21 @@ TEST_F(ImportWizardRun, AFormulaWithoutItsResultThatCannotBeWorkedOutIsRefused)
         EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << "the cells page stays";
     });
     ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.first().startsWith(u"Cell D2 holds a formula whose result the file does not keep"_s))
-        << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(GetParam().said)) << boxes.first().toStdString();
     QStringList after;
     for (int col = 3; col <= 14; ++col)
         after << plan.value(forecast, 5, col).toText();
     EXPECT_EQ(after, before);
 }
+
+const UnworkedCase kUnworked[] = {
+    {"AnIntersection", u"SUM(B2:C2 C2:D2)"_s, u"Cell D2 holds a formula whose result the file does not keep"_s},
+    {"AnUnknownFunction",
+     u"GROWTHRATE(C2)*2"_s,
+     u"Cell D2 holds a formula that calls GROWTHRATE, a function this program does not know"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardUnworked, testing::ValuesIn(kUnworked), testsupport::CaseName{});
 
 // The same months in the other forms separated files come in: split by vertical bars, with thousands grouped by
 // commas in quotes (read so in a region that writes its numbers otherwise too), and saved as "Unicode text" (UTF-16
