@@ -438,7 +438,9 @@ TEST(WordDocData, SettersOfTheCollectionsTheStoreOwnsAreIgnoredAndTopicsAreMadeA
     const auto others = fixture.store.OtherSettings();
     fixture.store.setOtherSettings(others);
     others->Add(prefPlan, u"TemplateID"_s, u"SBP"_s);
-    EXPECT_EQ(fixture.store.OtherSettings()->Item(prefPlan, u"TemplateID"_s)->Value(), QVariant(u"SBP"_s));
+    const auto kept = fixture.store.OtherSettings()->Item(prefPlan, u"TemplateID"_s);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Value(), QVariant(u"SBP"_s));
     EXPECT_EQ(fixture.store.Reminders()->Count(), 0);
     EXPECT_EQ(fixture.store.TaskStatuses()->Count(), 0);
     // Table sets are there, and empty.
@@ -721,7 +723,9 @@ TEST(WordDocData, PlanSettingsAndTheWorkbookRideInTheDocumentAndComeBackWithIt)
     EXPECT_EQ(settings->Item(u"PlanTitle"_s)->Value(), QVariant(u"Harbour & Co"_s));
     EXPECT_EQ(settings->Item(u"Inventory"_s)->Value(), QVariant(true));
     EXPECT_EQ(settings->Item(u"StartingMonth"_s)->Value().toInt(), 4);
-    EXPECT_EQ(again.Data()->OtherSettings()->Item(prefPrinting, u"papersize"_s)->Value(), QVariant(u"A4"_s));
+    const auto paper = again.Data()->OtherSettings()->Item(prefPrinting, u"papersize"_s);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->Value(), QVariant(u"A4"_s));
     EXPECT_EQ(dynamic_cast<WordDocData*>(again.Data().get())->CarriedWorkbook(), workbook);
 
     // A change made after opening is written into the same part, beside the other one.
