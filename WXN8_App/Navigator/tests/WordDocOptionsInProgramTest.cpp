@@ -325,6 +325,15 @@ TEST_P(BoldEnded, LeavesTheBulletsTypedNextPlain)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BoldEnded, testing::ValuesIn(kKinds), testsupport::CaseName{});
 
+/** The ids of the plan document's messages, answered OK, from now on. */
+void recordMessages(QStringList& said)
+{
+    WXN8_Document::DocumentHooks::current().message = [&said](const WXN8_Document::MessageRequest& request) {
+        said << request.id;
+        return WXN8_Document::MessageAnswer::Ok;
+    };
+}
+
 // A document written by another word processor (a title, three headings with their paragraphs, a small table) holds
 // no plan: opening it says so and what becomes of its text, the outline starts empty, and a topic added goes in after
 // the text, which a save keeps as it was.
@@ -356,10 +365,7 @@ TEST(DocumentWrittenElsewhere, SaysItHoldsNoPlanAndKeepsItsTextBeforeWhatIsAdded
     {
         ItemsProgram program(machine);
         QStringList said;
-        WXN8_Document::DocumentHooks::current().message = [&said](const WXN8_Document::MessageRequest& request) {
-            said << request.id;
-            return WXN8_Document::MessageAnswer::Ok;
-        };
+        recordMessages(said);
         ASSERT_TRUE(program.open(document));
         EXPECT_EQ(said, QStringList{u"prompt_wordnoplan"_s});
         program.plan().Outline()->Refresh();
@@ -378,10 +384,7 @@ TEST(DocumentWrittenElsewhere, SaysItHoldsNoPlanAndKeepsItsTextBeforeWhatIsAdded
     // Opened again, it holds a plan: the topic added.
     ItemsProgram program(machine);
     QStringList said;
-    WXN8_Document::DocumentHooks::current().message = [&said](const WXN8_Document::MessageRequest& request) {
-        said << request.id;
-        return WXN8_Document::MessageAnswer::Ok;
-    };
+    recordMessages(said);
     ASSERT_TRUE(program.open(document));
     EXPECT_EQ(said, QStringList());
     EXPECT_FALSE(program.itemTitled(u"Opening hours"_s).isEmpty());

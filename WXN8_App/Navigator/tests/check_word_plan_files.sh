@@ -54,13 +54,11 @@ for start in Exported SavedByLibreOffice; do
     pdfinfo -f 1 -l 1 "$pdf" | grep -Eq 'Page +1 size: +595(\.[0-9]+)? x 841(\.[0-9]+)?' ||
         fail "the $start document is not on A4: $(pdfinfo -f 1 -l 1 "$pdf" | grep 'Page *1 size')"
     pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+    # The heading's page is the last to show it: the contents list it before.
     mission=""
     page=1
     while [ "$page" -le "$pages" ]; do
-        if pdftotext -f "$page" -l "$page" -layout "$pdf" - | grep -q '1\.2 Mission'; then
-            mission=$page
-            break
-        fi
+        pdftotext -f "$page" -l "$page" -layout "$pdf" - | grep -q '1\.2 Mission' && mission=$page
         page=$((page + 1))
     done
     [ -n "$mission" ] || fail "the $start document shows no heading 1.2 Mission"

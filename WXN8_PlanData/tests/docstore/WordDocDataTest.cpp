@@ -456,18 +456,24 @@ struct FormCase
     const char* movedParent; // the parent of a topic placed again at the top level
 };
 
+/** A store over a new document of the case's form, owned by a plan. */
 class WordDocDataForms : public ::testing::TestWithParam<FormCase>
 {
+protected:
+    void SetUp() override
+    {
+        store.setParent(&plan);
+        store.Init(&plan, document);
+    }
+
+    std::shared_ptr<WordDocument> document = std::make_shared<WordDocument>(PlanDocumentTemplate(GetParam().markup));
+    PlanData plan;
+    WordDocData store;
 };
 
 // The store of either form reads and writes its items through the relationships and collections of that form.
 TEST_P(WordDocDataForms, TopicsAndTablesArePlacedUnderTheirParentsAndReadBackAsRows)
 {
-    auto document = std::make_shared<WordDocument>(PlanDocumentTemplate(GetParam().markup));
-    PlanData plan;
-    WordDocData store;
-    store.setParent(&plan);
-    store.Init(&plan, document);
     EXPECT_EQ(store.storageMode(), QString::fromLatin1(GetParam().mode));
     if (GetParam().markup)
         EXPECT_TRUE(std::dynamic_pointer_cast<WordDocXMLParentChild>(store.ParentChild()));
@@ -519,12 +525,7 @@ TEST_P(WordDocDataForms, TopicsAndTablesArePlacedUnderTheirParentsAndReadBackAsR
 // and no longer once the topic no longer asks.
 TEST_P(WordDocDataForms, ATopicThatStartsAPrintedPageBreaksThePageBeforeItsTitle)
 {
-    auto document = std::make_shared<WordDocument>(PlanDocumentTemplate(GetParam().markup));
-    PlanData plan;
-    WordDocData store;
-    store.setParent(&plan);
-    store.Init(&plan, document);
-    const auto titleBreaks = [&document](const QString& title) {
+    const auto titleBreaks = [this](const QString& title) {
         for (const auto& section : document->sections()) {
             for (const auto& block : section.blocks) {
                 if (block.kind == platform::wordproc::Block::Kind::Paragraph && block.paragraph.text() == title)
