@@ -454,6 +454,8 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
     reportCircularReference();
+    if (wordProcessorPlan)
+        keepDocumentPages();
     writeIdentity();
 
     emit StartProgressSubtask(30);
@@ -478,8 +480,11 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
 
 void Document::writeIdentity()
 {
-    writeDocumentIdentity();
+    const QString documentID = writeDocumentIdentity();
     const auto data = m_planData->Data();
+    // The options of a plan kept in a document name the plan by the id the document records.
+    if (!documentID.isEmpty())
+        ignoringErrors([&] { data->OtherSettings()->Add(WXN8_PlanData::prefPlan, u"PlanID"_s, documentID); });
     ignoringErrors([&] {
         data->PlanSettings()->Add(u"appdataversion"_s, QString(u'9' + m_template->Version().mid(2, 2)));
     });

@@ -233,9 +233,17 @@ private:
     bool chooseDocumentWorkbook(const QString& filename, const QString& bookTarget);
     /** Lets a plan kept in a word-processor document carry the workbook as it stands. */
     void carryWorkbook();
+    /** A document takes the paper of its own pages as its plan's where the plan names none (written elsewhere, the
+     *  margins too). */
+    void keepDocumentPages();
+    /** Lays the pages of a plan kept in a word-processor document out on the paper and margins of its options. */
+    void layOutDocumentPages();
     void writeIdentity();
-    /** The plan id a word-processor document records of itself and in its part, and what wrote the part. */
-    void writeDocumentIdentity();
+    /**
+     * The plan id a word-processor document records of itself and in its part, and what wrote the part; the id, empty
+     * for a plan file.
+     */
+    QString writeDocumentIdentity();
     /** True when another holder locks the file `reached` (by default `path`) that a write to `path` reaches. */
     bool lockedByOther(const QString& path, const QString& reached = QString()) const;
     void relayProgress(qint16 percent);

@@ -158,9 +158,11 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         if (!m_workbook->SaveTableData())
             throw com::ComError(kObjectErrorBase, kSource, QString());
         // A plan kept in a word-processor document shows its figures there too: each table and chart picture whose
-        // figures changed is written again.
-        if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s && isWordProcessorName(filename))
+        // figures changed is written again, once its pages follow its paper and margins, so that a table fits them.
+        if (m_planData->PlanDataStorage() == u"WXNWordDoc"_s && isWordProcessorName(filename)) {
+            layOutDocumentPages();
             m_workbook->writeChangedDocumentFigures();
+        }
         emit ProgressUpdated(40);
         wasDirty = m_planData->Data()->IsDirty();
     } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 #include "WXN8_Document/DocumentHelpers.h"
 #include "WXN8_Document/DocumentTexts.h"
 #include "WXN8_Document/Library.h"
+#include "WXN8_Document/PlanPages.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
 #include "WXN8_PlanData/docstore/WordDocData.h"
@@ -15,6 +16,7 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/wordproc/WordDocument.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -94,6 +96,22 @@ QList<int> releaseNumbers(const QString& release)
     return numbers;
 }
 
+/** Whether a document shows anything: a paragraph with text, a picture or a table. */
+bool holdsText(const platform::wordproc::WordDocument& document)
+{
+    for (const platform::wordproc::Section& section : document.sections()) {
+        for (const platform::wordproc::Block& block : section.blocks) {
+            if (block.kind != platform::wordproc::Block::Kind::Paragraph)
+                return true;
+            for (const platform::wordproc::Run& run : block.paragraph.runs) {
+                if (run.kind == platform::wordproc::Run::Kind::Picture || !run.text.trimmed().isEmpty())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool Document::acceptDocumentPart(const QString& filename)
@@ -101,6 +119,17 @@ bool Document::acceptDocumentPart(const QString& filename)
     auto* store = documentStore(m_planData.get());
     if (!store || m_silent)
         return true;
+    // A document written elsewhere: its text is not the plan's, and the user is told what becomes of it.
+    if (!store->holdsPlan() && store->document() && holdsText(*store->document())) {
+        show(u"prompt_wordnoplan"_s,
+             u"#filename# holds no plan: none of its text stands in the topics and tables of a plan, so the program "
+             u"shows and prints none of it, and the plan's outline starts empty. The text stays in the document as it "
+             u"is, and saving the plan keeps it; what you add to the plan goes after it."_s,
+             MessageRequest::Icon::Information,
+             MessageRequest::Buttons::Ok,
+             {{u"#filename#"_s, Library::GetFileName(filename)}});
+        return true;
+    }
     const QString templateID = store->planInfo(u"templateid"_s);
     const QString version = store->planInfo(u"version"_s);
     const QString partPlan = store->planInfo(u"planid"_s);
@@ -286,11 +315,27 @@ void Document::carryWorkbook()
     store->setCarriedWorkbook(file.readAll(), com::Clock::now());
 }
 
-void Document::writeDocumentIdentity()
+void Document::keepDocumentPages()
+{
+    // A document keeps the paper it lies on, where the plan names none; one written elsewhere its margins too, where a
+    // document the program wrote takes its plan's.
+    auto* store = documentStore(m_planData.get());
+    if (store && store->document())
+        ignoringErrors([&] { PlanPages::keepFrom(*store, *store->document(), !store->holdsPlan()); });
+}
+
+void Document::layOutDocumentPages()
+{
+    auto* store = documentStore(m_planData.get());
+    if (store && store->document() && PlanPages::of(*store).layOut(*store->document()) && m_workbook)
+        m_workbook->forgetDocumentFigures();
+}
+
+QString Document::writeDocumentIdentity()
 {
     auto* store = documentStore(m_planData.get());
     if (!store)
-        return;
+        return QString();
     // The document records the plan's id of itself and in its part, which records what wrote it too.
     QString id = store->documentPlanID();
     if (id.isEmpty())
@@ -303,6 +348,7 @@ void Document::writeDocumentIdentity()
     store->setPlanInfo(u"editionid"_s, m_template->EditionID());
     ignoringErrors(
         [&] { store->setPlanInfo(u"version"_s, GetPlanVersion(m_template->ResourceFile(u"default.xml"_s, true))); });
+    return id;
 }
 
 } // namespace WXN8_Document

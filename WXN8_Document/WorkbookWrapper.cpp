@@ -673,7 +673,7 @@ WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group, const QString
         if (item)
             value = item->Value();
     });
-    // A plan that keeps no such preference (one kept in a word-processor document) works with the default.
+    // A plan whose preferences cannot be read works with the default.
     return value.isValid() ? value : defaultValue;
 }
 

@@ -302,6 +302,8 @@ public:
     void rememberDocumentFigures(bool shown);
     /** Writes into the document again each table and chart picture whose figures differ from those it last got. */
     void writeChangedDocumentFigures();
+    /** The document's pages changed: the next writing writes every table and chart picture again, to fit them. */
+    void forgetDocumentFigures();
 
 signals:
     void ProgressBarChange(qint16 percentValue, const QString& description);
@@ -326,6 +328,8 @@ private:
     /** The plan's table items get the workbook's current cells of every table, for an accounting exchange. */
     void handEveryTableToPlan();
     void followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> outline);
+    /** The years and quarters the plan's print shows in its appendix. */
+    std::pair<bool, bool> printedAppendix();
     QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
     std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;
     bool hasOwnTableRange(const WXN8_PlanData::TableItem& item) const;
@@ -402,6 +406,10 @@ private:
     QHash<QString, QByteArray> m_documentTables;
     QHash<QString, QByteArray> m_documentCharts;
     bool m_documentChartsPending = false;
+    /** Whether the tables written into the document now show quarters, as the plan's print does. */
+    bool m_documentQuarters = false;
+    /** The appendix's years and quarters the document's tables show. */
+    std::pair<bool, bool> m_documentAppendix;
 };
 
 } // namespace WXN8_Document

@@ -7,17 +7,21 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +81,7 @@ void WorkbookWrapper::rememberDocumentFigures(bool shown)
 {
     m_documentTables.clear();
     m_documentCharts.clear();
+    m_documentAppendix = printedAppendix();
     m_documentChartsPending = shown && keptInDocument();
     if (!m_documentChartsPending)
         return;
@@ -95,11 +100,43 @@ void WorkbookWrapper::rememberDocumentCharts()
         m_documentCharts.insert(id, chartFigures(id));
 }
 
+std::pair<bool, bool> WorkbookWrapper::printedAppendix()
+{
+    // Read as the print reads them, without storing a default the option pages would then show.
+    const auto option = [this](const QString& name) {
+        bool on = false;
+        ignoringErrors([&] {
+            const auto item = m_planData->Data()->OtherSettings()->Item(WXN8_PlanData::prefPrinting, name);
+            on = item && com::CBool(item->Value());
+        });
+        return on;
+    };
+    return {option(u"includeyears"_s), option(u"includequarters"_s)};
+}
+
+void WorkbookWrapper::forgetDocumentFigures()
+{
+    m_documentTables.clear();
+    m_documentCharts.clear();
+}
+
 void WorkbookWrapper::writeChangedDocumentFigures()
 {
     if (!keptInDocument())
         return;
     m_documentChartsPending = false;
+    // The tables show the years and quarters of the appendix the plan's print shows: all of them again when those
+    // changed.
+    const auto [years, quarters] = printedAppendix();
+    if (std::pair(years, quarters) != m_documentAppendix)
+        forgetDocumentFigures();
+    m_documentAppendix = {years, quarters};
+    m_documentQuarters = quarters;
+    // The workbook publishes the appendix years as the print does from now on, for the tables written afterwards too.
+    if (m_master)
+        ignoringErrors(
+            [&] { m_master->Execute(u"addappendixyearcolumns"_s, {years ? QVariant(true) : QVariant(QString())}); });
+    const auto noQuartersAfter = qScopeGuard([this] { m_documentQuarters = false; });
     const auto changed = [](QHash<QString, QByteArray>& shown, const QString& id, const QByteArray& now) {
         const auto known = shown.constFind(id);
         if (known != shown.cend() && *known == now)

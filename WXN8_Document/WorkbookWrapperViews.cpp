@@ -370,7 +370,7 @@ void WorkbookWrapper::SerializePublishTable(const QVariant& id, QVariant& arrayD
     }
     if (wysiwyg)
         options |= BookviewMaster::pubWysiwig;
-    if (serializeOptions & sxmlTableQuarterlyView)
+    if ((serializeOptions & sxmlTableQuarterlyView) || m_documentQuarters)
         options |= BookviewMaster::PubTableQuarterly;
     platform::sheet::View* view = nullptr;
     ignoringErrors([&] {

@@ -73,6 +73,8 @@ struct PublishJob
     bool NestedOutline = false;
     std::shared_ptr<WXN8_PlanData::OutlineNodes> GivenNodeList;
     QString DefaultTableStyleXML;
+    /** The plan's options as the plan kept them before publishing read any with its defaults. */
+    QString PlanOptions;
 
     // The print dialog's choices.
     qint32 DialogResult = puiCancel;

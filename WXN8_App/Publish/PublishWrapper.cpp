@@ -15,6 +15,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
@@ -104,6 +105,12 @@ void PublishWrapper::Init(QObject* oWorkbookwrapper,
     if (auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(oPlanData)) {
         setOutline(plan->Outline());
         setData(plan->Data());
+        // Taken before the print settings are read with their defaults, which the plan then holds too.
+        m_job.PlanOptions.clear();
+        skipping([&] {
+            m_job.PlanOptions = need(need(m_data).OtherSettings())
+                                    .Serialize(WXN8_PlanData::sxmlDefault, 0, WXN8_PlanData::prefAll);
+        });
     }
     if (frmOwnerform)
         setOwnerform(frmOwnerform);

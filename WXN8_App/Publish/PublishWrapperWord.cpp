@@ -1,6 +1,7 @@
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/PublishWrapper.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/PlanPages.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
@@ -15,7 +16,6 @@
 #include "platform/com/Clock.h"
 #include "platform/com/Variant.h"
 #include "platform/print/PrintFont.h"
-#include "platform/print/Units.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -230,16 +230,8 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     ApplyWordStyles(*document);
     if (m_job.Cancelled)
         return;
-    // The document is laid out on the plan's paper, upright or across as each part of it is.
-    skipping([&] {
-        const QSize sheet = paperTwips();
-        const double width = double(sheet.width()) / platform::print::kTwipsPerPoint;
-        const double height = double(sheet.height()) / platform::print::kTwipsPerPoint;
-        for (platform::wordproc::Section& section : document->sections()) {
-            section.page.width = section.page.landscape ? height : width;
-            section.page.height = section.page.landscape ? width : height;
-        }
-    });
+    // The document is laid out on the plan's paper and margins, upright or across as each part of it is.
+    skipping([&] { WXN8_Document::PlanPages::of(need(m_data)).layOut(*document); });
     auto report = [&](const QString& description) {
         qCWarning(lcPublishJob).noquote() << "Word-processor export:" << description;
         ShellPrompts::current().Message(u"publish_conversion"_s,
@@ -282,9 +274,16 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
         if (auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get()))
             kept->keepItemFieldsOf(need(m_data));
     });
-    // The document carries the plan's settings and workbook: opened as a plan, it answers as the plan did and its
-    // tables hold the plan's figures.
+    // The document carries the plan's settings, options and workbook: opened as a plan, it answers as the plan did
+    // and its tables hold the plan's figures.
     skipping([&] { store->Deserialize(need(need(m_data).PlanSettings()).Serialize()); });
+    // The options are the plan's own, not the defaults this job read them with.
+    skipping([&] {
+        store->Deserialize(!m_job.PlanOptions.isEmpty() ? m_job.PlanOptions
+                                                        : need(need(m_data).OtherSettings())
+                                                              .Serialize(WXN8_PlanData::sxmlDefault, 0,
+                                                                         WXN8_PlanData::prefAll));
+    });
     skipping([&] {
         auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get());
         if (!kept || !m_master)

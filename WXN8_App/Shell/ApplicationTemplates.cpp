@@ -8,6 +8,7 @@
 #include "WXN8_App/Shell/frmTemplates.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/docstore/WordDocConversion.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -24,6 +25,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 
 #include <cstdio>
 
@@ -147,8 +149,20 @@ void Application::SaveAsTemplate()
     } else {
         QFile::remove(seedBook);
     }
+    // A plan kept in a word-processor document is first written as a plan file of its edition, the form of a seed.
+    WXN8_PlanData::PlanData converted;
+    std::shared_ptr<WXN8_PlanData::IData> source = store;
+    if (m_document->Plandata()->PlanDataStorage() == u"WXNWordDoc"_s) {
+        const QString file = TempFolder() + u"/template-seed.xml"_s;
+        const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
+        WXN8_PlanData::WordDocConversion::savePlanFile(
+            *m_document->Plandata(), m_template->ResourceFile(u"default.xml"_s, true), file);
+        if (!converted.OpenPlan(file))
+            com::raise(com::ComError::PathNotFound, u"SaveAsTemplate"_s, file);
+        source = converted.Data();
+    }
     platform::xml::XmlDocument seedText;
-    if (!seedText.loadXML(store->Serialize(options, 0)))
+    if (!seedText.loadXML(source->Serialize(options, 0)))
         com::raise(com::ComError::InvalidProcedureCall, u"SaveAsTemplate"_s, seedText.parseError().reason());
     const QString seedFile = templ->ResourceFile(u"default.xml"_s, false);
     if (!seedText.save(seedFile, &message))

@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
@@ -14,6 +15,7 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -24,6 +26,8 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QHash>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +104,20 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
     to->PlanSettings()->setUseAutoContentUpdate(false);
     to->PlanSettings()->Deserialize(from->PlanSettings()->Serialize());
     to->PlanSettings()->setUseAutoContentUpdate(automatic);
+    // So are its options, but for what names the seed's form of the plan: its template, edition and release.
+    const std::shared_ptr<IcolOtherSettings> options = to->OtherSettings();
+    QList<std::pair<QString, std::optional<QVariant>>> seedIdentity;
+    for (const QString& name : {u"TemplateID"_s, u"EditionID"_s, u"Version"_s}) {
+        const std::shared_ptr<ValueItem> seed = options->Item(prefPlan, name);
+        seedIdentity.append({name, seed ? std::optional<QVariant>(seed->Value()) : std::nullopt});
+    }
+    options->Deserialize(from->OtherSettings()->Serialize(sxmlDefault, 0, prefAll));
+    for (const auto& [name, seed] : seedIdentity) {
+        if (seed)
+            options->Add(prefPlan, name, *seed);
+        else
+            options->Remove(prefPlan, name);
+    }
 
     // Every item of the document has its row in the outline, whose titles hold no heading numbers.
     outline->Refresh();

@@ -27,6 +27,7 @@
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/store/XMLOtherSettings.h"
 #include "WXN8_PlanData/store/XMLPlanSettingWXN6.h"
 
 #include "platform/com/Clock.h"
@@ -65,8 +66,7 @@ void loggedStep(const std::function<void()>& body, const QString& where)
 WordDocData::WordDocData(QObject* parent)
     : QObject(parent),
       // Callers that read these of any plan find them empty rather than missing.
-      m_reminders(std::make_shared<WordDocReminders>()), m_otherSettings(std::make_shared<WordDocOtherSettings>()),
-      m_taskStatuses(std::make_shared<WordDocStatuses>())
+      m_reminders(std::make_shared<WordDocReminders>()), m_taskStatuses(std::make_shared<WordDocStatuses>())
 {
 }
 
@@ -233,6 +233,17 @@ std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
     return m_planSettings;
 }
 
+std::shared_ptr<IcolOtherSettings> WordDocData::OtherSettings()
+{
+    if (m_otherSettings)
+        return m_otherSettings;
+    PlanSettings();
+    auto settings = std::make_shared<XMLOtherSettings>();
+    m_otherSettings = settings;
+    settings->Init(this, m_settingsPart.documentElement(), m_plan ? m_plan->PlanType() : 0);
+    return m_otherSettings;
+}
+
 QByteArray WordDocData::CarriedWorkbook(bool* encoded)
 {
     if (encoded)
@@ -282,6 +293,21 @@ QString WordDocData::planPartProblem()
     return m_document->missingCustomXmlParts() > 0 ? u"outside"_s : QString();
 }
 
+bool WordDocData::holdsPlan()
+{
+    planPart();
+    if (m_settingsPartIndex >= 0 || m_damagedPartIndex >= 0)
+        return true;
+    qint32 items = 0;
+    loggedStep(
+        [&] {
+            items = Topics()->Count() + Tables()->Count() + Charts()->Count() + OrgCharts()->Count() +
+                    StrategyPyramids()->Count() + CoverPage()->Count() + LegalPage()->Count();
+        },
+        u"WordDocData::holdsPlan"_s);
+    return items > 0;
+}
+
 QString WordDocData::planInfo(const QString& name)
 {
     return planPart().selectSingleNode(u"planinfo"_s).attribute(name);
@@ -314,7 +340,8 @@ void WordDocData::KeepPlanPart()
     if (!m_document || !m_planSettings || root.isNull())
         return;
     // A document that never carried the part gets one only once there is something to carry.
-    if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull() &&
+    if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 &&
+        (!m_otherSettings || m_otherSettings->Count(prefAll) == 0) && root.selectSingleNode(u"workbook"_s).isNull() &&
         !itemFieldsElement(false).hasChildNodes())
         return;
     // The kinds of the document's items, by which an item whose bookmark another program dropped is known again.
@@ -594,11 +621,7 @@ void WordDocData::RemoveAllData()
             if (const auto relationships = ParentChild())
                 relationships->RemoveAllRelationships();
         },
-        [this] {
-            if (!m_otherSettings)
-                com::raise(com::ComError::ObjectVariableNotSet);
-            m_otherSettings->RemoveAllData(prefAll);
-        },
+        [this] { OtherSettings()->RemoveAllData(prefAll); },
         [this] { Topics()->RemoveAllData(); },
         [this] { Tables()->RemoveAllData(); },
         [this] { Charts()->RemoveAllData(); },
@@ -778,9 +801,8 @@ void WordDocData::DeserializePlanNode(XmlNode& Node)
             PlanSettings()->Deserialize(element);
             KeepPlanPart();
         } else if (name == u"othersettings"_s) {
-            if (!m_otherSettings)
-                com::raise(com::ComError::ObjectVariableNotSet);
-            m_otherSettings->Deserialize(element);
+            OtherSettings()->Deserialize(element);
+            KeepPlanPart();
         } else if (name == u"relationships"_s || name == u"parentchild"_s) {
             if (const auto relationships = ParentChild())
                 relationships->Deserialize(element);

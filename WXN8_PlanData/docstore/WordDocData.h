@@ -73,7 +73,7 @@ public:
     void setCollaborate(const std::shared_ptr<IcolCollaborate>&) override {}
     std::shared_ptr<IcolTableSets> TableSets() override;
     void setTableSets(const std::shared_ptr<IcolTableSets>& value) override { m_tableSets = value; }
-    /** Other settings, reminders and task statuses are not kept in the document: empty collections answer. */
+    /** Reminders and task statuses are not kept in the document: empty collections answer. */
     std::shared_ptr<IcolReminders> Reminders() override { return m_reminders; }
     void setReminders(const std::shared_ptr<IcolReminders>& value) override { m_reminders = value; }
     std::shared_ptr<IcolTaskStatuses> TaskStatuses() override { return m_taskStatuses; }
@@ -90,7 +90,11 @@ public:
      */
     std::shared_ptr<IcolPlanSettings> PlanSettings() override;
     void setPlanSettings(const std::shared_ptr<IcolPlanSettings>&) override {}
-    std::shared_ptr<IcolOtherSettings> OtherSettings() override { return m_otherSettings; }
+    /**
+     * The plan's options (printing, tables, topics, charts, the desktop), kept as a plan file keeps them in an
+     * `othersettings` element of the same part; created on first read.
+     */
+    std::shared_ptr<IcolOtherSettings> OtherSettings() override;
     void setOtherSettings(const std::shared_ptr<IcolOtherSettings>& value) override { m_otherSettings = value; }
     std::shared_ptr<IcolBlobs> Blobs() override { return m_blobs; }
     void setBlobs(const std::shared_ptr<IcolBlobs>& value) override { m_blobs = value; }
@@ -151,6 +155,8 @@ public:
      * its package does not hold it); empty when it was read or the document names none.
      */
     QString planPartProblem();
+    /** Whether the document holds a plan: a plan part, or plan items in its bookmarks or markup. */
+    bool holdsPlan();
     /** A value of the plan's identity as the part records it ("planid", "templateid", "editionid", "version"). */
     QString planInfo(const QString& name);
     void setPlanInfo(const QString& name, const QString& value);
@@ -178,6 +184,11 @@ public:
      * the part takes them when it is next kept.
      */
     void keepItemFieldsOf(IData& plan);
+    /**
+     * Moves an annual table of the body too wide for its upright page's line into a landscape section of its own, and
+     * saves it again to fit; false when it fits, or lies across already.
+     */
+    bool turnWideTable(const std::shared_ptr<TableItem>& table);
     /** Ends the document with a page break. */
     void AppendPageBreak();
     /** Ends the document with a section break that starts a new page. */
@@ -203,6 +214,8 @@ private:
     /** The part's element of item fields, made when `make`; its children by id (WordDocDataItemFields.cpp). */
     platform::xml::XmlNode itemFieldsElement(bool make);
     void indexItemFields();
+    /** A topic that starts a page when printed starts one in the document: its title breaks the page before. */
+    void setTitlePageBreak(const QString& id, bool on);
     /** Drops the fields of items the document no longer holds (in bookmark form, where every item has a bookmark). */
     void dropFieldsOfItemsNotIn(const QSet<QString>& ids);
 
@@ -210,8 +223,6 @@ private:
     void BuildDocumentFromPublishXML(const platform::xml::XmlNode& root);
     void placePublishedItem(PublishBuild& build, const platform::xml::XmlNode& item);
     void placePublishedTable(PublishBuild& build, platform::xml::XmlNode item, const QString& parentKey);
-    /** Moves an annual table too wide for its page's line into a landscape section of its own and saves it again. */
-    void turnWideTable(const std::shared_ptr<TableItem>& table);
     void setAppendixPages(int firstSection);
 
     // Headers, footers and the table of contents of a built document (WordDocDataHeaders.cpp)

@@ -270,24 +270,27 @@ void WordDocData::placePublishedTable(PublishBuild& build, XmlNode item, const Q
     tables->Save(table);
 }
 
-void WordDocData::turnWideTable(const std::shared_ptr<TableItem>& table)
+bool WordDocData::turnWideTable(const std::shared_ptr<TableItem>& table)
 {
     const auto place = m_document->bookmark(u"WxnTable"_s + table->ID());
     if (!place)
-        return;
+        return false;
     const Section& section = m_document->sections().at(place->section);
     if (section.page.landscape)
-        return;
+        return false;
     platform::wordproc::HtmlImport::Options options;
     options.fitTables = true;
     options.textWidth = lineWidth(section.page);
     if (fits(platform::wordproc::HtmlImport::blocks(*m_document, table->Body(), options), options.textWidth))
-        return;
-    // A table too wide for the page even in the smallest type gets a landscape section of its own.
+        return false;
+    // A table too wide for the page even in the smallest type gets a landscape section of its own; what follows it
+    // stays on the page.
     PageSetup across = section.page;
     across.landscape = true;
     std::swap(across.width, across.height);
     int at = place->section;
+    if (place->last + 1 < m_document->sections().at(at).blocks.size())
+        m_document->splitSection(at, place->last + 1);
     if (place->first > 0) {
         m_document->splitSection(at, place->first);
         ++at;
@@ -295,6 +298,7 @@ void WordDocData::turnWideTable(const std::shared_ptr<TableItem>& table)
     m_document->sections()[at].page = across;
     auto again = table;
     Tables()->Save(again);
+    return true;
 }
 
 void WordDocData::setAppendixPages(int firstSection)

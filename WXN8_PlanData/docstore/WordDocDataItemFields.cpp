@@ -1,7 +1,10 @@
 // What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table,
 // chart, tree chart or cover or legal page that a plan file keeps in the item's element and a word-processor document
-// has no place for.
+// has no place for. A topic's page break the document shows as well, on its title.
 #include "WXN8_PlanData/docstore/WordDocData.h"
+
+#include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
 
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
@@ -19,6 +22,7 @@
 #include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
@@ -217,6 +221,8 @@ void WordDocData::keepItemFields(IXMLObjectLoad& item)
             kept.appendChild(child.cloneNode(true));
         }
     }
+    if (auto* topic = dynamic_cast<TopicItem*>(&item))
+        setTitlePageBreak(id, topic->PrintPageBreak());
     XmlNode element = itemFieldsElement(true);
     const XmlNode old = m_itemFields.value(id);
     // Made in the part's own document, the new element is the one the part holds once in place.
@@ -247,6 +253,25 @@ void WordDocData::keepItemFieldsOf(IData& plan)
     keepAll(plan.StrategyPyramids());
     keepAll(plan.CoverPage());
     keepAll(plan.LegalPage());
+}
+
+void WordDocData::setTitlePageBreak(const QString& id, bool on)
+{
+    QList<platform::wordproc::Section>& sections = m_document->sections();
+    std::optional<std::pair<int, int>> title;
+    if (m_mode == u"xmlmarkup"_s) {
+        const PlanMarkupTree tree(*m_document, WordDocHelper::PlanNamespace());
+        const int heading = tree.child(tree.find(u"topic"_s, id), u"title"_s);
+        if (heading >= 0)
+            title = std::pair(tree.node(heading).mark.section, tree.node(heading).mark.first);
+    } else if (const auto mark = m_document->bookmark(u"WxnTitle"_s + id)) {
+        title = std::pair(mark->section, mark->first);
+    }
+    if (!title || title->first >= sections.size() || title->second >= sections.at(title->first).blocks.size())
+        return;
+    platform::wordproc::Block& block = sections[title->first].blocks[title->second];
+    if (block.kind == platform::wordproc::Block::Kind::Paragraph)
+        block.paragraph.pageBreakBefore = on;
 }
 
 QString WordDocData::keptTitle(const QString& id)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "WXN8_PlanData/interfaces/IcolCollaborate.h"
-#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolReminders.h"
 #include "WXN8_PlanData/interfaces/IcolTableSets.h"
@@ -11,27 +10,6 @@
 // keeps nothing (nothing for an object, 0, False, an empty text, `dxmlFailed`).
 
 namespace WXN8_PlanData {
-
-class WordDocOtherSettings : public IcolOtherSettings
-{
-public:
-    std::shared_ptr<ValueItem> Item(PreferencesEnum, const QString&) override { return nullptr; }
-    std::shared_ptr<ValueItem> ItemByIndex(PreferencesEnum, qint32) override { return nullptr; }
-    qint32 Count(PreferencesEnum) override { return 0; }
-    void Save(std::shared_ptr<ValueItem>&) override {}
-    QString Serialize(qint32 = sxmlDefault, qint16 = 1, PreferencesEnum = prefAll) override { return {}; }
-    /** Reads every `setting` element and keeps none; raises object-not-set when there is no element. */
-    DeserXMLStatus Deserialize(const QVariant& SerialData) override;
-    std::shared_ptr<ValueItem> Add(PreferencesEnum, const QString&, const QVariant&) override { return nullptr; }
-    void Remove(PreferencesEnum, const QVariant&) override {}
-    void RemoveAllData(PreferencesEnum = prefAll) override {}
-    QVariant NewEnum() override { return {}; }
-    std::shared_ptr<com::KeyedCollection<std::shared_ptr<ValueItem>>> GetAllSettings(PreferencesEnum) override
-    {
-        return nullptr;
-    }
-    void SaveAllSettings(const std::shared_ptr<com::KeyedCollection<std::shared_ptr<ValueItem>>>&) override {}
-};
 
 class WordDocPlanSettings : public IcolPlanSettings
 {

@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocTables.h"
 
 #include "WXN8_PlanData/docstore/PublishedLayout.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
 #include "WXN8_PlanData/items/TableItem.h"
@@ -229,6 +230,14 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
     if (!content && !appendix) {
         Item->setBasename(place);
         m_items.keepFields(*Item);
+    }
+    // Written again on a page it no longer fits (the document's paper or margins changed), a table of the export's
+    // body goes across, as the export lays such a table; a build lays its own.
+    auto* store = dynamic_cast<WordDocData*>(m_items.store());
+    if (published && content && heldContent && store && !WordDocData::publishedLayoutOf(store)) {
+        Item->setBasename(kContent);
+        store->turnWideTable(Item);
+        Item->setBasename(place);
     }
     m_items.notify(m_items.current(), u"save"_s);
 }

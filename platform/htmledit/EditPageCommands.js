@@ -228,8 +228,8 @@ function execOn(key, value) {
     default: return d.execCommand(COMMANDS[key]);
     }
 }
-// Bold, italic or underline turned on at a caret go onto what is typed there next: kept here, since the engine's
-// own memory of them ends with any setting of the selection, even to where it was.
+// Bold, italic or underline turned on or off at a caret go onto what is typed there next: kept here, since the
+// engine's own memory of them ends with any setting of the selection, even to where it was. Off is kept as false.
 var TYPED_TAGS = {bold: 'B', italic: 'I', underline: 'U'};
 var typedFormats = null;
 function typedFormatsHere() {
@@ -238,14 +238,22 @@ function typedFormatsHere() {
 function toggleTypedFormat(key) {
     var on = typedFormatsHere();
     if (!on) { typedFormats = {at: selectionSignature(), on: {}}; on = typedFormats.on; }
-    var was = Object.prototype.hasOwnProperty.call(on, key) ? on[key] : document.queryCommandState(COMMANDS[key]);
-    if (was && !on[key]) {
-        // Off where the text around is formatted: the engine ends the format for what comes.
+    if (Object.prototype.hasOwnProperty.call(on, key)) {
+        // Back to the format of the text around.
+        var ended = on[key] === false;
         delete on[key];
+        return ended ? document.execCommand(COMMANDS[key]) : true;
+    }
+    if (document.queryCommandState(COMMANDS[key])) {
+        // Off where the text around is formatted: the engine ends the format for what comes, and so does this.
+        on[key] = false;
         return document.execCommand(COMMANDS[key]);
     }
-    if (was) delete on[key]; else on[key] = true;
+    on[key] = true;
     return true;
+}
+function formatsOf(on, value) {
+    return Object.keys(on || {}).filter(function (key) { return on[key] === value; });
 }
 // Puts typed text, in the formats asked for at the caret, where the caret is; false when none were asked for.
 function typeWithFormats(text) {
@@ -254,10 +262,18 @@ function typeWithFormats(text) {
     var r = selectionRangeOrNull();
     if (!on || !r || !r.collapsed || !text) return false;
     r = r.cloneRange();
-    var keys = Object.keys(on);
-    if (!keys.length) return false;
+    var starting = formatsOf(on, true), ending = formatsOf(on, false);
+    if (!starting.length && !ending.length) return false;
+    // The text of a format ended here goes outside the format's element, which is split at the caret.
+    ending.forEach(function (key) {
+        var e = formatElementAbove(r.startContainer, FORMAT_ELEMENTS[key]);
+        if (!e) return;
+        var point = splitTo(r.startContainer, r.startOffset, e.parentNode);
+        r.setStart(point[0], point[1]);
+        r.collapse(true);
+    });
     var node = document.createTextNode(text), outer = node;
-    keys.forEach(function (key) {
+    starting.forEach(function (key) {
         var e = document.createElement(TYPED_TAGS[key]);
         e.appendChild(outer);
         outer = e;
@@ -269,6 +285,49 @@ function typeWithFormats(text) {
     setSelection(after);
     noteSelection();
     return true;
+}
+// A format ended at the caret stays ended in the paragraph Return starts there, though the engine copies the format's
+// element around the caret into it: an emptied copy goes, so what is typed next (a bullet too) is plain.
+var FORMAT_ELEMENTS = {bold: ['B', 'STRONG'], italic: ['I', 'EM'], underline: ['U']};
+function formatElementAbove(n, tags) {
+    for (var e = n; e && e !== root(); e = e.parentNode) {
+        if (isElement(e) && tags.indexOf(e.tagName) >= 0) return e;
+        if (isBlock(e)) return null;
+    }
+    return null;
+}
+function formatsEndedAtCaret() {
+    var r = selectionRangeOrNull();
+    if (!r || !r.collapsed) return null;
+    var kept = typedFormatsHere();
+    var ended = Object.keys(FORMAT_ELEMENTS).filter(function (key) {
+        if (!formatElementAbove(r.startContainer, FORMAT_ELEMENTS[key])) return false;
+        if (kept && kept[key] === false) return true;
+        try { return !document.queryCommandState(COMMANDS[key]); } catch (e) { return false; }
+    });
+    return ended.length ? ended : null;
+}
+function dropEndedFormats(ended) {
+    var r = selectionRangeOrNull();
+    if (!r || !r.collapsed) return;
+    var line = paragraphOf(r.startContainer);
+    if (!line || line.textContent.trim() !== '') return;
+    var copies = [];
+    ended.forEach(function (key) {
+        for (var e = formatElementAbove(r.startContainer, FORMAT_ELEMENTS[key]); e && line.contains(e);
+             e = formatElementAbove(e.parentNode, FORMAT_ELEMENTS[key]))
+            copies.push(e);
+    });
+    if (!copies.length) return;
+    copies.forEach(function (e) {
+        while (e.firstChild) e.parentNode.insertBefore(e.firstChild, e);
+        e.parentNode.removeChild(e);
+    });
+    var caret = document.createRange();
+    caret.setStart(line, 0);
+    caret.collapse(true);
+    setSelection(caret);
+    noteSelection();
 }
 function changes(key) { return key !== 'selectall' && key !== 'undo' && key !== 'redo'; }
 function exec(name, value) {
@@ -327,7 +386,7 @@ function queryEnabled(name) {
 function queryState(name) {
     var key = commandOf(name);
     var typed = TYPED_TAGS[key] ? typedFormatsHere() : null;
-    if (typed && typed[key]) return true;
+    if (typed && Object.prototype.hasOwnProperty.call(typed, key)) return typed[key];
     if (key === 'insertorderedlist') return listState('OL');
     if (key === 'insertunorderedlist') return listState('UL');
     try { return document.queryCommandState(COMMANDS[key]); } catch (e) { return false; }

@@ -34,6 +34,13 @@ document.addEventListener('beforeinput', function (e) {
     if (!group || group !== typingGroup) pushUndo();
     typingGroup = group;
     if (type === 'insertText' && typedFormats && typeWithFormats(e.data)) e.preventDefault();
+    endedFormats = type === 'insertParagraph' ? formatsEndedAtCaret() : null;
+}, true);
+// The engine may name the input of Return otherwise than its beforeinput: what that asked for is done whatever.
+var endedFormats = null;
+document.addEventListener('input', function () {
+    if (endedFormats) dropEndedFormats(endedFormats);
+    endedFormats = null;
 }, true);
 // Pastes go through the surface, which cleans what comes from the clipboard; copies give the stored form.
 document.addEventListener('paste', function (e) { e.preventDefault(); say('paste', null); }, true);

@@ -1,8 +1,10 @@
 // The same edits in the running program on the bakery as a plan file and as a word-processor document, the one File,
 // Export writes or that document saved again by LibreOffice Writer: Plan Setup's start month, a figure, a topic's
-// text, a box of the organisation chart, a table, a topic and an organisation chart inserted, a chart's own format.
+// text, a box of the organisation chart, a table, a topic and an organisation chart inserted, a chart's own format,
+// Tools, Options (paper, margins, what the print includes, the tables' grid) and a topic's page break.
 // Saved, opened again and saved as the other kind, both plans hold the same items and cells, and the document shows
 // the tables and pictures the plan prints.
+#include "OptionsInProgram.h"
 #include "PlanSetupInProgram.h"
 #include "WordDocPlanInProgram.h"
 
@@ -96,6 +98,16 @@ Edited editAlikeAndSave(ItemsProgram& program)
     giveChartItsOwnFormat(program, kEditsSalesChart, kEditsChartType);
     // The chart's format is kept as the chart is left.
     program.clickInOutline(programtest::kSampleMission);
+    // Tools, Options: A4, a top margin of 1.5" and chapter page breaks; tables without their grid. The Mission's Edit,
+    // Properties asks for a page break before it.
+    programtest::useOptions(program, u"frmPropsPrinting"_s, [](QWidget& page) {
+        programtest::choosePaper(page, u"A4"_s);
+        programtest::typeMargin(page, 0, u"1.5\""_s);
+        programtest::tick(page, u"ChkChapterPageBreaks"_s, true);
+    });
+    programtest::useOptions(
+        program, u"frmPropsTables"_s, [](QWidget& page) { programtest::tick(page, u"chkShowGridlines"_s, false); });
+    programtest::askForPageBreak(program);
     EXPECT_TRUE(program.app->SavePlan(QString(), true)) << program.prompts.asked.join(u'|').toStdString();
     return edited;
 }
@@ -251,6 +263,19 @@ TEST_P(SameEdits, LeaveBothPlansWithTheSameItemsAndCells)
     shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document edited");
     shelltest::expectSameEntries(expected, shelltest::planEntries(converted), "the document saved as a plan file");
     shelltest::expectSameEntries(expected, shelltest::planEntries(printed), "the plan file exported as a document");
+    // Tools, Options shows the options chosen on each, and each document starts the Mission on a page of its own.
+    const QStringList options = programtest::optionsShownOn(machine, planFile);
+    ASSERT_TRUE(options.contains(u"txtMargin0 1.50\""_s) && options.contains(u"chkShowGridlines clear"_s))
+        << options.join(u'|').toStdString();
+    for (const QString& file : {document, converted, printed})
+        EXPECT_EQ(programtest::optionsShownOn(machine, file), options) << file.toStdString();
+    for (const QString& file : {document, printed})
+        EXPECT_EQ(programtest::titleBreaksPage(file, programtest::kSampleMission), true) << file.toStdString();
+    // check_word_plan_files.sh has LibreOffice save the edited document again.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty()) {
+        QFile::copy(document, samples + u"/edited-"_s + QString::fromLatin1(GetParam().name) + u".docx"_s);
+        QFile::copy(planFile, samples + u"/edited-"_s + QString::fromLatin1(GetParam().name) + u".sbp"_s);
+    }
 
     const QStringList cells = cellsOf(machine.path("work") + u"/HarbourStreetBakery.xlsx"_s);
     ASSERT_GT(cells.size(), 1000);

@@ -109,6 +109,7 @@ QByteArray planContent(const QByteArray& bytes)
 {
     QString part = QString::fromUtf8(bytes);
     part.remove(QRegularExpression(u"<planinfo [^>]*/>"_s));
+    part.remove(QRegularExpression(u"<setting id=\"PlanID\">.*?</setting>"_s));
     part.replace(QRegularExpression(u"(<workbook) saved=\"[^\"]*\""_s), u"\\1"_s);
     const qsizetype open = part.indexOf(u"<itemfields>"_s);
     const qsizetype close = part.indexOf(u"</itemfields>"_s);
@@ -124,7 +125,7 @@ QByteArray planContent(const QByteArray& bytes)
 
 /**
  * What an export wrote, piece by piece: the text of each page of a PDF; each entry of a package, a document's plan
- * part as the plan it holds and its own id left out; a web page's markup without the spaces between its tags, and
+ * part as the plan it holds and its own id (in its identity and its options) left out; a web page's markup without the spaces between its tags, and
  * its pictures; each file of a folder; else the file's bytes.
  */
 QMap<QString, QByteArray> exportedPieces(const QString& target)

@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace WXN8_PlanData;
 using platform::wordproc::WordDocument;
@@ -431,9 +434,13 @@ TEST(WordDocData, SettersOfTheCollectionsTheStoreOwnsAreIgnoredAndTopicsAreMadeA
     fixture.store.setTopics(nullptr);
     EXPECT_NE(fixture.store.Topics(), nullptr);
     EXPECT_NE(fixture.store.Topics(), topics);
-    // Other settings, reminders and task statuses are there, and keep nothing.
-    fixture.store.OtherSettings()->Add(prefPlan, u"TemplateID"_s, u"SBP"_s);
-    EXPECT_EQ(fixture.store.OtherSettings()->Item(prefPlan, u"TemplateID"_s), nullptr);
+    // Other settings keep what they are given; reminders and task statuses are there, and keep nothing.
+    const auto others = fixture.store.OtherSettings();
+    fixture.store.setOtherSettings(others);
+    others->Add(prefPlan, u"TemplateID"_s, u"SBP"_s);
+    const auto kept = fixture.store.OtherSettings()->Item(prefPlan, u"TemplateID"_s);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Value(), QVariant(u"SBP"_s));
     EXPECT_EQ(fixture.store.Reminders()->Count(), 0);
     EXPECT_EQ(fixture.store.TaskStatuses()->Count(), 0);
     // Table sets are there, and empty.
@@ -449,18 +456,24 @@ struct FormCase
     const char* movedParent; // the parent of a topic placed again at the top level
 };
 
+/** A store over a new document of the case's form, owned by a plan. */
 class WordDocDataForms : public ::testing::TestWithParam<FormCase>
 {
+protected:
+    void SetUp() override
+    {
+        store.setParent(&plan);
+        store.Init(&plan, document);
+    }
+
+    std::shared_ptr<WordDocument> document = std::make_shared<WordDocument>(PlanDocumentTemplate(GetParam().markup));
+    PlanData plan;
+    WordDocData store;
 };
 
 // The store of either form reads and writes its items through the relationships and collections of that form.
 TEST_P(WordDocDataForms, TopicsAndTablesArePlacedUnderTheirParentsAndReadBackAsRows)
 {
-    auto document = std::make_shared<WordDocument>(PlanDocumentTemplate(GetParam().markup));
-    PlanData plan;
-    WordDocData store;
-    store.setParent(&plan);
-    store.Init(&plan, document);
     EXPECT_EQ(store.storageMode(), QString::fromLatin1(GetParam().mode));
     if (GetParam().markup)
         EXPECT_TRUE(std::dynamic_pointer_cast<WordDocXMLParentChild>(store.ParentChild()));
@@ -506,6 +519,38 @@ TEST_P(WordDocDataForms, TopicsAndTablesArePlacedUnderTheirParentsAndReadBackAsR
     EXPECT_TRUE(left.contains(u"id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\""_s)) << left.toStdString();
     EXPECT_EQ(store.Topics()->Count(), 1);
     EXPECT_EQ(store.Tables()->Count(), 0);
+}
+
+// A topic that starts a page when printed starts one in the document of either form: its title breaks the page before,
+// and no longer once the topic no longer asks.
+TEST_P(WordDocDataForms, ATopicThatStartsAPrintedPageBreaksThePageBeforeItsTitle)
+{
+    const auto titleBreaks = [this](const QString& title) {
+        for (const auto& section : document->sections()) {
+            for (const auto& block : section.blocks) {
+                if (block.kind == platform::wordproc::Block::Kind::Paragraph && block.paragraph.text() == title)
+                    return std::optional<bool>(block.paragraph.pageBreakBefore);
+            }
+        }
+        return std::optional<bool>();
+    };
+    for (const auto& [id, title, pageBreak] :
+         {std::tuple{kTopicA, u"Kitchen"_s, false}, std::tuple{kTopicB, u"Shop"_s, true}}) {
+        store.Topics()->Add(id, QString(), u"999999"_s);
+        auto topic = store.Topics()->Item(id);
+        ASSERT_TRUE(topic);
+        topic->setTitle(title);
+        topic->setPrintPageBreak(pageBreak);
+        store.Topics()->Save(topic);
+    }
+    EXPECT_EQ(titleBreaks(u"Kitchen"_s), false);
+    EXPECT_EQ(titleBreaks(u"Shop"_s), true);
+    auto shop = store.Topics()->Item(kTopicB);
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->PrintPageBreak()) << "read back from the part";
+    shop->setPrintPageBreak(false);
+    store.Topics()->Save(shop);
+    EXPECT_EQ(titleBreaks(u"Shop"_s), false);
 }
 
 const FormCase kForms[] = {
@@ -665,6 +710,7 @@ TEST(WordDocData, PlanSettingsAndTheWorkbookRideInTheDocumentAndComeBackWithIt)
                            "</setting><setting id=\"Inventory\"><type>11</type><value>True</value></setting>"
                            "</plansettings>"_s);
         ASSERT_NE(store->PlanSettings()->Add(u"StartingMonth"_s, 4), nullptr);
+        ASSERT_NE(store->OtherSettings()->Add(prefPrinting, u"papersize"_s, u"A4"_s), nullptr);
         store->setCarriedWorkbook(workbook);
         plan.SavePlan(path);
     }
@@ -678,6 +724,9 @@ TEST(WordDocData, PlanSettingsAndTheWorkbookRideInTheDocumentAndComeBackWithIt)
     EXPECT_EQ(settings->Item(u"PlanTitle"_s)->Value(), QVariant(u"Harbour & Co"_s));
     EXPECT_EQ(settings->Item(u"Inventory"_s)->Value(), QVariant(true));
     EXPECT_EQ(settings->Item(u"StartingMonth"_s)->Value().toInt(), 4);
+    const auto paper = again.Data()->OtherSettings()->Item(prefPrinting, u"papersize"_s);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->Value(), QVariant(u"A4"_s));
     EXPECT_EQ(dynamic_cast<WordDocData*>(again.Data().get())->CarriedWorkbook(), workbook);
 
     // A change made after opening is written into the same part, beside the other one.
@@ -709,19 +758,17 @@ TEST(WordDocData, ADocumentWithoutSettingsTakesNewOnesAndGainsAPartOnlyWithThem)
     fixture.store.KeepPlanPart();
     ASSERT_EQ(fixture.document->customXmlParts().size(), 1);
     EXPECT_TRUE(fixture.document->customXmlParts().first().contains("<setting id=\"StartingYear\">"));
+
+    // An option alone is something to carry too.
+    StoreFixture options;
+    ASSERT_NE(options.store.OtherSettings()->Add(prefTables, u"showgridlines"_s, false), nullptr);
+    options.store.KeepPlanPart();
+    ASSERT_EQ(options.document->customXmlParts().size(), 1);
+    EXPECT_TRUE(options.document->customXmlParts().first().contains("<tablesettings><setting id=\"showgridlines\">"));
 }
 
-TEST(WordDocEmptyCollections, OtherSettingsAreReadAndNoneIsKept)
+TEST(WordDocEmptyCollections, PlanSettingsAndTaskStatusesKeepNothing)
 {
-    WordDocOtherSettings settings;
-    EXPECT_EQ(settings.Deserialize(u"<othersettings><plan><setting id=\"A\"><type>8</type><value>1</value></setting>"
-                                   "<setting id=\"B\"><type>8</type><value>2</value></setting></plan><setting id=\"C\">"
-                                   "<type>8</type><value>3</value></setting></othersettings>"_s),
-              dxmlFailed);
-    EXPECT_EQ(settings.Count(prefAll), 0);
-    EXPECT_EQ(settings.Item(prefPlan, u"A"_s), nullptr);
-    EXPECT_THROW(settings.Deserialize(u"not xml"_s), com::ComError);
-
     WordDocPlanSettings planSettings;
     planSettings.setUseAutoContentUpdate(true);
     EXPECT_FALSE(planSettings.UseAutoContentUpdate());

@@ -84,9 +84,11 @@ done
 grep -q '1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B' "$work/markup-again.xml" && kept="$kept ids"
 echo "docstore files: LibreOffice keeps the markup plan's text in order; markup elements kept:${kept:- none}"
 
-# The plan's settings ride in a custom XML part of their own, which a word processor keeps when it saves.
+# The plan's settings and options ride in a custom XML part of their own, which a word processor keeps when it saves.
 soffice --headless --convert-to docx --outdir "$work/again" "$work/docstore-settings.docx" >/dev/null 2>&1 ||
     fail "LibreOffice could not save docstore-settings.docx again"
 unzip -p "$work/again/docstore-settings.docx" 'customXml/item*.xml' | grep -q '<setting id="PlanTitle">' ||
     fail "LibreOffice dropped the plan's settings"
-echo "docstore files: LibreOffice keeps the plan's settings"
+unzip -p "$work/again/docstore-settings.docx" 'customXml/item*.xml' | grep -q '<setting id="papersize">' ||
+    fail "LibreOffice dropped the plan's options"
+echo "docstore files: LibreOffice keeps the plan's settings and options"

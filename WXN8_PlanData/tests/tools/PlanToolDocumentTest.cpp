@@ -143,7 +143,8 @@ TEST_P(PlanToolDocumentOutline, TheDocumentOpensAsAWordProcessorPlanWithTheSampl
     const ToolRun open = plantool({u"open"_s, document});
     EXPECT_EQ(open.out,
               u"OpenPlan=True\nPlanType=103\nMajorVersion=8\nPlanProduct=2\nVersion=8.00.00\n"
-              "PlanDataStorage=WXNWordDoc\nPlanLocaleID=\nErrorNumber=\nErrorDescription=\n"_s);
+              "PlanDataStorage=WXNWordDoc\nPlanLocaleID=sbp\nErrorNumber=\nErrorDescription=\n"_s)
+        << "the language of the template the plan's options name";
 
     const ToolRun xml = plantool({u"outline"_s, samplePlan()});
     const ToolRun doc = plantool({u"outline"_s, document});
