@@ -28,6 +28,7 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
@@ -1050,6 +1051,107 @@ TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
 INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
                          OutlineClickAfterTyping,
                          testing::ValuesIn(kOutlineClickCases),
+                         testsupport::CaseName{});
+
+/** The page the program shows agrees with the row the outline highlights: the editor's topic, the workspace's item and
+ *  the page's caption. */
+void expectThePageOfTheHighlightedRow(const programtest::ProgramInProcess& program, WXN8_Outline::Outline& outline)
+{
+    const QString highlighted = outline.SelectedItem();
+    EXPECT_EQ(programtest::topicEditor(program)->CurrentID(), highlighted);
+    EXPECT_EQ(program.window()->PageView()->GetWorkspace()->currentId(), highlighted);
+    EXPECT_TRUE(program.window()->PageView()->caption()->text().contains(outline.GetTitle(highlighted)))
+        << program.window()->PageView()->caption()->text().toStdString() << " under "
+        << outline.GetTitle(highlighted).toStdString();
+}
+
+/** The button of the topic editor's tool bars for `key`. */
+QWidget* editorButton(WXN8_EditText::EditText& editor, const QString& key)
+{
+    for (auto* view : editor.findChildren<platform::commandbar::ToolBarView*>())
+        if (QWidget* button = view->widgetOf(key))
+            return button;
+    return nullptr;
+}
+
+/** A press on a row of the outline that a hand moves a little with the button down before it lets go. */
+struct OutlineGestureCase
+{
+    const char* name;
+    void (*gesture)(QWidget& viewport, const QRect& row);
+};
+
+const OutlineGestureCase kOutlineGestureCases[] = {
+    // Far enough for the tree to start a drag, released on the row below.
+    {"ShortDrag",
+     [](QWidget& viewport, const QRect& row) {
+         const QPoint at = row.center();
+         QTest::mousePress(&viewport, Qt::LeftButton, {}, at);
+         QTest::mouseMove(&viewport, at + QPoint(0, 6));
+         QTest::mouseMove(&viewport, at + QPoint(0, 12));
+         QTest::mouseRelease(&viewport, Qt::LeftButton, {}, at + QPoint(0, 12));
+     }},
+    // Too short for a drag, but off the row pressed.
+    {"OntoTheNextRow",
+     [](QWidget& viewport, const QRect& row) {
+         const QPoint at(row.center().x(), row.bottom() - 1);
+         QTest::mousePress(&viewport, Qt::LeftButton, {}, at);
+         QTest::mouseMove(&viewport, at + QPoint(0, 5));
+         QTest::mouseRelease(&viewport, Qt::LeftButton, {}, at + QPoint(0, 5));
+     }},
+};
+
+class OutlineGestureAfterTyping : public testing::TestWithParam<OutlineGestureCase>
+{
+};
+
+// After a press on another topic that ends as no click, the page shows what the outline highlights, and what the user
+// then types under a bullet goes into that topic alone.
+TEST_P(OutlineGestureAfterTyping, ThePageShownIsTheRowHighlightedAndTakesTheTyping)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"gesture.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
+    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    QTreeWidget* tree = outline->treeView();
+    auto* editor = shown.program->editor();
+    pane->planOutline()->superOutline()->SelectItem(shown.topic);
+    shown.caretAfter(u"Lawns cut every week."_s);
+    QTest::keyClicks(shown.program->keys(), u" Weekly."_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Weekly."_s); }, 10000));
+
+    QTreeWidgetItem* row = outline->nodeItem(hedges);
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    GetParam().gesture(*tree->viewport(), tree->visualItemRect(row));
+    expectThePageOfTheHighlightedRow(*shown.program, *outline);
+
+    // A click in the text, the bullets button, a word.
+    QTest::mouseClick(shown.program->keys(), Qt::LeftButton, {}, QPoint(40, 12));
+    QWidget* bullets = editorButton(*editor, u"Ulist"_s);
+    ASSERT_NE(bullets, nullptr);
+    QTest::mouseClick(bullets, Qt::LeftButton);
+    QTest::keyClicks(nullptr, u"Sprockets"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Sprockets"_s); }, 10000))
+        << editor->Text().toStdString();
+    expectThePageOfTheHighlightedRow(*shown.program, *outline);
+
+    const QString shownTopic = editor->CurrentID();
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QMap<QString, QString> stored = storedTexts(shown.plan);
+    EXPECT_TRUE(stored.value(shownTopic).contains(u"Sprockets"_s)) << stored.value(shownTopic).toStdString();
+    for (const QString& other : {shown.topic, hedges})
+        EXPECT_TRUE(other == shownTopic || !stored.value(other).contains(u"Sprockets"_s))
+            << stored.value(other).toStdString();
+    EXPECT_TRUE(stored.value(shown.topic).contains(u"every week. Weekly."_s))
+        << stored.value(shown.topic).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         OutlineGestureAfterTyping,
+                         testing::ValuesIn(kOutlineGestureCases),
                          testsupport::CaseName{});
 
 TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
