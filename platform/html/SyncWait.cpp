@@ -8,6 +8,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPointingDevice>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -26,7 +29,9 @@ constexpr qint64 kSpinNs = 2'000'000;
 struct HeldInput
 {
     QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
+    QEvent::Type type;
+    /** The event to hand on, made when it goes. */
+    std::function<std::unique_ptr<QEvent>()> make;
 };
 std::vector<HeldInput>& heldInput()
 {
@@ -68,6 +73,73 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+const QPointingDevice* pointerOf(const QPointer<const QInputDevice>& device)
+{
+    const auto* pointer = qobject_cast<const QPointingDevice*>(device.data());
+    return pointer ? pointer : QPointingDevice::primaryPointingDevice();
+}
+
+// A click's point is shared with the events its pointer sends after it, which move it: a click is held by its own
+// values, and handed on as a new event of them. Other input is held as it came.
+HeldInput held(QObject* receiver, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        return {receiver,
+                event->type(),
+                [type = event->type(),
+                 position = mouse->position(),
+                 scene = mouse->scenePosition(),
+                 global = mouse->globalPosition(),
+                 button = mouse->button(),
+                 buttons = mouse->buttons(),
+                 modifiers = mouse->modifiers(),
+                 timestamp = mouse->timestamp(),
+                 device = QPointer<const QInputDevice>(mouse->device())] {
+                    auto made = std::make_unique<QMouseEvent>(
+                        type, position, scene, global, button, buttons, modifiers, pointerOf(device));
+                    made->setTimestamp(timestamp);
+                    return std::unique_ptr<QEvent>(std::move(made));
+                }};
+    }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<const QWheelEvent*>(event);
+        return {receiver,
+                event->type(),
+                [position = wheel->position(),
+                 global = wheel->globalPosition(),
+                 pixels = wheel->pixelDelta(),
+                 angle = wheel->angleDelta(),
+                 buttons = wheel->buttons(),
+                 modifiers = wheel->modifiers(),
+                 phase = wheel->phase(),
+                 inverted = wheel->inverted(),
+                 timestamp = wheel->timestamp(),
+                 device = QPointer<const QInputDevice>(wheel->device())] {
+                    auto made = std::make_unique<QWheelEvent>(position,
+                                                              global,
+                                                              pixels,
+                                                              angle,
+                                                              buttons,
+                                                              modifiers,
+                                                              phase,
+                                                              inverted,
+                                                              Qt::MouseEventNotSynthesized,
+                                                              pointerOf(device));
+                    made->setTimestamp(timestamp);
+                    return std::unique_ptr<QEvent>(std::move(made));
+                }};
+    }
+    default: {
+        std::shared_ptr<QEvent> copy(event->clone());
+        return {receiver, event->type(), [copy] { return std::unique_ptr<QEvent>(copy->clone()); }};
+    }
+    }
+}
+
 // A shortcut held through a wait runs its command only while no modal window has come up over the window it
 // belongs to meanwhile: run under that window, the command would work on what the window holds open.
 bool shortcutStillApplies(QObject* receiver)
@@ -101,7 +173,7 @@ public:
         // run inside the wait, its command (a dialog of its own, say) would sit on the wait and its input.
         if (event->type() != QEvent::Shortcut && (!isUserInput(event->type()) || !event->spontaneous()))
             return false;
-        heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        heldInput().push_back(held(receiver, event));
         return true;
     }
 };
@@ -137,7 +209,7 @@ public:
         // time: a quick click's press and release carry one.
         if (!receiver->isWindowType())
             return false;
-        m_mail.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        m_mail.push_back(held(receiver, event));
         return true;
     }
     bool event(QEvent* event) override
@@ -162,9 +234,10 @@ public:
             return true;
         }
         for (HeldInput& input : mail) {
-            if (input.receiver &&
-                (input.event->type() != QEvent::Shortcut || shortcutStillApplies(input.receiver.data())))
-                QCoreApplication::sendEvent(input.receiver, input.event.get());
+            if (!input.receiver || (input.type == QEvent::Shortcut && !shortcutStillApplies(input.receiver.data())))
+                continue;
+            const std::unique_ptr<QEvent> event = input.make();
+            QCoreApplication::sendEvent(input.receiver, event.get());
         }
         // Qt drops a second deleteLater() of an object: held objects are deleted here, outside every wait.
         for (const QPointer<QObject>& object : deletes)
@@ -241,17 +314,16 @@ void SyncWait::afterEvent(QObject* context, std::function<void()> call)
     // a handler let events run (processEvents() never waits). A wait of this layer and a click whose button is
     // still down hold the call until a later turn.
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        QAbstractEventDispatcher::instance(),
-        &QAbstractEventDispatcher::aboutToBlock,
-        context,
-        [connection, call = std::move(call)]() mutable {
-            if (g_waiting > 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
-                return;
-            const std::function<void()> run = std::move(call);
-            QObject::disconnect(*connection);
-            run();
-        });
+    *connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                   &QAbstractEventDispatcher::aboutToBlock,
+                                   context,
+                                   [connection, call = std::move(call)]() mutable {
+                                       if (g_waiting > 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
+                                           return;
+                                       const std::function<void()> run = std::move(call);
+                                       QObject::disconnect(*connection);
+                                       run();
+                                   });
 }
 
 } // namespace platform::html
