@@ -1155,6 +1155,48 @@ INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
                          testing::ValuesIn(kOutlineGestureCases),
                          testsupport::CaseName{});
 
+// The editor's own button goes on to the next topic while the text has the keys: the keys stay with the text, and what
+// the user types goes into the topic now shown.
+TEST(TopicEditorInTheProgram, TypingAfterTheEditorsNextTopicButtonGoesIntoTheTopicShown)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"next.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
+    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    pane->planOutline()->superOutline()->SelectItem(shown.topic);
+    QWidget* next = editorButton(*editor, u"Next"_s);
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->CurrentID() != shown.topic; }, 10000));
+    expectThePageOfTheHighlightedRow(*shown.program, *outline);
+    EXPECT_TRUE(shown.program->keys()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(nullptr, u"Gutters"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Gutters"_s); }, 10000))
+        << editor->Text().toStdString();
+}
+
+// The program saves its backup copy while the user types; the window is held meanwhile, and the keys are the text's
+// again after it.
+TEST(TopicEditorInTheProgram, TypingGoesOnIntoTheTextAfterTheBackupCopyIsSaved)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"backup.sbp"_s, {u"<P>Lawns cut every week.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"every week."_s);
+    QTest::keyClicks(nullptr, u" Edges"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges"_s); }, 10000));
+    ASSERT_TRUE(shown.program->app->Document()->Backup());
+    EXPECT_TRUE(shown.program->keys()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(nullptr, u" too."_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges too."_s); }, 10000))
+        << editor->Text().toStdString();
+}
+
 const QString kTopicEditorInProgramKeysToSuccess = u"10000000000000000000000000000130"_s;
 
 /** A picture of many megabytes, of `size`, as a camera's photograph: its path. */
