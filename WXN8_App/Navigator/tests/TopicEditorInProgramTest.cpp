@@ -1016,8 +1016,7 @@ TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
     ShownTopic shown(u"switch.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
     ASSERT_TRUE(shown.show());
     const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
-    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
-    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    WXN8_Outline::Outline* outline = shown.program->outline();
     QTreeWidget* tree = outline->treeView();
     auto* editor = shown.program->editor();
     const auto clickOn = [&](const QString& id) {
@@ -1115,7 +1114,7 @@ TEST_P(OutlineGestureAfterTyping, ThePageShownIsTheRowHighlightedAndTakesTheTypi
     ASSERT_TRUE(shown.show());
     const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
     auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
-    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    WXN8_Outline::Outline* outline = shown.program->outline();
     QTreeWidget* tree = outline->treeView();
     auto* editor = shown.program->editor();
     pane->planOutline()->superOutline()->SelectItem(shown.topic);
@@ -1164,7 +1163,7 @@ TEST(TopicEditorInTheProgram, TypingAfterTheEditorsNextTopicButtonGoesIntoTheTop
     ASSERT_TRUE(shown.show());
     auto* editor = shown.program->editor();
     auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
-    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    WXN8_Outline::Outline* outline = shown.program->outline();
     pane->planOutline()->superOutline()->SelectItem(shown.topic);
     QWidget* next = editorButton(*editor, u"Next"_s);
     ASSERT_NE(next, nullptr);
@@ -1259,8 +1258,7 @@ TEST_P(InputWhileThePageIsBusy, ReachesTheTopicClickedAndItsText)
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"We mend bicycles."_s); }, 10000));
 
     // The user's hand, as the window system hands it on.
-    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
-    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    WXN8_Outline::Outline* outline = program.outline();
     QTreeWidget* tree = outline->treeView();
     QTreeWidgetItem* row = outline->nodeItem(kTopicEditorInProgramKeysToSuccess);
     ASSERT_NE(row, nullptr);
