@@ -273,7 +273,8 @@ void Spreadsheet::Display(const QVariant& key)
     if (view) {
         spreadsheetStep([&] { PrepareTableView(table, *view); });
         spreadsheetStep([&] { ApplyShownColumns(table, *view); });
-        QCoreApplication::processEvents();
+        // The grid is disabled meanwhile: what the user does waits for it rather than being dropped.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!table.IsUserDefined) {
             spreadsheetStep([&] { ApplyMonthlyView(table, *view); });
             spreadsheetStep([&] { ApplyHiddenRowsAndColumns(table, *view); });
