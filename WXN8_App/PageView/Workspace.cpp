@@ -13,6 +13,7 @@
 
 #include "common/widgets/FocusKeeper.h"
 #include "platform/com/Variant.h"
+#include "platform/html/SyncWait.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -198,7 +199,9 @@ bool Workspace::ShowItem(const QString& ID)
     const Host host = m_hosts.value(*name);
     const bool table = *name == u"TableWrap";
     // Disabled, the workspace loses the keys: a switch begun in it (the editor's own Next) leaves them to the page.
+    // What the user did while a page was busy goes once it can be taken.
     const common::FocusKeeper keys(this);
+    const platform::html::SyncWait::InputHold hold;
     setEnabled(false);
     // The host is the shown one before it is made visible, so that it is laid out and asked for its help pane.
     m_shown = host.control;

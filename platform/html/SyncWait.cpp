@@ -22,6 +22,7 @@ namespace platform::html {
 namespace {
 
 int g_waiting = 0;
+int g_holding = 0;
 
 // Most answers come within a millisecond: the wait spins this long before it sleeps between looks.
 constexpr qint64 kSpinNs = 2'000'000;
@@ -200,9 +201,20 @@ public:
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         }
     }
+    /** After the last hold: what waited for it goes now. */
+    void holdEnded()
+    {
+        if (!m_deferred || m_sending)
+            return;
+        m_deferred = false;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
+            return false;
+        // A box opened by a switch under way, or by input handed on, takes its own input.
+        if ((g_holding > 0 || m_sending) && receiver == QGuiApplication::modalWindow())
             return false;
         // Input from the window system reaches its window first, then its widget. Input a window took before the
         // wait began (a press whose focus change waited) reaches its widget now, ahead of the mail, whatever its
@@ -216,29 +228,45 @@ public:
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
+        if (g_waiting > 0) {
+            m_posted = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+            for (HeldInput& input : m_mail)
+                heldInput().push_back(std::move(input));
+            m_mail.clear();
+            for (QPointer<QObject>& object : m_deletes)
+                heldDeletes().push_back(std::move(object));
+            m_deletes.clear();
+            for (HeldCall& call : m_calls)
+                heldCalls().push_back(std::move(call));
+            m_calls.clear();
+            return true;
+        }
+        if (g_holding > 0 || m_sending) {
+            // A switch under way, or input handed on before still going: what came since waits behind it, so that
+            // nothing reaches a disabled page or overtakes the click before it. A box opened meanwhile takes its own.
+            deliverTo(QGuiApplication::modalWindow());
+            m_deferred = true;
+            return true;
+        }
         m_posted = false;
         QCoreApplication::instance()->removeEventFilter(this);
-        std::vector<HeldInput> mail;
-        mail.swap(m_mail);
+        m_sending = true;
+        while (!m_mail.empty()) {
+            HeldInput input = std::move(m_mail.front());
+            m_mail.erase(m_mail.begin());
+            deliver(input);
+        }
+        m_sending = false;
+        if (m_deferred) {
+            m_deferred = false;
+            m_posted = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
         std::vector<QPointer<QObject>> deletes;
         deletes.swap(m_deletes);
         std::vector<HeldCall> calls;
         calls.swap(m_calls);
-        if (g_waiting > 0) {
-            for (HeldInput& input : mail)
-                heldInput().push_back(std::move(input));
-            for (QPointer<QObject>& object : deletes)
-                heldDeletes().push_back(std::move(object));
-            for (HeldCall& call : calls)
-                heldCalls().push_back(std::move(call));
-            return true;
-        }
-        for (HeldInput& input : mail) {
-            if (!input.receiver || (input.type == QEvent::Shortcut && !shortcutStillApplies(input.receiver.data())))
-                continue;
-            const std::unique_ptr<QEvent> event = input.make();
-            QCoreApplication::sendEvent(input.receiver, event.get());
-        }
         // Qt drops a second deleteLater() of an object: held objects are deleted here, outside every wait.
         for (const QPointer<QObject>& object : deletes)
             delete object.data();
@@ -250,10 +278,38 @@ public:
     }
 
 private:
+    static void deliver(const HeldInput& input)
+    {
+        if (!input.receiver || (input.type == QEvent::Shortcut && !shortcutStillApplies(input.receiver.data())))
+            return;
+        const std::unique_ptr<QEvent> event = input.make();
+        QCoreApplication::sendEvent(input.receiver, event.get());
+    }
+    /** Hands on now what is held for `window`. */
+    void deliverTo(const QWindow* window)
+    {
+        if (!window)
+            return;
+        std::vector<HeldInput> now;
+        for (auto it = m_mail.begin(); it != m_mail.end();) {
+            if (it->receiver == window) {
+                now.push_back(std::move(*it));
+                it = m_mail.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const HeldInput& input : now)
+            deliver(input);
+    }
+
     std::vector<HeldInput> m_mail;
     std::vector<QPointer<QObject>> m_deletes;
     std::vector<HeldCall> m_calls;
     bool m_posted = false;
+    /** A turn that found a switch or an earlier turn under way; what it had goes after them. */
+    bool m_deferred = false;
+    bool m_sending = false;
 };
 
 InputCourier& courier()
@@ -292,6 +348,17 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
     if (--g_waiting == 0 && (!heldInput().empty() || !heldDeletes().empty() || !heldCalls().empty()))
         courier().send();
     return ok;
+}
+
+SyncWait::InputHold::InputHold()
+{
+    ++g_holding;
+}
+
+SyncWait::InputHold::~InputHold()
+{
+    if (--g_holding == 0)
+        courier().holdEnded();
 }
 
 bool SyncWait::isWaiting()

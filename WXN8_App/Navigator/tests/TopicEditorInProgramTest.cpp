@@ -1221,11 +1221,14 @@ struct BusyPageCase
     /** The press on the outline comes once the picture is in, and starts the switch; the rest comes while the
      *  switch waits on the page. Otherwise everything comes while the page takes the picture. */
     bool pressStartsTheSwitch;
+    /** The click in the text, the bullets and the typing come later, while the new topic is being shown. */
+    bool restWhileTheNewTopicIsShown;
 };
 
 const BusyPageCase kBusyPageCases[] = {
-    {"AllWhileThePictureGoesIn", false},
-    {"TheRestWhileTheSwitchSavesThePicture", true},
+    {"AllWhileThePictureGoesIn", false, false},
+    {"TheRestWhileTheSwitchSavesThePicture", true, false},
+    {"TheTypingWhileTheNewTopicIsShown", true, true},
 };
 
 class InputWhileThePageIsBusy : public testing::TestWithParam<BusyPageCase>
@@ -1292,18 +1295,27 @@ TEST_P(InputWhileThePageIsBusy, ReachesTheTopicClickedAndItsText)
     };
 
     bool pressed = false;
+    bool released = false;
     bool held = false;
+    const auto* workspace = program.window()->PageView()->GetWorkspace();
     QTimer hand;
     hand.setInterval(1);
     QObject::connect(&hand, &QTimer::timeout, [&] {
         if (!platform::html::SyncWait::isWaiting() || held || (GetParam().pressStartsTheSwitch && !pressed))
             return;
-        held = true;
-        if (!pressed) {
-            QTest::mouseMove(window, rowAt);
-            button(rowAt, QEvent::MouseButtonPress);
+        if (!released) {
+            released = true;
+            if (!pressed) {
+                QTest::mouseMove(window, rowAt);
+                button(rowAt, QEvent::MouseButtonPress);
+            }
+            button(rowAt, QEvent::MouseButtonRelease);
+            if (GetParam().restWhileTheNewTopicIsShown)
+                return;
+        } else if (workspace->isEnabled()) {
+            return;
         }
-        button(rowAt, QEvent::MouseButtonRelease);
+        held = true;
         click(textAt);
         click(bulletsAt);
         type(u"Sprockets"_s);

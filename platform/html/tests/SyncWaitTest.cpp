@@ -115,6 +115,26 @@ TEST(SyncWait, ClicksAndKeysHeldDuringAWaitReachTheWidgetsTheyWereAimedAt)
     EXPECT_TRUE(second->hasFocus());
 }
 
+// Code that disables what the user aimed at and lets events run (a switch) holds input back: what a wait held goes
+// once the hold is over, not from the events the code lets run.
+TEST(SyncWait, InputHeldByAWaitGoesWhenTheHoldIsOver)
+{
+    QLineEdit box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    {
+        const SyncWait::InputHold hold;
+        QTimer::singleShot(0, [&] { QTest::keyClick(box.windowHandle(), 'a'); });
+        SyncWait::waitUntil([] { return false; }, 50);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(box.text().isEmpty()) << "nothing goes while the hold lasts";
+    }
+    EXPECT_TRUE(testsupport::loopUntil([&] { return box.text() == QStringLiteral("a"); }, 5000))
+        << box.text().toStdString();
+}
+
 // What answers the user with a window of its own runs at once outside a wait, and after the last wait otherwise,
 // behind the input held meanwhile; a call whose object is gone by then does not run.
 TEST(SyncWait, ACallForTheUserWaitsForTheLastWaitToEnd)
