@@ -475,6 +475,16 @@ void Outline::selectNode(QTreeWidgetItem* node)
     node->setSelected(true);
 }
 
+void Outline::highlightNode(const QString& key)
+{
+    QTreeWidgetItem* node = m_nodes.value(key);
+    if (node == nodeOf(QVariant()))
+        return;
+    m_tree->clearSelection();
+    m_tree->setCurrentItem(nullptr);
+    selectNode(node);
+}
+
 void Outline::MoveNext()
 {
     QTreeWidgetItem* current = nodeOf(QVariant());

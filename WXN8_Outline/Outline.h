@@ -170,6 +170,8 @@ private:
 
     void nodeClick(QTreeWidgetItem* node);
     void selectNode(QTreeWidgetItem* node);
+    /** Highlights the node of that key (none when it is empty or gone), without an event. */
+    void highlightNode(const QString& key);
     void forceEvent(const QString& action);
     void refreshOutline();
     void AttachItem(const QString& itemKey, const QString& targetKey);

@@ -9,6 +9,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <utility>
+
 namespace WXN8_Outline {
 
 OutlineTreeView::OutlineTreeView(Outline* owner) : QTreeWidget(owner), m_owner(owner)
@@ -56,6 +58,9 @@ void OutlineTreeView::mousePressEvent(QMouseEvent* event)
     emit m_owner->mouseDown(button, shift, x, y);
     m_owner->m_rightButton = event->button() == Qt::RightButton;
     m_owner->m_mouseDown = event->position();
+    // The press highlights the row under it at once; the page follows only a click that ends on that row.
+    m_pressed = true;
+    m_shownBeforePress = m_owner->keyOf(m_owner->nodeOf(QVariant()));
     QTreeWidget::mousePressEvent(event);
 }
 
@@ -70,10 +75,15 @@ void OutlineTreeView::mouseReleaseEvent(QMouseEvent* event)
     float y = float(event->position().y());
     emit m_owner->mouseUp(button, shift, x, y);
     m_owner->undoPendingCheck();
+    const bool pressed = std::exchange(m_pressed, false);
     // A click that only toggled a check box is no node click.
-    if (under && under == currentItem() && m_owner->m_nodes.key(under).size() > 0 &&
-        under->checkState(0) == checkBefore)
-        m_owner->nodeClick(under);
+    if (under && under == currentItem() && m_owner->m_nodes.key(under).size() > 0) {
+        if (under->checkState(0) == checkBefore)
+            m_owner->nodeClick(under);
+    } else if (pressed) {
+        // Let go off the row pressed: no click, and the highlight goes back to the row shown.
+        m_owner->highlightNode(m_shownBeforePress);
+    }
 }
 
 void OutlineTreeView::keyPressEvent(QKeyEvent* event)
@@ -108,6 +118,9 @@ void OutlineTreeView::startDrag(Qt::DropActions)
     const QString key = m_owner->keyOf(node);
     if (!m_owner->CanStartDrag(key))
         return;
+    // A drag is no click: the row shown keeps the highlight, through a drop's refresh too. The drag takes the release.
+    m_pressed = false;
+    m_owner->highlightNode(m_shownBeforePress);
     auto* drag = new QDrag(this);
     drag->setMimeData(m_owner->dragData(key));
     drag->setPixmap(node->icon(0).pixmap(16, 16));

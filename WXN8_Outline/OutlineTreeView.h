@@ -34,6 +34,9 @@ private:
     QString m_editedText;
     bool m_committed = false;
     bool m_closing = false;
+    /** A press of this tree whose release has not come yet, and the row highlighted before it. */
+    bool m_pressed = false;
+    QString m_shownBeforePress;
 };
 
 } // namespace WXN8_Outline

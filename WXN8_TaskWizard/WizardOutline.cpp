@@ -2,6 +2,7 @@
 
 #include "WXN8_TaskWizard/TaskTree.h"
 
+#include "common/widgets/FocusKeeper.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -360,6 +361,8 @@ bool WizardOutline::IsLast() const
 
 bool WizardOutline::MoveNext(int direction)
 {
+    // Held while it moves, the list loses the keys, and gets them back after.
+    const common::FocusKeeper keys(this);
     setEnabled(false);
     bool moved = true;
     const int start = m_current ? indexOf(m_current) : m_bookmark ? indexOf(m_bookmark) : 0;
@@ -373,6 +376,7 @@ bool WizardOutline::MoveNext(int direction)
         break;
     }
     setEnabled(true);
+    keys.giveBack();
     return moved;
 }
 

@@ -13,8 +13,8 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Library/Library.h"
-#include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
+#include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/PageView/Behaviors.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
 #include "WXN8_App/PageView/Instructions.h"
@@ -118,13 +118,19 @@ void frmMain::createPanes()
         connect(m_menuBar, &IMenuBar::Resize, this, &frmMain::layOut);
         // The window is left undrawn until the progress shows: a quick one changes nothing on screen but its
         // outcome, with no greyed window and no bar that flash by.
+        // Disabled, the window loses the keys: the user types on where the keys were once it is done.
         connect(m_menuBar, &IMenuBar::ProgressStarted, this, [this] {
             setUpdatesEnabled(false);
+            if (!m_keysBeforeProgress)
+                m_keysBeforeProgress.emplace(this);
             setEnabled(false);
         });
         connect(m_menuBar, &IMenuBar::ProgressShown, this, &frmMain::drawAgain);
         connect(m_menuBar, &IMenuBar::ProgressEnded, this, [this] {
             setEnabled(true);
+            if (m_keysBeforeProgress)
+                m_keysBeforeProgress->giveBack();
+            m_keysBeforeProgress.reset();
             drawAgain();
         });
     }
@@ -271,8 +277,7 @@ void frmMain::installTableHost(Actions::ActionDispatcher* dispatcher)
         connect(m_tableHost, &TableWrap::ShowContextHelpEvent, workspace, &Workspace::showContextHelpFragment);
         connect(m_tableHost, &TableWrap::ToggleContextHelp, workspace, &Workspace::toggleContextHelp);
         m_tableHost->setHelpHandler([](qint32 context) { HelpLib::ShowContext(context, QString()); });
-        m_tableHost->setPrintOptionsHandler(
-            [this] { Options::showPrintOptions(m_application, u"table settings"_s); });
+        m_tableHost->setPrintOptionsHandler([this] { Options::showPrintOptions(m_application, u"table settings"_s); });
     }
     m_tableHost->Init(dispatcher, programResources(u"menubar"_s));
 }

@@ -3,6 +3,8 @@
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Shell/IDesktop.h"
 
+#include "common/widgets/FocusKeeper.h"
+
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
@@ -18,7 +20,7 @@ class ActionDispatcher;
 namespace WXN8_App::PageView {
 class TableWrap;
 class TopicWrap;
-}
+} // namespace WXN8_App::PageView
 
 namespace WXN8_App::Desktop {
 
@@ -158,6 +160,8 @@ private:
     std::optional<int> m_dragStart;
     /** The widget of the navigator or the page view that last had the keyboard. */
     QPointer<QWidget> m_paneFocus;
+    /** Where the keys were when a progress disabled the window. */
+    std::optional<common::FocusKeeper> m_keysBeforeProgress;
     bool m_pageViewBound = false;
     bool m_unloaded = false;
 };

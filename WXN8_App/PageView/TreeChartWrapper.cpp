@@ -166,7 +166,8 @@ void TreeChartWrapper::setTreeChartControl(WXN8_Treechart::TreeChart* control)
 void TreeChartWrapper::setItem(const std::shared_ptr<TreechartItem>& value)
 {
     Save();
-    QCoreApplication::processEvents();
+    // Shown during a switch, the workspace is disabled: what the user does waits rather than being dropped.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     InitHeightandWidth();
     m_item = value;
     if (!m_control)

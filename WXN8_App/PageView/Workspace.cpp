@@ -11,7 +11,9 @@
 #include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 
+#include "common/widgets/FocusKeeper.h"
 #include "platform/com/Variant.h"
+#include "platform/html/SyncWait.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -196,6 +198,10 @@ bool Workspace::ShowItem(const QString& ID)
     }
     const Host host = m_hosts.value(*name);
     const bool table = *name == u"TableWrap";
+    // Disabled, the workspace loses the keys: a switch begun in it (the editor's own Next) leaves them to the page.
+    // What the user did while a page was busy goes once it can be taken.
+    const common::FocusKeeper keys(this);
+    const platform::html::SyncWait::InputHold hold;
     setEnabled(false);
     // The host is the shown one before it is made visible, so that it is laid out and asked for its help pane.
     m_shown = host.control;
@@ -208,6 +214,7 @@ bool Workspace::ShowItem(const QString& ID)
     if (!placeholder && !table)
         showComponent(host.control);
     setEnabled(true);
+    keys.giveBack();
     return shown;
 }
 
@@ -228,7 +235,8 @@ void Workspace::showComponent(QWidget* control)
     m_contextHelp->setVisible(help);
     m_splitbar->setVisible(help);
     layOut();
-    QCoreApplication::processEvents();
+    // What the user does meanwhile waits for the workspace to take it: a disabled one would drop it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Workspace::toggleContextHelp()

@@ -142,6 +142,30 @@ TEST(Outline, DraggingATopicUnderAnotherIsSavedInThePlan)
     EXPECT_TRUE(f.tree.treeView()->isEnabled());
 }
 
+// A press that becomes a drag is no click: the row shown keeps the highlight while the drag runs and after its drop
+// has rebuilt the tree.
+TEST(Outline, ADragFromAnotherRowLeavesTheHighlightOnTheRowShown)
+{
+    TreeFixture f;
+    f.tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
+    auto* view = f.tree.treeView();
+    const auto at = [&](const QString& key) { return view->visualItemRect(f.tree.nodeItem(key)).center(); };
+    QStringList clicked;
+    QObject::connect(&f.tree, &WXN8_Outline::Outline::itemClick, [&](const QString& key, bool&) { clicked << key; });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(OutlineDragT2));
+    ASSERT_EQ(f.tree.SelectedItem(), OutlineDragT2);
+
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(OutlineDragT12));
+    QTest::mouseMove(view->viewport(), at(OutlineDragT12) + QPoint(0, 6));
+    QTest::mouseMove(view->viewport(), at(OutlineDragT12) + QPoint(0, 2 * QApplication::startDragDistance()));
+    EXPECT_EQ(f.tree.SelectedItem(), OutlineDragT2) << "while the drag runs";
+    EXPECT_TRUE(drag(f, OutlineDragT12, OutlineDragT3));
+    EXPECT_EQ(f.tree.GetParentID(OutlineDragT12), OutlineDragT3);
+    EXPECT_EQ(f.tree.SelectedItem(), OutlineDragT2) << "after the drop";
+    EXPECT_EQ(clicked, QStringList{OutlineDragT2});
+}
+
 TEST(Outline, ARefusedDropChangesNothing)
 {
     TreeFixture f;

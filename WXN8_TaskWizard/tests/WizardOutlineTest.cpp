@@ -145,6 +145,22 @@ TEST_F(WizardOutlineTest, NextChecksOffLeafTasksLeftDoneAndTheParentsTheyComplet
     EXPECT_EQ(updates, (QStringList{u"A1+"_s, u"A+"_s}));
 }
 
+// The list is held while it moves to the next task: a list that had the keys has them again after the move.
+TEST_F(WizardOutlineTest, NextKeepsTheKeysInTheList)
+{
+    outline.show();
+    outline.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outline));
+    auto* list = outline.findChild<QTreeWidget*>(u"TaskOutline"_s);
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    const QString before = current();
+    outline.Nav_Next(true);
+    EXPECT_NE(current(), before);
+    EXPECT_TRUE(list->hasFocus());
+}
+
 TEST_F(WizardOutlineTest, RefusedMoveKeepsTheTaskAndItsMark)
 {
     outline.SelectItem(u"item-a1"_s);

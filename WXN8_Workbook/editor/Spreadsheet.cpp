@@ -5,6 +5,7 @@
 #include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
+#include "common/widgets/FocusKeeper.h"
 #include "common/widgets/ResXMLMessageItem.h"
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
@@ -231,12 +232,8 @@ void Spreadsheet::Display(const QVariant& key)
         return;
     // The grid is disabled while the table is shown, which takes the keys from it: a table shown again where the
     // user works (a command of the Format menu) gives them back, so that Ctrl+Z still reaches it.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool hadKeys = focus && (focus == m_grid || m_grid->isAncestorOf(focus));
-    const auto giveKeysBack = [&] {
-        if (hadKeys && !m_grid->hasFocus())
-            m_grid->setFocus(Qt::OtherFocusReason);
-    };
+    const common::FocusKeeper keys(m_grid);
+    const auto giveKeysBack = [&] { keys.giveBack(m_grid); };
     m_grid->setEnabled(false);
     m_displaying = true;
     m_titleEdited = false;
@@ -276,7 +273,8 @@ void Spreadsheet::Display(const QVariant& key)
     if (view) {
         spreadsheetStep([&] { PrepareTableView(table, *view); });
         spreadsheetStep([&] { ApplyShownColumns(table, *view); });
-        QCoreApplication::processEvents();
+        // The grid is disabled meanwhile: what the user does waits for it rather than being dropped.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!table.IsUserDefined) {
             spreadsheetStep([&] { ApplyMonthlyView(table, *view); });
             spreadsheetStep([&] { ApplyHiddenRowsAndColumns(table, *view); });

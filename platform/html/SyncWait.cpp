@@ -8,6 +8,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPointingDevice>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -19,6 +22,7 @@ namespace platform::html {
 namespace {
 
 int g_waiting = 0;
+int g_holding = 0;
 
 // Most answers come within a millisecond: the wait spins this long before it sleeps between looks.
 constexpr qint64 kSpinNs = 2'000'000;
@@ -26,7 +30,9 @@ constexpr qint64 kSpinNs = 2'000'000;
 struct HeldInput
 {
     QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
+    QEvent::Type type;
+    /** The event to hand on, made when it goes. */
+    std::function<std::unique_ptr<QEvent>()> make;
 };
 std::vector<HeldInput>& heldInput()
 {
@@ -68,6 +74,73 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+const QPointingDevice* pointerOf(const QPointer<const QInputDevice>& device)
+{
+    const auto* pointer = qobject_cast<const QPointingDevice*>(device.data());
+    return pointer ? pointer : QPointingDevice::primaryPointingDevice();
+}
+
+// A click's point is shared with the events its pointer sends after it, which move it: a click is held by its own
+// values, and handed on as a new event of them. Other input is held as it came.
+HeldInput held(QObject* receiver, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        return {receiver,
+                event->type(),
+                [type = event->type(),
+                 position = mouse->position(),
+                 scene = mouse->scenePosition(),
+                 global = mouse->globalPosition(),
+                 button = mouse->button(),
+                 buttons = mouse->buttons(),
+                 modifiers = mouse->modifiers(),
+                 timestamp = mouse->timestamp(),
+                 device = QPointer<const QInputDevice>(mouse->device())] {
+                    auto made = std::make_unique<QMouseEvent>(
+                        type, position, scene, global, button, buttons, modifiers, pointerOf(device));
+                    made->setTimestamp(timestamp);
+                    return std::unique_ptr<QEvent>(std::move(made));
+                }};
+    }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<const QWheelEvent*>(event);
+        return {receiver,
+                event->type(),
+                [position = wheel->position(),
+                 global = wheel->globalPosition(),
+                 pixels = wheel->pixelDelta(),
+                 angle = wheel->angleDelta(),
+                 buttons = wheel->buttons(),
+                 modifiers = wheel->modifiers(),
+                 phase = wheel->phase(),
+                 inverted = wheel->inverted(),
+                 timestamp = wheel->timestamp(),
+                 device = QPointer<const QInputDevice>(wheel->device())] {
+                    auto made = std::make_unique<QWheelEvent>(position,
+                                                              global,
+                                                              pixels,
+                                                              angle,
+                                                              buttons,
+                                                              modifiers,
+                                                              phase,
+                                                              inverted,
+                                                              Qt::MouseEventNotSynthesized,
+                                                              pointerOf(device));
+                    made->setTimestamp(timestamp);
+                    return std::unique_ptr<QEvent>(std::move(made));
+                }};
+    }
+    default: {
+        std::shared_ptr<QEvent> copy(event->clone());
+        return {receiver, event->type(), [copy] { return std::unique_ptr<QEvent>(copy->clone()); }};
+    }
+    }
+}
+
 // A shortcut held through a wait runs its command only while no modal window has come up over the window it
 // belongs to meanwhile: run under that window, the command would work on what the window holds open.
 bool shortcutStillApplies(QObject* receiver)
@@ -101,7 +174,7 @@ public:
         // run inside the wait, its command (a dialog of its own, say) would sit on the wait and its input.
         if (event->type() != QEvent::Shortcut && (!isUserInput(event->type()) || !event->spontaneous()))
             return false;
-        heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        heldInput().push_back(held(receiver, event));
         return true;
     }
 };
@@ -128,44 +201,72 @@ public:
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         }
     }
+    /** After the last hold: what waited for it goes now. */
+    void holdEnded()
+    {
+        if (!m_deferred || m_sending)
+            return;
+        m_deferred = false;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
+            return false;
+        // A box opened by a switch under way, or by input handed on, takes its own input.
+        if ((g_holding > 0 || m_sending) && receiver == QGuiApplication::modalWindow())
             return false;
         // Input from the window system reaches its window first, then its widget. Input a window took before the
         // wait began (a press whose focus change waited) reaches its widget now, ahead of the mail, whatever its
         // time: a quick click's press and release carry one.
         if (!receiver->isWindowType())
             return false;
-        m_mail.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        m_mail.push_back(held(receiver, event));
         return true;
     }
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
+        if (g_waiting > 0) {
+            m_posted = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+            for (HeldInput& input : m_mail)
+                heldInput().push_back(std::move(input));
+            m_mail.clear();
+            for (QPointer<QObject>& object : m_deletes)
+                heldDeletes().push_back(std::move(object));
+            m_deletes.clear();
+            for (HeldCall& call : m_calls)
+                heldCalls().push_back(std::move(call));
+            m_calls.clear();
+            return true;
+        }
+        if (g_holding > 0 || m_sending) {
+            // A switch under way, or input handed on before still going: what came since waits behind it, so that
+            // nothing reaches a disabled page or overtakes the click before it. A box opened meanwhile takes its own.
+            deliverTo(QGuiApplication::modalWindow());
+            m_deferred = true;
+            return true;
+        }
         m_posted = false;
         QCoreApplication::instance()->removeEventFilter(this);
-        std::vector<HeldInput> mail;
-        mail.swap(m_mail);
+        m_sending = true;
+        while (!m_mail.empty()) {
+            HeldInput input = std::move(m_mail.front());
+            m_mail.erase(m_mail.begin());
+            deliver(input);
+        }
+        m_sending = false;
+        if (m_deferred) {
+            m_deferred = false;
+            m_posted = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
         std::vector<QPointer<QObject>> deletes;
         deletes.swap(m_deletes);
         std::vector<HeldCall> calls;
         calls.swap(m_calls);
-        if (g_waiting > 0) {
-            for (HeldInput& input : mail)
-                heldInput().push_back(std::move(input));
-            for (QPointer<QObject>& object : deletes)
-                heldDeletes().push_back(std::move(object));
-            for (HeldCall& call : calls)
-                heldCalls().push_back(std::move(call));
-            return true;
-        }
-        for (HeldInput& input : mail) {
-            if (input.receiver &&
-                (input.event->type() != QEvent::Shortcut || shortcutStillApplies(input.receiver.data())))
-                QCoreApplication::sendEvent(input.receiver, input.event.get());
-        }
         // Qt drops a second deleteLater() of an object: held objects are deleted here, outside every wait.
         for (const QPointer<QObject>& object : deletes)
             delete object.data();
@@ -177,10 +278,38 @@ public:
     }
 
 private:
+    static void deliver(const HeldInput& input)
+    {
+        if (!input.receiver || (input.type == QEvent::Shortcut && !shortcutStillApplies(input.receiver.data())))
+            return;
+        const std::unique_ptr<QEvent> event = input.make();
+        QCoreApplication::sendEvent(input.receiver, event.get());
+    }
+    /** Hands on now what is held for `window`. */
+    void deliverTo(const QWindow* window)
+    {
+        if (!window)
+            return;
+        std::vector<HeldInput> now;
+        for (auto it = m_mail.begin(); it != m_mail.end();) {
+            if (it->receiver == window) {
+                now.push_back(std::move(*it));
+                it = m_mail.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const HeldInput& input : now)
+            deliver(input);
+    }
+
     std::vector<HeldInput> m_mail;
     std::vector<QPointer<QObject>> m_deletes;
     std::vector<HeldCall> m_calls;
     bool m_posted = false;
+    /** A turn that found a switch or an earlier turn under way; what it had goes after them. */
+    bool m_deferred = false;
+    bool m_sending = false;
 };
 
 InputCourier& courier()
@@ -221,6 +350,17 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
     return ok;
 }
 
+SyncWait::InputHold::InputHold()
+{
+    ++g_holding;
+}
+
+SyncWait::InputHold::~InputHold()
+{
+    if (--g_holding == 0)
+        courier().holdEnded();
+}
+
 bool SyncWait::isWaiting()
 {
     return g_waiting > 0;
@@ -241,17 +381,16 @@ void SyncWait::afterEvent(QObject* context, std::function<void()> call)
     // a handler let events run (processEvents() never waits). A wait of this layer and a click whose button is
     // still down hold the call until a later turn.
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        QAbstractEventDispatcher::instance(),
-        &QAbstractEventDispatcher::aboutToBlock,
-        context,
-        [connection, call = std::move(call)]() mutable {
-            if (g_waiting > 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
-                return;
-            const std::function<void()> run = std::move(call);
-            QObject::disconnect(*connection);
-            run();
-        });
+    *connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                   &QAbstractEventDispatcher::aboutToBlock,
+                                   context,
+                                   [connection, call = std::move(call)]() mutable {
+                                       if (g_waiting > 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
+                                           return;
+                                       const std::function<void()> run = std::move(call);
+                                       QObject::disconnect(*connection);
+                                       run();
+                                   });
 }
 
 } // namespace platform::html

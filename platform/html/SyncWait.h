@@ -34,6 +34,20 @@ public:
      * run its own loop under the widget still handling it, and a second shortcut could re-enter that widget.
      */
     static void afterEvent(QObject* context, std::function<void()> call);
+
+    /**
+     * While one lives, input held back by a wait is not handed on: it goes once the last hold has ended, with what the
+     * user did meanwhile behind it. For code that disables the widgets such input is aimed at and lets events run
+     * meanwhile (a page switch); a modal box it opens still takes its own input.
+     */
+    class InputHold
+    {
+    public:
+        InputHold();
+        ~InputHold();
+        InputHold(const InputHold&) = delete;
+        InputHold& operator=(const InputHold&) = delete;
+    };
 };
 
 } // namespace platform::html

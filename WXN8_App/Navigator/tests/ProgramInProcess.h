@@ -100,6 +100,12 @@ struct ProgramInProcess
     {
         return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
     }
+    /** The navigator's plan outline. */
+    WXN8_Outline::Outline* outline() const
+    {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
+        return pane ? pane->planOutline()->superOutline()->outline() : nullptr;
+    }
     /** The navigator's plan outline, clicked on an item. */
     void click(const QString& id)
     {
@@ -107,7 +113,7 @@ struct ProgramInProcess
         ASSERT_NE(pane, nullptr);
         pane->setNavigationMode(1);
         bool cancel = false;
-        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
+        emit outline()->itemClick(id, cancel);
         QApplication::processEvents();
     }
     /** A table the user adds below the item `parent`, titled `title`, then clicked in the outline; its id. */

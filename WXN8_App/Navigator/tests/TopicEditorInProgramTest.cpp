@@ -1,8 +1,8 @@
 // The topic editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, written in with the keyboard as a user would.
+#include "TopicEditorInProgram.h"
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
-#include "TopicEditorInProgram.h"
 
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
@@ -28,6 +28,8 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/html/SyncWait.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
@@ -1014,8 +1016,7 @@ TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
     ShownTopic shown(u"switch.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
     ASSERT_TRUE(shown.show());
     const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
-    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
-    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    WXN8_Outline::Outline* outline = shown.program->outline();
     QTreeWidget* tree = outline->treeView();
     auto* editor = shown.program->editor();
     const auto clickOn = [&](const QString& id) {
@@ -1050,6 +1051,320 @@ TEST_P(OutlineClickAfterTyping, OneClickOnAnotherTopicAfterTypingOpensIt)
 INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
                          OutlineClickAfterTyping,
                          testing::ValuesIn(kOutlineClickCases),
+                         testsupport::CaseName{});
+
+/** The page the program shows agrees with the row the outline highlights: the editor's topic, the workspace's item and
+ *  the page's caption. */
+void expectThePageOfTheHighlightedRow(const programtest::ProgramInProcess& program, WXN8_Outline::Outline& outline)
+{
+    const QString highlighted = outline.SelectedItem();
+    EXPECT_EQ(programtest::topicEditor(program)->CurrentID(), highlighted);
+    EXPECT_EQ(program.window()->PageView()->GetWorkspace()->currentId(), highlighted);
+    EXPECT_TRUE(program.window()->PageView()->caption()->text().contains(outline.GetTitle(highlighted)))
+        << program.window()->PageView()->caption()->text().toStdString() << " under "
+        << outline.GetTitle(highlighted).toStdString();
+}
+
+/** The button of the topic editor's tool bars for `key`. */
+QWidget* editorButton(WXN8_EditText::EditText& editor, const QString& key)
+{
+    for (auto* view : editor.findChildren<platform::commandbar::ToolBarView*>())
+        if (QWidget* button = view->widgetOf(key))
+            return button;
+    return nullptr;
+}
+
+/** A press on a row of the outline that a hand moves a little with the button down before it lets go. */
+struct OutlineGestureCase
+{
+    const char* name;
+    void (*gesture)(QWidget& viewport, const QRect& row);
+};
+
+const OutlineGestureCase kOutlineGestureCases[] = {
+    // Far enough for the tree to start a drag, released on the row below.
+    {"ShortDrag",
+     [](QWidget& viewport, const QRect& row) {
+         const QPoint at = row.center();
+         QTest::mousePress(&viewport, Qt::LeftButton, {}, at);
+         QTest::mouseMove(&viewport, at + QPoint(0, 6));
+         QTest::mouseMove(&viewport, at + QPoint(0, 12));
+         QTest::mouseRelease(&viewport, Qt::LeftButton, {}, at + QPoint(0, 12));
+     }},
+    // Too short for a drag, but off the row pressed.
+    {"OntoTheNextRow",
+     [](QWidget& viewport, const QRect& row) {
+         const QPoint at(row.center().x(), row.bottom() - 1);
+         QTest::mousePress(&viewport, Qt::LeftButton, {}, at);
+         QTest::mouseMove(&viewport, at + QPoint(0, 5));
+         QTest::mouseRelease(&viewport, Qt::LeftButton, {}, at + QPoint(0, 5));
+     }},
+};
+
+class OutlineGestureAfterTyping : public testing::TestWithParam<OutlineGestureCase>
+{
+};
+
+// After a press on another topic that ends as no click, the page shows what the outline highlights, and what the user
+// then types under a bullet goes into that topic alone.
+TEST_P(OutlineGestureAfterTyping, ThePageShownIsTheRowHighlightedAndTakesTheTyping)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"gesture.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
+    WXN8_Outline::Outline* outline = shown.program->outline();
+    QTreeWidget* tree = outline->treeView();
+    auto* editor = shown.program->editor();
+    pane->planOutline()->superOutline()->SelectItem(shown.topic);
+    shown.caretAfter(u"Lawns cut every week."_s);
+    QTest::keyClicks(shown.program->keys(), u" Weekly."_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Weekly."_s); }, 10000));
+
+    QTreeWidgetItem* row = outline->nodeItem(hedges);
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    GetParam().gesture(*tree->viewport(), tree->visualItemRect(row));
+    expectThePageOfTheHighlightedRow(*shown.program, *outline);
+
+    // A click in the text, the bullets button, a word.
+    QTest::mouseClick(shown.program->keys(), Qt::LeftButton, {}, QPoint(40, 12));
+    QWidget* bullets = editorButton(*editor, u"Ulist"_s);
+    ASSERT_NE(bullets, nullptr);
+    QTest::mouseClick(bullets, Qt::LeftButton);
+    QTest::keyClicks(nullptr, u"Sprockets"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Sprockets"_s); }, 10000))
+        << editor->Text().toStdString();
+    expectThePageOfTheHighlightedRow(*shown.program, *outline);
+
+    const QString shownTopic = editor->CurrentID();
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QMap<QString, QString> stored = storedTexts(shown.plan);
+    EXPECT_TRUE(stored.value(shownTopic).contains(u"Sprockets"_s)) << stored.value(shownTopic).toStdString();
+    for (const QString& other : {shown.topic, hedges})
+        EXPECT_TRUE(other == shownTopic || !stored.value(other).contains(u"Sprockets"_s))
+            << stored.value(other).toStdString();
+    EXPECT_TRUE(stored.value(shown.topic).contains(u"every week. Weekly."_s))
+        << stored.value(shown.topic).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         OutlineGestureAfterTyping,
+                         testing::ValuesIn(kOutlineGestureCases),
+                         testsupport::CaseName{});
+
+// The editor's own button goes on to the next topic while the text has the keys: the keys stay with the text, and what
+// the user types goes into the topic now shown.
+TEST(TopicEditorInTheProgram, TypingAfterTheEditorsNextTopicButtonGoesIntoTheTopicShown)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"next.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
+    WXN8_Outline::Outline* outline = shown.program->outline();
+    pane->planOutline()->superOutline()->SelectItem(shown.topic);
+    QWidget* next = editorButton(*editor, u"Next"_s);
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->CurrentID() != shown.topic; }, 10000));
+    expectThePageOfTheHighlightedRow(*shown.program, *outline);
+    EXPECT_TRUE(shown.program->keys()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(nullptr, u"Gutters"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Gutters"_s); }, 10000))
+        << editor->Text().toStdString();
+}
+
+// The program saves its backup copy while the user types; the window is held meanwhile, and the keys are the text's
+// again after it.
+TEST(TopicEditorInTheProgram, TypingGoesOnIntoTheTextAfterTheBackupCopyIsSaved)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"backup.sbp"_s, {u"<P>Lawns cut every week.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"every week."_s);
+    QTest::keyClicks(nullptr, u" Edges"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges"_s); }, 10000));
+    ASSERT_TRUE(shown.program->app->Document()->Backup());
+    EXPECT_TRUE(shown.program->keys()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(nullptr, u" too."_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges too."_s); }, 10000))
+        << editor->Text().toStdString();
+}
+
+const QString kTopicEditorInProgramKeysToSuccess = u"10000000000000000000000000000130"_s;
+
+/** A picture of many megabytes, of `size`, as a camera's photograph: its path. */
+QString largePicture(const QString& folder, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            line[x] = qRgb(60 + int((noise >> 24) & 63), 110 + int((noise >> 16) & 63), 60 + int((noise >> 8) & 63));
+        }
+    }
+    const QString path = folder + u"/workshop.jpg"_s;
+    return image.save(path, "JPEG", 95) ? path : QString();
+}
+
+/** When the user's click on another topic, and the click in the text, the bullets and the typing after it, come. */
+struct BusyPageCase
+{
+    const char* name;
+    /** The press on the outline comes once the picture is in, and starts the switch; the rest comes while the
+     *  switch waits on the page. Otherwise everything comes while the page takes the picture. */
+    bool pressStartsTheSwitch;
+    /** The click in the text, the bullets and the typing come later, while the new topic is being shown. */
+    bool restWhileTheNewTopicIsShown;
+};
+
+const BusyPageCase kBusyPageCases[] = {
+    {"AllWhileThePictureGoesIn", false, false},
+    {"TheRestWhileTheSwitchSavesThePicture", true, false},
+    {"TheTypingWhileTheNewTopicIsShown", true, true},
+};
+
+class InputWhileThePageIsBusy : public testing::TestWithParam<BusyPageCase>
+{
+};
+
+// A large picture keeps the page busy: what the user does meanwhile is held and then handed on as it was meant. The
+// topic clicked in the outline opens, the click in its text gives the editor the keys, and every word typed, before
+// and after the program caught up, is in that topic under its bullet.
+TEST_P(InputWhileThePageIsBusy, ReachesTheTopicClickedAndItsText)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySamplePlan(u"busy.sbp"_s);
+    const QString photograph = largePicture(machine.path("work"), QSize(4000, 3000));
+    ASSERT_FALSE(photograph.isEmpty());
+    TopicEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.openShown(plan));
+    program.click(kTopicEditorInProgramMission);
+    auto* editor = program.editor();
+    program.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+    QTest::mouseClick(program.keys(), Qt::LeftButton, {}, QPoint(40, 12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.keys()->hasFocus(); }, 5000));
+    auto range = editor->Document()->bodyRange();
+    range->collapse(false);
+    range->select();
+    QTest::keyClicks(program.keys(), u" We mend bicycles."_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"We mend bicycles."_s); }, 10000));
+
+    // The user's hand, as the window system hands it on.
+    WXN8_Outline::Outline* outline = program.outline();
+    QTreeWidget* tree = outline->treeView();
+    QTreeWidgetItem* row = outline->nodeItem(kTopicEditorInProgramKeysToSuccess);
+    ASSERT_NE(row, nullptr);
+    tree->scrollToItem(row);
+    QWidget* bullets = editorButton(*editor, u"Ulist"_s);
+    ASSERT_NE(bullets, nullptr);
+    QWidget* main = program.window();
+    QWindow* window = main->windowHandle();
+    const QPoint rowAt = tree->viewport()->mapTo(main, tree->visualItemRect(row).center());
+    const QPoint textAt = program.keys()->mapTo(main, QPoint(40, 12));
+    const QPoint bulletsAt = bullets->mapTo(main, bullets->rect().center());
+    // A quick click, as a tap gives it: press and release of one moment.
+    const int moment = (QTest::lastMouseTimestamp += 1000);
+    const auto button = [&](const QPoint& at, QEvent::Type type) {
+        qt_handleMouseEvent(window,
+                            at,
+                            main->mapToGlobal(QPointF(at)),
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::LeftButton,
+                            type,
+                            {},
+                            moment);
+    };
+    const auto click = [&](const QPoint& at) {
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    };
+    const auto type = [&](const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClick(window, key.toLatin1());
+    };
+
+    bool pressed = false;
+    bool released = false;
+    bool held = false;
+    const auto* workspace = program.window()->PageView()->GetWorkspace();
+    QTimer hand;
+    hand.setInterval(1);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (!platform::html::SyncWait::isWaiting() || held || (GetParam().pressStartsTheSwitch && !pressed))
+            return;
+        if (!released) {
+            released = true;
+            if (!pressed) {
+                QTest::mouseMove(window, rowAt);
+                button(rowAt, QEvent::MouseButtonPress);
+            }
+            button(rowAt, QEvent::MouseButtonRelease);
+            if (GetParam().restWhileTheNewTopicIsShown)
+                return;
+        } else if (workspace->isEnabled()) {
+            return;
+        }
+        held = true;
+        click(textAt);
+        click(bulletsAt);
+        type(u"Sprockets"_s);
+    });
+    editor->setPictureChooser([&] { return photograph; });
+    if (GetParam().pressStartsTheSwitch) {
+        program.command(u"Insert_Image"_s);
+        ASSERT_TRUE(editor->Text().contains(u"<IMG"_s, Qt::CaseInsensitive)) << editor->Text().toStdString();
+        hand.start();
+        QTest::mouseMove(window, rowAt);
+        pressed = true;
+        button(rowAt, QEvent::MouseButtonPress);
+    } else {
+        hand.start();
+        program.command(u"Insert_Image"_s);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held; }, 60000)) << "the program was never busy";
+    hand.stop();
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return editor->CurrentID() == kTopicEditorInProgramKeysToSuccess && editor->Text().contains(u"Sprockets"_s);
+        },
+        60000))
+        << editor->CurrentID().toStdString() << ": " << editor->Text().left(400).toStdString();
+    expectThePageOfTheHighlightedRow(program, *outline);
+    EXPECT_EQ(outline->SelectedItem(), kTopicEditorInProgramKeysToSuccess);
+    EXPECT_TRUE(program.keys()->hasFocus()) << "the click in the text gave it the keys";
+    // Typing on without a fresh click.
+    type(u" and chains"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Sprockets and chains"_s); }, 10000))
+        << editor->Text().left(400).toStdString();
+
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QMap<QString, QString> stored = storedTexts(plan);
+    const QString keys = stored.value(kTopicEditorInProgramKeysToSuccess);
+    const QString mission = stored.value(kTopicEditorInProgramMission);
+    EXPECT_TRUE(
+        keys.contains(QRegularExpression(u"<LI>\\s*Sprockets and chains"_s, QRegularExpression::CaseInsensitiveOption)))
+        << keys.toStdString();
+    EXPECT_TRUE(mission.contains(u"We mend bicycles."_s)) << mission.left(400).toStdString();
+    EXPECT_TRUE(mission.contains(u"<IMG"_s, Qt::CaseInsensitive)) << mission.left(400).toStdString();
+    EXPECT_FALSE(mission.contains(u"Sprockets"_s)) << mission.left(400).toStdString();
+    EXPECT_FALSE(mission.contains(u"<LI"_s, Qt::CaseInsensitive)) << mission.left(400).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         InputWhileThePageIsBusy,
+                         testing::ValuesIn(kBusyPageCases),
                          testsupport::CaseName{});
 
 TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)

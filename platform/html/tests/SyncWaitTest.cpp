@@ -9,6 +9,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 using platform::html::SyncWait;
@@ -58,6 +61,78 @@ TEST(SyncWait, WhatIsLetGoDuringAWaitGoesAfterTheLastWait)
     }
     EXPECT_TRUE(letGo.isNull());
     EXPECT_TRUE(child.isNull());
+}
+
+// What the user does while a wait runs reaches, once the wait is over, the widgets it was aimed at: each click where it
+// was made, press and release alike, with the focus a click gives, and each key into the box that click chose.
+TEST(SyncWait, ClicksAndKeysHeldDuringAWaitReachTheWidgetsTheyWereAimedAt)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Go"));
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    for (QWidget* widget : QList<QWidget*>{button, first, second})
+        layout->addWidget(widget);
+    window.resize(500, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    int pushed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pushed; });
+    QWindow* handle = window.windowHandle();
+    const auto click = [&](QWidget* widget) {
+        // As a hand does: the pointer moves onto the widget, then clicks.
+        const QPoint at = widget->mapTo(&window, widget->rect().center());
+        QTest::mouseMove(handle, at);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    };
+    const auto type = [&](const char* text) {
+        for (const char* key = text; *key; ++key)
+            QTest::keyClick(handle, *key);
+    };
+    bool held = false;
+    QTimer::singleShot(0, [&] {
+        held = SyncWait::isWaiting();
+        click(button);
+        click(first);
+        type("ab");
+        click(second);
+        type("cd");
+        click(button);
+        click(second);
+        type("ef");
+    });
+    SyncWait::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(pushed, 0) << "nothing arrives inside the wait";
+    EXPECT_TRUE(first->text().isEmpty() && second->text().isEmpty()) << "nothing arrives inside the wait";
+    ASSERT_TRUE(testsupport::loopUntil([&] { return first->text().size() + second->text().size() == 6; }, 5000))
+        << first->text().toStdString() << " | " << second->text().toStdString();
+    EXPECT_EQ(first->text(), QStringLiteral("ab"));
+    EXPECT_EQ(second->text(), QStringLiteral("cdef"));
+    EXPECT_EQ(pushed, 2);
+    EXPECT_TRUE(second->hasFocus());
+}
+
+// Code that disables what the user aimed at and lets events run (a switch) holds input back: what a wait held goes
+// once the hold is over, not from the events the code lets run.
+TEST(SyncWait, InputHeldByAWaitGoesWhenTheHoldIsOver)
+{
+    QLineEdit box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    {
+        const SyncWait::InputHold hold;
+        QTimer::singleShot(0, [&] { QTest::keyClick(box.windowHandle(), 'a'); });
+        SyncWait::waitUntil([] { return false; }, 50);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(box.text().isEmpty()) << "nothing goes while the hold lasts";
+    }
+    EXPECT_TRUE(testsupport::loopUntil([&] { return box.text() == QStringLiteral("a"); }, 5000))
+        << box.text().toStdString();
 }
 
 // What answers the user with a window of its own runs at once outside a wait, and after the last wait otherwise,
