@@ -210,6 +210,7 @@ void PublishWrapper::PrintAppendixTables()
                 bold->Bold = true;
                 engine.setFont(bold);
                 engine.setCurrentX(com::CLng(table.MarginLeft) + com::CLng(table.IndentLeft));
+                engine.Execute(kKeepWithNext, kKeptLines);
                 engine.PrintParagraph(u"Appendix Table:  "_s + entry.title);
                 engine.PrintParagraph(QString());
                 need(engine.Font()).Bold = table.DefaultFont->Bold;

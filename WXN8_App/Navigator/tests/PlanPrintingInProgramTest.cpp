@@ -16,14 +16,19 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Publish/windows/ctlVSPrintExport.h"
 #include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "platform/com/Dispatch.h"
+#include "platform/print/PrintControl.h"
 #include "platform/print/tests/PdfPrinters.h"
 #include "platform/print/tests/PrintedPages.h"
 #include "platform/wordproc/DocxReader.h"
@@ -35,17 +40,20 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -486,6 +494,161 @@ TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlanLeftUnchanged, testing::ValuesIn(kUnchangedCases), testsupport::CaseName{});
+
+// A heading of the sample plan never ends a page: it goes over to the next page with the first lines of its text, its
+// table or its picture, in the preview as on paper; on either paper, and with the financial topics left without text,
+// whose headings then stand straight above their tables.
+struct HeadingCase
+{
+    const char* name;
+    QPageSize paper;
+    QStringList emptied; // topics whose text is taken out
+};
+
+const HeadingCase kHeadingCases[] = {
+    {"Letter", QPageSize(QPageSize::Letter), {}},
+    {"A4", QPageSize(QPageSize::A4), {}},
+    {"A4WithoutTheFinancialTopicsText",
+     QPageSize(QPageSize::A4),
+     {u"10000000000000000000000000000720"_s, u"10000000000000000000000000000730"_s,
+      u"10000000000000000000000000000740"_s, u"10000000000000000000000000000750"_s}},
+};
+
+/** The text of the lowest line of each page's body, between its top and bottom margins; empty where a picture, a
+ *  rule or a table's border stands lowest. */
+QStringList lastBodyLines(const platform::print::PrintControl& control)
+{
+    QStringList last;
+    for (const platform::print::Page& page : control.document().pages()) {
+        const qint32 top = control.marginTop();
+        const qint32 bottom = page.height - control.marginBottom();
+        qint32 lowest = -1;
+        for (const platform::print::PageItem& item : page.items) {
+            const QRect box = item.bounds();
+            if (box.top() >= top && box.bottom() <= bottom)
+                lowest = qMax(lowest, item.kind == platform::print::PageItem::Text ? item.baseline : box.top());
+        }
+        QList<const platform::print::PageItem*> line;
+        bool textOnly = true;
+        for (const platform::print::PageItem& item : page.items) {
+            const QRect box = item.bounds();
+            if (box.top() < top || box.bottom() > bottom)
+                continue;
+            if (item.kind == platform::print::PageItem::Text && item.baseline == lowest)
+                line << &item;
+            else if (item.kind != platform::print::PageItem::Text && box.top() == lowest)
+                textOnly = false;
+        }
+        std::sort(line.begin(), line.end(), [](const auto* a, const auto* b) { return a->x1 < b->x1; });
+        QStringList words;
+        for (const auto* item : std::as_const(line))
+            words << item->text;
+        last << (textOnly ? words.join(u' ').simplified() : QString());
+    }
+    return last;
+}
+
+class HeadingsOfAPrintedPlan : public PlanPrintedInTheProgram, public testing::WithParamInterface<HeadingCase>
+{
+protected:
+    static void emptyTopics(programtest::ProgramInProcess& program, const QStringList& ids)
+    {
+        const auto data = program.app->Document()->Plandata()->Data();
+        for (const QString& id : ids) {
+            auto topic = data->Topics()->Item(id);
+            ASSERT_NE(topic, nullptr) << id.toStdString();
+            topic->setText(QString());
+            data->Topics()->Save(topic);
+        }
+    }
+};
+
+TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
+{
+    const HeadingCase& c = GetParam();
+    printtest::PdfPrinters printers({u"Office Laser"_s}, c.paper);
+    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(bakery));
+    emptyTopics(program, c.emptied);
+    // The lines a heading of the plan prints as.
+    QSet<QString> headings;
+    for (const auto& node : program.app->Document()->Plandata()->Outline()->Nodes()->items())
+        headings << node->Title() << node->OutlineNumber() + u' ' + node->Title() << u"Table: "_s + node->Title();
+
+    QStringList last;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview || !preview->isVisible() || preview->objectName() != u"frmPrintExport"_s)
+            return;
+        const auto* host = preview->findChild<WXN8_Publish::ctlVSPrintExport*>();
+        const auto pages = host ? host->vsPrinterObject() : nullptr;
+        if (!pages || pages->engineState() != 0 || pages->pageCount() == 0)
+            return;
+        last = lastBodyLines(*pages);
+        QTest::mouseClick(preview->findChild<QPushButton*>(u"cmdClose"_s), Qt::LeftButton);
+    });
+    user.start(20);
+    program.app->Helper()->PrintPreviewPlan();
+    user.stop();
+
+    ASSERT_GT(last.size(), 12);
+    QStringList alone;
+    for (qsizetype p = 0; p < last.size(); ++p) {
+        if (headings.contains(last.at(p)))
+            alone << u"page %1: %2"_s.arg(p + 1).arg(last.at(p));
+    }
+    EXPECT_TRUE(alone.isEmpty()) << alone.join(u" / "_s).toStdString();
+}
+
+// The word-processor document keeps each heading on the page of what follows it, and the blank lines under a heading
+// whose topic has no text too.
+TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument)
+{
+    const HeadingCase& c = GetParam();
+    printtest::PdfPrinters printers({u"Office Laser"_s}, c.paper);
+    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(bakery));
+    emptyTopics(program, c.emptied);
+    const QString path = machine.path("work") + u"/plan.docx"_s;
+    exportPlan(program, 5, path);
+
+    platform::wordproc::DocxReader reader;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto document = reader.read(file.readAll());
+    ASSERT_TRUE(document) << reader.error().toStdString();
+    QStringList loose;
+    int headings = 0;
+    for (const platform::wordproc::Section& section : document->sections()) {
+        const QList<platform::wordproc::Block>& blocks = section.blocks;
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const platform::wordproc::Paragraph& heading = blocks.at(i).paragraph;
+            if (blocks.at(i).kind != platform::wordproc::Block::Kind::Paragraph ||
+                !(heading.style.startsWith(u"Heading"_s) || heading.style.startsWith(u"wxntableorchartheading"_s)))
+                continue;
+            ++headings;
+            // The heading and each blank line after it, up to what it heads.
+            for (qsizetype k = i; k < blocks.size() && blocks.at(k).kind == platform::wordproc::Block::Kind::Paragraph;
+                 ++k) {
+                const platform::wordproc::Paragraph& line = blocks.at(k).paragraph;
+                const bool picture = std::any_of(line.runs.begin(), line.runs.end(), [](const auto& run) {
+                    return run.kind == platform::wordproc::Run::Kind::Picture;
+                });
+                if (k > i && (!line.text().trimmed().isEmpty() || picture || line.style.startsWith(u"Heading"_s)))
+                    break;
+                if (!line.keepWithNext)
+                    loose << heading.text() + (k > i ? u" (a blank line under it)"_s : QString());
+            }
+        }
+    }
+    EXPECT_GT(headings, 30);
+    EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, HeadingsOfAPrintedPlan, testing::ValuesIn(kHeadingCases), testsupport::CaseName{});
 
 // The cash pilot prints its chart and its table on the plan's paper.
 TEST_F(PlanPrintedInTheProgram, TheCashPilotPrintsOnThePlansPaper)
