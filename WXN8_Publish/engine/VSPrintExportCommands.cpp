@@ -181,7 +181,12 @@ bool VSPrintExport::ShowPrinterSetup()
         PublishLibrary::showMessage(text, title);
         return false;
     }
-    return control.printDialog(0) != 0;
+    QString title;
+    const QString accept = resourceText(u"printersetup"_s, QString(), &title);
+    control.setSetUpTexts(title, accept);
+    const bool chosen = control.printDialog(0) != 0;
+    control.setSetUpTexts(QString(), QString());
+    return chosen;
 }
 
 void VSPrintExport::DeserializeResources(const QVariant& ResourceData)

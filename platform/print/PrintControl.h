@@ -243,6 +243,13 @@ public:
     virtual void printDoc(bool showDialog);
     /** Kind 0: the printer dialog; 1 when the user confirmed (printer, copies and paper then change), else 0. */
     virtual qint32 printDialog(qint32 kind);
+    /** The title and accept button of the printer dialog while it sets the printer up rather than prints; empty
+     *  texts give the print dialog's own. */
+    void setSetUpTexts(const QString& title, const QString& acceptText)
+    {
+        m_setUpTitle = title;
+        m_setUpAccept = acceptText;
+    }
     /** Prints into a PDF file instead of the printer; "" prints on the printer again. */
     void setPrintFile(const QString& path) { m_printFile = path; }
     QString printFile() const { return m_printFile; }
@@ -539,6 +546,8 @@ private:
     mutable std::optional<QString> m_device;
     mutable std::optional<QStringList> m_devices;
     QString m_printFile;
+    QString m_setUpTitle;
+    QString m_setUpAccept;
     bool m_preview = true;
     bool m_abortWindow = false;
     qint32 m_previewPage = 1;

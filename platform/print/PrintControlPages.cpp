@@ -314,7 +314,8 @@ qint32 PrintControl::printDialog(qint32 kind)
     if (kind != 0)
         return 0;
     const QPageSize paper = PaperSize::ofTwips(m_paperWidth, m_paperHeight);
-    const std::optional<PrinterChoice> chosen = SystemPrinters::current().setUp({device(), m_copies, paper}, nullptr);
+    const std::optional<PrinterChoice> chosen =
+        SystemPrinters::current().setUp({device(), m_copies, paper, m_setUpTitle, m_setUpAccept}, nullptr);
     if (!chosen)
         return 0;
     m_device = chosen->printer;

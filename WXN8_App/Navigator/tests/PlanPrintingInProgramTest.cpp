@@ -129,6 +129,29 @@ protected:
         });
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     }
+    /** File, Print Preview of the whole plan; its pages are handed to `read` once built, then it is closed. */
+    static void previewPlan(programtest::ProgramInProcess& program,
+                            const std::function<void(const platform::print::PrintControl&)>& read)
+    {
+        bool built = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (built || !preview || !preview->isVisible() || preview->objectName() != u"frmPrintExport"_s)
+                return;
+            const auto* host = preview->findChild<WXN8_Publish::ctlVSPrintExport*>();
+            const auto pages = host ? host->vsPrinterObject() : nullptr;
+            if (!pages || pages->engineState() != 0 || pages->pageCount() == 0)
+                return;
+            built = true;
+            read(*pages);
+            QTest::mouseClick(preview->findChild<QPushButton*>(u"cmdClose"_s), Qt::LeftButton);
+        });
+        user.start(20);
+        program.app->Helper()->PrintPreviewPlan();
+        user.stop();
+        EXPECT_TRUE(built);
+    }
     QString planSetting(programtest::ProgramInProcess& program, const QString& key)
     {
         const auto setting =
@@ -229,7 +252,7 @@ TEST_P(PaperChosenInPrinterSetup, IsTheDestinationsPaper)
 {
     const DestinationCase& c = GetParam();
     printtest::PdfPrinters printers; // Letter unless told otherwise
-    printers.answer = platform::print::PrinterChoice{u"Office Laser"_s, 1, QPageSize(QPageSize::A4)};
+    printers.answer = platform::print::PrinterChoice{u"Office Laser"_s, 1, QPageSize(QPageSize::A4), {}, {}};
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan));
     EXPECT_FALSE(program.app->Document()->IsDirty());
@@ -239,6 +262,8 @@ TEST_P(PaperChosenInPrinterSetup, IsTheDestinationsPaper)
     });
     ASSERT_EQ(printers.setUpFrom.size(), 1u);
     EXPECT_EQ(printers.setUpFrom.front().paper.id(), QPageSize::Letter) << "the set-up starts from the plan's paper";
+    EXPECT_EQ(printers.setUpFrom.front().title, u"Printer Setup"_s);
+    EXPECT_EQ(printers.setUpFrom.front().acceptText, u"OK"_s) << "it sets the printer up: it does not print";
     EXPECT_EQ(planSetting(program, u"papersize"_s), u"A4"_s);
     EXPECT_TRUE(program.app->Document()->IsDirty()) << "the plan's paper changed";
 
@@ -577,22 +602,7 @@ TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
         headings << node->Title() << node->OutlineNumber() + u' ' + node->Title() << u"Table: "_s + node->Title();
 
     QStringList last;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        QWidget* preview = QApplication::activeModalWidget();
-        if (!preview || !preview->isVisible() || preview->objectName() != u"frmPrintExport"_s)
-            return;
-        const auto* host = preview->findChild<WXN8_Publish::ctlVSPrintExport*>();
-        const auto pages = host ? host->vsPrinterObject() : nullptr;
-        if (!pages || pages->engineState() != 0 || pages->pageCount() == 0)
-            return;
-        last = lastBodyLines(*pages);
-        QTest::mouseClick(preview->findChild<QPushButton*>(u"cmdClose"_s), Qt::LeftButton);
-    });
-    user.start(20);
-    program.app->Helper()->PrintPreviewPlan();
-    user.stop();
-
+    previewPlan(program, [&](const platform::print::PrintControl& pages) { last = lastBodyLines(pages); });
     ASSERT_GT(last.size(), 12);
     QStringList alone;
     for (qsizetype p = 0; p < last.size(); ++p) {
@@ -649,6 +659,65 @@ TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, HeadingsOfAPrintedPlan, testing::ValuesIn(kHeadingCases), testsupport::CaseName{});
+
+// The landscape appendix pages stand between the plan's own left and right margins, as its upright pages do.
+struct AppendixMarginsCase
+{
+    const char* name;
+    QString left; // inches, as the plan keeps them
+    QString right;
+    qint32 leftTwips;
+    qint32 rightTwips;
+};
+
+const AppendixMarginsCase kAppendixMargins[] = {
+    {"WideLeft", u"1.5"_s, u"0.75"_s, 2160, 1080},
+    {"NarrowLeft", u"0.25"_s, u"1.0"_s, 360, 1440},
+};
+
+class AppendixMargins : public PlanPrintedInTheProgram, public testing::WithParamInterface<AppendixMarginsCase>
+{
+};
+
+TEST_P(AppendixMargins, AreThePlansLeftAndRight)
+{
+    const AppendixMarginsCase& c = GetParam();
+    printtest::PdfPrinters printers({u"Office Laser"_s}, QPageSize(QPageSize::A4));
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    const auto settings = program.app->Document()->Plandata()->Data()->OtherSettings();
+    settings->Add(WXN8_PlanData::prefPrinting, u"marginleft"_s, c.left);
+    settings->Add(WXN8_PlanData::prefPrinting, u"marginright"_s, c.right);
+
+    QList<std::pair<qint32, qint32>> landscape; // the leftmost and rightmost body text of each appendix page
+    QList<qint32> upright;                      // where the topics' headings begin
+    previewPlan(program, [&](const platform::print::PrintControl& pages) {
+        for (const platform::print::Page& page : pages.document().pages()) {
+            qint32 left = page.width;
+            qint32 right = 0;
+            for (const platform::print::PageItem& item : page.items) {
+                if (item.kind != platform::print::PageItem::Text || item.y1 < pages.marginTop() ||
+                    item.y2 > page.height - pages.marginBottom())
+                    continue;
+                left = qMin(left, item.x1);
+                right = qMax(right, item.x2);
+            }
+            if (page.isLandscape())
+                landscape.append({left, page.width - right});
+            else if (right > 0)
+                upright << left;
+        }
+    });
+    ASSERT_GE(landscape.size(), 2);
+    for (const auto& [left, right] : std::as_const(landscape)) {
+        EXPECT_GE(left, c.leftTwips) << "left margin";
+        EXPECT_LE(left, c.leftTwips + 150) << "left margin: the table starts at it";
+        EXPECT_GE(right, c.rightTwips) << "right margin";
+    }
+    EXPECT_TRUE(upright.contains(c.leftTwips)) << "the upright pages' headings start at the left margin";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, AppendixMargins, testing::ValuesIn(kAppendixMargins), testsupport::CaseName{});
 
 // The cash pilot prints its chart and its table on the plan's paper.
 TEST_F(PlanPrintedInTheProgram, TheCashPilotPrintsOnThePlansPaper)
