@@ -37,6 +37,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,55 @@ TEST_F(PlanSetupInProgram, AnAnswerChangedOnAPageStaysWhenTheSectionBarLeavesIt)
     });
     EXPECT_NE(setting(program, u"ProductsServices"_s), before);
     EXPECT_EQ(setting(program, u"ProductsServices_IsModified"_s), u"true"_s);
+}
+
+/** Where the scroll bar's thumb reads as standing: the mean grey of its upper and lower half, between the arrows; the
+ *  thumb is drawn darker than the groove it moves in. */
+std::pair<int, int> barHalves(QScrollBar& bar)
+{
+    const QImage shown = bar.grab().toImage();
+    const int arrow = bar.width();
+    const int middle = shown.height() / 2;
+    const auto mean = [&](int from, int to) {
+        qint64 sum = 0;
+        qint64 count = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 3; x < shown.width() - 3; ++x) {
+                sum += qGray(shown.pixel(x, y));
+                ++count;
+            }
+        }
+        return count ? int(sum / count) : 0;
+    };
+    return {mean(arrow, middle), mean(middle, shown.height() - arrow)};
+}
+
+// The Your Answers list opens at its top, and its scroll bar shows it so: the thumb reads as standing at the top of
+// the bar, and at the bottom once the list is scrolled to its end.
+TEST_F(PlanSetupInProgram, TheYourAnswersScrollBarShowsWhereTheListStands)
+{
+    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(bakery));
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.body()->Navigate(u"stepSummaryIntro"_s);
+        QWidget* page = form.body()->page(u"stepSummaryIntro"_s);
+        auto* bar = page->findChild<QScrollBar*>(u"VScroll1"_s);
+        auto* list = page->findChild<QWidget*>(u"Picture2"_s);
+        ASSERT_TRUE(bar && list);
+        ASSERT_TRUE(bar->isVisible()) << "the answers are more than the list shows";
+        EXPECT_EQ(list->y(), 0) << "the list shows its top";
+        const auto [top, bottom] = barHalves(*bar);
+        EXPECT_LT(top, bottom - 20) << "the thumb stands at the top";
+        testsupport::saveScreenshot(form, u"plan-setup-your-answers"_s);
+
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(list->y(), -bar->maximum()) << "the list shows its end";
+        const auto [topAtEnd, bottomAtEnd] = barHalves(*bar);
+        EXPECT_LT(bottomAtEnd, topAtEnd - 20) << "the thumb stands at the bottom";
+        form.close();
+    });
 }
 
 // The window comes up with its welcome page's text in, never blank while the page loads.
