@@ -32,10 +32,15 @@
 #include "testsupport/LoggedLines.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 
@@ -191,6 +196,79 @@ TEST_F(PlanSetupInProgram, ItsWindowComesUpWithTheWelcomePageIn)
     Wxn8_SettingRZK::SetupHooks::setModalRunner({});
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.first().contains(u"Welcome to Plan Setup"_s)) << shown.first().toStdString();
+}
+
+// Plan Setup on a plan of an earlier model, which keeps no answer to many questions and none to the fiscal year or
+// the address lines: the Welcome page names the questions it leaves out, the section bar lists every part the
+// Welcome page promises, and Next takes the user through each page offered to the end, none blank, without a box.
+TEST_F(PlanSetupInProgram, OnAPlanOfAnEarlierModelItShowsEveryPartAndNamesWhatItLeavesOut)
+{
+    const QString old = machine.path("work") + u"/HarbourStreetBakery.sbp"_s;
+    for (const QString& file : QStringList{old, old.chopped(4) + u".xlsx"_s})
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+            testsupport::fixture(u"earlier-model/"_s + QFileInfo(file).fileName()), file));
+    const testsupport::LoggedLines errors("wxn8.app.error");
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(old));
+    // A box the program would show is noted and closed, as a user would.
+    QStringList boxes;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->reject();
+        }
+    });
+    user.start(20);
+
+    QString welcome;
+    QStringList sections;
+    QStringList visited;
+    QStringList blank;
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* intro = qobject_cast<Wxn8_SettingRZK::IntroPage*>(form.body()->page(u"stepIntro"_s));
+        ASSERT_NE(intro, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto body = intro->viewer()->view()->document()->object(u"body"_s);
+                welcome = body ? com::CStr(body->get(u"innerText"_s)).simplified() : QString();
+                return welcome.contains(u"Plan Setup takes"_s);
+            },
+            30000));
+        auto* wizard = form.body()->wizard();
+        for (int row = 1; QLabel* label = wizard->navBar()->row(row); ++row) {
+            if (label->isVisibleTo(wizard->navBar()))
+                sections << label->text();
+        }
+        testsupport::saveScreenshot(form, u"plan-setup-earlier-model"_s);
+        auto* next = wizard->findChild<QPushButton*>(u"cmdNext"_s);
+        for (int guard = 0; guard < 60 && !form.IsFinished; ++guard) {
+            const auto step = wizard->CurrentStep();
+            visited << step->ID();
+            if (!step->Control() || !step->Control()->isVisible())
+                blank << step->ID();
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+    user.stop();
+
+    EXPECT_TRUE(welcome.contains(u"leaves them out: Manufacturing, Retail, Customers, Non-profit, Sales channels, "
+                                 u"Simple plan, Accounting program"_s))
+        << welcome.toStdString();
+    EXPECT_TRUE(welcome.contains(u"Sales groups"_s)) << welcome.toStdString();
+    EXPECT_FALSE(welcome.contains(u"Sales tax,"_s)) << "the plan keeps its sales tax: " << welcome.toStdString();
+    EXPECT_EQ(sections,
+              (QStringList{u"Welcome"_s, u"Your Company"_s, u"Type of Business"_s, u"Plan Outline"_s,
+                           u"Financial Tables"_s, u"Your Answers"_s, u"Finished"_s}));
+    for (const QString& page : {u"stepSetStartdate1"_s, u"stepSetLocation1"_s, u"stepSetVAT"_s,
+                                u"stepSetReceivables1"_s, u"stepSetInventory1"_s, u"stepSummaryIntro"_s})
+        EXPECT_TRUE(visited.contains(page)) << page.toStdString() << " in " << visited.join(u' ').toStdString();
+    EXPECT_EQ(blank, QStringList());
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(errors.lines, QStringList());
 }
 
 /** The program on the seed plan with the bakery's figures, its set-up pages answered on the page as a user would. */
