@@ -94,9 +94,8 @@ Wizard::Wizard(QWidget* parent)
     connect(m_next, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Next"), [this] { Nav_Next(); }); });
     connect(m_back, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Back"), [this] { Nav_Back(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Cancel"), [this] { Finish(); }); });
-    connect(m_help, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("Help"), [this] { Q_EMIT OnHelp(); });
-    });
+    connect(
+        m_help, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Help"), [this] { Q_EMIT OnHelp(); }); });
     connect(m_navBar, &NavBar::TaskClick, this, &Wizard::taskClicked);
 
     applyColours();

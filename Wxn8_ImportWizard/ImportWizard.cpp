@@ -19,10 +19,10 @@
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/SelectionBox.h"
-#include "common/ActionFailures.h"
 #include "Wxn8_Port/document/ImportItems.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
+#include "common/ActionFailures.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/files/RegularFile.h"
@@ -168,10 +168,9 @@ void ImportWizard::guarded(void (ImportWizard::*handler)())
         stay();
         // An error inside the program is told as the program tells one, with the step in its log.
         if (common::ActionFailures::isInternal(error))
-            common::ActionFailures::tell(
-                m_wizard ? m_wizard->currentPage() : nullptr,
-                u"ImportWizard."_s + (before ? before->ID() : QString()),
-                error);
+            common::ActionFailures::tell(m_wizard ? m_wizard->currentPage() : nullptr,
+                                         u"ImportWizard."_s + (before ? before->ID() : QString()),
+                                         error);
         else
             show(common::ActionFailures::textOf(error));
     }

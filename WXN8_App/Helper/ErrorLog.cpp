@@ -11,9 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_App {
 
-ErrorLog::ErrorLog(QString path, qint64 maxBytes) : m_path(std::move(path)), m_maxBytes(maxBytes)
-{
-}
+ErrorLog::ErrorLog(QString path, qint64 maxBytes) : m_path(std::move(path)), m_maxBytes(maxBytes) {}
 
 ErrorLog ErrorLog::program()
 {
@@ -34,10 +32,10 @@ QString ErrorLog::olderPath() const
 void ErrorLog::append(const QString& routine, const QString& details)
 {
     // One line each: breaks in the details would start lines of their own.
-    const QByteArray line = (com::Clock::now().toString(Qt::ISODate) + u'\t' + routine + u'\t' +
-                             QString(details).replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ') +
-                             u'\n')
-                                .toUtf8();
+    const QByteArray line =
+        (com::Clock::now().toString(Qt::ISODate) + u'\t' + routine + u'\t' +
+         QString(details).replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ') + u'\n')
+            .toUtf8();
     if (!QDir().mkpath(QFileInfo(m_path).path()))
         return;
     if (QFileInfo(m_path).size() + line.size() > m_maxBytes && QFile::exists(m_path)) {

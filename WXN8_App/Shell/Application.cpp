@@ -121,10 +121,11 @@ Application::Application()
     // Prints made from the program's windows (a help page, a table, the cash pilot) take the open plan's paper.
     platform::print::PaperSize::setDocumentPaper([this] { return planPaper(m_document.get()); });
     // What fails in a wizard, a page's controls or a script of a library is told as the program tells failures.
-    m_failureTeller = common::ActionFailures::install([this](QWidget*, const QString& routine, const std::exception& error) {
-        Dispatcher();
-        static_cast<ApplicationHooks&>(*m_hooks).tellFailure(routine, error);
-    });
+    m_failureTeller =
+        common::ActionFailures::install([this](QWidget*, const QString& routine, const std::exception& error) {
+            Dispatcher();
+            static_cast<ApplicationHooks&>(*m_hooks).tellFailure(routine, error);
+        });
 }
 
 Application::~Application()

@@ -325,8 +325,9 @@ TEST_F(ActivatorTest, APageActionTheClientLeavesUnansweredReachesTheViewerAsWrit
 TEST_F(ActivatorTest, AFailedMoveShowsItsMessageAndLeavesThePageForAnotherTry)
 {
     QStringList messages;
-    const qint64 teller = common::ActionFailures::install(
-        [&](QWidget*, const QString&, const std::exception& error) { messages.append(common::ActionFailures::textOf(error)); });
+    const qint64 teller = common::ActionFailures::install([&](QWidget*, const QString&, const std::exception& error) {
+        messages.append(common::ActionFailures::textOf(error));
+    });
     start();
     client.failing = u"start.caption"_s;
     QTest::mouseClick(button("cmdNext"), Qt::LeftButton);

@@ -49,7 +49,8 @@ QStringList questionsLeftOut()
         const QString setting = questionOf(step.id);
         if (setting.isEmpty() || PlanValues::hasSetting(setting))
             continue;
-        if (std::any_of(settings.begin(), settings.end(), [&](const QString& named) { return setting.startsWith(named); }))
+        if (std::any_of(
+                settings.begin(), settings.end(), [&](const QString& named) { return setting.startsWith(named); }))
             continue;
         settings << setting;
         const QString title = SettingSteps::pageItem(step.id)->ItemValue(QStringLiteral("title"));

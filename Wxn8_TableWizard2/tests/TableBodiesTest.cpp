@@ -31,8 +31,8 @@
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
-#include "testsupport/EventLoop.h"
 #include "testsupport/ComErrors.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>

@@ -535,8 +535,10 @@ const HeadingCase kHeadingCases[] = {
     {"A4", QPageSize(QPageSize::A4), {}},
     {"A4WithoutTheFinancialTopicsText",
      QPageSize(QPageSize::A4),
-     {u"10000000000000000000000000000720"_s, u"10000000000000000000000000000730"_s,
-      u"10000000000000000000000000000740"_s, u"10000000000000000000000000000750"_s}},
+     {u"10000000000000000000000000000720"_s,
+      u"10000000000000000000000000000730"_s,
+      u"10000000000000000000000000000740"_s,
+      u"10000000000000000000000000000750"_s}},
 };
 
 /** The text of the lowest line of each page's body, between its top and bottom margins; empty where a picture, a

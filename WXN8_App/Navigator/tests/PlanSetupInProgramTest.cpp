@@ -261,10 +261,19 @@ TEST_F(PlanSetupInProgram, OnAPlanOfAnEarlierModelItShowsEveryPartAndNamesWhatIt
     EXPECT_TRUE(welcome.contains(u"Sales groups"_s)) << welcome.toStdString();
     EXPECT_FALSE(welcome.contains(u"Sales tax,"_s)) << "the plan keeps its sales tax: " << welcome.toStdString();
     EXPECT_EQ(sections,
-              (QStringList{u"Welcome"_s, u"Your Company"_s, u"Type of Business"_s, u"Plan Outline"_s,
-                           u"Financial Tables"_s, u"Your Answers"_s, u"Finished"_s}));
-    for (const QString& page : {u"stepSetStartdate1"_s, u"stepSetLocation1"_s, u"stepSetVAT"_s,
-                                u"stepSetReceivables1"_s, u"stepSetInventory1"_s, u"stepSummaryIntro"_s})
+              (QStringList{u"Welcome"_s,
+                           u"Your Company"_s,
+                           u"Type of Business"_s,
+                           u"Plan Outline"_s,
+                           u"Financial Tables"_s,
+                           u"Your Answers"_s,
+                           u"Finished"_s}));
+    for (const QString& page : {u"stepSetStartdate1"_s,
+                                u"stepSetLocation1"_s,
+                                u"stepSetVAT"_s,
+                                u"stepSetReceivables1"_s,
+                                u"stepSetInventory1"_s,
+                                u"stepSummaryIntro"_s})
         EXPECT_TRUE(visited.contains(page)) << page.toStdString() << " in " << visited.join(u' ').toStdString();
     EXPECT_EQ(blank, QStringList());
     EXPECT_EQ(boxes, QStringList());

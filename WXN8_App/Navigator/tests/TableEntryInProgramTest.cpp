@@ -981,8 +981,7 @@ TEST_P(CommandAfterARefusedEntryInTheProgram, DoesNotRunAndOneBoxTellsWhy)
     ASSERT_TRUE(grid()->isEditing()) << "the entry stays open to be put right";
     EXPECT_EQ(grid()->editorText(), u"abc"_s);
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 5) << "the cell keeps its figure";
-    EXPECT_EQ(program->book().format(program->book().sheetIndex(u"Sales Forecast"_s), 9, 9).numberFormat,
-              formatBefore)
+    EXPECT_EQ(program->book().format(program->book().sheetIndex(u"Sales Forecast"_s), 9, 9).numberFormat, formatBefore)
         << "the command did not run";
     key(Qt::Key_Escape);
 }

@@ -43,7 +43,6 @@ public:
     bool yes = false;
 };
 
-
 // Elements nested `depth` deep, each handing the next on, around a plain result element.
 QString chainOf(int depth)
 {

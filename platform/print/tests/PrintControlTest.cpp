@@ -10,8 +10,8 @@
 #include "platform/print/TextMetrics.h"
 #include "platform/print/Units.h"
 
-#include <QtGui/QPainter>
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
 #include <QtGui/QPicture>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
