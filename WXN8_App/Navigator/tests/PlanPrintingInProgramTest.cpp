@@ -575,36 +575,45 @@ QStringList lastBodyLines(const platform::print::PrintControl& control)
     return last;
 }
 
+/** The sample plan, its case's topics without text, open in the program on printers of the case's paper. */
 class HeadingsOfAPrintedPlan : public PlanPrintedInTheProgram, public testing::WithParamInterface<HeadingCase>
 {
 protected:
-    static void emptyTopics(programtest::ProgramInProcess& program, const QStringList& ids)
+    void SetUp() override
     {
-        const auto data = program.app->Document()->Plandata()->Data();
-        for (const QString& id : ids) {
+        PlanPrintedInTheProgram::SetUp();
+        printers = std::make_unique<printtest::PdfPrinters>(QStringList{u"Office Laser"_s}, GetParam().paper);
+        const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+        program = std::make_unique<programtest::ProgramInProcess>(machine);
+        ASSERT_TRUE(program->open(bakery));
+        const auto data = program->app->Document()->Plandata()->Data();
+        for (const QString& id : GetParam().emptied) {
             auto topic = data->Topics()->Item(id);
             ASSERT_NE(topic, nullptr) << id.toStdString();
             topic->setText(QString());
             data->Topics()->Save(topic);
         }
     }
+    void TearDown() override
+    {
+        program.reset();
+        printers.reset();
+        PlanPrintedInTheProgram::TearDown();
+    }
+
+    std::unique_ptr<printtest::PdfPrinters> printers;
+    std::unique_ptr<programtest::ProgramInProcess> program;
 };
 
 TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
 {
-    const HeadingCase& c = GetParam();
-    printtest::PdfPrinters printers({u"Office Laser"_s}, c.paper);
-    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
-    programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.open(bakery));
-    emptyTopics(program, c.emptied);
     // The lines a heading of the plan prints as.
     QSet<QString> headings;
-    for (const auto& node : program.app->Document()->Plandata()->Outline()->Nodes()->items())
+    for (const auto& node : program->app->Document()->Plandata()->Outline()->Nodes()->items())
         headings << node->Title() << node->OutlineNumber() + u' ' + node->Title() << u"Table: "_s + node->Title();
 
     QStringList last;
-    previewPlan(program, [&](const platform::print::PrintControl& pages) { last = lastBodyLines(pages); });
+    previewPlan(*program, [&](const platform::print::PrintControl& pages) { last = lastBodyLines(pages); });
     ASSERT_GT(last.size(), 12);
     QStringList alone;
     for (qsizetype p = 0; p < last.size(); ++p) {
@@ -618,14 +627,8 @@ TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
 // whose topic has no text too.
 TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument)
 {
-    const HeadingCase& c = GetParam();
-    printtest::PdfPrinters printers({u"Office Laser"_s}, c.paper);
-    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
-    programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.open(bakery));
-    emptyTopics(program, c.emptied);
     const QString path = machine.path("work") + u"/plan.docx"_s;
-    exportPlan(program, 5, path);
+    exportPlan(*program, 5, path);
 
     platform::wordproc::DocxReader reader;
     QFile file(path);
