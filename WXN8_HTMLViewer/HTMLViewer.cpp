@@ -3,6 +3,7 @@
 #include "WXN8_HTMLViewer/LibraryResources.h"
 #include "WXN8_HTMLViewer/PlainFileName.h"
 
+#include "common/ActionFailures.h"
 #include "common/TempFolder.h"
 #include "platform/files/AnsiCodePage.h"
 
@@ -304,8 +305,10 @@ void HTMLViewer::followLink(const QString& url, const QString& targetFrame, bool
             return;
         try {
             ExecuteActions(id, targetFrame);
-        } catch (const std::exception&) {
-            // The host reports failures of its actions; they never cross into the browser.
+        } catch (const std::exception& error) {
+            // A failure the host did not report itself never crosses into the browser: it is told as the program
+            // tells failures, the link named in its log.
+            common::ActionFailures::tell(this, u"Page.Link "_s + id, error);
         }
     } else if (scheme == u"http" || scheme == u"https") {
         cancel = true;

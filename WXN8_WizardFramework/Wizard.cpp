@@ -4,17 +4,18 @@
 #include "WXN8_WizardFramework/NavBar.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/WizardState.h"
+#include "common/ActionFailures.h"
 #include "common/Resources.h"
 #include "common/widgets/Divider.h"
-#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace WXN8_WizardFramework {
 
@@ -29,20 +30,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kNavBarWidth = 170;
 constexpr int kNextHelpId = 27003;
 constexpr int kFinishHelpId = 27004;
-
-// Empty: a message box.
-Wizard::ErrorReporter& reporter()
-{
-    static Wizard::ErrorReporter value;
-    return value;
-}
-
-QString messageOf(const std::exception& error)
-{
-    if (const auto* com = dynamic_cast<const com::ComError*>(&error))
-        return com->description().isEmpty() ? com::ComError::standardText(com->number()) : com->description();
-    return QString::fromUtf8(error.what());
-}
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -104,10 +91,11 @@ Wizard::Wizard(QWidget* parent)
     m_next->setProperty("WhatsThisHelpID", kNextHelpId);
     m_back->setEnabled(false);
 
-    connect(m_next, &QPushButton::clicked, this, [this] { guarded([this] { Nav_Next(); }); });
-    connect(m_back, &QPushButton::clicked, this, [this] { guarded([this] { Nav_Back(); }); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded([this] { Finish(); }); });
-    connect(m_help, &QPushButton::clicked, this, [this] { guarded([this] { Q_EMIT OnHelp(); }); });
+    connect(m_next, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Next"), [this] { Nav_Next(); }); });
+    connect(m_back, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Back"), [this] { Nav_Back(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Cancel"), [this] { Finish(); }); });
+    connect(
+        m_help, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Help"), [this] { Q_EMIT OnHelp(); }); });
     connect(m_navBar, &NavBar::TaskClick, this, &Wizard::taskClicked);
 
     applyColours();
@@ -552,26 +540,20 @@ std::shared_ptr<Step> Wizard::PreviousSelectable(const std::shared_ptr<Step>& st
     return {};
 }
 
-void Wizard::setErrorReporter(ErrorReporter reporter)
-{
-    WXN8_WizardFramework::reporter() = std::move(reporter);
-}
-
-void Wizard::guarded(const std::function<void()>& action)
+void Wizard::guarded(const QString& what, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const std::exception& error) {
-        if (reporter())
-            reporter()(this, messageOf(error));
-        else
-            common::PlainMessageBox::warning(this, QString(), messageOf(error));
+        // The step the user was on names where it broke off.
+        common::ActionFailures::tell(
+            this, u"Wizard."_s + what + (m_current ? u' ' + m_current->ID() : QString()), error);
     }
 }
 
 void Wizard::taskClicked(const QString& ID, bool& Cancel)
 {
-    guarded([&] {
+    guarded(u"Section "_s + ID, [&] {
         ShowStep(Steps()->item(ID), true);
         Cancel = true;
     });

@@ -117,9 +117,6 @@ public:
     std::shared_ptr<Step> PreviousSelectable(const std::shared_ptr<Step>& step, bool includeDisabled) const;
 
     NavBar* navBar() const { return m_navBar; }
-    /** A message for an error that reached a button or a section-bar click; a message box unless replaced (empty). */
-    using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
-    static void setErrorReporter(ErrorReporter reporter);
 
 Q_SIGNALS:
     void OnNext(bool& Cancel);
@@ -145,7 +142,8 @@ private:
     void arrange();
     void PlacePage(QWidget* page);
     void taskClicked(const QString& ID, bool& Cancel);
-    void guarded(const std::function<void()>& action);
+    /** Runs what a button or a section-bar click asked for; a failure is told as the program tells failures. */
+    void guarded(const QString& what, const std::function<void()>& action);
     void applyColours();
     qsizetype positionOf(const std::shared_ptr<Step>& step) const;
 

@@ -22,6 +22,7 @@
 #include "Wxn8_Port/document/ImportItems.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
+#include "common/ActionFailures.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/files/RegularFile.h"
@@ -163,12 +164,15 @@ void ImportWizard::guarded(void (ImportWizard::*handler)())
     };
     try {
         (this->*handler)();
-    } catch (const com::ComError& error) {
-        stay();
-        show(error.description());
     } catch (const std::exception& error) {
         stay();
-        show(QString::fromLocal8Bit(error.what()));
+        // An error inside the program is told as the program tells one, with the step in its log.
+        if (common::ActionFailures::isInternal(error))
+            common::ActionFailures::tell(m_wizard ? m_wizard->currentPage() : nullptr,
+                                         u"ImportWizard."_s + (before ? before->ID() : QString()),
+                                         error);
+        else
+            show(common::ActionFailures::textOf(error));
     }
 }
 

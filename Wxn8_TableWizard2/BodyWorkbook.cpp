@@ -6,6 +6,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "common/ActionFailures.h"
 #include "common/widgets/PlainMessageBox.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -27,12 +28,6 @@ ErrorReporter& reporter()
 {
     static ErrorReporter value;
     return value;
-}
-
-QString errorText(const std::exception& error)
-{
-    const auto* comError = dynamic_cast<const com::ComError*>(&error);
-    return comError ? comError->description() : QString::fromLocal8Bit(error.what());
 }
 
 } // namespace
@@ -145,21 +140,22 @@ void reportAfterEvent(QWidget* parent, const QString& message)
                                          [parent = QPointer<QWidget>(parent), message] { report(parent, message); });
 }
 
+namespace {
+
+/** The body whose action broke off, for the log. */
+QString routineOf(const QWidget* parent)
+{
+    return parent ? QString::fromLatin1(parent->metaObject()->className()) : QStringLiteral("TableWizard");
+}
+
+} // namespace
+
 void guarded(QWidget* parent, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const std::exception& error) {
-        report(parent, errorText(error));
-    }
-}
-
-void guardedInFocusChange(QWidget* parent, const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& error) {
-        reportAfterEvent(parent, errorText(error));
+        common::ActionFailures::tell(parent, routineOf(parent), error);
     }
 }
 

@@ -66,9 +66,10 @@ void report(QWidget* parent, const QString& message);
  * there, while the widget that lost the focus is still handling it.
  */
 void reportAfterEvent(QWidget* parent, const QString& message);
-/** Runs a user's action; a failure is shown and the body stays as the action left it. */
+/**
+ * Runs a user's action, also one a focus change runs; a failure is told as the program tells failures (its box once
+ * the event under way is over) and the body stays as the action left it.
+ */
 void guarded(QWidget* parent, const std::function<void()>& action);
-/** As `guarded`, for what a focus change runs: a failure is shown once the change is over. */
-void guardedInFocusChange(QWidget* parent, const std::function<void()>& action);
 
 } // namespace Wxn8_TableWizard2::BodyWorkbook

@@ -44,6 +44,16 @@ private:
     QPointer<QScrollBar> m_bar;
 };
 
+// The bar of a scrolled list on a white page: the thumb is the dark part, so that it reads as standing where the list
+// stands (the plain style draws it lighter than its groove, and on white the groove reads as the thumb).
+const char kScrolledListBar[] =
+    "QScrollBar:vertical { background: #f0f0f0; width: 16px; margin: 16px 0 16px 0; }"
+    "QScrollBar::handle:vertical { background: #a8a8a8; border-radius: 3px; min-height: 20px; margin: 0 2px; }"
+    "QScrollBar::handle:vertical:hover { background: #909090; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"
+    "QScrollBar::sub-line:vertical { subcontrol-origin: margin; subcontrol-position: top; height: 16px; }"
+    "QScrollBar::add-line:vertical { subcontrol-origin: margin; subcontrol-position: bottom; height: 16px; }";
+
 } // namespace
 
 qint16 LargerOf(qint16 a, qint16 b)
@@ -128,8 +138,10 @@ void FitLabel(QLabel* label, int maxWidth, const QString& caption)
 
 void SetupScroll(QScrollBar* bar, QWidget* inner, QWidget* outer, int contentHeight)
 {
-    if (!outer->findChild<WheelToBar*>(QStringLiteral("WheelToBar"), Qt::FindDirectChildrenOnly))
+    if (!outer->findChild<WheelToBar*>(QStringLiteral("WheelToBar"), Qt::FindDirectChildrenOnly)) {
         new WheelToBar(bar, outer);
+        bar->setStyleSheet(QString::fromLatin1(kScrolledListBar));
+    }
     inner->setGeometry(0, 0, inner->width(), contentHeight);
     auto* frame = qobject_cast<QFrame*>(outer);
     const int maximum = std::max(0, contentHeight - outer->height());

@@ -28,8 +28,8 @@ bool ReadTypedNumber(const QString& text, double& value, bool percentCell = true
  */
 void FitLabel(QLabel* label, int maxWidth, const QString& caption);
 /**
- * Sizes the inner panel to `contentHeight` and shows the bar (small change 17) only when the content overflows;
- * the mouse wheel anywhere over the panel scrolls it.
+ * Sizes the inner panel to `contentHeight` and shows the bar (small change 17, its thumb drawn dark) only when the
+ * content overflows; the mouse wheel anywhere over the panel scrolls it.
  */
 void SetupScroll(QScrollBar* bar, QWidget* inner, QWidget* outer, int contentHeight);
 /** Moves the inner panel after a change of the bar: its top is always minus the bar's value. */

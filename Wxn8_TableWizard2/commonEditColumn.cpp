@@ -287,9 +287,9 @@ bool commonEditColumn::eventFilter(QObject* watched, QEvent* event)
 {
     const int index = indexOf(watched);
     if (index > 0 && event->type() == QEvent::FocusIn)
-        guardedInFocusChange(this, [&] { dataFocused(index); });
+        guarded(this, [&] { dataFocused(index); });
     else if (index > 0 && event->type() == QEvent::FocusOut && leftWithinWindow(event))
-        guardedInFocusChange(this, [&] { dataLeft(index); });
+        guarded(this, [&] { dataLeft(index); });
     return QWidget::eventFilter(watched, event);
 }
 

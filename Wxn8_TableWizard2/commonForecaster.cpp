@@ -571,9 +571,9 @@ bool commonForecaster::eventFilter(QObject* watched, QEvent* event)
             if (watched != row.years[size_t(k)])
                 continue;
             if (event->type() == QEvent::FocusIn)
-                guardedInFocusChange(this, [&] { yearFocused(r, k + 2); });
+                guarded(this, [&] { yearFocused(r, k + 2); });
             else if (leftWithinWindow(event))
-                guardedInFocusChange(this, [&] { yearLeft(r, k + 2); });
+                guarded(this, [&] { yearLeft(r, k + 2); });
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -20,6 +20,10 @@ int main(int argc, char** argv)
         qputenv("WXN8_USER_SETTINGS", (settingsDir.path() + QStringLiteral("/user")).toUtf8());
     if (!std::getenv("WXN8_MACHINE_SETTINGS"))
         qputenv("WXN8_MACHINE_SETTINGS", (settingsDir.path() + QStringLiteral("/machine")).toUtf8());
+    // Nor the user's home, where the program keeps its logs and data: the home is a throw-away one too.
+    const QString home = settingsDir.path() + QStringLiteral("/home");
+    if (QDir().mkpath(home))
+        qputenv("HOME", home.toUtf8());
     // Nor the machine's printers: the print system is asked at a socket where none listens.
     if (!std::getenv("CUPS_SERVER"))
         qputenv("CUPS_SERVER", (settingsDir.path() + QStringLiteral("/no-printers")).toUtf8());

@@ -103,8 +103,9 @@ platform::xml::XmlNode ActionDispatcher::DoAction(const platform::xml::XmlNode& 
             throw com::ComError(28, QString(), m_texts.action(QStringLiteral("nesting_too_deep")));
         next = engine->DoAction(SourceXML, Request);
     } catch (const com::ComError& e) {
-        m_hooks->reportError(m_texts.action(QStringLiteral("doaction_error")) + e.description() + u"\r\n\r\n" +
-                             SourceXML.xml());
+        m_hooks->reportError(keyword,
+                             m_texts.action(QStringLiteral("doaction_error")) + e.description() + u"\r\n\r\n" +
+                                 SourceXML.xml());
         return {};
     }
     if (next.isNull())

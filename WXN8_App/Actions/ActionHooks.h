@@ -30,10 +30,10 @@ public:
     /** Shows the reports window modally over the main window, with `report` preselected when not empty. */
     virtual void showReports(QObject* application, const QString& report) = 0;
     /**
-     * An action or a script failed: `details` names the error, the script's line and the element. Unless the hooks
-     * tell it otherwise it is shown as a message.
+     * An action or a script failed in `routine` (the action's kind, and the script's Sub or Function): `details`
+     * names the error, the script's line and the element.
      */
-    virtual void reportError(const QString& details) { messageBox(details, Buttons::Ok, Icon::None); }
+    virtual void reportError(const QString& routine, const QString& details) = 0;
 };
 
 } // namespace WXN8_App::Actions

@@ -47,13 +47,18 @@ protected:
             m_host.AddObject(QStringLiteral("Request"), request, false);
     }
 
-    /** The error reported: the script's line, ": ", the description, a blank line, the element's XML. */
+    /**
+     * The error reported: in the routine "Script" (or "Eval") and the Sub or Function it arose in, the script's
+     * line, ": ", the description, a blank line, the element's XML.
+     */
     void reportError(const com::ComError& error, const XmlNode& source) const
     {
         if (error.number() == kUserInterrupt && m_stoppedByUser)
             return;
-        dispatcher().hooks().reportError(QString::number(m_host.Error().Line) + u": " + error.description() +
-                                         u"\r\n\r\n" + source.xml());
+        const QString& routine = m_host.Error().Routine;
+        dispatcher().hooks().reportError(
+            source.attribute(QStringLiteral("type")) + (routine.isEmpty() ? QString() : u' ' + routine),
+            QString::number(m_host.Error().Line) + u": " + error.description() + u"\r\n\r\n" + source.xml());
     }
 
     /** The answer: the text as the root of a new document when `xml` is "-1", else in a CDATA section. */

@@ -11,10 +11,13 @@ namespace WXN8_App {
 /** Whether an error carries no text written for the user: a runtime error with its standard text, or none. */
 bool isInternalError(const com::ComError& error);
 
-/** Records a failure inside the program, `what` failing for `details`, in the program's log and the run log. */
+/**
+ * Records a failure inside the program, `what` (the routine that broke off) failing for `details`: in the
+ * program's error log, in the run log while it is kept, and on the program's error output.
+ */
 void logInternalError(const QString& what, const QString& details);
 
-/** The program's plain words for a failure inside it, which tell the user that it was logged. */
+/** The program's plain words for a failure inside it, which tell the user where it was logged. */
 QString internalErrorText();
 
 /**

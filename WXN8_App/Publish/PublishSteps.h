@@ -12,6 +12,11 @@ namespace WXN8_App::Publish {
 
 Q_DECLARE_LOGGING_CATEGORY(lcPublishJob)
 
+/** The print engine's command that keeps the next paragraph, a title line, on one page with what comes below it. */
+inline const QString kKeepWithNext = QStringLiteral("keepwithnext");
+/** The lines of text or table rows a title line keeps with it. */
+constexpr qint16 kKeptLines = 2;
+
 /** Runs one step of a job whose failure is skipped, logged and recorded for the user; false when it failed. */
 template <class Step> bool skipping(Step&& step)
 {

@@ -151,9 +151,11 @@ void PublishWrapper::PrintAppendixInitSettings()
     });
     skipping([&] { need(m_printExport).setOrientation(1); });
     skipping([&] { need(table).DefaultFont = fontSetting(u"fontappendix"_s, 7); });
+    // The appendix stands between the plan's own left and right margins, as its body does.
     skipping([&] {
-        need(table).MarginLeft = 720;
-        table->MarginRight = 720;
+        const WXN8_Publish::PrintSettings& document = need(m_docPrintSettings);
+        need(table).MarginLeft = document.MarginLeft;
+        table->MarginRight = document.MarginRight;
         table->IndentLeft = 0;
     });
     skipping([&] {
@@ -188,9 +190,12 @@ void PublishWrapper::PrintAppendixTables()
             skipping([&] {
                 // The appendix section lies across the plan's paper.
                 const QSize sheet = paperTwips();
-                engine.PrintText(u"{\\sect } \\sectd \\lndscpsxn\\pgwsxn%1\\pghsxn%2\\marglsxn720\\margrsxn720"
+                const WXN8_Publish::PrintSettings& margins = need(m_docTablePrintSettings);
+                engine.PrintText(u"{\\sect } \\sectd \\lndscpsxn\\pgwsxn%1\\pghsxn%2\\marglsxn%3\\margrsxn%4"
                                  u"\\margtsxn1440\\margbsxn1440\\linex0"_s.arg(sheet.height())
-                                     .arg(sheet.width()));
+                                     .arg(sheet.width())
+                                     .arg(com::CLng(margins.MarginLeft))
+                                     .arg(com::CLng(margins.MarginRight)));
             });
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const AppendixTable& entry = entries.at(i);
@@ -210,6 +215,7 @@ void PublishWrapper::PrintAppendixTables()
                 bold->Bold = true;
                 engine.setFont(bold);
                 engine.setCurrentX(com::CLng(table.MarginLeft) + com::CLng(table.IndentLeft));
+                engine.Execute(kKeepWithNext, kKeptLines);
                 engine.PrintParagraph(u"Appendix Table:  "_s + entry.title);
                 engine.PrintParagraph(QString());
                 need(engine.Font()).Bold = table.DefaultFont->Bold;

@@ -115,7 +115,10 @@ void PublishWrapper::PrintTreeChart(const std::shared_ptr<QObject>& item, const 
         if (UseTOCIncludeTablesCharts)
             engine.StartTag(chart->ID() + u'|' + chart->Title() + u'|' + prefix, true, 0, 0, 0, 0);
     });
-    skipping([&] { engine.PrintParagraph(lead + chart->Title()); });
+    skipping([&] {
+        engine.Execute(kKeepWithNext, kKeptLines);
+        engine.PrintParagraph(lead + chart->Title());
+    });
     skipping([&] {
         if (UseTOCIncludeTablesCharts)
             engine.EndTag();
@@ -179,6 +182,7 @@ void PublishWrapper::PrintTreeChartDescriptions(const QString& treeChartXML)
         const QString title = node.selectSingleNode(u"./title"_s).text();
         const QString subtitle = node.selectSingleNode(u"./subtitle"_s).text();
         skipping([&] {
+            engine.Execute(kKeepWithNext, kKeptLines);
             engine.PrintParagraph(!title.isEmpty() && !subtitle.isEmpty() ? QString(title + u", "_s + subtitle)
                                                                           : QString(title + subtitle));
         });

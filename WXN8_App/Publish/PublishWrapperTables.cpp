@@ -108,6 +108,7 @@ void PublishWrapper::PrintTable(const QVariant& item, const QString& prefix)
             engine.setFont(bold);
             const WXN8_Publish::PrintSettings& engineTable = need(engine.DocTablePrintSettings());
             engine.setCurrentX(com::CLng(engineTable.MarginLeft) + com::CLng(engineTable.IndentLeft));
+            engine.Execute(kKeepWithNext, kKeptLines);
             engine.PrintParagraph(u"Table:  "_s + table->Title());
             engine.PrintParagraph(QString());
             need(engine.Font()).Bold = false;

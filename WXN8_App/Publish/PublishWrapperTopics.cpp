@@ -71,6 +71,8 @@ void PublishWrapper::PrintTopic(const std::shared_ptr<QObject>& item, const QStr
     QString title = topic->Title();
     if (number.contains(u'.') && title.startsWith(number + u' '))
         title = title.mid(number.size()).trimmed();
+    // The heading stays on one page with the first lines of the topic's text or of what follows it.
+    engine.Execute(kKeepWithNext, kKeptLines);
     if (prefix != u"0"_s && wanted) {
         engine.StartTag(prefix + u'|' + title, true, 0, 0, 0, 0);
         engine.PrintParagraph(prefix + title);

@@ -27,6 +27,7 @@
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Template/TemplateMode.h"
+#include "common/ActionFailures.h"
 #include "common/AppGlobal.h"
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
@@ -119,10 +120,17 @@ Application::Application()
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
     // Prints made from the program's windows (a help page, a table, the cash pilot) take the open plan's paper.
     platform::print::PaperSize::setDocumentPaper([this] { return planPaper(m_document.get()); });
+    // What fails in a wizard, a page's controls or a script of a library is told as the program tells failures.
+    m_failureTeller =
+        common::ActionFailures::install([this](QWidget*, const QString& routine, const std::exception& error) {
+            Dispatcher();
+            static_cast<ApplicationHooks&>(*m_hooks).tellFailure(routine, error);
+        });
 }
 
 Application::~Application()
 {
+    common::ActionFailures::remove(m_failureTeller);
     platform::print::PaperSize::setDocumentPaper({});
     if (m_helper)
         m_helper->setApplication(nullptr);

@@ -254,6 +254,7 @@ private:
     std::shared_ptr<WXN8_Document::Document> m_document;
     std::shared_ptr<IPublisher> m_printObj;
     std::unique_ptr<Actions::ActionHooks> m_hooks;
+    qint64 m_failureTeller = 0;
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
     std::shared_ptr<WXN8_SamplePlans::Browser> m_samplesBrowser;

@@ -7,6 +7,7 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "common/ActionFailures.h"
 #include "common/AppGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
@@ -137,9 +138,19 @@ QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title,
     return dialog.result() == QDialog::Accepted ? QVariant(dialog.textValue()) : QVariant();
 }
 
-void ApplicationHooks::reportError(const QString& details)
+void ApplicationHooks::reportError(const QString& routine, const QString& details)
 {
-    logInternalError(u"An action"_s, details);
+    logInternalError(u"Action."_s + routine, details);
+    tellAfterEvent(kActionPrompt, internalErrorText(), ShellPrompts::Icon::Critical);
+}
+
+void ApplicationHooks::tellFailure(const QString& routine, const std::exception& error)
+{
+    if (!common::ActionFailures::isInternal(error)) {
+        tellAfterEvent(kActionPrompt, common::ActionFailures::textOf(error), ShellPrompts::Icon::Critical);
+        return;
+    }
+    logInternalError(routine, common::ActionFailures::detailsOf(error));
     tellAfterEvent(kActionPrompt, internalErrorText(), ShellPrompts::Icon::Critical);
 }
 

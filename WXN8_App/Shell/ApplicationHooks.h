@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 
+#include <exception>
 #include <memory>
 
 namespace WXN8_App {
@@ -28,7 +29,12 @@ public:
     /** The reports window is not part of the program yet: raises an error that says so. */
     void showReports(QObject* application, const QString& report) override;
     /** Logs the failure and tells the user in plain words, once the event under way is over. */
-    void reportError(const QString& details) override;
+    void reportError(const QString& routine, const QString& details) override;
+    /**
+     * A user's action that failed in `routine` with `error`: an error inside the program is logged and told in plain
+     * words, another in its own words; either once the event under way is over.
+     */
+    void tellFailure(const QString& routine, const std::exception& error);
 
     /** A script's MsgBox as one of the prompts' boxes, by its buttons and icon; answers the button's code. */
     int messageBox(const QString& prompt, int buttons, const QString& title) override;

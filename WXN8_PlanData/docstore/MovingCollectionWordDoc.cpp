@@ -323,9 +323,7 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
             options.headingLook = true;
         }
         QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
-        // An emptied body leaves one empty paragraph, so the bookmark keeps its place.
-        if (blocks.isEmpty())
-            blocks.append(Block::of(Paragraph{}));
+        keepBlankBody(blocks, title.has_value());
         m_document->insertBlocks(body->section, body->last + 1, blocks);
         m_document->removeBlocks(body->section, body->first, body->last);
         body->last = body->first + int(blocks.size()) - 1;

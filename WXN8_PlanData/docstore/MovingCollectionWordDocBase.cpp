@@ -19,6 +19,23 @@ QString MovingCollectionWordDocBase::placeholderText()
     return u"Item body here"_s;
 }
 
+void MovingCollectionWordDocBase::keepBlankBody(QList<platform::wordproc::Block>& blocks, bool titled)
+{
+    using platform::wordproc::Block;
+    if (blocks.isEmpty())
+        blocks.append(Block::of(platform::wordproc::Paragraph{}));
+    for (const Block& block : std::as_const(blocks)) {
+        if (block.kind != Block::Kind::Paragraph || !block.paragraph.text().trimmed().isEmpty())
+            return;
+        for (const platform::wordproc::Run& run : block.paragraph.runs) {
+            if (run.kind == platform::wordproc::Run::Kind::Picture)
+                return;
+        }
+    }
+    for (Block& block : blocks)
+        block.paragraph.keepWithNext = titled;
+}
+
 QString MovingCollectionWordDocBase::escapeText(const QString& text)
 {
     QString escaped = text;

@@ -55,6 +55,11 @@ protected:
     /** The body text of a new item. */
     static QString placeholderText();
     static QString escapeText(const QString& text);
+    /**
+     * An item's body read into blocks: an emptied one keeps one empty paragraph, so the item keeps its place; one
+     * of blank lines alone stays on one page with what follows under a title, as the title does.
+     */
+    static void keepBlankBody(QList<platform::wordproc::Block>& blocks, bool titled);
 
     void bindCollection(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
                         const QString& sKeyPrefix,

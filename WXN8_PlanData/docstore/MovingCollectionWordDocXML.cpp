@@ -471,9 +471,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
         options.headingLook = true;
     }
     QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
-    // An emptied body keeps one empty paragraph, so the element keeps its place.
-    if (blocks.isEmpty())
-        blocks.append(Block::of(Paragraph{}));
+    keepBlankBody(blocks, tree.child(node, u"title"_s) >= 0);
     tree.replaceContent(body, blocks);
 }
 

@@ -511,8 +511,9 @@ bool VSPrintExport::placePicture(const QVariant& image, bool resize, const QStri
     qint32 y1 = control.currentY();
     qint32 y2 = scaledBottom(y1);
     if (y2 > control.pageHeight() - control.marginBottom()) {
-        control.newPage();
-        y1 = control.marginTop() + 200;
+        control.newPageForRoom();
+        // Below the title line that went over with the picture.
+        y1 = qMax(control.currentY(), control.marginTop() + 200);
         y2 = scaledBottom(y1);
     }
     control.setX1(x1);
@@ -584,8 +585,8 @@ bool VSPrintExport::CheckNewPageTrigger()
         breakPage = y > control.pageHeight() * m_triggerPercent / 100;
     if (!breakPage)
         return false;
-    control.newPage();
-    control.setCurrentY(top + 200);
+    control.newPageForRoom();
+    control.setCurrentY(qMax(control.currentY(), top + 200));
     return true;
 }
 

@@ -70,6 +70,9 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
         });
     } else if (key == u"frontpages"_s) {
         vsPrintExportCommandsStep([&] { m_state.FrontFirstPage = qint16(printer().currentPage()); });
+    } else if (key == u"keepwithnext"_s) {
+        // The next paragraph (a heading) stays on one page with that many lines of what follows.
+        vsPrintExportCommandsStep([&] { printer().keepWithNext(com::CInt(Args)); });
     } else if (key == u"checkfortablepagebreak"_s) {
         vsPrintExportCommandsStep([&] { CheckTablePageBreak(com::CInt(Args)); });
     } else if (key == u"papersize"_s) {
@@ -149,8 +152,8 @@ void VSPrintExport::CheckTablePageBreak(qint16 lines)
     const qint32 need = line * lines;
     if (need < control.pageHeight() - control.marginBottom() - control.marginTop() &&
         control.currentY() + need > control.pageHeight() - control.marginBottom()) {
-        control.newPage();
-        control.setCurrentY(control.marginTop() + 200);
+        control.newPageForRoom();
+        control.setCurrentY(qMax(control.currentY(), control.marginTop() + 200));
     }
 }
 
@@ -178,7 +181,12 @@ bool VSPrintExport::ShowPrinterSetup()
         PublishLibrary::showMessage(text, title);
         return false;
     }
-    return control.printDialog(0) != 0;
+    QString title;
+    const QString accept = resourceText(u"printersetup"_s, QString(), &title);
+    control.setSetUpTexts(title, accept);
+    const bool chosen = control.printDialog(0) != 0;
+    control.setSetUpTexts(QString(), QString());
+    return chosen;
 }
 
 void VSPrintExport::DeserializeResources(const QVariant& ResourceData)

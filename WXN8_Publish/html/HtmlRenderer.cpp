@@ -397,6 +397,8 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
         m_control.setSpaceBefore(0);
         m_lineHasContent = false;
         m_pending.clear();
+        // A heading of the text stays on one page with the first lines under it.
+        m_control.keepWithNext(2);
         m_control.setFontBold(true);
         static const double sizes[] = {14, 24, 18, 14, 12, 10, 8, 14, 14, 14};
         m_control.setFontSize(sizes[headingDigit(pos + 2)]);

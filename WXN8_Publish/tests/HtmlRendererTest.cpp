@@ -250,4 +250,22 @@ TEST(Renderer, QuotationsIndentAndComeBackToTheBase)
     EXPECT_EQ(publishtest::textItem(control, 1, u"back"_s).x1, 1440);
 }
 
+// A heading of the text that would stand on a page's last line goes over to the next page with its first lines.
+TEST(Renderer, AHeadingGoesOverToThePageOfItsFirstLines)
+{
+    RecordingPrintControl control;
+    control.startDoc();
+    while (control.currentY() + 700 < control.pageHeight() - control.marginBottom())
+        control.addParagraph(u"filler"_s);
+    PrintJobState state;
+    TextRuns runs;
+    PrintSettings settings;
+    settings.MarginLeft = 1440;
+    settings.IndentLeft = 0;
+    HtmlRenderer(control, state, runs).RenderHTML(u"<H2>Opening hours</H2><P>We open at seven.</P>"_s, settings);
+    ASSERT_EQ(control.pageCount(), 2);
+    EXPECT_EQ(publishtest::textItem(control, 2, u"Opening"_s).text, u"Opening hours"_s);
+    EXPECT_EQ(publishtest::textItem(control, 2, u"seven"_s).text, u"We open at seven."_s);
+}
+
 } // namespace

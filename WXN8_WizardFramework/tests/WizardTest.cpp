@@ -3,6 +3,7 @@
 #include "WXN8_WizardFramework/NavBar.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/WizardState.h"
+#include "common/ActionFailures.h"
 #include "platform/com/ClassRegistry.h"
 #include "testsupport/ComErrors.h"
 
@@ -306,15 +307,21 @@ TEST(Wizard, AnErrorInAHandlerIsShownAndTheWizardStaysOnItsPage)
 {
     AutoPilotWizard host(QStringLiteral("S1 S2"));
     QString reported;
-    Wizard::setErrorReporter([&](QWidget*, const QString& message) { reported = message; });
+    QString routine;
+    const qint64 teller =
+        common::ActionFailures::install([&](QWidget*, const QString& where, const std::exception& error) {
+            routine = where;
+            reported = common::ActionFailures::textOf(error);
+        });
     QObject::connect(&host.wizard, &Wizard::OnNext, [](bool&) {
         com::raise(com::ComError::InvalidProcedureCall, QStringLiteral("Host"), QStringLiteral("No plan is open."));
     });
     host.wizard.show();
     host.wizard.Start();
     QTest::mouseClick(button(host.wizard, "cmdNext"), Qt::LeftButton);
-    Wizard::setErrorReporter({});
+    common::ActionFailures::remove(teller);
     EXPECT_EQ(reported, QStringLiteral("No plan is open."));
+    EXPECT_EQ(routine, QStringLiteral("Wizard.Next S1")) << "the log names the button and the step";
     EXPECT_EQ(host.current(), QStringLiteral("S1"));
     EXPECT_TRUE(button(host.wizard, "cmdNext")->isEnabled());
     EXPECT_TRUE(host.wizard.isEnabled());

@@ -147,6 +147,22 @@ const QHash<QString, Rule>& keyRules()
 }
 
 /** The first element of an array argument, or the argument itself. */
+/** Commands that work in an open entry (its text, the clipboard, a function put in it) or only ask. */
+bool worksInTheEntry(const QString& lower)
+{
+    static const QStringList keys = {u"edit_cut"_s,
+                                     u"edit_copy"_s,
+                                     u"edit_paste"_s,
+                                     u"edit_pastespecial"_s,
+                                     u"edit_clear"_s,
+                                     u"edit_undo"_s,
+                                     u"edit_redo"_s,
+                                     u"insert_function"_s,
+                                     u"rowhelpstatus"_s,
+                                     u"rowhelpinit"_s};
+    return keys.contains(lower);
+}
+
 QVariant firstArgument(const QVariant& args)
 {
     if (args.typeId() == QMetaType::QVariantList) {
@@ -266,10 +282,20 @@ QVariant Spreadsheet::DispatchAction(const QString& key, const QVariant& value)
     emit ButtonClicked(key, cancel);
     if (cancel || !ActionEnabled(key))
         return {};
+    const QString lower = key.toLower();
+    // A command ends the entry being typed first and waits for its answer: a refused entry stays open, its box is
+    // told once the event under way is over, and the command does not run. Commands on the entry itself go in it.
+    if (m_grid->isEditing() && !worksInTheEntry(lower)) {
+        m_endingEdit = true;
+        spreadsheetActionsStep([&] { m_grid->EndEdit(); });
+        m_endingEdit = false;
+        // A formula being written stays open while the command runs: it may name cells of another table.
+        if (m_grid->isEditing() && !m_grid->editorText().startsWith(u'='))
+            return {};
+    }
     const bool protection = m_gridView->EnableProtection();
     const bool modified = IsDirty();
     m_gridView->setEnableProtection(false);
-    const QString lower = key.toLower();
     try {
         QVariant answer = true;
         if (lower == u"rowhelpstatus"_s || lower == u"rowhelpinit"_s)

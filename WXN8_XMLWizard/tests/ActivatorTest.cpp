@@ -6,6 +6,7 @@
 #include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "common/ActionFailures.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -324,7 +325,9 @@ TEST_F(ActivatorTest, APageActionTheClientLeavesUnansweredReachesTheViewerAsWrit
 TEST_F(ActivatorTest, AFailedMoveShowsItsMessageAndLeavesThePageForAnotherTry)
 {
     QStringList messages;
-    WXN8_WizardFramework::Wizard::setErrorReporter([&](QWidget*, const QString& text) { messages.append(text); });
+    const qint64 teller = common::ActionFailures::install([&](QWidget*, const QString&, const std::exception& error) {
+        messages.append(common::ActionFailures::textOf(error));
+    });
     start();
     client.failing = u"start.caption"_s;
     QTest::mouseClick(button("cmdNext"), Qt::LeftButton);
@@ -341,7 +344,7 @@ TEST_F(ActivatorTest, AFailedMoveShowsItsMessageAndLeavesThePageForAnotherTry)
     QTest::mouseClick(button("cmdNext"), Qt::LeftButton);
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(currentId(), u"start"_s);
-    WXN8_WizardFramework::Wizard::setErrorReporter({});
+    common::ActionFailures::remove(teller);
 }
 
 TEST_F(ActivatorTest, HelpRaisesTheDescriptionsHelpIdAndDestroyEndsTheDescription)

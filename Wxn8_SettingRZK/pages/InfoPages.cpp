@@ -16,6 +16,7 @@
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/html/HtmlEscape.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QFrame>
@@ -26,11 +27,40 @@
 #include <algorithm>
 
 using platform::xml::XmlNode;
+using namespace Qt::StringLiterals;
 using namespace Wxn8_TableWizard2::WizardCommon;
 
 namespace Wxn8_SettingRZK {
 
 // ---- IntroPage
+
+namespace {
+
+/**
+ * The titles of the questions whose answers the plan does not keep, as a plan of an earlier release does not: Plan
+ * Setup leaves their pages out. A question that only follows one left out (a sales group after the sales groups) is
+ * not named again.
+ */
+QStringList questionsLeftOut()
+{
+    QStringList settings;
+    QStringList titles;
+    for (const StepEntry& step : stepSequence()) {
+        const QString setting = questionOf(step.id);
+        if (setting.isEmpty() || PlanValues::hasSetting(setting))
+            continue;
+        if (std::any_of(
+                settings.begin(), settings.end(), [&](const QString& named) { return setting.startsWith(named); }))
+            continue;
+        settings << setting;
+        const QString title = SettingSteps::pageItem(step.id)->ItemValue(QStringLiteral("title"));
+        if (!title.isEmpty() && !titles.contains(title))
+            titles << title;
+    }
+    return titles;
+}
+
+} // namespace
 
 IntroPage::IntroPage(const QString& name, QWidget* parent)
     : SetupPage(name, parent), m_viewer(new WXN8_HTMLViewer::HTMLViewer(this))
@@ -58,6 +88,18 @@ void IntroPage::Init()
         page = page.nextSibling();
     if (page.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
+    // The welcome promises every part; a plan that keeps no answer to some questions is told which are left out.
+    const QStringList leftOut = questionsLeftOut();
+    const QString note = item.ItemValue(QStringLiteral("leftout"));
+    if (!leftOut.isEmpty() && !note.isEmpty()) {
+        page = page.cloneNode(true);
+        XmlNode html = page.selectSingleNode(QStringLiteral("html"));
+        if (!html.isNull()) {
+            html.setText(html.text() + u"<p>"_s +
+                         platform::html::escapeHtml(QString(note).replace(u"#questions#"_s, leftOut.join(u", "_s))) +
+                         u"</p>"_s);
+        }
+    }
     m_viewer->Init(SettingSteps::document().Template()->Locale());
     m_viewer->ShowHTML(page, false);
 }

@@ -88,7 +88,8 @@ void LocationPage::Init()
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_boxes.append(box);
         m_labels.append(label);
-        box->setText(PlanValues::text(PlanValues::requiredSetting(row.attribute(QStringLiteral("id")))));
+        // A line that a plan of an earlier release does not keep starts empty.
+        box->setText(PlanValues::text(PlanValues::setting(row.attribute(QStringLiteral("id")))));
         box->setAlignment(Qt::AlignLeft);
         box->setGeometry(kBoxLeft, top, std::max(0, m_inner->width() - kBoxLeft - 10), box->sizeHint().height());
         label->setGeometry(0, top, kBoxLeft - 5, box->height());
@@ -104,8 +105,12 @@ void LocationPage::Validate()
     SettingSteps::refreshResourceContext();
     const XmlNode settings = settingRows(PageSupport::storedItem(objectName()));
     const QList<XmlNode> rows = PageSupport::elements(settings);
-    for (qsizetype i = 0; i < rows.size() && i < m_boxes.size(); ++i)
-        PlanValues::setSetting(rows.at(i).attribute(QStringLiteral("id")), m_boxes.at(i)->text());
+    for (qsizetype i = 0; i < rows.size() && i < m_boxes.size(); ++i) {
+        const QString id = rows.at(i).attribute(QStringLiteral("id"));
+        // A line the plan does not keep is added only once something is typed in it.
+        if (PlanValues::hasSetting(id) || !m_boxes.at(i)->text().isEmpty())
+            PlanValues::setSetting(id, m_boxes.at(i)->text());
+    }
 }
 
 void LocationPage::resizeEvent(QResizeEvent* event)

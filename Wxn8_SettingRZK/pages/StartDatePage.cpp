@@ -194,7 +194,8 @@ void StartDatePage::Init()
     m_yearLabel->setToolTip(m_yearLabel->text());
     setPMonthValue(qint16(com::CInt(PlanValues::requiredSetting(item->ItemValue(QStringLiteral("month"))))));
     setPYearValue(qint16(com::CInt(PlanValues::requiredSetting(item->ItemValue(QStringLiteral("year"))))));
-    setPCheckDate(!PlanValues::isTrue(PlanValues::requiredSetting(item->ItemValue(QStringLiteral("date")))));
+    // A plan of an earlier release keeps no answer here: its fiscal year is the plan's.
+    setPCheckDate(!PlanValues::isTrue(PlanValues::setting(item->ItemValue(QStringLiteral("date")))));
     m_checkLabel->setText(item->ItemValue(QStringLiteral("lblDate")));
     layOut();
 }
@@ -205,7 +206,9 @@ void StartDatePage::Validate()
     PageSupport::enter(item);
     PlanValues::setSetting(item->ItemValue(QStringLiteral("month")), QVariant::fromValue(pMonthValue()));
     PlanValues::setSetting(item->ItemValue(QStringLiteral("year")), QVariant::fromValue(pYearValue()));
-    PlanValues::setSetting(item->ItemValue(QStringLiteral("date")), !pCheckDate());
+    // A plan of an earlier release gets the answer once it differs from the plan's own start.
+    if (PlanValues::hasSetting(item->ItemValue(QStringLiteral("date"))) || !pCheckDate())
+        PlanValues::setSetting(item->ItemValue(QStringLiteral("date")), !pCheckDate());
     // The figures follow the start; what left the tables is said once the page has been left and the wizard takes
     // input again.
     const QString said = StartFigures::follow();

@@ -225,6 +225,21 @@ TEST_F(Body, StepWhoseSectionOpenerIsHiddenCannotBeReached)
     EXPECT_FALSE(body.wizard()->IsSelectable(step(QStringLiteral("stepManufacturer1")), false));
 }
 
+// A plan of an earlier release keeps no answer to the financial section's first question: the section opens at its
+// next page offered, which Next reaches and the section bar lists.
+TEST_F(Body, ASectionWhoseFirstQuestionThePlanKeepsNoAnswerToOpensAtItsNextPage)
+{
+    set(QStringLiteral("ProductsServices_IsModified"), true);
+    set(QStringLiteral("Startup_IsModified"), true);
+    for (const char* name : {"QuickBooks", "QuickBooks_IsReady", "QuickBooks_IsModified"})
+        document->Plandata()->Data()->PlanSettings()->Remove(QString::fromLatin1(name));
+    body.Init(document, 0);
+    EXPECT_FALSE(step(QStringLiteral("stepSetQuickbooks1"))->Visible());
+    const auto section = body.wizard()->GetSection(step(QStringLiteral("stepSetVAT")));
+    EXPECT_TRUE(section->Visible() && section->Title() == u"Financial Tables") << section->ID().toStdString();
+    EXPECT_TRUE(body.wizard()->IsSelectable(step(QStringLiteral("stepSetVAT")), false));
+}
+
 TEST_F(Body, CoverPageAlreadyWrittenFromItsTemplateIsNotAskedFor)
 {
     setCover(coverTemplate());

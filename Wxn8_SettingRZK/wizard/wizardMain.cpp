@@ -241,6 +241,41 @@ void wizardMain::applyRules()
     makeAvailable(QStringLiteral("stepSummaryIntro"), gateF());
     if (!startsAtSummary())
         makeAvailable(QStringLiteral("stepConcludeIntro"), gateF());
+    openSectionsAtOfferedPages();
+}
+
+void wizardMain::openSectionsAtOfferedPages()
+{
+    // A section whose first page asks a question the plan keeps no answer to (a plan of an earlier release) opens at
+    // its first page that is offered, so that the section bar lists it and Next reaches it. A first page held back
+    // by the plan's answers still leaves its section out.
+    const QList<StepEntry>& steps = stepSequence();
+    for (qsizetype first = 0; first < steps.size();) {
+        qsizetype end = first;
+        while (end < steps.size() && steps.at(end).section == steps.at(first).section)
+            ++end;
+        qsizetype opener = first;
+        for (qsizetype i = first; i < end; ++i) {
+            if (steps.at(i).opens) {
+                opener = i;
+                break;
+            }
+        }
+        const QString question = questionOf(steps.at(opener).id);
+        if (!m_wizard->Steps()->item(steps.at(opener).id)->Visible() && !question.isEmpty() &&
+            !PlanValues::hasSetting(question)) {
+            for (qsizetype i = first; i < end; ++i) {
+                if (m_wizard->Steps()->item(steps.at(i).id)->Visible()) {
+                    opener = i;
+                    break;
+                }
+            }
+        }
+        for (qsizetype i = first; i < end; ++i)
+            m_wizard->Steps()->item(steps.at(i).id)->setIsSection(i == opener);
+        first = end;
+    }
+    m_wizard->Update();
 }
 
 void wizardMain::makeAvailable(const QString& id, bool enabled)

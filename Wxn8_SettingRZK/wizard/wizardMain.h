@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openSectionsAtOfferedPages();
     void makeAvailable(const QString& id, bool enabled);
     void enterPage(const QString& id);
     void hideAllSteps();

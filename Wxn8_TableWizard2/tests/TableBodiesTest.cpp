@@ -24,14 +24,15 @@
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "WXN8_Workbook/tools/frmForecaster.h"
+#include "common/ActionFailures.h"
 #include "platform/com/ComError.h"
 #include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
-#include "testsupport/EventLoop.h"
 #include "testsupport/ComErrors.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
@@ -799,6 +800,24 @@ TEST_F(BodiesInAWizard, EachKindOfStepFillsThePageBesideTheSectionBarAndKeepsWha
     EXPECT_EQ(pay->dataBox(2)->text(), QStringLiteral("$2,300"));
     EXPECT_EQ(entry(QStringLiteral("Personnel"), 6, 3), QStringLiteral("2300"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A body's action that fails, a script's runtime error among them, is handed to the program's teller with the body
+// named for the log, never shown as a bare box; the body goes on.
+TEST(BodyWorkbook, AFailedActionIsToldAsTheProgramTellsFailuresWithTheBodyNamed)
+{
+    QStringList told;
+    const qint64 teller =
+        common::ActionFailures::install([&](QWidget*, const QString& routine, const std::exception& error) {
+            told << routine + QStringLiteral(": ") + common::ActionFailures::textOf(error);
+        });
+    QLabel body;
+    BodyWorkbook::guarded(&body, [] { com::raise(com::ComError::TypeMismatch); });
+    bool ranAfter = false;
+    BodyWorkbook::guarded(&body, [&] { ranAfter = true; });
+    common::ActionFailures::remove(teller);
+    EXPECT_EQ(told, QStringList{QStringLiteral("QLabel: Type mismatch")});
+    EXPECT_TRUE(ranAfter);
 }
 
 } // namespace

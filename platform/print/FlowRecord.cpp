@@ -126,6 +126,23 @@ void FlowRecord::addContentsLine(const FlowContentsLine& line)
     current().items << item;
 }
 
+QList<FlowItem> FlowRecord::takeItems(qsizetype segment, qsizetype first)
+{
+    if (segment < 0 || segment >= m_segments.size())
+        return {};
+    QList<FlowItem>& items = m_segments[segment].items;
+    first = qBound<qsizetype>(0, first, items.size());
+    const QList<FlowItem> taken = items.mid(first);
+    items.remove(first, items.size() - first);
+    return taken;
+}
+
+void FlowRecord::prependItems(const QList<FlowItem>& items)
+{
+    QList<FlowItem>& last = current().items;
+    last = items + last;
+}
+
 void FlowRecord::movePages(const QList<qint32>& order)
 {
     if (order.isEmpty())

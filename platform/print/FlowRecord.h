@@ -29,6 +29,8 @@ struct FlowParagraph
     qint32 spaceBefore = 0;
     qint32 spaceAfter = 0;
     qint32 lineSpacing = 100;
+    /** Stays on one page with the paragraph that follows. */
+    bool keepWithNext = false;
 };
 
 struct FlowTableCell
@@ -157,6 +159,10 @@ public:
     /** Marks the place that a page reference can name. */
     void addBookmark(const QString& name);
     void addContentsLine(const FlowContentsLine& line);
+    /** Takes the items of a segment from `first` on, which go over to the page begun after it. */
+    QList<FlowItem> takeItems(qsizetype segment, qsizetype first);
+    /** Puts items in front of what the last segment holds. */
+    void prependItems(const QList<FlowItem>& items);
     /** Reorders the segments as the pages were moved: order lists the old page numbers in their new order. */
     void movePages(const QList<qint32>& order);
     /** Keeps the segments of pages first..last, numbered from 1. */

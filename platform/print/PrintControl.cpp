@@ -173,6 +173,7 @@ void PrintControl::setOrientation(qint32 orientation)
         current.height = orientation ? m_paperWidth : m_paperHeight;
         current.items.clear();
         current.tags.clear();
+        m_kept.reset();
         if (m_recordFlow && !m_flow.segments().isEmpty()) {
             m_flow.segments().last().section.width = current.width;
             m_flow.segments().last().section.height = current.height;
@@ -271,6 +272,9 @@ void PrintControl::startDoc()
     m_openTags.clear();
     m_lineRuns.clear();
     m_table.reset();
+    m_kept.reset();
+    m_keepNext = 0;
+    m_inKeptParagraph = false;
     m_open = true;
     m_ended = false;
     m_lineOpen = false;
@@ -296,6 +300,7 @@ void PrintControl::endDoc()
         endTable();
     finishLine(false, false);
     m_paragraphOpen = false;
+    m_kept.reset();
     closePage();
     m_flow.flush();
     m_open = false;
@@ -317,6 +322,9 @@ void PrintControl::killDoc()
     m_openTags.clear();
     m_lineRuns.clear();
     m_table.reset();
+    m_kept.reset();
+    m_keepNext = 0;
+    m_inKeptParagraph = false;
     m_open = false;
     m_ended = false;
     m_lineOpen = false;
@@ -331,10 +339,22 @@ void PrintControl::newPage()
     ensureDocument();
     finishLine(false, false);
     m_paragraphOpen = false;
+    // A page asked for leaves a kept paragraph where it is.
+    m_kept.reset();
     if (m_recordFlow)
         m_flow.flush();
     closePage();
     openPage(true);
+}
+
+void PrintControl::newPageForRoom()
+{
+    ensureDocument();
+    finishLine(false, false);
+    m_paragraphOpen = false;
+    if (m_recordFlow)
+        m_flow.flush();
+    turnPage(true);
 }
 
 void PrintControl::setPreview(bool preview)

@@ -125,6 +125,13 @@ public:
     void holdFlow(bool held) { m_flowHeld = held; }
     /** Ends an open line where it is, without moving down. */
     virtual void textLineReset();
+    /**
+     * The next paragraph stays on one page with the first `lines` lines that follow it (lines of text or table rows;
+     * a picture counts for all): when they would begin a new page, the paragraph goes over with them, unless it
+     * stands at the top of its page. A page begun by newPage leaves it where it is. The RTF file keeps it with the
+     * next paragraph.
+     */
+    void keepWithNext(qint32 lines);
 
     // Fonts and colours.
     /** The current font object; its values are the control's font. */
@@ -222,6 +229,8 @@ public:
     virtual void endDoc();
     virtual void killDoc();
     virtual void newPage();
+    /** A new page for output that needs the room: a paragraph kept with what follows goes over with it. */
+    void newPageForRoom();
     /** 1 while a document is open, else 0 (idle). */
     qint32 engineState() const { return m_open ? 1 : 0; }
     bool isDocumentOpen() const { return m_open; }
@@ -234,6 +243,13 @@ public:
     virtual void printDoc(bool showDialog);
     /** Kind 0: the printer dialog; 1 when the user confirmed (printer, copies and paper then change), else 0. */
     virtual qint32 printDialog(qint32 kind);
+    /** The title and accept button of the printer dialog while it sets the printer up rather than prints; empty
+     *  texts give the print dialog's own. */
+    void setSetUpTexts(const QString& title, const QString& acceptText)
+    {
+        m_setUpTitle = title;
+        m_setUpAccept = acceptText;
+    }
     /** Prints into a PDF file instead of the printer; "" prints on the printer again. */
     void setPrintFile(const QString& path) { m_printFile = path; }
     QString printFile() const { return m_printFile; }
@@ -408,6 +424,32 @@ private:
         qint32 lineAlign = 0;
         QList<PendingRun> runs;
     };
+    /** A paragraph kept with the lines that follow it: where it began, and how many of them are still to come. */
+    struct KeptBlock
+    {
+        qint32 page = 0;
+        size_t item = 0;
+        qsizetype tag = 0;
+        qint32 top = 0;
+        qsizetype flowSegment = 0;
+        qsizetype flowItem = 0;
+        /** Something stands above it on its page, so a new page gives it more room. */
+        bool movable = false;
+        bool paragraphEnded = false;
+        bool followed = false;
+        qint32 linesToCome = 0;
+    };
+    /** What a page turn takes over to the next page: the kept paragraph and what followed it. */
+    struct CarriedBlock
+    {
+        std::vector<PageItem> items;
+        QList<PageTag> tags;
+        /** Tags with an area among them, and that area's place among the carried areas. */
+        QList<std::pair<qint32, qsizetype>> tagAreas;
+        QList<FlowItem> flowItems;
+        qint32 top = 0;
+        qint32 height = 0;
+    };
     /** Marks output made inside an event handler: it never breaks a page and stays out of the flow. */
     class EventScope
     {
@@ -426,6 +468,14 @@ private:
     void ensureDocument();
     void openPage(bool explicitStart);
     void closePage();
+    /** Ends the page for output that did not fit, and begins the next with a kept paragraph that was left alone. */
+    void turnPage(bool explicitStart);
+    std::optional<CarriedBlock> takeKeptBlock(bool explicitStart);
+    void putCarriedBlock(CarriedBlock&& block);
+    void startKeptParagraph();
+    void endKeptParagraph();
+    /** Lines of text or table rows placed after a kept paragraph. */
+    void countFollowing(qint32 lines);
     void drawHeaderAndFooter();
     void drawHeaderLine(const QString& text, qint32 top);
     FlowSection currentSection() const;
@@ -496,6 +546,8 @@ private:
     mutable std::optional<QString> m_device;
     mutable std::optional<QStringList> m_devices;
     QString m_printFile;
+    QString m_setUpTitle;
+    QString m_setUpAccept;
     bool m_preview = true;
     bool m_abortWindow = false;
     qint32 m_previewPage = 1;
@@ -545,6 +597,10 @@ private:
 
     qint32 m_mouseMode = 0;
     qint32 m_mousePointer = 0;
+
+    qint32 m_keepNext = 0;
+    bool m_inKeptParagraph = false;
+    std::optional<KeptBlock> m_kept;
 
     std::vector<TagState> m_tags;
     QList<qint32> m_openTags;

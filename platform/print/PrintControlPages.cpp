@@ -172,6 +172,9 @@ void PrintControl::placePicture(std::shared_ptr<const PagePicture> picture)
     item.y2 = m_y2;
     item.picture = picture;
     addItem(item);
+    // A picture is all a kept paragraph needs below it.
+    if (!inEvent() && m_kept && m_kept->paragraphEnded)
+        m_kept.reset();
     if (recordsFlow()) {
         FlowPicture flow;
         QImage image = picture->image;
@@ -219,6 +222,7 @@ void PrintControl::loadDoc(const QString& path)
     m_openTags.clear();
     m_lineRuns.clear();
     m_lineOpen = false;
+    m_kept.reset();
     m_previewPage = 1;
     emit pagesChanged();
 }
@@ -310,7 +314,8 @@ qint32 PrintControl::printDialog(qint32 kind)
     if (kind != 0)
         return 0;
     const QPageSize paper = PaperSize::ofTwips(m_paperWidth, m_paperHeight);
-    const std::optional<PrinterChoice> chosen = SystemPrinters::current().setUp({device(), m_copies, paper}, nullptr);
+    const std::optional<PrinterChoice> chosen =
+        SystemPrinters::current().setUp({device(), m_copies, paper, m_setUpTitle, m_setUpAccept}, nullptr);
     if (!chosen)
         return 0;
     m_device = chosen->printer;

@@ -422,8 +422,7 @@ void PrintControl::layoutTable(const TableModel& table)
                 layoutCells(part.table, part.widths, baseFont, part.typeScale, m_textColor).heights,
                 bodyBottom() - m_marginTop);
             if (m_y + gap + kept > bodyBottom() && m_y > m_marginTop) {
-                closePage();
-                openPage(false);
+                turnPage(false);
             } else {
                 m_y += gap;
             }
@@ -492,8 +491,7 @@ void PrintControl::placeTable(const TableModel& table, const QList<qint32>& widt
                 closeSegment(segmentTop, y, tableStart, false);
                 tableStart = false;
             }
-            closePage();
-            openPage(false);
+            turnPage(false);
             // The page event may move the table's left edge.
             left = m_marginLeft + m_indentLeft;
             y = m_y;
@@ -559,6 +557,8 @@ void PrintControl::placeTable(const TableModel& table, const QList<qint32>& widt
             }
             y += heights[rr - 1];
         }
+        if (!inEvent())
+            countFollowing(last - r + 1);
         r = last + 1;
     }
     closeSegment(segmentTop, y, tableStart, true);

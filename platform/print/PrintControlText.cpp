@@ -106,6 +106,7 @@ FlowParagraph PrintControl::flowFormat() const
     format.spaceBefore = m_spaceBefore;
     format.spaceAfter = m_spaceAfter;
     format.lineSpacing = m_lineSpacing;
+    format.keepWithNext = m_inKeptParagraph || (!m_paragraphOpen && m_keepNext > 0);
     return format;
 }
 
@@ -185,15 +186,16 @@ void PrintControl::flowPiece(const QString& piece, bool paragraph)
 void PrintControl::startLine()
 {
     const TextMetrics& metrics = TextMetrics::of(m_font->spec());
+    const bool paragraphStarts = !m_paragraphOpen;
     if (!m_paragraphOpen) {
         m_paragraphOpen = true;
         m_firstLine = true;
         m_y += m_spaceBefore;
     }
-    if (!inEvent() && m_y + metrics.lineHeight() > bodyBottom() && m_y > m_marginTop) {
-        closePage();
-        openPage(false);
-    }
+    if (!inEvent() && m_y + metrics.lineHeight() > bodyBottom() && m_y > m_marginTop)
+        turnPage(false);
+    if (paragraphStarts && m_keepNext > 0 && !inEvent())
+        startKeptParagraph();
     if (!m_xSet)
         m_x = lineLeft();
     if (!inEvent()) {
@@ -262,6 +264,8 @@ void PrintControl::finishLine(bool advance, bool paragraph)
     for (const PendingRun& run : runs)
         addItemToPage(run.item, run.tags);
     m_lineOpen = false;
+    if (!runs.isEmpty() && !inEvent())
+        countFollowing(1);
     if (advance) {
         const qint32 height = m_lineHeight * (paragraph ? m_lineSpacing : 100) / 100;
         m_y = qMax(m_lineTop + height, m_y);
@@ -317,8 +321,14 @@ void PrintControl::endParagraph(bool paragraph)
     m_firstLine = true;
     m_x = lineLeft();
     m_xSet = false;
-    if (recordsFlow())
-        m_flow.endParagraph(FlowRun{QString(), m_font->spec(), m_textColor}, flowFormat());
+    if (recordsFlow()) {
+        FlowParagraph format = flowFormat();
+        // A blank line between a kept paragraph and what it is kept with stays with both.
+        format.keepWithNext = format.keepWithNext || (m_kept && m_kept->paragraphEnded && !m_kept->followed);
+        m_flow.endParagraph(FlowRun{QString(), m_font->spec(), m_textColor}, format);
+    }
+    if (m_inKeptParagraph && !inEvent())
+        endKeptParagraph();
 }
 
 } // namespace platform::print

@@ -219,6 +219,8 @@ QByteArray paragraph(Tables& tables, const FlowParagraph& p)
         out += "\\sa" + number(p.spaceAfter);
     if (p.lineSpacing != 100 && p.lineSpacing > 0)
         out += "\\sl" + number(240 * p.lineSpacing / 100) + "\\slmult1";
+    if (p.keepWithNext)
+        out += "\\keepn";
     out += " ";
     for (const FlowRun& run : p.runs)
         out += "{" + runFormat(tables, run.font, run.color) + " " + escape(run.text) + "}";

@@ -3,6 +3,8 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 
 namespace platform::print {
 
@@ -41,9 +43,20 @@ std::optional<PrinterChoice> SystemPrinters::setUp(const PrinterChoice& current,
     if (current.paper.isValid())
         printer.setPageSize(current.paper);
     QPrintDialog dialog(&printer, parent);
+    if (!current.title.isEmpty())
+        dialog.setWindowTitle(current.title);
+    // Set up, not print: the accept button says so.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>(); buttons && !current.acceptText.isEmpty()) {
+        if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
+            accept->setText(current.acceptText);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return PrinterChoice{printer.printerName(), qMax(1, printer.copyCount()), printer.pageLayout().pageSize()};
+    PrinterChoice chosen;
+    chosen.printer = printer.printerName();
+    chosen.copies = qMax(1, printer.copyCount());
+    chosen.paper = printer.pageLayout().pageSize();
+    return chosen;
 }
 
 bool SystemPrinters::print(const QString& printerName,

@@ -17,6 +17,9 @@ struct PrinterChoice
     QString printer;
     qint32 copies = 1;
     QPageSize paper;
+    /** The dialog's title and the text of its accept button; empty keeps the dialog's own (a print dialog's). */
+    QString title;
+    QString acceptText;
 };
 
 /**

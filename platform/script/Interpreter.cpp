@@ -213,8 +213,13 @@ Interpreter::Flow Interpreter::execBlock(const Block& block)
             flow = execStmt(*s);
         } catch (const com::ComError& e) {
             if (!m_frame->resumeNext) {
-                if (!m_errorLine)
+                if (!m_errorLine) {
                     m_errorLine = s->line;
+                    if (m_frame->proc) {
+                        m_errorRoutine = m_frame->me ? m_frame->me->classDef().name + u'.' + m_frame->proc->name
+                                                     : m_frame->proc->name;
+                    }
+                }
                 throw;
             }
             m_err->set(e);

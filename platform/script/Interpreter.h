@@ -79,10 +79,13 @@ public:
 
     /** Line of the statement that raised the last unhandled error (1-based within its code), 0 when none. */
     int errorLine() const { return m_errorLine; }
+    /** The Sub or Function that statement stands in (with its class, "Class.Member"); empty at the top level. */
+    QString errorRoutine() const { return m_errorRoutine; }
     /** Starts an outermost call from the program: no error line yet, and the time limit counts from now. */
     void beginCall()
     {
         m_errorLine = 0;
+        m_errorRoutine.clear();
         m_ticks = 0;
         m_clock.restart();
     }
@@ -214,6 +217,7 @@ private:
     int m_depth = 0;
     quintptr m_stackLimit = 0; // calls below this stack address raise Out of stack space
     int m_errorLine = 0;
+    QString m_errorRoutine;
 
     std::shared_ptr<ErrObject> m_err;
     ScriptUi* m_ui = nullptr;

@@ -65,16 +65,25 @@ auto ScriptHost::guarded(F&& body) -> decltype(body())
     try {
         return body();
     } catch (const com::ComError& e) {
-        m_error = {e.number(), e.description(), e.source().isEmpty() ? ScriptErrors::runtimeSource() : e.source(),
-                   m_interpreter->errorLine()};
+        m_error = {e.number(),
+                   e.description(),
+                   e.source().isEmpty() ? ScriptErrors::runtimeSource() : e.source(),
+                   m_interpreter->errorLine(),
+                   m_interpreter->errorRoutine()};
         throw;
     } catch (const std::bad_alloc&) {
-        m_error = {ScriptErrors::OutOfMemory, ScriptErrors::description(ScriptErrors::OutOfMemory),
-                   ScriptErrors::runtimeSource(), m_interpreter->errorLine()};
+        m_error = {ScriptErrors::OutOfMemory,
+                   ScriptErrors::description(ScriptErrors::OutOfMemory),
+                   ScriptErrors::runtimeSource(),
+                   m_interpreter->errorLine(),
+                   m_interpreter->errorRoutine()};
         throw com::ComError(m_error.Number, m_error.Source, m_error.Description);
     } catch (const ScriptInterrupted&) {
-        m_error = {ScriptErrors::UserInterrupt, ScriptErrors::description(ScriptErrors::UserInterrupt),
-                   ScriptErrors::runtimeSource(), m_interpreter->errorLine()};
+        m_error = {ScriptErrors::UserInterrupt,
+                   ScriptErrors::description(ScriptErrors::UserInterrupt),
+                   ScriptErrors::runtimeSource(),
+                   m_interpreter->errorLine(),
+                   m_interpreter->errorRoutine()};
         if (!outermost)
             throw;
         throw com::ComError(m_error.Number, m_error.Source, m_error.Description);

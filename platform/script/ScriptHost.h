@@ -20,6 +20,7 @@ struct ScriptError
     QString Description;
     QString Source;
     int Line = 0; // 1-based line within the code that failed; 0 when none
+    QString Routine; // the Sub or Function it failed in ("Class.Member" in a class); empty at the top level
 };
 
 /**

@@ -51,6 +51,11 @@ public:
         help.append({QString::number(contextId), helpFile});
     }
     void showReports(QObject*, const QString& report) override { reports.append(report); }
+    void reportError(const QString& routine, const QString& details) override
+    {
+        routines.append(routine);
+        messages.append(details);
+    }
 
     QStringList messages;
     std::vector<Icon> icons;
@@ -61,6 +66,7 @@ public:
     QList<QStringList> pdf;
     QList<QStringList> help;
     QStringList reports;
+    QStringList routines;
 };
 
 class FakeValueItem : public QObject

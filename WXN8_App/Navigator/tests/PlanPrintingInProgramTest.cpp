@@ -16,14 +16,19 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Publish/windows/ctlVSPrintExport.h"
 #include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "platform/com/Dispatch.h"
+#include "platform/print/PrintControl.h"
 #include "platform/print/tests/PdfPrinters.h"
 #include "platform/print/tests/PrintedPages.h"
 #include "platform/wordproc/DocxReader.h"
@@ -35,17 +40,20 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -120,6 +128,29 @@ protected:
             dialog.button(frmPrintPlanDialog::Export)->click();
         });
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    /** File, Print Preview of the whole plan; its pages are handed to `read` once built, then it is closed. */
+    static void previewPlan(programtest::ProgramInProcess& program,
+                            const std::function<void(const platform::print::PrintControl&)>& read)
+    {
+        bool built = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (built || !preview || !preview->isVisible() || preview->objectName() != u"frmPrintExport"_s)
+                return;
+            const auto* host = preview->findChild<WXN8_Publish::ctlVSPrintExport*>();
+            const auto pages = host ? host->vsPrinterObject() : nullptr;
+            if (!pages || pages->engineState() != 0 || pages->pageCount() == 0)
+                return;
+            built = true;
+            read(*pages);
+            QTest::mouseClick(preview->findChild<QPushButton*>(u"cmdClose"_s), Qt::LeftButton);
+        });
+        user.start(20);
+        program.app->Helper()->PrintPreviewPlan();
+        user.stop();
+        EXPECT_TRUE(built);
     }
     QString planSetting(programtest::ProgramInProcess& program, const QString& key)
     {
@@ -221,7 +252,7 @@ TEST_P(PaperChosenInPrinterSetup, IsTheDestinationsPaper)
 {
     const DestinationCase& c = GetParam();
     printtest::PdfPrinters printers; // Letter unless told otherwise
-    printers.answer = platform::print::PrinterChoice{u"Office Laser"_s, 1, QPageSize(QPageSize::A4)};
+    printers.answer = platform::print::PrinterChoice{u"Office Laser"_s, 1, QPageSize(QPageSize::A4), {}, {}};
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan));
     EXPECT_FALSE(program.app->Document()->IsDirty());
@@ -231,6 +262,8 @@ TEST_P(PaperChosenInPrinterSetup, IsTheDestinationsPaper)
     });
     ASSERT_EQ(printers.setUpFrom.size(), 1u);
     EXPECT_EQ(printers.setUpFrom.front().paper.id(), QPageSize::Letter) << "the set-up starts from the plan's paper";
+    EXPECT_EQ(printers.setUpFrom.front().title, u"Printer Setup"_s);
+    EXPECT_EQ(printers.setUpFrom.front().acceptText, u"OK"_s) << "it sets the printer up: it does not print";
     EXPECT_EQ(planSetting(program, u"papersize"_s), u"A4"_s);
     EXPECT_TRUE(program.app->Document()->IsDirty()) << "the plan's paper changed";
 
@@ -486,6 +519,210 @@ TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlanLeftUnchanged, testing::ValuesIn(kUnchangedCases), testsupport::CaseName{});
+
+// A heading of the sample plan never ends a page: it goes over to the next page with the first lines of its text, its
+// table or its picture, in the preview as on paper; on either paper, and with the financial topics left without text,
+// whose headings then stand straight above their tables.
+struct HeadingCase
+{
+    const char* name;
+    QPageSize paper;
+    QStringList emptied; // topics whose text is taken out
+};
+
+const HeadingCase kHeadingCases[] = {
+    {"Letter", QPageSize(QPageSize::Letter), {}},
+    {"A4", QPageSize(QPageSize::A4), {}},
+    {"A4WithoutTheFinancialTopicsText",
+     QPageSize(QPageSize::A4),
+     {u"10000000000000000000000000000720"_s,
+      u"10000000000000000000000000000730"_s,
+      u"10000000000000000000000000000740"_s,
+      u"10000000000000000000000000000750"_s}},
+};
+
+/** The text of the lowest line of each page's body, between its top and bottom margins; empty where a picture, a
+ *  rule or a table's border stands lowest. */
+QStringList lastBodyLines(const platform::print::PrintControl& control)
+{
+    QStringList last;
+    for (const platform::print::Page& page : control.document().pages()) {
+        const qint32 top = control.marginTop();
+        const qint32 bottom = page.height - control.marginBottom();
+        qint32 lowest = -1;
+        for (const platform::print::PageItem& item : page.items) {
+            const QRect box = item.bounds();
+            if (box.top() >= top && box.bottom() <= bottom)
+                lowest = qMax(lowest, item.kind == platform::print::PageItem::Text ? item.baseline : box.top());
+        }
+        QList<const platform::print::PageItem*> line;
+        bool textOnly = true;
+        for (const platform::print::PageItem& item : page.items) {
+            const QRect box = item.bounds();
+            if (box.top() < top || box.bottom() > bottom)
+                continue;
+            if (item.kind == platform::print::PageItem::Text && item.baseline == lowest)
+                line << &item;
+            else if (item.kind != platform::print::PageItem::Text && box.top() == lowest)
+                textOnly = false;
+        }
+        std::sort(line.begin(), line.end(), [](const auto* a, const auto* b) { return a->x1 < b->x1; });
+        QStringList words;
+        for (const auto* item : std::as_const(line))
+            words << item->text;
+        last << (textOnly ? words.join(u' ').simplified() : QString());
+    }
+    return last;
+}
+
+/** The sample plan, its case's topics without text, open in the program on printers of the case's paper. */
+class HeadingsOfAPrintedPlan : public PlanPrintedInTheProgram, public testing::WithParamInterface<HeadingCase>
+{
+protected:
+    void SetUp() override
+    {
+        PlanPrintedInTheProgram::SetUp();
+        printers = std::make_unique<printtest::PdfPrinters>(QStringList{u"Office Laser"_s}, GetParam().paper);
+        const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+        program = std::make_unique<programtest::ProgramInProcess>(machine);
+        ASSERT_TRUE(program->open(bakery));
+        const auto data = program->app->Document()->Plandata()->Data();
+        for (const QString& id : GetParam().emptied) {
+            auto topic = data->Topics()->Item(id);
+            ASSERT_NE(topic, nullptr) << id.toStdString();
+            topic->setText(QString());
+            data->Topics()->Save(topic);
+        }
+    }
+    void TearDown() override
+    {
+        program.reset();
+        printers.reset();
+        PlanPrintedInTheProgram::TearDown();
+    }
+
+    std::unique_ptr<printtest::PdfPrinters> printers;
+    std::unique_ptr<programtest::ProgramInProcess> program;
+};
+
+TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
+{
+    // The lines a heading of the plan prints as.
+    QSet<QString> headings;
+    for (const auto& node : program->app->Document()->Plandata()->Outline()->Nodes()->items())
+        headings << node->Title() << node->OutlineNumber() + u' ' + node->Title() << u"Table: "_s + node->Title();
+
+    QStringList last;
+    previewPlan(*program, [&](const platform::print::PrintControl& pages) { last = lastBodyLines(pages); });
+    ASSERT_GT(last.size(), 12);
+    QStringList alone;
+    for (qsizetype p = 0; p < last.size(); ++p) {
+        if (headings.contains(last.at(p)))
+            alone << u"page %1: %2"_s.arg(p + 1).arg(last.at(p));
+    }
+    EXPECT_TRUE(alone.isEmpty()) << alone.join(u" / "_s).toStdString();
+}
+
+// The word-processor document keeps each heading on the page of what follows it, and the blank lines under a heading
+// whose topic has no text too.
+TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument)
+{
+    const QString path = machine.path("work") + u"/plan.docx"_s;
+    exportPlan(*program, 5, path);
+
+    platform::wordproc::DocxReader reader;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto document = reader.read(file.readAll());
+    ASSERT_TRUE(document) << reader.error().toStdString();
+    QStringList loose;
+    int headings = 0;
+    for (const platform::wordproc::Section& section : document->sections()) {
+        const QList<platform::wordproc::Block>& blocks = section.blocks;
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const platform::wordproc::Paragraph& heading = blocks.at(i).paragraph;
+            if (blocks.at(i).kind != platform::wordproc::Block::Kind::Paragraph ||
+                !(heading.style.startsWith(u"Heading"_s) || heading.style.startsWith(u"wxntableorchartheading"_s)))
+                continue;
+            ++headings;
+            // The heading and each blank line after it, up to what it heads.
+            for (qsizetype k = i; k < blocks.size() && blocks.at(k).kind == platform::wordproc::Block::Kind::Paragraph;
+                 ++k) {
+                const platform::wordproc::Paragraph& line = blocks.at(k).paragraph;
+                const bool picture = std::any_of(line.runs.begin(), line.runs.end(), [](const auto& run) {
+                    return run.kind == platform::wordproc::Run::Kind::Picture;
+                });
+                if (k > i && (!line.text().trimmed().isEmpty() || picture || line.style.startsWith(u"Heading"_s)))
+                    break;
+                if (!line.keepWithNext)
+                    loose << heading.text() + (k > i ? u" (a blank line under it)"_s : QString());
+            }
+        }
+    }
+    EXPECT_GT(headings, 30);
+    EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, HeadingsOfAPrintedPlan, testing::ValuesIn(kHeadingCases), testsupport::CaseName{});
+
+// The landscape appendix pages stand between the plan's own left and right margins, as its upright pages do.
+struct AppendixMarginsCase
+{
+    const char* name;
+    QString left; // inches, as the plan keeps them
+    QString right;
+    qint32 leftTwips;
+    qint32 rightTwips;
+};
+
+const AppendixMarginsCase kAppendixMargins[] = {
+    {"WideLeft", u"1.5"_s, u"0.75"_s, 2160, 1080},
+    {"NarrowLeft", u"0.25"_s, u"1.0"_s, 360, 1440},
+};
+
+class AppendixMargins : public PlanPrintedInTheProgram, public testing::WithParamInterface<AppendixMarginsCase>
+{
+};
+
+TEST_P(AppendixMargins, AreThePlansLeftAndRight)
+{
+    const AppendixMarginsCase& c = GetParam();
+    printtest::PdfPrinters printers({u"Office Laser"_s}, QPageSize(QPageSize::A4));
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    const auto settings = program.app->Document()->Plandata()->Data()->OtherSettings();
+    settings->Add(WXN8_PlanData::prefPrinting, u"marginleft"_s, c.left);
+    settings->Add(WXN8_PlanData::prefPrinting, u"marginright"_s, c.right);
+
+    QList<std::pair<qint32, qint32>> landscape; // the leftmost and rightmost body text of each appendix page
+    QList<qint32> upright;                      // where the topics' headings begin
+    previewPlan(program, [&](const platform::print::PrintControl& pages) {
+        for (const platform::print::Page& page : pages.document().pages()) {
+            qint32 left = page.width;
+            qint32 right = 0;
+            for (const platform::print::PageItem& item : page.items) {
+                if (item.kind != platform::print::PageItem::Text || item.y1 < pages.marginTop() ||
+                    item.y2 > page.height - pages.marginBottom())
+                    continue;
+                left = qMin(left, item.x1);
+                right = qMax(right, item.x2);
+            }
+            if (page.isLandscape())
+                landscape.append({left, page.width - right});
+            else if (right > 0)
+                upright << left;
+        }
+    });
+    ASSERT_GE(landscape.size(), 2);
+    for (const auto& [left, right] : std::as_const(landscape)) {
+        EXPECT_GE(left, c.leftTwips) << "left margin";
+        EXPECT_LE(left, c.leftTwips + 150) << "left margin: the table starts at it";
+        EXPECT_GE(right, c.rightTwips) << "right margin";
+    }
+    EXPECT_TRUE(upright.contains(c.leftTwips)) << "the upright pages' headings start at the left margin";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, AppendixMargins, testing::ValuesIn(kAppendixMargins), testsupport::CaseName{});
 
 // The cash pilot prints its chart and its table on the plan's paper.
 TEST_F(PlanPrintedInTheProgram, TheCashPilotPrintsOnThePlansPaper)

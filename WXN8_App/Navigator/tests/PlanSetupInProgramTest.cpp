@@ -32,11 +32,17 @@
 #include "testsupport/LoggedLines.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +121,55 @@ TEST_F(PlanSetupInProgram, AnAnswerChangedOnAPageStaysWhenTheSectionBarLeavesIt)
     EXPECT_EQ(setting(program, u"ProductsServices_IsModified"_s), u"true"_s);
 }
 
+/** Where the scroll bar's thumb reads as standing: the mean grey of its upper and lower half, between the arrows; the
+ *  thumb is drawn darker than the groove it moves in. */
+std::pair<int, int> barHalves(QScrollBar& bar)
+{
+    const QImage shown = bar.grab().toImage();
+    const int arrow = bar.width();
+    const int middle = shown.height() / 2;
+    const auto mean = [&](int from, int to) {
+        qint64 sum = 0;
+        qint64 count = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 3; x < shown.width() - 3; ++x) {
+                sum += qGray(shown.pixel(x, y));
+                ++count;
+            }
+        }
+        return count ? int(sum / count) : 0;
+    };
+    return {mean(arrow, middle), mean(middle, shown.height() - arrow)};
+}
+
+// The Your Answers list opens at its top, and its scroll bar shows it so: the thumb reads as standing at the top of
+// the bar, and at the bottom once the list is scrolled to its end.
+TEST_F(PlanSetupInProgram, TheYourAnswersScrollBarShowsWhereTheListStands)
+{
+    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(bakery));
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.body()->Navigate(u"stepSummaryIntro"_s);
+        QWidget* page = form.body()->page(u"stepSummaryIntro"_s);
+        auto* bar = page->findChild<QScrollBar*>(u"VScroll1"_s);
+        auto* list = page->findChild<QWidget*>(u"Picture2"_s);
+        ASSERT_TRUE(bar && list);
+        ASSERT_TRUE(bar->isVisible()) << "the answers are more than the list shows";
+        EXPECT_EQ(list->y(), 0) << "the list shows its top";
+        const auto [top, bottom] = barHalves(*bar);
+        EXPECT_LT(top, bottom - 20) << "the thumb stands at the top";
+        testsupport::saveScreenshot(form, u"plan-setup-your-answers"_s);
+
+        bar->setValue(bar->maximum());
+        EXPECT_EQ(list->y(), -bar->maximum()) << "the list shows its end";
+        const auto [topAtEnd, bottomAtEnd] = barHalves(*bar);
+        EXPECT_LT(bottomAtEnd, topAtEnd - 20) << "the thumb stands at the bottom";
+        form.close();
+    });
+}
+
 // The window comes up with its welcome page's text in, never blank while the page loads.
 TEST_F(PlanSetupInProgram, ItsWindowComesUpWithTheWelcomePageIn)
 {
@@ -141,6 +196,88 @@ TEST_F(PlanSetupInProgram, ItsWindowComesUpWithTheWelcomePageIn)
     Wxn8_SettingRZK::SetupHooks::setModalRunner({});
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.first().contains(u"Welcome to Plan Setup"_s)) << shown.first().toStdString();
+}
+
+// Plan Setup on a plan of an earlier model, which keeps no answer to many questions and none to the fiscal year or
+// the address lines: the Welcome page names the questions it leaves out, the section bar lists every part the
+// Welcome page promises, and Next takes the user through each page offered to the end, none blank, without a box.
+TEST_F(PlanSetupInProgram, OnAPlanOfAnEarlierModelItShowsEveryPartAndNamesWhatItLeavesOut)
+{
+    const QString old = machine.path("work") + u"/HarbourStreetBakery.sbp"_s;
+    for (const QString& file : QStringList{old, old.chopped(4) + u".xlsx"_s})
+        ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
+            testsupport::fixture(u"earlier-model/"_s + QFileInfo(file).fileName()), file));
+    const testsupport::LoggedLines errors("wxn8.app.error");
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(old));
+    // A box the program would show is noted and closed, as a user would.
+    QStringList boxes;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->reject();
+        }
+    });
+    user.start(20);
+
+    QString welcome;
+    QStringList sections;
+    QStringList visited;
+    QStringList blank;
+    programtest::runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* intro = qobject_cast<Wxn8_SettingRZK::IntroPage*>(form.body()->page(u"stepIntro"_s));
+        ASSERT_NE(intro, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto body = intro->viewer()->view()->document()->object(u"body"_s);
+                welcome = body ? com::CStr(body->get(u"innerText"_s)).simplified() : QString();
+                return welcome.contains(u"Plan Setup takes"_s);
+            },
+            30000));
+        auto* wizard = form.body()->wizard();
+        for (int row = 1; QLabel* label = wizard->navBar()->row(row); ++row) {
+            if (label->isVisibleTo(wizard->navBar()))
+                sections << label->text();
+        }
+        testsupport::saveScreenshot(form, u"plan-setup-earlier-model"_s);
+        auto* next = wizard->findChild<QPushButton*>(u"cmdNext"_s);
+        for (int guard = 0; guard < 60 && !form.IsFinished; ++guard) {
+            const auto step = wizard->CurrentStep();
+            visited << step->ID();
+            if (!step->Control() || !step->Control()->isVisible())
+                blank << step->ID();
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+    user.stop();
+
+    EXPECT_TRUE(welcome.contains(u"leaves them out: Manufacturing, Retail, Customers, Non-profit, Sales channels, "
+                                 u"Simple plan, Accounting program"_s))
+        << welcome.toStdString();
+    EXPECT_TRUE(welcome.contains(u"Sales groups"_s)) << welcome.toStdString();
+    EXPECT_FALSE(welcome.contains(u"Sales tax,"_s)) << "the plan keeps its sales tax: " << welcome.toStdString();
+    EXPECT_EQ(sections,
+              (QStringList{u"Welcome"_s,
+                           u"Your Company"_s,
+                           u"Type of Business"_s,
+                           u"Plan Outline"_s,
+                           u"Financial Tables"_s,
+                           u"Your Answers"_s,
+                           u"Finished"_s}));
+    for (const QString& page : {u"stepSetStartdate1"_s,
+                                u"stepSetLocation1"_s,
+                                u"stepSetVAT"_s,
+                                u"stepSetReceivables1"_s,
+                                u"stepSetInventory1"_s,
+                                u"stepSummaryIntro"_s})
+        EXPECT_TRUE(visited.contains(page)) << page.toStdString() << " in " << visited.join(u' ').toStdString();
+    EXPECT_EQ(blank, QStringList());
+    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(errors.lines, QStringList());
 }
 
 /** The program on the seed plan with the bakery's figures, its set-up pages answered on the page as a user would. */

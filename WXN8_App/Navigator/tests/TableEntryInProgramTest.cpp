@@ -15,6 +15,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/CellFormat.h"
 #include "platform/sheet/FormatChange.h"
@@ -980,6 +981,65 @@ const UnderAnEntryCase kUnderAnEntry[] = {
 INSTANTIATE_TEST_SUITE_P(Commands,
                          CommandUnderAnOpenEntryInTheProgram,
                          testing::ValuesIn(kUnderAnEntry),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/** A command that ends the entry being typed, and where the user gives it. */
+enum class EndingCommand {
+    PercentFromTheMenu,
+    NextTableFromTheEditorsToolBar,
+};
+
+struct EndingCase
+{
+    const char* name;
+    EndingCommand command;
+};
+
+class CommandAfterARefusedEntryInTheProgram : public BakeryTablesInTheProgram,
+                                              public testing::WithParamInterface<EndingCase>
+{
+};
+
+// A command given while a refused entry is open waits for the entry's answer: the one box says why the entry is
+// refused, and the command does not run; the entry stays open to be put right, the cell keeps its figure.
+TEST_P(CommandAfterARefusedEntryInTheProgram, DoesNotRunAndOneBoxTellsWhy)
+{
+    program->click(kEntrySales);
+    program->clickCell(9, 9);
+    const QString formatBefore =
+        program->book().format(program->book().sheetIndex(u"Sales Forecast"_s), 9, 9).numberFormat;
+    type(u"abc"_s);
+    EntryAnswerer answerer;
+    switch (GetParam().command) {
+    case EndingCommand::PercentFromTheMenu:
+        program->command(u"Format_Percent"_s);
+        break;
+    case EndingCommand::NextTableFromTheEditorsToolBar: {
+        QWidget* next = program->editor()->toolBarView()->widgetOf(u"Next"_s);
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(next, Qt::LeftButton);
+        break;
+    }
+    }
+    answerer.waitFor(1);
+    EXPECT_EQ(answerer.titles(), QStringList{u"Not a figure"_s}) << answerer.said.join(u" | "_s).toStdString();
+    EXPECT_EQ(program->editor()->CurrentID(), kEntrySales) << "the table stays";
+    ASSERT_TRUE(grid()->isEditing()) << "the entry stays open to be put right";
+    EXPECT_EQ(grid()->editorText(), u"abc"_s);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 9, 9), 5) << "the cell keeps its figure";
+    EXPECT_EQ(program->book().format(program->book().sheetIndex(u"Sales Forecast"_s), 9, 9).numberFormat, formatBefore)
+        << "the command did not run";
+    key(Qt::Key_Escape);
+}
+
+const EndingCase kEndingCommands[] = {
+    {"PercentFromTheMenu", EndingCommand::PercentFromTheMenu},
+    {"NextTableFromTheEditorsToolBar", EndingCommand::NextTableFromTheEditorsToolBar},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands,
+                         CommandAfterARefusedEntryInTheProgram,
+                         testing::ValuesIn(kEndingCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,12 +23,16 @@
 #include "platform/html/HtmlObject.h"
 #include "platform/html/SyncWait.h"
 #include "platform/html/WebEngineSetup.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -237,6 +241,47 @@ TEST_F(XmlWizardInTheProgram, TheStaffingGuideWalksItsStepsByTheAnswerAndWritesI
     });
     EXPECT_EQ(setting(u"HasEmployees"_s), u"False"_s);
     EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.join(u'\n').toStdString();
+}
+
+// A question of a guide that cannot be worked out (the plan holds "Yes" where a true or false answer belongs) breaks
+// Next off: the user is told so in the program's words, never with the bare runtime error, and the program's error
+// log names the button and the page; the guide stays on its page for another try.
+TEST_F(XmlWizardInTheProgram, AnErrorOnAPageIsToldInThePlainWordsOfTheProgramAndLoggedWithWhereItBrokeOff)
+{
+    app->Document()->Plandata()->Data()->PlanSettings()->Add(u"HasEmployees"_s, u"Yes"_s);
+    ASSERT_EQ(setting(u"HasEmployees"_s), u"Yes"_s);
+    QStringList boxes;
+    QTimer watcher; // a box of its own would wait for a click: noted and closed
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->reject();
+        }
+    });
+    watcher.start(20);
+    runWizard([&](const WizardWindow& wizard) {
+        wizard.click("cmdNext");
+        ASSERT_EQ(wizard.title(), u"Do you employ staff?"_s);
+        wizard.click("cmdNext");
+        EXPECT_EQ(wizard.title(), u"Do you employ staff?"_s) << "the guide stays on its page";
+        wizard.click("cmdCancel");
+    });
+    // Told once the event that broke off is over.
+    EXPECT_TRUE(testsupport::loopUntil([&] { return !prompts.asked.isEmpty(); }, 5000));
+    watcher.stop();
+
+    EXPECT_EQ(boxes, QStringList());
+    const QString log = machine.path("home") + u"/.local/share/Quendral Software/8.0/Errors.txt"_s;
+    ASSERT_EQ(prompts.asked.size(), 1) << prompts.asked.join(u'\n').toStdString();
+    EXPECT_EQ(prompts.asked.first(),
+              u"action: This could not be finished because of an error inside the program. The error was recorded "
+              u"in the program's error log, "_s +
+                  QDir::toNativeSeparators(log) + u'.');
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(written.readAll()).trimmed();
+    EXPECT_EQ(line.section(u'\t', 1, 1), u"Wizard.Next employees"_s) << line.toStdString();
+    EXPECT_TRUE(line.section(u'\t', 2).contains(u"Type mismatch"_s)) << line.toStdString();
 }
 
 } // namespace

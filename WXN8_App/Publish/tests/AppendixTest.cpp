@@ -106,13 +106,13 @@ TEST(Appendix, TheWholePlanPrintsItsAppendixTablesInALandscapeSectionAfterTheBod
                            u"NewPage"_s}))
         << "the contents, then a page for the cover and legal pages";
     EXPECT_EQ(job.appendixProgress, (QList<qint16>{25, 50, 75, 100, -1}));
-    EXPECT_TRUE(section.contains(u"CurrentX 720"_s)) << "the lead stands at the appendix margin";
+    EXPECT_TRUE(section.contains(u"CurrentX 1440"_s)) << "the lead stands at the plan's left margin";
 
     const auto table = job.job.DocTablePrintSettings();
     EXPECT_EQ(table->Header(), u"|Appendix|"_s);
     EXPECT_EQ(table->Footer(), u"||Page %d"_s);
-    EXPECT_EQ(table->MarginLeft, 720);
-    EXPECT_EQ(table->MarginRight, 720);
+    EXPECT_EQ(table->MarginLeft, 1440) << "the plan's left margin";
+    EXPECT_EQ(table->MarginRight, 720) << "the plan's right margin";
     EXPECT_EQ(table->IndentLeft, 0);
     EXPECT_EQ(table->DefaultFont->spec(), (platform::print::FontSpec{u"Arial"_s, 7}));
     EXPECT_EQ(table->HeaderFont->spec(), (platform::print::FontSpec{u"Arial"_s, 14}));
@@ -149,7 +149,8 @@ TEST(Appendix, AnRtfExportStartsALandscapeSection)
     AppendixJob job;
     job.job.Go(QVariantList{node(job.plan, kAppendix)}, pdtRTF, job.plan.dir.filePath(u"plan.rtf"_s));
     EXPECT_TRUE(job.calls().contains(u"PrintText {\\sect } \\sectd \\lndscpsxn\\pgwsxn15840\\pghsxn12240"
-                                     u"\\marglsxn720\\margrsxn720\\margtsxn1440\\margbsxn1440\\linex0"_s));
+                                     u"\\marglsxn1440\\margrsxn720\\margtsxn1440\\margbsxn1440\\linex0"_s))
+        << "between the plan's own left and right margins";
 }
 
 TEST(Appendix, APrintJobPrintsOnlyTheAppendixTablesItLists)

@@ -3,13 +3,15 @@
 # same plan printed from the running program (when a second file is given). Checks the cover page first, the
 # contents with page numbers, the headings in outline order with their numbers, every topic's first words, the
 # tables' values with every figure whole, the charts and the organisation chart as pictures and the landscape
-# appendix pages with their leads, and headers and page numbers inside the margins.
-# Usage: check_plan_pdf.sh BUILD_DIR [PDF ...]. Needs poppler-utils; CI does not run it.
+# appendix pages with their leads, no page ending with a heading or a table's title line, and headers and page
+# numbers inside the margins.
+# Usage: check_plan_pdf.sh BUILD_DIR [PDF ...]; PLAN names the plan file the PDFs were printed from when it is not
+# the sample. Needs poppler-utils; CI does not run it.
 set -eu
 build=${1:?build folder}
 shift
 source=$(cd "$(dirname "$0")/../../.." && pwd)
-plan="$source/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"
+plan=${PLAN:-"$source/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"}
 
 if [ $# -eq 0 ]; then
     QT_QPA_PLATFORM=offscreen "$build/WXN8_App/Publish/tests/WXN8_App_Publish_tests" \
@@ -92,12 +94,23 @@ check() {
         text=$(pdftotext -f "$page" -l "$page" "$pdf" -)
         case "$text" in
         *"Appendix Table:"*)
-            pdfinfo -f "$page" -l "$page" "$pdf" | grep -q "size: *792 x 612" || fail "appendix page $page is portrait"
+            pdfinfo -f "$page" -l "$page" "$pdf" | awk '/size:/ { exit !($4 > $6) }' ||
+                fail "appendix page $page is portrait"
             landscape=$((landscape + 1))
             ;;
         esac
     done
     [ "$landscape" -eq 4 ] || fail "$landscape appendix pages, not 4"
+
+    # A heading or a table's title line stands on the page of what it heads: none is a page's last line above its
+    # page number.
+    for page in $(seq 4 "$pages"); do
+        last=$(pdftotext -layout -f "$page" -l "$page" "$pdf" - | grep -v '^[[:space:]]*$' |
+            grep -Ev '^[[:space:]]*Page [0-9]+[[:space:]]*$' | tail -1 | sed 's/^[[:space:]]*//')
+        if echo "$last" | grep -Eq '^([0-9]+\.[0-9]+ [A-Z]|Table: )'; then
+            fail "page $page ends with the heading \"$last\""
+        fi
+    done
 
     # Headers, page numbers and the contents title stand inside the plan's margins (1" top, 0.5" bottom) and clear
     # of the outer quarter inch (18 pt) that printers leave blank.

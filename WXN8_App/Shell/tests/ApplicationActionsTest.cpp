@@ -15,6 +15,9 @@
 #include "testsupport/EventLoop.h"
 #include "testsupport/LoggedLines.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -39,9 +42,6 @@ public:
     QStringList shown;
     bool yes = false;
 };
-
-const QString kInternalErrorText =
-    u"This could not be finished because of an error inside the program. The error was recorded in the program's log."_s;
 
 // Elements nested `depth` deep, each handing the next on, around a plain result element.
 QString chainOf(int depth)
@@ -75,6 +75,21 @@ protected:
         return documents.last().documentElement();
     }
 
+    /** The error log in the machine's user's data folder, and the words that name it. */
+    QString errorLog() const { return machine.path("home") + u"/.local/share/Quendral Software/8.0/Errors.txt"_s; }
+    QString internalErrorText() const
+    {
+        return u"This could not be finished because of an error inside the program. The error was recorded in the "
+               u"program's error log, "_s +
+               QDir::toNativeSeparators(errorLog()) + u'.';
+    }
+    QStringList errorLogLines() const
+    {
+        QFile file(errorLog());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    }
+
     ShellMachine machine;
     RecordedBoxes boxes;
     Application& app() { return *owned; }
@@ -102,7 +117,7 @@ TEST_F(ApplicationActions, ChainsEndWithTheirResultOrStopWhenTooDeep)
         } else {
             EXPECT_TRUE(result.isNull()) << c.depth;
             // The user is told in plain words; the log keeps the error and the element.
-            EXPECT_EQ(boxes.shown, QStringList{kInternalErrorText}) << c.depth;
+            EXPECT_EQ(boxes.shown, QStringList{internalErrorText()}) << c.depth;
             ASSERT_EQ(log.lines.size(), 1) << c.depth;
             EXPECT_TRUE(log.lines.first().contains(u"DoAction error: action chain too deep\r\n\r\n<link"_s))
                 << log.lines.first().left(80).toStdString();
@@ -122,7 +137,7 @@ TEST_F(ApplicationActions, RunActionsGoesOnAfterAFailure)
     app().RunActions(list.childNodes());
     EXPECT_EQ(app().Session().Item(u"seen"_s).toString(), u"yes"_s);
     testsupport::turnEventLoop();
-    EXPECT_EQ(boxes.shown, QStringList{kInternalErrorText});
+    EXPECT_EQ(boxes.shown, QStringList{internalErrorText()});
     ASSERT_EQ(log.lines.size(), 1) << log.lines.join(u"\n"_s).toStdString();
     EXPECT_TRUE(log.lines.first().contains(u"DoAction error: "_s));
     EXPECT_TRUE(log.lines.first().contains(u"id=\"Year\""_s));
@@ -136,10 +151,27 @@ TEST_F(ApplicationActions, AFailingScriptIsToldOnceInPlainWordsAndLogged)
     app().DoAction(failing);
     EXPECT_TRUE(boxes.shown.isEmpty()) << "no box inside the event that ran the script";
     testsupport::turnEventLoop();
-    EXPECT_EQ(boxes.shown, QStringList{kInternalErrorText});
+    EXPECT_EQ(boxes.shown, QStringList{internalErrorText()});
     ASSERT_EQ(log.lines.size(), 2);
     EXPECT_TRUE(log.lines.first().contains(u"2: Type mismatch\r\n\r\n<a type=\"script\">"_s))
         << log.lines.first().toStdString();
+    // The error log in the user's data folder keeps each, the routine first.
+    const QStringList written = errorLogLines();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written.first().section(u'\t', 1, 1), u"Action.script"_s);
+    EXPECT_TRUE(written.first().section(u'\t', 2).startsWith(u"2: Type mismatch  <a type=\"script\">"_s))
+        << written.first().toStdString();
+}
+
+// A script's error inside a Sub or Function names it in the log.
+TEST_F(ApplicationActions, AScriptsErrorIsLoggedWithTheRoutineItAroseIn)
+{
+    app().DoAction(element(u"<a type=\"script\">Sub Tally(n)\r\nx = CLng(n)\r\nEnd Sub\r\nTally \"soon\"</a>"_s));
+    testsupport::turnEventLoop();
+    EXPECT_EQ(boxes.shown, QStringList{internalErrorText()});
+    const QStringList written = errorLogLines();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written.first().section(u'\t', 1, 1), u"Action.script Tally"_s) << written.first().toStdString();
 }
 
 TEST_F(ApplicationActions, ByNameCallersReachTheSameDispatcher)

@@ -6,11 +6,17 @@
 #include "platform/print/HeaderPlacement.h"
 #include "platform/print/PageRenderer.h"
 #include "platform/print/PrintControl.h"
+#include "platform/print/SystemPrinters.h"
 #include "platform/print/TextMetrics.h"
 #include "platform/print/Units.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -534,4 +540,29 @@ TEST(PrintControl, RectanglesAndPicturesLandWhereAsked)
     EXPECT_EQ(items[0].bounds(), QRect(QPoint(1440, 2000), QPoint(10800, 2030)));
     EXPECT_EQ(items[1].kind, PageItem::Picture);
     EXPECT_EQ(items[1].bounds(), QRect(QPoint(2000, 3000), QPoint(2600, 3300)));
+}
+
+// The machine's printer set-up dialog, asked to set up rather than print, says so on its title and accept button.
+TEST(SystemPrinters, TheSetUpDialogShowsTheTextsItIsGiven)
+{
+    QString title;
+    QString accept;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        title = dialog->windowTitle();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            accept = buttons->button(QDialogButtonBox::Ok)->text();
+        dialog->reject();
+    });
+    user.start(20);
+    platform::print::PrinterChoice choice;
+    choice.title = QStringLiteral("Printer Setup");
+    choice.acceptText = QStringLiteral("OK");
+    EXPECT_FALSE(platform::print::SystemPrinters().setUp(choice, nullptr)) << "cancelled";
+    user.stop();
+    EXPECT_EQ(title, QStringLiteral("Printer Setup"));
+    EXPECT_EQ(accept, QStringLiteral("OK"));
 }

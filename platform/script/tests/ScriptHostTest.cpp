@@ -142,6 +142,23 @@ TEST_F(ScriptHostTest, ErrorRaisedToTheHostIsACompleteComError)
     EXPECT_EQ(host.Error().Number, 0);
 }
 
+// The error names the Sub or Function it arose in, with its class for a class's member; at the top level none.
+TEST_F(ScriptHostTest, ErrorNamesTheRoutineItAroseIn)
+{
+    host.AddCode("Class Ledger\nFunction Total(n)\nTotal = CLng(n)\nEnd Function\nEnd Class\n"
+                 "Sub Tick(n)\nDim book\nSet book = New Ledger\nx = book.Total(n)\nEnd Sub\n"
+                 "Function Share(n)\nShare = 100 / n\nEnd Function");
+    const struct
+    {
+        const char* call;
+        const char* routine;
+    } cases[] = {{"x = Share(0)", "Share"}, {"Tick \"many\"", "Ledger.Total"}, {"x = 1 / 0", ""}};
+    for (const auto& c : cases) {
+        EXPECT_THROW(host.ExecuteStatement(QString::fromLatin1(c.call)), com::ComError) << c.call;
+        EXPECT_EQ(host.Error().Routine, QString::fromLatin1(c.routine)) << c.call;
+    }
+}
+
 TEST_F(ScriptHostTest, GlobalsAndProceduresPersistAcrossCalls)
 {
     host.AddCode("Dim total\nSub AddTo(n)\n total = total + n\nEnd Sub");
