@@ -230,6 +230,9 @@ void Spreadsheet::Display(const QVariant& key)
     }
     if (m_displaying)
         return;
+    // The row last told of belongs to the table shown: another table starts with none.
+    if (id != m_toldTable)
+        m_toldTable.clear();
     // The grid is disabled while the table is shown, which takes the keys from it: a table shown again where the
     // user works (a command of the Format menu) gives them back, so that Ctrl+Z still reaches it.
     const common::FocusKeeper keys(m_grid);
@@ -340,6 +343,9 @@ void Spreadsheet::Display(const QVariant& key)
     spreadsheetStep([&] { m_grid->Repaint(); });
     spreadsheetStep([&] { m_gridView->book().setModified(false); });
     spreadsheetStep([&] { InitEmbeddedControlInfo(); });
+    // The same table shown again, after the plan wrote into it (Plan Setup names the sales groups): the row told of
+    // is told of again when its label changed.
+    followActiveRow();
 }
 
 void Spreadsheet::frozenPanes(View& view)

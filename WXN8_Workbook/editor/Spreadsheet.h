@@ -301,6 +301,11 @@ private:
     void FormatBorder();
     void redisplayKeepingSelection();
     void RaiseRowChanged(qint32 row);
+    /**
+     * Raises RowChanged again when the active row, or its label, is no longer the one last told of on the table shown:
+     * what a command, an entry or the plan wrote moved the rows or renamed the row.
+     */
+    void followActiveRow();
     QVariant RowHelpToolAction(const QString& key, const QVariant& value);
 
     // Formats of the selection and over every table
@@ -518,6 +523,10 @@ private:
     qint32 m_lastRow = 0;
     qint32 m_lastCol = 0;
     qint32 m_rememberedTopRow = 0;
+    // The table, row and label the last RowChanged told of; no table once another table is shown.
+    QString m_toldTable;
+    qint32 m_toldRow = 0;
+    QString m_toldLabel;
 
     // Properties
     bool m_showGridLines = true;

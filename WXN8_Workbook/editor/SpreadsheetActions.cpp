@@ -302,6 +302,7 @@ QVariant Spreadsheet::DispatchAction(const QString& key, const QVariant& value)
             answer = RowHelpToolAction(lower, value);
         else
             runAction(key, lower, value);
+        followActiveRow();
         m_grid->setInteraction(interaction);
         if (m_currentTable)
             m_gridView->setEnableProtection(m_currentTable->IsUserDefined ? false : protection);
@@ -557,7 +558,21 @@ void Spreadsheet::FormatBorder()
 
 void Spreadsheet::RaiseRowChanged(qint32 row)
 {
+    m_toldTable = CurrentID();
+    m_toldRow = row;
+    spreadsheetActionsStep([&] { m_toldLabel = m_gridView->TextRC(row, 1); });
     emit RowChanged(row);
+}
+
+void Spreadsheet::followActiveRow()
+{
+    if (m_toldTable.isEmpty() || m_toldTable != CurrentID())
+        return;
+    spreadsheetActionsStep([&] {
+        const qint32 row = m_gridView->ActiveRow();
+        if (row != m_toldRow || m_gridView->TextRC(row, 1) != m_toldLabel)
+            RaiseRowChanged(row);
+    });
 }
 
 QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)

@@ -162,7 +162,14 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
         }
     }
     // The grid writes the entry once this returns: then the columns widen to the figures it brought.
-    QMetaObject::invokeMethod(this, [this] { widenForFigures(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            widenForFigures();
+            // A label typed over names its row anew.
+            followActiveRow();
+        },
+        Qt::QueuedConnection);
     if (CurrentID() == m_editStartTable)
         return;
     const QString table = m_editStartTable;
@@ -255,6 +262,7 @@ void Spreadsheet::gridKeyDown(int& keyCode, int shift)
     }
     if (keyCode == kKeyDelete && !m_inCellEdit) {
         ClearCells();
+        followActiveRow();
         keyCode = 0;
     } else if (keyCode == kKeyF3) {
         SSShowFormula();
@@ -323,6 +331,7 @@ bool Spreadsheet::previewKey(QKeyEvent* event)
             return true;
         case Qt::Key_V:
             PasteCells();
+            followActiveRow();
             return true;
         default:
             return false;

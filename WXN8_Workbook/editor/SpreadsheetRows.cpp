@@ -457,7 +457,6 @@ void Spreadsheet::EditActiveRowLabel()
     const qint32 row = m_gridView->ActiveRow();
     const double code = m_gridView->NumberRC(row, m_currentTable->InsertRulesCol);
     const QString label = m_gridView->TextRC(row, 1);
-    bool relabelled = false;
     if (code > 1) {
         QString title = u"Row label"_s;
         QString prompt = u"Please select the edit box below and type a new row label, or press Cancel to accept the "
@@ -477,7 +476,6 @@ void Spreadsheet::EditActiveRowLabel()
                 m_gridView->setTextRC(labelRow, 1, *answer);
             else
                 m_gridView->book().setValue(sheet, labelRow, 1, platform::sheet::Value::fromText(*answer));
-            relabelled = *answer != label;
         }
     } else {
         showMessage(u"err_editrowlabel"_s,
@@ -491,9 +489,6 @@ void Spreadsheet::EditActiveRowLabel()
     m_grid->Repaint();
     if (code > 1)
         m_gridView->SetSelection(row, -1, row, -1);
-    // The row's help names the row by its label: the host builds it again.
-    if (relabelled)
-        RaiseRowChanged(row);
 }
 
 std::pair<int, qint32> Spreadsheet::labelSource(int sheet, qint32 row) const

@@ -370,17 +370,22 @@ protected:
     }
 
     std::unique_ptr<TableEditorInProgramProgram> start() { return startShown(machine, plan); }
-    /** The program on the sales forecast, the row help's pages gathered in `pages`, once the first line's help is in. */
-    std::unique_ptr<TableEditorInProgramProgram> onTheFirstUnits(QStringList& pages)
+    /** The program on `table`, the row help's pages gathered in `pages`, once the help of the cell clicked is in. */
+    std::unique_ptr<TableEditorInProgramProgram> onTheCell(QStringList& pages, const QString& table, int row, int col)
     {
         auto program = start();
-        program->click(kSales);
+        program->click(table);
         QObject::connect(program->tableHost(),
                          &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
                          [&pages](const QString& html) { pages << html; });
-        program->clickCell(5, 3);
+        program->clickCell(row, col);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
         return program;
+    }
+    /** The program on the sales forecast, once the first line's help is in. */
+    std::unique_ptr<TableEditorInProgramProgram> onTheFirstUnits(QStringList& pages)
+    {
+        return onTheCell(pages, kSales, 5, 3);
     }
 
     shelltest::ShellMachine machine;
@@ -1099,16 +1104,11 @@ TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
 // help says so, and to type year 3 too for someone who joins during year 2.
 TEST_F(TableHostInTheProgram, APayTypedIntoYearTwoRunsIntoYearThreeAsTheRowHelpSays)
 {
-    const auto program = start();
-    program->click(u"20000000000000000000000000000500"_s);
-    QStringList pages;
-    QObject::connect(program->tableHost(),
-                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
-                     [&](const QString& html) { pages << html; });
     constexpr int kAssistant = 7;
     constexpr int kYear2 = 16;
-    program->clickCell(kAssistant, 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    QStringList pages;
+    const auto program = onTheCell(pages, u"20000000000000000000000000000500"_s, kAssistant, 3);
+    ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages.last().contains(u"Year 3 takes year 2's figure, typed or not, grown the same"_s))
         << pages.last().toStdString();
     EXPECT_TRUE(pages.last().contains(u"type their part of year 2 and their whole of year 3"_s));
@@ -1367,6 +1367,97 @@ TEST_F(TableHostInTheProgram, RowHelpNamesTheRowByTheLabelItWasJustGiven)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000)) << "the help is built again";
     EXPECT_TRUE(pages.last().contains(u"Row 5: Wholemeal loaves"_s)) << pages.last().toStdString();
     EXPECT_TRUE(pages.last().contains(u"Enter how many units"_s)) << "the same row's help";
+}
+
+struct RenamedBySetupCase
+{
+    const char* name;
+    QString shownMeanwhile; // the item on the screen while Plan Setup runs; none: the table stays
+};
+
+class RowRenamedBySetup : public TableHostInTheProgram, public testing::WithParamInterface<RenamedBySetupCase>
+{
+};
+
+// Plan Setup names the first sales group while its units row's help is shown: once the table shows again, the help
+// names the row by its new label.
+TEST_P(RowRenamedBySetup, TheRowHelpNamesTheRowByItsNewLabel)
+{
+    QStringList pages;
+    const auto program = onTheFirstUnits(pages);
+    ASSERT_FALSE(pages.isEmpty());
+    ASSERT_TRUE(pages.last().contains(u"Row 5: Sales group 1"_s)) << pages.last().toStdString();
+    const QString meanwhile = GetParam().shownMeanwhile;
+    if (!meanwhile.isEmpty())
+        program->click(meanwhile);
+    answerPlanSetup(*program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetSalesB1")
+            qobject_cast<Wxn8_SettingRZK::TextPage*>(page)->body()->textBox()->setText(u"Bicycle repairs"_s);
+    });
+    if (!meanwhile.isEmpty())
+        program->click(kSales);
+    ASSERT_EQ(program->editor()->CurrentID(), kSales);
+    ASSERT_EQ(program->book().value(program->book().sheetIndex(u"Sales Forecast"_s), 5, 1).toText(),
+              u"Bicycle repairs"_s);
+    ASSERT_EQ(program->editor()->Workbook()->view().ActiveRow(), 5) << "the row the user was on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages.last().contains(u"Row 5: Bicycle repairs"_s); }, 30000))
+        << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"Enter how many units"_s)) << "the same row's help";
+}
+
+const RenamedBySetupCase kRenamedBySetupCases[] = {
+    {"OverTheTable", QString()},
+    {"FromATopic", u"10000000000000000000000000000100"_s},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RowRenamedBySetup, testing::ValuesIn(kRenamedBySetupCases), testsupport::CaseName{});
+
+// A row inserted above the one the help is on, its name left as the editor gives it: the help names the new row.
+TEST_F(TableHostInTheProgram, RowHelpNamesTheRowInsertedWhereItWas)
+{
+    QStringList pages;
+    const auto program = onTheCell(pages, u"20000000000000000000000000000500"_s, 6, 3);
+    ASSERT_FALSE(pages.isEmpty());
+    ASSERT_TRUE(pages.last().contains(u"Row 6: Baker"_s)) << pages.last().toStdString();
+
+    program->typedLabel = QString(); // the name box left empty: the row keeps the editor's name
+    program->command(u"Insert_Rows"_s);
+    const platform::sheet::View& view = program->editor()->Workbook()->view();
+    ASSERT_EQ(view.ActiveRow(), 6);
+    ASSERT_EQ(view.TextRC(7, 1), u"Baker"_s) << "moved down";
+    const QString inserted = view.TextRC(6, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages.last().contains(u"Row 6: "_s + inserted + u"</p>"_s); }, 30000))
+        << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(u"The wages of this row"_s)) << "the pay rows' help";
+}
+
+// A label typed into a table the user added, then undone and deleted: the help names the row as it is each time.
+TEST_F(TableHostInTheProgram, RowHelpFollowsALabelTypedUndoneAndDeleted)
+{
+    const auto program = start();
+    const QString id = program->addUsersTable(u"Workshop"_s, u"10000000000000000000000000000100"_s);
+    ASSERT_FALSE(id.isEmpty());
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    auto* grid = program->editor()->Workbook();
+    const auto helpNames = [&](const QString& label) {
+        return QTest::qWaitFor(
+            [&] { return !pages.isEmpty() && pages.last().contains(u"Row 3: "_s + label + u"</p>"_s); }, 30000);
+    };
+    for (const QString& label : {u"Tyres"_s, u"Chains"_s}) {
+        program->clickCell(3, 1);
+        QTest::keyClicks(grid, label);
+        QTest::keyClick(grid, Qt::Key_Return);
+        program->clickCell(3, 1);
+        ASSERT_TRUE(helpNames(label)) << pages.join(u'\n').toStdString();
+    }
+    program->command(u"Edit_Undo"_s);
+    ASSERT_EQ(grid->view().TextRC(3, 1), u"Tyres"_s);
+    EXPECT_TRUE(helpNames(u"Tyres"_s)) << pages.last().toStdString();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(grid->view().TextRC(3, 1), QString());
+    EXPECT_TRUE(helpNames(QString())) << pages.last().toStdString();
 }
 
 // Tab goes from input cell to input cell: from the year's last month past the locked year columns to the next row's
