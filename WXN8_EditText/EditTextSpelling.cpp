@@ -1,5 +1,6 @@
 // Spelling of the whole text word by word, and the thesaurus for the word at the caret.
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Dictionaries.h"
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/Spelling.h"
 
@@ -25,13 +26,11 @@ namespace {
 
 constexpr int kWholeText = 1073741823;
 
-/** The installed dictionary or thesaurus of the locale: British English for en-gb, else American English. */
+/** The installed dictionary or thesaurus of the user's language, else of the editor's locale. */
 QString localeFile(const QString& locale, bool thesaurus)
 {
-    if (thesaurus)
-        return QStringLiteral("/usr/share/mythes/th_en_US_v2.dat");
-    const bool british = locale.compare(u"en-gb", Qt::CaseInsensitive) == 0;
-    return british ? QStringLiteral("/usr/share/hunspell/en_GB.dic") : QStringLiteral("/usr/share/hunspell/en_US.dic");
+    const QString dictionary = Dictionaries::inUse(QString(), locale);
+    return thesaurus ? Dictionaries::thesaurusInUse(dictionary, locale) : Dictionaries::dictionaryFile(dictionary);
 }
 
 /** Whether the word stands in a link whose address holds it: "https" and "www" of an address shown as the text. */

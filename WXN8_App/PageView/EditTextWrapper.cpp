@@ -1,5 +1,6 @@
 #include "WXN8_App/PageView/EditTextWrapper.h"
 
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/frmPropsItem.h"
 #include "common/IgnoringErrors.h"
 
@@ -177,12 +178,15 @@ void EditTextWrapper::setSpellingFiles(WXN8_PlanData::PlanData* plan)
 {
     if (!m_editor)
         return;
-    // The dictionary of the plan's region; the user's own words in the user's data folder.
-    const QString locale = plan ? plan->PlanLocaleID() : QString();
-    m_editor->setMainDictFile(locale.startsWith(u"en-gb"_s, Qt::CaseInsensitive) ? u"/usr/share/hunspell/en_GB.dic"_s
-                                                                                 : u"/usr/share/hunspell/en_US.dic"_s);
+    // The dictionary chosen for the plan, else the user's language's; the user's own words in the user's data folder.
+    host::setPlanDictionary(*m_editor, plan ? plan->Data().get() : nullptr, m_localeId);
     m_editor->setCustomDictFile(common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) +
                                 u"/Quendral Software/8.0/custom.dic"_s);
+}
+
+void EditTextWrapper::InitSpellingFiles()
+{
+    ignoringErrors([&] { setSpellingFiles(m_plan); });
 }
 
 void EditTextWrapper::bindPlan(WXN8_PlanData::PlanData* plan)
