@@ -83,7 +83,8 @@ QString Dictionaries::thesaurusFile(const QString& name)
 {
     for (const QString& candidate : candidates(name)) {
         for (const QString& folder : thesaurusFolders()) {
-            for (const QString& base : {QStringLiteral("th_%1_v2").arg(candidate), QStringLiteral("th_%1").arg(candidate)}) {
+            for (const QString& base :
+                 {QStringLiteral("th_%1_v2").arg(candidate), QStringLiteral("th_%1").arg(candidate)}) {
                 const QString path = QDir(folder).filePath(base);
                 if (isFile(path + QStringLiteral(".dat")) && isFile(path + QStringLiteral(".idx")))
                     return path + QStringLiteral(".dat");

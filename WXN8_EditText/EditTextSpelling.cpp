@@ -1,6 +1,6 @@
 // Spelling of the whole text word by word, and the thesaurus for the word at the caret.
-#include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/Dictionaries.h"
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/Spelling.h"
 

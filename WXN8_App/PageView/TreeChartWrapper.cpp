@@ -407,7 +407,8 @@ void TreeChartWrapper::setMode(qint32 mode)
 void TreeChartWrapper::InitSpellingFiles()
 {
     ignoringErrors([&] {
-        WXN8_EditText::EditText* editor = m_control && m_control->EditText() ? m_control->EditText()->editor() : nullptr;
+        WXN8_EditText::EditText* editor =
+            m_control && m_control->EditText() ? m_control->EditText()->editor() : nullptr;
         if (editor)
             host::setPlanDictionary(*editor, m_plan ? m_plan->Data().get() : nullptr, m_localeId);
     });

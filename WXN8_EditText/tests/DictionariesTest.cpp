@@ -27,8 +27,8 @@ struct Installed
     QTemporaryDir folder;
 };
 
-const QStringList kBritishAndAmerican{u"en_GB.dic"_s, u"en_GB.aff"_s, u"en_US.dic"_s, u"en_US.aff"_s,
-                                      u"th_en_US_v2.dat"_s, u"th_en_US_v2.idx"_s};
+const QStringList kBritishAndAmerican{
+    u"en_GB.dic"_s, u"en_GB.aff"_s, u"en_US.dic"_s, u"en_US.aff"_s, u"th_en_US_v2.dat"_s, u"th_en_US_v2.idx"_s};
 
 struct InUseCase
 {
@@ -43,7 +43,11 @@ struct InUseCase
 const InUseCase kInUseCases[] = {
     {"TheUsersLanguage", kBritishAndAmerican, {}, QLocale(u"en_GB"_s), u"en_GB"_s, u"th_en_US_v2.dat"_s},
     {"ThePlansChoiceFirst", kBritishAndAmerican, u"en_US"_s, QLocale(u"en_GB"_s), u"en_US"_s, u"th_en_US_v2.dat"_s},
-    {"AChoiceNotInstalledFallsBack", kBritishAndAmerican, u"fr_FR"_s, QLocale(u"en_GB"_s), u"en_GB"_s,
+    {"AChoiceNotInstalledFallsBack",
+     kBritishAndAmerican,
+     u"fr_FR"_s,
+     QLocale(u"en_GB"_s),
+     u"en_GB"_s,
      u"th_en_US_v2.dat"_s},
     {"TheEditionsForAnotherLanguage", kBritishAndAmerican, {}, QLocale(u"nl_NL"_s), u"en_US"_s, u"th_en_US_v2.dat"_s},
     {"TheEditionsWithoutALanguage", kBritishAndAmerican, {}, QLocale::c(), u"en_US"_s, u"th_en_US_v2.dat"_s},
@@ -53,8 +57,12 @@ const InUseCase kInUseCases[] = {
      QLocale(u"de_AT"_s),
      u"de"_s,
      u"th_de_v2.dat"_s},
-    {"ADictionaryWithoutItsAffixesIsNone", {u"en_GB.dic"_s, u"en_US.dic"_s, u"en_US.aff"_s}, {}, QLocale(u"en_GB"_s),
-     u"en_US"_s, QString()},
+    {"ADictionaryWithoutItsAffixesIsNone",
+     {u"en_GB.dic"_s, u"en_US.dic"_s, u"en_US.aff"_s},
+     {},
+     QLocale(u"en_GB"_s),
+     u"en_US"_s,
+     QString()},
     {"NoneInstalled", {}, {}, QLocale(u"en_GB"_s), QString(), QString()},
 };
 

@@ -159,8 +159,27 @@ INSTANTIATE_TEST_SUITE_P(SpellingInTheProgram,
                          testing::ValuesIn(kLanguageCases),
                          testsupport::CaseName{});
 
+// A postcode in a topic is no misspelt word; a word the dictionary cannot place leaves Ignore the default, so that
+// Return does not change it into another word; a slip of the keys keeps Change the default.
+TEST(SpellingInTheProgram, APostcodeIsLeftAndOnlyASureSuggestionIsTheDefault)
+{
+    ASSERT_TRUE(kSpellingInProgramEnginePrepared);
+    SpellingMachine spelling("en_US");
+    const QString plan = programtest::planWithTexts(
+        spelling.machine, u"postcode.sbp"_s, {u"<P>Our shop at LS2 7DJ in Kirkstall: the colour</P>"_s});
+    programtest::ProgramInProcess program(spelling.machine);
+    ASSERT_TRUE(program.open(plan));
+    program.click(topicWithWords(plan, u"Kirkstall"_s));
+    const QList<Asked> asked = checkShownTopic(program);
+    ASSERT_EQ(wordsOf(asked), (QStringList{u"Kirkstall"_s, u"colour"_s}));
+    EXPECT_EQ(asked[0].defaultButton, u"Ignore"_s);
+    EXPECT_EQ(asked[1].defaultButton, u"Change"_s);
+    EXPECT_EQ(asked[1].changeTo, u"color"_s);
+}
+
 /** Tools, Options, Text Options with the dialog handed to `use`. */
-void textOptions(programtest::ProgramInProcess& program, const std::function<void(WXN8_App::Options::OptionDialog&)>& use)
+void textOptions(programtest::ProgramInProcess& program,
+                 const std::function<void(WXN8_App::Options::OptionDialog&)>& use)
 {
     struct OptionsPrompts : programtest::QuietPrompts
     {

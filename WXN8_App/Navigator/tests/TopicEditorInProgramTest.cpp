@@ -449,7 +449,6 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
 }
 
-
 TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
