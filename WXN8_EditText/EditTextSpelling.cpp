@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace WXN8_EditText {
 
@@ -136,48 +137,62 @@ bool EditText::SpellCheck(bool Init)
         std::shared_ptr<platform::htmledit::TextRange>& range;
         ~Release() { range.reset(); }
     } release{m_spellRange};
+    using Word = platform::htmledit::TextRange::Word;
+    // The range of a word of the walk, found on the page again.
+    const auto rangeOf = [this](const Word& word) {
+        auto range = m_document->bodyRange();
+        range->collapse(true);
+        range->move(QStringLiteral("character"), word.start);
+        range->moveEnd(QStringLiteral("character"), word.end - word.start);
+        return range;
+    };
     try {
-        m_spellRange = m_document->bodyRange();
-        m_spellRange->collapse(true);
-        m_spellRange->expand(QStringLiteral("word"));
-        for (;;) {
-            const QString word = m_spellRange->text().trimmed();
+        // The words are read from the page at once; only a word the dictionary does not know is looked for there.
+        auto start = m_document->bodyRange();
+        start->collapse(true);
+        QList<Word> walk = start->words();
+        std::optional<Word> last;
+        for (qsizetype at = 0; at < walk.size(); ++at) {
+            last = walk.at(at);
+            const QString word = last->text.trimmed();
             // Single letters, figures and marks are never checked, nor runs of marks such as a signature line.
             const bool hasLetterOrDigit =
                 std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-            // Only a word the dictionary does not know is looked for in a link's address.
-            if (word.size() > 1 && hasLetterOrDigit && m_spellRange->findText(word, kWholeText, 0) &&
-                (m_spell->isCorrect(word) || !isPartOfLinkAddress(*m_spellRange, word))) {
-                m_spellRange->select();
-                m_spellRange->scrollIntoView(true);
-                m_spell->setText(word);
-                m_spell->CheckText();
-                ++words;
-                misspelled += m_spell->misspelledWords();
+            if (word.size() > 1 && hasLetterOrDigit) {
+                bool found = true;
+                if (!m_spell->isCorrect(word)) {
+                    m_spellRange = rangeOf(*last);
+                    // Only a word the dictionary does not know is looked for in a link's address.
+                    found = m_spellRange->findText(word, kWholeText, 0) && !isPartOfLinkAddress(*m_spellRange, word);
+                    if (found) {
+                        m_spellRange->select();
+                        m_spellRange->scrollIntoView(true);
+                    }
+                }
+                if (found) {
+                    const qint32 corrections = m_corrections;
+                    m_spell->setText(word);
+                    m_spell->CheckText();
+                    ++words;
+                    misspelled += m_spell->misspelledWords();
+                    // The text after a changed word has moved: its words are read again from the change on.
+                    if (m_corrections != corrections && m_spellRange) {
+                        walk = m_spellRange->words();
+                        at = -1;
+                    }
+                }
             }
             if (m_spellCancel) {
                 emit SpellCheckFinished(words, misspelled, m_corrections);
                 return false;
             }
-            const auto before = m_spellRange->duplicate();
-            int moved = m_spellRange->move(QStringLiteral("word"), 1);
-            if (moved)
-                m_spellRange->expand(QStringLiteral("word"));
-            if (before->compareEndPoints(QStringLiteral("EndToStart"), *m_spellRange) == 1) {
-                moved = m_spellRange->move(QStringLiteral("word"), 2);
-                if (moved)
-                    m_spellRange->expand(QStringLiteral("word"));
-            }
-            // A walk that does not get past the last word's start is over.
-            if (moved && before->compareEndPoints(QStringLiteral("StartToStart"), *m_spellRange) >= 0)
-                moved = 0;
-            if (!moved) {
-                m_spellRange->collapse(true);
-                m_spellRange->select();
-                emit SpellCheckFinished(words, misspelled, m_corrections);
-                return true;
-            }
         }
+        // The end of the text: the caret goes to the start of the last word.
+        m_spellRange = last ? rangeOf(*last) : m_document->bodyRange();
+        m_spellRange->collapse(true);
+        m_spellRange->select();
+        emit SpellCheckFinished(words, misspelled, m_corrections);
+        return true;
     } catch (const std::exception&) {
         return false;
     }
