@@ -30,6 +30,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QFont>
 #include <QtWidgets/QMessageBox>
 
@@ -62,6 +63,32 @@ QString childXml(const XmlNode& element, const QString& name)
 {
     const XmlNode child = element.isNull() ? XmlNode() : element.selectSingleNode(name);
     return child.isNull() ? QString() : child.xml();
+}
+
+/** The HTML a text item shows in the editor: its stored element, or what an item read from a word-processor document
+ *  gives of its body. */
+QString storedText(QObject* item)
+{
+    const auto hasChild = [](const XmlNode& node, const QString& name) {
+        return !node.isNull() && !node.selectSingleNode(name).isNull();
+    };
+    if (auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(item)) {
+        const XmlNode element = topic->XMLObject();
+        return hasChild(element, u"text"_s) ? childText(element, u"text"_s) : topic->Text();
+    }
+    if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(item)) {
+        const XmlNode element = page->XMLObject();
+        return hasChild(element, u"value"_s) ? childText(element, u"value"_s) : page->Value();
+    }
+    return QString();
+}
+
+/** Whether stored HTML holds a word of two letters or figures, which a spelling check would hand to its engine. */
+bool holdsWords(QString html)
+{
+    static const QRegularExpression markup(u"<[^>]*>|&[#A-Za-z0-9]+;"_s);
+    static const QRegularExpression word(u"[\\p{L}\\p{N}]{2}"_s);
+    return html.remove(markup).contains(word);
 }
 
 /** The stored HTML of a text item: a topic's Text, a page's Value. */
@@ -224,24 +251,17 @@ void EditTextWrapper::setItem(const std::shared_ptr<QObject>& value)
     if (!value) {
         ignoringErrors([&] { m_editor->setText(QString()); });
     } else {
-        QString text;
-        QString blobs;
+        const QString text = storedText(value.get());
         QString title;
         XmlNode element;
-        // An item read from a word-processor document holds its text in a body element: the item gives it.
-        const auto hasChild = [](const XmlNode& node, const QString& name) {
-            return !node.isNull() && !node.selectSingleNode(name).isNull();
-        };
         if (auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(value.get())) {
             element = topic->XMLObject();
-            text = hasChild(element, u"text"_s) ? childText(element, u"text"_s) : topic->Text();
             title = topic->Title();
         } else if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(value.get())) {
             element = page->XMLObject();
-            text = hasChild(element, u"value"_s) ? childText(element, u"value"_s) : page->Value();
             title = page->Title();
         }
-        blobs = childXml(element, u"blobs"_s);
+        const QString blobs = childXml(element, u"blobs"_s);
         ignoringErrors([&] { m_editor->setTextEmbedded(CreateTextEmbeddedXML(text, blobs)); });
         ignoringErrors([&] { m_editor->setTitle(title); });
         ignoringErrors([&] { m_editor->Execute(u"id"_s, {itemId(value.get())}); });
@@ -707,6 +727,11 @@ void EditTextWrapper::spellCheckAll()
         Q_UNUSED(type);
         bool goOn = true;
         ignoringErrors([&] {
+            // A text with no word in it is checked without being shown: nothing in it stops the check.
+            if (id != itemId(m_item.get()) && !holdsWords(storedText(storeItem(id).get()))) {
+                emit SpellCheckFinished(0, 0, 0);
+                return;
+            }
             showItem(id);
             if (m_editor)
                 goOn = m_editor->SpellCheck(false);

@@ -177,6 +177,50 @@ TEST(SpellingInTheProgram, APostcodeIsLeftAndOnlyASureSuggestionIsTheDefault)
     EXPECT_EQ(asked[1].changeTo, u"color"_s);
 }
 
+// A check of the whole plan shows each text that has words in it, and passes over the empty ones without showing
+// them; every text counts as checked.
+TEST(SpellingInTheProgram, TheWholePlanIsCheckedWithoutShowingItsEmptyTopics)
+{
+    ASSERT_TRUE(kSpellingInProgramEnginePrepared);
+    SpellingMachine spelling("en_GB");
+    const QString plan = programtest::planWithTexts(
+        spelling.machine, u"whole.sbp"_s, {kBritishText, u"<P></P>"_s, u"<P>Our shop repairs bicycles</P>"_s});
+    programtest::ProgramInProcess program(spelling.machine);
+    ASSERT_TRUE(program.open(plan));
+    program.click(topicWithWords(plan, u"colour"_s));
+    auto* binding = programtest::topicHost(program)->EditTextWrap();
+    binding->setQuestion([](const QString&, const QString&) { return true; });
+    binding->setInformation([](const QString&, const QString&) {});
+    // The cover and legal pages hold words the small dictionary does not know.
+    programtest::topicEditor(program)->setDialogRunner([](QDialog* dialog) {
+        auto& spelling = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        spelling.press(WXN8_EditText::SpellDialog::IgnoreAll);
+        return spelling.result();
+    });
+    QStringList shown;
+    int checked = 0;
+    QObject::connect(binding, &WXN8_App::PageView::EditTextWrapper::SelectedItemChange, [&](const QVariant& id) {
+        shown << id.toString();
+    });
+    QObject::connect(binding, &WXN8_App::PageView::EditTextWrapper::SpellCheckFinished, [&] { ++checked; });
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    bar->menuStripView()->actionOf(u"Tools_Spellcheck"_s)->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(checked, qsizetype(binding->titleList().size())) << "every text item is checked once";
+    EXPECT_TRUE(shown.contains(topicWithWords(plan, u"colour"_s)));
+    EXPECT_TRUE(shown.contains(topicWithWords(plan, u"bicycles"_s)));
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.load(plan));
+    for (const auto& topic : document.documentElement().selectNodes(u"//topicitem"_s)) {
+        const QString text = topic.selectSingleNode(u"./text"_s).text();
+        if (text.isEmpty() || text == u"<P></P>") {
+            EXPECT_FALSE(shown.contains(topic.attribute(u"id"_s))) << topic.attribute(u"id"_s).toStdString();
+        }
+    }
+}
+
 /** Tools, Options, Text Options with the dialog handed to `use`. */
 void textOptions(programtest::ProgramInProcess& program,
                  const std::function<void(WXN8_App::Options::OptionDialog&)>& use)
