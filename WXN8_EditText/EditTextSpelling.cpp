@@ -12,6 +12,7 @@
 #include "common/IgnoringErrors.h"
 
 #include <QtGui/QScreen>
+#include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QStyle>
 
@@ -90,33 +91,37 @@ int EditText::runDialogBesideWord(QDialog* dialog)
     return runDialog(dialog);
 }
 
+void EditText::makeSpelling()
+{
+    m_spell = std::make_unique<SpellChecker>();
+    m_spell->setDialogRunner([this](QDialog* dialog) { return runDialogBesideWord(dialog); });
+    connect(m_spell.get(), &SpellChecker::Changed, this, [this] {
+        if (m_spellRange && !m_spellRange->text().isEmpty()) {
+            m_dirty = true;
+            m_spellRange->setText(m_spell->text());
+            ++m_corrections;
+        }
+    });
+    connect(m_spell.get(), &SpellChecker::Checking, this, [this](int& cancel) {
+        if (m_spellCancel)
+            cancel = 1;
+    });
+    connect(m_spell.get(), &SpellChecker::Complete, this, [this](bool cancelled) {
+        if (cancelled)
+            m_spellCancel = true;
+    });
+    connect(m_spell.get(), &SpellChecker::HelpBtnClick, this, [this] {
+        bool cancel = false;
+        emit ButtonClicked(QStringLiteral("help_spellcheck"), cancel);
+    });
+    m_spell->setCustomDictionary(m_customDictFile);
+    m_spell->setMainDictionary(m_mainDictFile.isEmpty() ? localeFile(m_locale, false) : m_mainDictFile);
+}
+
 bool EditText::bindSpelling(bool again)
 {
-    if (!m_spell || again) {
-        m_spell = std::make_unique<SpellChecker>();
-        m_spell->setDialogRunner([this](QDialog* dialog) { return runDialogBesideWord(dialog); });
-        connect(m_spell.get(), &SpellChecker::Changed, this, [this] {
-            if (m_spellRange && !m_spellRange->text().isEmpty()) {
-                m_dirty = true;
-                m_spellRange->setText(m_spell->text());
-                ++m_corrections;
-            }
-        });
-        connect(m_spell.get(), &SpellChecker::Checking, this, [this](int& cancel) {
-            if (m_spellCancel)
-                cancel = 1;
-        });
-        connect(m_spell.get(), &SpellChecker::Complete, this, [this](bool cancelled) {
-            if (cancelled)
-                m_spellCancel = true;
-        });
-        connect(m_spell.get(), &SpellChecker::HelpBtnClick, this, [this] {
-            bool cancel = false;
-            emit ButtonClicked(QStringLiteral("help_spellcheck"), cancel);
-        });
-        m_spell->setCustomDictionary(m_customDictFile);
-        m_spell->setMainDictionary(m_mainDictFile.isEmpty() ? localeFile(m_locale, false) : m_mainDictFile);
-    }
+    if (!m_spell || again)
+        makeSpelling();
     if (!m_spell->isReady()) {
         showResourceMessage(QStringLiteral("nodictionary"));
         return false;
@@ -196,6 +201,41 @@ bool EditText::SpellCheck(bool Init)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+qint32 EditText::UnknownWords(const QString& html, qint32& words)
+{
+    words = 0;
+    if (!m_spell)
+        makeSpelling();
+    if (!m_spell->isReady())
+        return -1;
+    // The text's words as the walk meets them: runs of letters and figures (an apostrophe inside a word belongs to
+    // it), each mark a word of its own.
+    const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+    const auto inWord = [&text](qsizetype at) {
+        if (at < 0 || at >= text.size())
+            return false;
+        const QChar c = text.at(at);
+        return c.isLetterOrNumber() || c.isMark() || c == u'_';
+    };
+    qint32 unknown = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at + 1;
+        if (inWord(at)) {
+            while (inWord(end) ||
+                   (end < text.size() && (text.at(end) == u'\'' || text.at(end) == QChar(0x2019)) && inWord(end + 1)))
+                ++end;
+        }
+        const QString word = text.mid(at, end - at);
+        at = end;
+        if (word.size() < 2 || !std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            continue;
+        ++words;
+        if (!m_spell->isCorrect(word))
+            ++unknown;
+    }
+    return unknown;
 }
 
 bool EditText::bindThesaurus()

@@ -30,7 +30,6 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtGui/QFont>
 #include <QtWidgets/QMessageBox>
 
@@ -81,14 +80,6 @@ QString storedText(QObject* item)
         return hasChild(element, u"value"_s) ? childText(element, u"value"_s) : page->Value();
     }
     return QString();
-}
-
-/** Whether stored HTML holds a word of two letters or figures, which a spelling check would hand to its engine. */
-bool holdsWords(QString html)
-{
-    static const QRegularExpression markup(u"<[^>]*>|&[#A-Za-z0-9]+;"_s);
-    static const QRegularExpression word(u"[\\p{L}\\p{N}]{2}"_s);
-    return html.remove(markup).contains(word);
 }
 
 /** The stored HTML of a text item: a topic's Text, a page's Value. */
@@ -727,9 +718,12 @@ void EditTextWrapper::spellCheckAll()
         Q_UNUSED(type);
         bool goOn = true;
         ignoringErrors([&] {
-            // A text with no word in it is checked without being shown: nothing in it stops the check.
-            if (id != itemId(m_item.get()) && !holdsWords(storedText(storeItem(id).get()))) {
-                emit SpellCheckFinished(0, 0, 0);
+            // A text with no word the dictionary does not know is checked without being shown: nothing in it would
+            // stop the check.
+            qint32 words = 0;
+            if (m_editor && id != itemId(m_item.get()) &&
+                m_editor->UnknownWords(storedText(storeItem(id).get()), words) == 0) {
+                emit SpellCheckFinished(words, 0, 0);
                 return;
             }
             showItem(id);

@@ -1,6 +1,7 @@
 // The waits of a spelling check on the real editing surface with the installed American dictionary: from the last
-// word the user changes to the end of a long topic, and from the last word of one topic to the first word asked
-// about in the next one, which the host loads into the editor, in topics of 150, 300 and 600 words.
+// word the user changes to the end of a long topic, from the last word of one topic to the first word asked about in
+// the next one, which the host loads into the editor, and the reading of a stored topic that has no word to ask
+// about, which a check of the whole plan passes over without showing it, in topics of 150, 300 and 600 words.
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/Spelling.h"
 
@@ -106,5 +107,20 @@ void BM_FromTheLastWordToTheNextTopicsWord(benchmark::State& state)
     state.counters["words"] = double(words);
 }
 BENCHMARK(BM_FromTheLastWordToTheNextTopicsWord)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+
+void BM_ReadingATopicWithNoWordToAsk(benchmark::State& state)
+{
+    if (!kEnginePrepared) {
+        state.SkipWithError("no browser engine");
+        return;
+    }
+    Speller s;
+    const QString text = topic(int(state.range(0)), QStringLiteral("Our"));
+    qint32 words = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.editor.UnknownWords(text, words));
+    state.counters["words"] = double(words);
+}
+BENCHMARK(BM_ReadingATopicWithNoWordToAsk)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -177,23 +177,27 @@ TEST(SpellingInTheProgram, APostcodeIsLeftAndOnlyASureSuggestionIsTheDefault)
     EXPECT_EQ(asked[1].changeTo, u"color"_s);
 }
 
-// A check of the whole plan shows each text that has words in it, and passes over the empty ones without showing
-// them; every text counts as checked.
-TEST(SpellingInTheProgram, TheWholePlanIsCheckedWithoutShowingItsEmptyTopics)
+// A check of the whole plan shows each text with a word the dictionary does not know, and passes over the others
+// without showing them; every text counts as checked.
+TEST(SpellingInTheProgram, TheWholePlanShowsOnlyTheTextsWithAWordToAskAbout)
 {
     ASSERT_TRUE(kSpellingInProgramEnginePrepared);
-    SpellingMachine spelling("en_GB");
+    SpellingMachine spelling("en_US");
     const QString plan = programtest::planWithTexts(
-        spelling.machine, u"whole.sbp"_s, {kBritishText, u"<P></P>"_s, u"<P>Our shop repairs bicycles</P>"_s});
+        spelling.machine,
+        u"whole.sbp"_s,
+        {u"<P>Our shop repairs bicycles</P>"_s, u"<P></P>"_s, kBritishText, u"<P>Our shop at Leeds</P>"_s});
     programtest::ProgramInProcess program(spelling.machine);
     ASSERT_TRUE(program.open(plan));
-    program.click(topicWithWords(plan, u"colour"_s));
+    const QString first = topicWithWords(plan, u"bicycles"_s);
+    program.click(first);
     auto* binding = programtest::topicHost(program)->EditTextWrap();
     binding->setQuestion([](const QString&, const QString&) { return true; });
     binding->setInformation([](const QString&, const QString&) {});
-    // The cover and legal pages hold words the small dictionary does not know.
-    programtest::topicEditor(program)->setDialogRunner([](QDialog* dialog) {
+    QStringList asked;
+    programtest::topicEditor(program)->setDialogRunner([&](QDialog* dialog) {
         auto& spelling = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        asked << spelling.findChild<QLineEdit*>(u"notFound"_s)->text();
         spelling.press(WXN8_EditText::SpellDialog::IgnoreAll);
         return spelling.result();
     });
@@ -209,14 +213,18 @@ TEST(SpellingInTheProgram, TheWholePlanIsCheckedWithoutShowingItsEmptyTopics)
     QApplication::processEvents();
 
     EXPECT_EQ(checked, qsizetype(binding->titleList().size())) << "every text item is checked once";
+    const QStringList britishWords = asked.mid(asked.indexOf(kBritishWords.first()), kBritishWords.size());
+    EXPECT_EQ(britishWords, kBritishWords) << asked.join(u',').toStdString();
     EXPECT_TRUE(shown.contains(topicWithWords(plan, u"colour"_s)));
-    EXPECT_TRUE(shown.contains(topicWithWords(plan, u"bicycles"_s)));
+    // The texts whose words are all known, and the empty one, are not shown; the cover and legal pages hold words
+    // the small dictionary does not know.
     platform::xml::XmlDocument document;
     ASSERT_TRUE(document.load(plan));
     for (const auto& topic : document.documentElement().selectNodes(u"//topicitem"_s)) {
         const QString text = topic.selectSingleNode(u"./text"_s).text();
-        if (text.isEmpty() || text == u"<P></P>") {
-            EXPECT_FALSE(shown.contains(topic.attribute(u"id"_s))) << topic.attribute(u"id"_s).toStdString();
+        const QString id = topic.attribute(u"id"_s);
+        if (id != first && (text.isEmpty() || text == u"<P></P>" || text.contains(u"Leeds"_s))) {
+            EXPECT_FALSE(shown.contains(id)) << id.toStdString();
         }
     }
 }
