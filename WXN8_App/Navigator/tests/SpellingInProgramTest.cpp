@@ -233,16 +233,8 @@ TEST(SpellingInTheProgram, TheWholePlanShowsOnlyTheTextsWithAWordToAskAbout)
 void textOptions(programtest::ProgramInProcess& program,
                  const std::function<void(WXN8_App::Options::OptionDialog&)>& use)
 {
-    struct OptionsPrompts : programtest::QuietPrompts
-    {
-        std::function<void(QDialog&)> show;
-        void ShowDialog(const QString& id, QDialog& dialog) override
-        {
-            asked << id;
-            show(dialog);
-        }
-    } options;
-    options.show = [&](QDialog& dialog) { use(static_cast<WXN8_App::Options::OptionDialog&>(dialog)); };
+    programtest::DialogPrompts options;
+    options.use = [&](QDialog& dialog) { use(static_cast<WXN8_App::Options::OptionDialog&>(dialog)); };
     WXN8_App::ShellPrompts::install(&options);
     auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
     ASSERT_NE(bar, nullptr);
