@@ -3,6 +3,7 @@
 #include "WXN8_Document/DocumentHooks.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QVariant>
@@ -85,6 +86,8 @@ public:
     bool Convert(const WXN8_Template::Conversion& conversion, const QString& filename, const QString& newFilename);
 
     Q_INVOKABLE bool OpenWorkbook(bool retrySeed);
+    /** A new plan takes the currency of the user's locale for its amounts, where the locale has one. */
+    void takeUserCurrency(const QLocale& user = QLocale());
     /** Saves the plan and its workbook as `filename`, which becomes the plan's file. */
     Q_INVOKABLE bool Save(const QString& filename);
     /**

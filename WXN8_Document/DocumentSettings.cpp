@@ -1,11 +1,13 @@
-// The plan settings an open checks and completes: values the file holds that cannot be read, and the values a
-// converted plan takes from its own workbook where its conversion gave the seed plan's.
+// The plan settings an open checks and completes: values the file holds that cannot be read, the values a
+// converted plan takes from its own workbook where its conversion gave the seed plan's, and a new plan's currency.
 #include "WXN8_Document/Document.h"
 
 #include "WXN8_Document/DocumentHelpers.h"
 #include "WXN8_Document/DocumentTexts.h"
+#include "WXN8_Document/WorkbookWrapper.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -264,6 +266,25 @@ QList<std::pair<QString, QVariant>> Document::settingRepairs(QStringList& lines)
         }
     });
     return repairs;
+}
+
+void Document::takeUserCurrency(const QLocale& user)
+{
+    WXN8_Workbook::BookviewMaster* master = m_workbook ? m_workbook->BookViewMaster() : nullptr;
+    const QString symbol = user.currencySymbol(QLocale::CurrencySymbol);
+    if (!master || !m_planData || symbol.isEmpty())
+        return;
+    QString seed;
+    ignoringErrors([&] { seed = com::CStr(master->GetRangeValues(u"PS_currencysymbol"_s, 1, 1, true)); });
+    if (seed.isEmpty())
+        seed = u"$"_s;
+    if (symbol == seed)
+        return;
+    // The seed workbook's amounts, their unit labels and the plan's own symbol, as Tools, Options would set them.
+    ignoringErrors([&] { master->Execute(u"format_applycustomcurrency"_s, {symbol, seed}); });
+    ignoringErrors([&] { master->SetRangeValues(symbol, u"PS_currencysymbol"_s, 1, 1); });
+    ignoringErrors(
+        [&] { m_planData->Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, u"currencysymbol"_s, symbol); });
 }
 
 } // namespace WXN8_Document

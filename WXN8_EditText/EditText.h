@@ -224,6 +224,12 @@ public:
     /** Checks the spelling of the whole text word by word; true when the check ran to its end, false when the user
      *  cancelled it. `Init` sets the spelling engine up again. */
     virtual bool SpellCheck(bool Init);
+    /**
+     * The words of a stored text that a spelling check would ask about, read without showing the text: how many, and
+     * in `words` how many it would check; -1 when there is no dictionary. A text with none need not be shown to be
+     * checked.
+     */
+    qint32 UnknownWords(const QString& html, qint32& words);
     /** Looks the word at the caret up in the thesaurus; true when the user cancelled. */
     virtual bool ThesaurusCheck();
     /** The spelling dictionary (a Hunspell `.dic` with its `.aff` beside it); empty: the one of the locale. */
@@ -317,6 +323,7 @@ private:
     void setCommandState(const QString& command, bool on);
     /** Binds the spelling engine on first use or when asked; false with a message when it has no dictionary. */
     bool bindSpelling(bool again);
+    void makeSpelling();
     bool bindThesaurus();
     QString bodyHtml() const;
 

@@ -1,4 +1,5 @@
 // Spelling of the whole text word by word, and the thesaurus for the word at the caret.
+#include "WXN8_EditText/Dictionaries.h"
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/Spelling.h"
@@ -11,11 +12,13 @@
 #include "common/IgnoringErrors.h"
 
 #include <QtGui/QScreen>
+#include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QStyle>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace WXN8_EditText {
 
@@ -25,13 +28,11 @@ namespace {
 
 constexpr int kWholeText = 1073741823;
 
-/** The installed dictionary or thesaurus of the locale: British English for en-gb, else American English. */
+/** The installed dictionary or thesaurus of the user's language, else of the editor's locale. */
 QString localeFile(const QString& locale, bool thesaurus)
 {
-    if (thesaurus)
-        return QStringLiteral("/usr/share/mythes/th_en_US_v2.dat");
-    const bool british = locale.compare(u"en-gb", Qt::CaseInsensitive) == 0;
-    return british ? QStringLiteral("/usr/share/hunspell/en_GB.dic") : QStringLiteral("/usr/share/hunspell/en_US.dic");
+    const QString dictionary = Dictionaries::inUse(QString(), locale);
+    return thesaurus ? Dictionaries::thesaurusInUse(dictionary, locale) : Dictionaries::dictionaryFile(dictionary);
 }
 
 /** Whether the word stands in a link whose address holds it: "https" and "www" of an address shown as the text. */
@@ -90,33 +91,37 @@ int EditText::runDialogBesideWord(QDialog* dialog)
     return runDialog(dialog);
 }
 
+void EditText::makeSpelling()
+{
+    m_spell = std::make_unique<SpellChecker>();
+    m_spell->setDialogRunner([this](QDialog* dialog) { return runDialogBesideWord(dialog); });
+    connect(m_spell.get(), &SpellChecker::Changed, this, [this] {
+        if (m_spellRange && !m_spellRange->text().isEmpty()) {
+            m_dirty = true;
+            m_spellRange->setText(m_spell->text());
+            ++m_corrections;
+        }
+    });
+    connect(m_spell.get(), &SpellChecker::Checking, this, [this](int& cancel) {
+        if (m_spellCancel)
+            cancel = 1;
+    });
+    connect(m_spell.get(), &SpellChecker::Complete, this, [this](bool cancelled) {
+        if (cancelled)
+            m_spellCancel = true;
+    });
+    connect(m_spell.get(), &SpellChecker::HelpBtnClick, this, [this] {
+        bool cancel = false;
+        emit ButtonClicked(QStringLiteral("help_spellcheck"), cancel);
+    });
+    m_spell->setCustomDictionary(m_customDictFile);
+    m_spell->setMainDictionary(m_mainDictFile.isEmpty() ? localeFile(m_locale, false) : m_mainDictFile);
+}
+
 bool EditText::bindSpelling(bool again)
 {
-    if (!m_spell || again) {
-        m_spell = std::make_unique<SpellChecker>();
-        m_spell->setDialogRunner([this](QDialog* dialog) { return runDialogBesideWord(dialog); });
-        connect(m_spell.get(), &SpellChecker::Changed, this, [this] {
-            if (m_spellRange && !m_spellRange->text().isEmpty()) {
-                m_dirty = true;
-                m_spellRange->setText(m_spell->text());
-                ++m_corrections;
-            }
-        });
-        connect(m_spell.get(), &SpellChecker::Checking, this, [this](int& cancel) {
-            if (m_spellCancel)
-                cancel = 1;
-        });
-        connect(m_spell.get(), &SpellChecker::Complete, this, [this](bool cancelled) {
-            if (cancelled)
-                m_spellCancel = true;
-        });
-        connect(m_spell.get(), &SpellChecker::HelpBtnClick, this, [this] {
-            bool cancel = false;
-            emit ButtonClicked(QStringLiteral("help_spellcheck"), cancel);
-        });
-        m_spell->setCustomDictionary(m_customDictFile);
-        m_spell->setMainDictionary(m_mainDictFile.isEmpty() ? localeFile(m_locale, false) : m_mainDictFile);
-    }
+    if (!m_spell || again)
+        makeSpelling();
     if (!m_spell->isReady()) {
         showResourceMessage(QStringLiteral("nodictionary"));
         return false;
@@ -137,51 +142,100 @@ bool EditText::SpellCheck(bool Init)
         std::shared_ptr<platform::htmledit::TextRange>& range;
         ~Release() { range.reset(); }
     } release{m_spellRange};
+    using Word = platform::htmledit::TextRange::Word;
+    // The range of a word of the walk, found on the page again.
+    const auto rangeOf = [this](const Word& word) {
+        auto range = m_document->bodyRange();
+        range->collapse(true);
+        range->move(QStringLiteral("character"), word.start);
+        range->moveEnd(QStringLiteral("character"), word.end - word.start);
+        return range;
+    };
     try {
-        m_spellRange = m_document->bodyRange();
-        m_spellRange->collapse(true);
-        m_spellRange->expand(QStringLiteral("word"));
-        for (;;) {
-            const QString word = m_spellRange->text().trimmed();
+        // The words are read from the page at once; only a word the dictionary does not know is looked for there.
+        auto start = m_document->bodyRange();
+        start->collapse(true);
+        QList<Word> walk = start->words();
+        std::optional<Word> last;
+        for (qsizetype at = 0; at < walk.size(); ++at) {
+            last = walk.at(at);
+            const QString word = last->text.trimmed();
             // Single letters, figures and marks are never checked, nor runs of marks such as a signature line.
             const bool hasLetterOrDigit =
                 std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); });
-            // Only a word the dictionary does not know is looked for in a link's address.
-            if (word.size() > 1 && hasLetterOrDigit && m_spellRange->findText(word, kWholeText, 0) &&
-                (m_spell->isCorrect(word) || !isPartOfLinkAddress(*m_spellRange, word))) {
-                m_spellRange->select();
-                m_spellRange->scrollIntoView(true);
-                m_spell->setText(word);
-                m_spell->CheckText();
-                ++words;
-                misspelled += m_spell->misspelledWords();
+            if (word.size() > 1 && hasLetterOrDigit) {
+                bool found = true;
+                if (!m_spell->isCorrect(word)) {
+                    m_spellRange = rangeOf(*last);
+                    // Only a word the dictionary does not know is looked for in a link's address.
+                    found = m_spellRange->findText(word, kWholeText, 0) && !isPartOfLinkAddress(*m_spellRange, word);
+                    if (found) {
+                        m_spellRange->select();
+                        m_spellRange->scrollIntoView(true);
+                    }
+                }
+                if (found) {
+                    const qint32 corrections = m_corrections;
+                    m_spell->setText(word);
+                    m_spell->CheckText();
+                    ++words;
+                    misspelled += m_spell->misspelledWords();
+                    // The text after a changed word has moved: its words are read again from the change on.
+                    if (m_corrections != corrections && m_spellRange) {
+                        walk = m_spellRange->words();
+                        at = -1;
+                    }
+                }
             }
             if (m_spellCancel) {
                 emit SpellCheckFinished(words, misspelled, m_corrections);
                 return false;
             }
-            const auto before = m_spellRange->duplicate();
-            int moved = m_spellRange->move(QStringLiteral("word"), 1);
-            if (moved)
-                m_spellRange->expand(QStringLiteral("word"));
-            if (before->compareEndPoints(QStringLiteral("EndToStart"), *m_spellRange) == 1) {
-                moved = m_spellRange->move(QStringLiteral("word"), 2);
-                if (moved)
-                    m_spellRange->expand(QStringLiteral("word"));
-            }
-            // A walk that does not get past the last word's start is over.
-            if (moved && before->compareEndPoints(QStringLiteral("StartToStart"), *m_spellRange) >= 0)
-                moved = 0;
-            if (!moved) {
-                m_spellRange->collapse(true);
-                m_spellRange->select();
-                emit SpellCheckFinished(words, misspelled, m_corrections);
-                return true;
-            }
         }
+        // The end of the text: the caret goes to the start of the last word.
+        m_spellRange = last ? rangeOf(*last) : m_document->bodyRange();
+        m_spellRange->collapse(true);
+        m_spellRange->select();
+        emit SpellCheckFinished(words, misspelled, m_corrections);
+        return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+qint32 EditText::UnknownWords(const QString& html, qint32& words)
+{
+    words = 0;
+    if (!m_spell)
+        makeSpelling();
+    if (!m_spell->isReady())
+        return -1;
+    // The text's words as the walk meets them: runs of letters and figures (an apostrophe inside a word belongs to
+    // it), each mark a word of its own.
+    const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+    const auto inWord = [&text](qsizetype at) {
+        if (at < 0 || at >= text.size())
+            return false;
+        const QChar c = text.at(at);
+        return c.isLetterOrNumber() || c.isMark() || c == u'_';
+    };
+    qint32 unknown = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at + 1;
+        if (inWord(at)) {
+            while (inWord(end) ||
+                   (end < text.size() && (text.at(end) == u'\'' || text.at(end) == QChar(0x2019)) && inWord(end + 1)))
+                ++end;
+        }
+        const QString word = text.mid(at, end - at);
+        at = end;
+        if (word.size() < 2 || !std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            continue;
+        ++words;
+        if (!m_spell->isCorrect(word))
+            ++unknown;
+    }
+    return unknown;
 }
 
 bool EditText::bindThesaurus()

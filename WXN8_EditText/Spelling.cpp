@@ -15,6 +15,8 @@
 #include <hunspell/hunspell.hxx>
 #include <mythes.hxx>
 
+#include <algorithm>
+
 namespace WXN8_EditText {
 
 namespace {
@@ -43,6 +45,27 @@ struct Codec
 int run(const std::function<int(QDialog*)>& runner, QDialog* dialog)
 {
     return runner ? runner(dialog) : dialog->exec();
+}
+
+/** The keys' slips between two words, letter case aside: letters added, dropped, changed, or two neighbours swapped. */
+qsizetype slips(const QString& typed, const QString& meant)
+{
+    const QString a = typed.toLower();
+    const QString b = meant.toLower();
+    QList<QList<qsizetype>> d(a.size() + 1, QList<qsizetype>(b.size() + 1, 0));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype changed = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
 }
 
 } // namespace
@@ -97,6 +120,9 @@ bool SpellChecker::isCorrect(const QString& word) const
 {
     if (!m_engine->hunspell)
         return false;
+    // A word with a figure in it is a postcode, a reference or a model, not a word a dictionary knows.
+    if (std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); }))
+        return true;
     return m_ignored.contains(word) || m_engine->hunspell->spell(m_engine->codec.encode(word));
 }
 
@@ -207,13 +233,21 @@ SpellDialog::SpellDialog(const QString& word, const QStringList& suggestions, QW
     m_help->setAutoDefault(false);
     grid->addWidget(m_help, row, 2);
     connect(m_help, &QPushButton::clicked, this, &SpellDialog::helpRequested);
-    m_buttons.value(Change)->setDefault(true);
+    m_buttons.value(isConfident(word, suggestions) ? Change : Ignore)->setDefault(true);
     m_buttons.value(Change)->setEnabled(!m_changeTo->text().isEmpty());
     connect(m_changeTo, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_buttons.value(Change)->setEnabled(!text.isEmpty());
         m_buttons.value(ChangeAll)->setEnabled(!text.isEmpty());
     });
     resize(420, 240);
+}
+
+bool SpellDialog::isConfident(const QString& word, const QStringList& suggestions)
+{
+    if (suggestions.isEmpty())
+        return false;
+    const qsizetype letters = std::count_if(word.cbegin(), word.cend(), [](QChar c) { return c.isLetter(); });
+    return slips(word, suggestions.first()) <= (letters >= 6 ? 2 : 1);
 }
 
 QString SpellDialog::replacement() const

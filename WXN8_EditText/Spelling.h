@@ -35,6 +35,7 @@ public:
     bool isReady() const;
     /** Reads the user's words from the file (which need not exist yet); Add appends to it. */
     void setCustomDictionary(const QString& path);
+    /** Whether the dictionary, the user's words or Ignore All take the word; a word with a figure always passes. */
     bool isCorrect(const QString& word) const;
     QStringList suggestions(const QString& word) const;
 
@@ -82,6 +83,9 @@ public:
     QPushButton* helpButton() const { return m_help; }
     /** Presses the button of that answer. */
     void press(Answer answer);
+    /** Whether the first suggestion is surely the word meant: one slip of the keys from it, two in a longer word.
+     *  Change is then the default button, else Ignore. */
+    static bool isConfident(const QString& word, const QStringList& suggestions);
 
 private:
     QLineEdit* m_changeTo = nullptr;

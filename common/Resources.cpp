@@ -115,6 +115,14 @@ void Resources::setLocaleID(const QString& locale)
     m_region = locale.right(2);
 }
 
+QString Resources::regionalLocale(const QString& editionLocale, const QLocale& user)
+{
+    const QString region = user.language() == QLocale::C ? QString() : QLocale::territoryToCode(user.territory());
+    if (region.size() != 2 || editionLocale.size() < 2)
+        return editionLocale;
+    return editionLocale.left(2) + u'-' + region.toLower();
+}
+
 void Resources::Load(const ResourcesGlobal& global, const QString& name, const QString& folder)
 {
     const QString libraryFolder = global.LibraryFolder();

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <memory>
@@ -40,6 +41,11 @@ public:
     QString LocaleID() const;
     /** The first two characters become the language, the last two the region. */
     void setLocaleID(const QString& locale);
+    /**
+     * The locale whose regional texts the user reads: the edition's language ("en-us") with the region of the user's
+     * locale ("en-gb" in the United Kingdom), or the edition's locale where the user's names no country.
+     */
+    static QString regionalLocale(const QString& editionLocale, const QLocale& user = QLocale());
 
     /**
      * Loads the library's resource file `name` (".xml" variants first, then ".xmlc") from `folder`, the

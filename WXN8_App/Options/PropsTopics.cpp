@@ -4,13 +4,19 @@
 #include "WXN8_App/Options/OptionHooks.h"
 #include "WXN8_App/Options/ParagraphPage.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/TreeChartWrapper.h"
+#include "WXN8_EditText/Dictionaries.h"
 #include "platform/com/Variant.h"
 
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,10 +33,20 @@ PropsTopics::PropsTopics(QWidget* parent) : OptionPage(WXN8_PlanData::prefTopics
     spacing->setObjectName(u"cmdReapplySpacing"_s);
     auto* spacingNote = new QLabel(tr("Applies the paragraph formatting defined above to every topic in your plan."));
     spacingNote->setWordWrap(true);
+    auto* dictionaryLabel = new QLabel(tr("Spelling &dictionary:"));
+    dictionaryLabel->setObjectName(u"lblDictionary"_s);
+    m_dictionary = new QComboBox;
+    m_dictionary->setObjectName(u"cboDictionary"_s);
+    dictionaryLabel->setBuddy(m_dictionary);
+    auto* dictionaryRow = new QHBoxLayout;
+    dictionaryRow->addWidget(dictionaryLabel);
+    dictionaryRow->addWidget(m_dictionary);
+    dictionaryRow->addStretch();
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addWidget(m_paragraph);
     generalLayout->addWidget(spacing, 0, Qt::AlignLeft);
     generalLayout->addWidget(spacingNote);
+    generalLayout->addLayout(dictionaryRow);
     generalLayout->addStretch();
 
     auto* fonts = new QWidget;
@@ -68,6 +84,12 @@ PropsTopics::PropsTopics(QWidget* parent) : OptionPage(WXN8_PlanData::prefTopics
         setDirty(true);
         m_fontPending = true;
     });
+    connect(m_dictionary, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_loading)
+            return;
+        m_dictionaryChosen = true;
+        MarkDirty();
+    });
     connect(spacing, &QPushButton::clicked, this, &PropsTopics::reapplySpacing);
     connect(fontButton, &QPushButton::clicked, this, &PropsTopics::reapplyFont);
     connect(m_tabs, &QTabWidget::tabBarClicked, this, [this](int) { CheckPendingApply(); });
@@ -81,9 +103,32 @@ void PropsTopics::Init()
     m_paragraph->Deserialize(m_loadedParagraph);
     m_loadedFont = com::CStr(ReadOption(u"defaultfont"_s, QString()));
     m_font->DeserializeFontFormat(m_loadedFont);
+    m_loadedDictionary = com::CStr(ReadOption(QString::fromUtf16(PageView::host::kDictionaryOption), QString()));
+    fillDictionaries();
     m_loading = false;
     m_paragraphPending = false;
+    m_dictionaryChosen = false;
     clearDirty();
+}
+
+QString PropsTopics::editionLocale() const
+{
+    for (const auto& wrapper : EditTextWrappers) {
+        if (wrapper)
+            return wrapper->LocaleID();
+    }
+    return u"en-us"_s;
+}
+
+void PropsTopics::fillDictionaries()
+{
+    using WXN8_EditText::Dictionaries;
+    m_dictionary->clear();
+    for (const QString& name : Dictionaries::installed())
+        m_dictionary->addItem(Dictionaries::displayName(name), name);
+    // The list shows the dictionary the spelling check uses now: the plan's own choice or the one it falls back to.
+    m_dictionary->setCurrentIndex(m_dictionary->findData(Dictionaries::inUse(m_loadedDictionary, editionLocale())));
+    m_dictionary->setEnabled(m_dictionary->count() > 0);
 }
 
 void PropsTopics::Save()
@@ -92,11 +137,20 @@ void PropsTopics::Save()
         return;
     WriteOption(u"formatParagraph"_s, m_paragraph->Serialize());
     WriteOption(u"defaultfont"_s, m_font->SerializeFontFormat());
+    const bool newDictionary = std::exchange(m_dictionaryChosen, false) && m_dictionary->currentIndex() >= 0;
+    if (newDictionary)
+        WriteOption(QString::fromUtf16(PageView::host::kDictionaryOption), m_dictionary->currentData().toString());
     for (const auto& wrapper : EditTextWrappers) {
         if (!wrapper)
             continue;
         wrapper->InitParagraphFormat();
         wrapper->InitDefaultFont();
+        if (newDictionary)
+            wrapper->InitSpellingFiles();
+    }
+    for (const auto& wrapper : TreechartWrappers) {
+        if (wrapper && newDictionary)
+            wrapper->InitSpellingFiles();
     }
     CheckPendingApply();
 }

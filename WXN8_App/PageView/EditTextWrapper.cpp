@@ -1,5 +1,6 @@
 #include "WXN8_App/PageView/EditTextWrapper.h"
 
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/frmPropsItem.h"
 #include "common/IgnoringErrors.h"
 
@@ -61,6 +62,24 @@ QString childXml(const XmlNode& element, const QString& name)
 {
     const XmlNode child = element.isNull() ? XmlNode() : element.selectSingleNode(name);
     return child.isNull() ? QString() : child.xml();
+}
+
+/** The HTML a text item shows in the editor: its stored element, or what an item read from a word-processor document
+ *  gives of its body. */
+QString storedText(QObject* item)
+{
+    const auto hasChild = [](const XmlNode& node, const QString& name) {
+        return !node.isNull() && !node.selectSingleNode(name).isNull();
+    };
+    if (auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(item)) {
+        const XmlNode element = topic->XMLObject();
+        return hasChild(element, u"text"_s) ? childText(element, u"text"_s) : topic->Text();
+    }
+    if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(item)) {
+        const XmlNode element = page->XMLObject();
+        return hasChild(element, u"value"_s) ? childText(element, u"value"_s) : page->Value();
+    }
+    return QString();
 }
 
 /** The stored HTML of a text item: a topic's Text, a page's Value. */
@@ -177,12 +196,15 @@ void EditTextWrapper::setSpellingFiles(WXN8_PlanData::PlanData* plan)
 {
     if (!m_editor)
         return;
-    // The dictionary of the plan's region; the user's own words in the user's data folder.
-    const QString locale = plan ? plan->PlanLocaleID() : QString();
-    m_editor->setMainDictFile(locale.startsWith(u"en-gb"_s, Qt::CaseInsensitive) ? u"/usr/share/hunspell/en_GB.dic"_s
-                                                                                 : u"/usr/share/hunspell/en_US.dic"_s);
+    // The dictionary chosen for the plan, else the user's language's; the user's own words in the user's data folder.
+    host::setPlanDictionary(*m_editor, plan ? plan->Data().get() : nullptr, m_localeId);
     m_editor->setCustomDictFile(common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) +
                                 u"/Quendral Software/8.0/custom.dic"_s);
+}
+
+void EditTextWrapper::InitSpellingFiles()
+{
+    ignoringErrors([&] { setSpellingFiles(m_plan); });
 }
 
 void EditTextWrapper::bindPlan(WXN8_PlanData::PlanData* plan)
@@ -220,24 +242,17 @@ void EditTextWrapper::setItem(const std::shared_ptr<QObject>& value)
     if (!value) {
         ignoringErrors([&] { m_editor->setText(QString()); });
     } else {
-        QString text;
-        QString blobs;
+        const QString text = storedText(value.get());
         QString title;
         XmlNode element;
-        // An item read from a word-processor document holds its text in a body element: the item gives it.
-        const auto hasChild = [](const XmlNode& node, const QString& name) {
-            return !node.isNull() && !node.selectSingleNode(name).isNull();
-        };
         if (auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(value.get())) {
             element = topic->XMLObject();
-            text = hasChild(element, u"text"_s) ? childText(element, u"text"_s) : topic->Text();
             title = topic->Title();
         } else if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(value.get())) {
             element = page->XMLObject();
-            text = hasChild(element, u"value"_s) ? childText(element, u"value"_s) : page->Value();
             title = page->Title();
         }
-        blobs = childXml(element, u"blobs"_s);
+        const QString blobs = childXml(element, u"blobs"_s);
         ignoringErrors([&] { m_editor->setTextEmbedded(CreateTextEmbeddedXML(text, blobs)); });
         ignoringErrors([&] { m_editor->setTitle(title); });
         ignoringErrors([&] { m_editor->Execute(u"id"_s, {itemId(value.get())}); });
@@ -703,6 +718,14 @@ void EditTextWrapper::spellCheckAll()
         Q_UNUSED(type);
         bool goOn = true;
         ignoringErrors([&] {
+            // A text with no word the dictionary does not know is checked without being shown: nothing in it would
+            // stop the check.
+            qint32 words = 0;
+            if (m_editor && id != itemId(m_item.get()) &&
+                m_editor->UnknownWords(storedText(storeItem(id).get()), words) == 0) {
+                emit SpellCheckFinished(words, 0, 0);
+                return;
+            }
             showItem(id);
             if (m_editor)
                 goOn = m_editor->SpellCheck(false);

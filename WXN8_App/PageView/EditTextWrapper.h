@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE void RefreshEditTextCtl(bool Force = false);
     Q_INVOKABLE void InitDefaultFont();
     Q_INVOKABLE void InitParagraphFormat();
+    /** Gives the editor the dictionary chosen for the plan again, after the choice changed. */
+    void InitSpellingFiles();
     /** Puts the plan's paragraph format into every paragraph of every text item. */
     Q_INVOKABLE void ApplyParagraphFormattingToAllText(const QVariant& oBrowserControl = QVariant());
     /**

@@ -2,6 +2,11 @@
 
 #include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_Document/Document.h"
+#include "WXN8_EditText/Dictionaries.h"
+#include "WXN8_EditText/EditText.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 
 #include "platform/com/Variant.h"
 
@@ -82,6 +87,27 @@ void dropConnections(QList<QMetaObject::Connection>& connections)
     for (const auto& connection : std::as_const(connections))
         QObject::disconnect(connection);
     connections.clear();
+}
+
+QString planDictionary(WXN8_PlanData::IData* plan, const QString& editionLocale)
+{
+    QString chosen;
+    ignoringErrors([&] {
+        const auto settings = plan ? plan->OtherSettings() : nullptr;
+        const auto setting =
+            settings ? settings->Item(WXN8_PlanData::prefTopics, QString::fromUtf16(kDictionaryOption)) : nullptr;
+        if (setting)
+            chosen = com::CStr(setting->Value());
+    });
+    return WXN8_EditText::Dictionaries::inUse(chosen, editionLocale);
+}
+
+void setPlanDictionary(WXN8_EditText::EditText& editor, WXN8_PlanData::IData* plan, const QString& editionLocale)
+{
+    using WXN8_EditText::Dictionaries;
+    const QString dictionary = planDictionary(plan, editionLocale);
+    editor.setMainDictFile(Dictionaries::dictionaryFile(dictionary));
+    editor.setMainThesFile(Dictionaries::thesaurusInUse(dictionary, editionLocale));
 }
 
 } // namespace WXN8_App::PageView::host

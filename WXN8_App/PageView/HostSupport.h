@@ -11,6 +11,14 @@ namespace WXN8_Document {
 class Document;
 }
 
+namespace WXN8_EditText {
+class EditText;
+}
+
+namespace WXN8_PlanData {
+class IData;
+}
+
 // What the editor hosts share: the application they follow by name, its plan events and its open document.
 namespace WXN8_App::PageView::host {
 
@@ -33,5 +41,15 @@ QString editorCommand(const QString& key);
 
 /** Lets go of the connections a host made to a document. */
 void dropConnections(QList<QMetaObject::Connection>& connections);
+
+/** The option of the topic texts that keeps the spelling dictionary chosen for the plan. */
+inline constexpr char16_t kDictionaryOption[] = u"dictionary";
+
+/** The spelling dictionary the plan's texts are checked with: the plan's choice where it is installed, else the
+ *  user's language's, else the edition's (`editionLocale`). Its name ("en_GB"), empty when none is installed. */
+QString planDictionary(WXN8_PlanData::IData* plan, const QString& editionLocale);
+
+/** Gives the editor the plan's dictionary and the thesaurus that goes with it. */
+void setPlanDictionary(WXN8_EditText::EditText& editor, WXN8_PlanData::IData* plan, const QString& editionLocale);
 
 } // namespace WXN8_App::PageView::host

@@ -1,5 +1,6 @@
 #include "WXN8_App/PageView/TreeChartWrapper.h"
 
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/frmPropsItem.h"
 #include "common/IgnoringErrors.h"
 
@@ -114,6 +115,7 @@ void TreeChartWrapper::Init(WXN8_PlanData::PlanData* oPlanData, WXN8_Treechart::
     ignoringErrors([&] { bindPlan(oPlanData); });
     ignoringErrors([&] { setTreeChartControl(TreeChartCtl); });
     ignoringErrors([&] { InitFont(); });
+    InitSpellingFiles();
     ignoringErrors([&] { Refresh(); });
 }
 
@@ -401,6 +403,16 @@ void TreeChartWrapper::setMode(qint32 mode)
 {
     m_mode = mode;
     InitFont();
+}
+
+void TreeChartWrapper::InitSpellingFiles()
+{
+    ignoringErrors([&] {
+        WXN8_EditText::EditText* editor =
+            m_control && m_control->EditText() ? m_control->EditText()->editor() : nullptr;
+        if (editor)
+            host::setPlanDictionary(*editor, m_plan ? m_plan->Data().get() : nullptr, m_localeId);
+    });
 }
 
 void TreeChartWrapper::setLocaleID(const QString& locale)

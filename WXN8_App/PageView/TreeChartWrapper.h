@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE void RefreshTreeChart(bool Force);
     /** The editor's font from the chart font setting; the shown chart is drawn again with it. */
     Q_INVOKABLE void InitFont();
+    /** Gives the node text's editor the dictionary chosen for the plan. */
+    void InitSpellingFiles();
     /** The editor's drawing area: a letter page less the print margins. */
     Q_INVOKABLE void InitHeightandWidth();
     /**

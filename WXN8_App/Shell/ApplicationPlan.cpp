@@ -135,6 +135,9 @@ bool Application::OpenPlan(const QString& Filename,
             m_document->setMasterDatabase(QString());
             m_document->setMasterSpreadsheet(QString());
         }
+        // A new plan takes the currency of the user's locale, as it takes the locale's paper.
+        if (OpenSource == Open_New)
+            m_document->takeUserCurrency();
         if (const auto outline = m_document->Plandata()->Outline())
             outline->Refresh();
         m_document->setIsDirty(false);

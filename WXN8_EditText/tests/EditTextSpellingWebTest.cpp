@@ -95,6 +95,20 @@ TEST(SpellingTest, FindsTheWordsHunspellLists)
     EXPECT_EQ(s.finished[0].corrections, 0);
 }
 
+// A stored text read without the surface gives the words and the misspelt words the check finds in it on the surface.
+TEST(SpellingTest, AStoredTextIsReadAsTheCheckMeetsItsWords)
+{
+    Speller s;
+    qint32 words = -1;
+    EXPECT_EQ(s.editor.UnknownWords(QString::fromUtf8(kFixture), words), qint32(kMisspelled.size()));
+    EXPECT_EQ(words, 28);
+    EXPECT_EQ(s.editor.UnknownWords(QStringLiteral("<P>The plan's first-year sales: 12,500 units.</P>"), words), 0);
+    EXPECT_EQ(words, 8) << "The, plan's, first, year, sales, 12, 500, units";
+    EXPECT_EQ(s.editor.UnknownWords(QString(), words), 0);
+    EXPECT_EQ(words, 0);
+    EXPECT_TRUE(s.asked.isEmpty()) << "nothing is asked";
+}
+
 TEST(SpellingTest, TheBritishDictionaryKnowsNeighbourhood)
 {
     Speller s;

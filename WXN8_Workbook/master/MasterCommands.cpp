@@ -170,6 +170,8 @@ void BookviewMaster::ReloadPrintColumns()
 void BookviewMaster::ApplyCustomCurrency()
 {
     QHash<QString, QString> converted;
+    const bool relabel = !m_replacedCurrencySymbol.isEmpty() && !m_currencySymbol.isEmpty() &&
+                         m_replacedCurrencySymbol != m_currencySymbol;
     View& view = *m_view;
     platform::sheet::Book& book = view.book();
     const int sheets = book.sheetCount();
@@ -185,6 +187,13 @@ void BookviewMaster::ApplyCustomCurrency()
             for (int row = 1; row <= rows; ++row) {
                 for (int col = 1; col <= cols; ++col) {
                     step([&] {
+                        // A unit label that is the symbol alone ("$" beside the amounts) follows it.
+                        if (relabel) {
+                            const platform::sheet::Value value = book.value(sheet, row, col);
+                            if (value.isText() && value.text().trimmed() == m_replacedCurrencySymbol &&
+                                book.formula(sheet, row, col).isEmpty())
+                                book.setValue(sheet, row, col, platform::sheet::Value::fromText(m_currencySymbol));
+                        }
                         const QString format = book.format(sheet, row, col).numberFormat;
                         if (!IsCurrencyFormat(format, m_replacedCurrencySymbol))
                             return;

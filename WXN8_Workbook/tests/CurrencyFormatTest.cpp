@@ -139,6 +139,23 @@ TEST(CustomCurrency, RewritesTheWholeUsedRangeOfEverySheetOnce)
     EXPECT_EQ(book.format(sheet, 300, 200).numberFormat, QStringLiteral("\"CHF\"#,##0"));
 }
 
+// A unit label that is the symbol alone ("$" beside the amounts of the Sales Forecast) follows the new symbol; a
+// longer text holding it, and a formula's result, do not.
+TEST(CustomCurrency, ALabelThatIsTheSymbolAloneFollowsIt)
+{
+    SampleMaster seed;
+    ASSERT_TRUE(seed.ok);
+    auto& book = seed.book();
+    const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
+    ASSERT_EQ(book.value(sheet, 9, 2).toText(), QStringLiteral("$")) << "the unit of the first price";
+    book.setValue(sheet, 300, 2, platform::sheet::Value::fromText(QStringLiteral("$ a unit")));
+    book.setFormula(sheet, 301, 2, QStringLiteral("=\"$\""));
+    seed.master.Execute(QStringLiteral("format_applycustomcurrency"), {QStringLiteral("£"), QStringLiteral("$")});
+    EXPECT_EQ(book.value(sheet, 9, 2).toText(), QStringLiteral("£"));
+    EXPECT_EQ(book.value(sheet, 300, 2).toText(), QStringLiteral("$ a unit"));
+    EXPECT_FALSE(book.formula(sheet, 301, 2).isEmpty());
+}
+
 } // namespace
 
 namespace {

@@ -272,6 +272,34 @@ TEST(FinancialModel, PricesAndUnitCostsShowTheirCents)
     }
 }
 
+// The break-even as the table shows it, in the plan's currency: the margin in per cent with its sign, and no loss at
+// the break-even sales themselves.
+TEST(FinancialModel, TheBreakEvenShowsItsMarginInPerCentAndNothingLostAtTheBreakEven)
+{
+    const QString sheetName = QStringLiteral("Break-even");
+    for (const QString& currency : {QStringLiteral("$"), QStringLiteral("£")}) {
+        // A margin of 60 % on 2,000 of rent: the break-even, 3,333.33 a month, is not a whole amount.
+        Plan plan(QStringLiteral("default.xlsx"));
+        ASSERT_TRUE(plan.ok());
+        plan.sell(1, 12, 100, 100);
+        plan.monthsBelow(kSales, QStringLiteral("Direct unit costs"), 1, 1, 12, QStringLiteral("40"));
+        plan.months(kProfit, QStringLiteral("Rent"), 1, 12, QStringLiteral("2000"));
+        if (currency != u"$")
+            plan.master().Execute(QStringLiteral("format_applycustomcurrency"), {currency});
+        const Statements s = plan.exported();
+        const Book& book = s.book();
+        const int sheet = book.sheetIndex(sheetName);
+        const QString margin =
+            book.formattedText(sheet, rowOf(book, sheetName, QStringLiteral("Average gross margin, % of sales")), 2);
+        EXPECT_TRUE(margin.trimmed().endsWith(u'%')) << margin.toStdString();
+        // The middle of the chart's five sales levels is the break-even.
+        const int level = rowOf(book, sheetName, QStringLiteral("Monthly sales")) + 3;
+        const int breakEven = rowOf(book, sheetName, QStringLiteral("Break-even sales per month"));
+        EXPECT_EQ(book.formattedText(sheet, level, 1), book.formattedText(sheet, breakEven, 2));
+        EXPECT_EQ(book.formattedText(sheet, level, 2).trimmed(), currency + u"0") << "no loss at the break-even";
+    }
+}
+
 // The balance sheet as the table editor shows it: each column as wide as its heading and its amounts, a digit or
 // letter a character and one of margin.
 TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)

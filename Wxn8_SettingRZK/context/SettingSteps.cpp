@@ -121,12 +121,18 @@ void SettingSteps::refreshResourceContext()
     refreshResourceContext(document());
 }
 
+QString SettingSteps::regionalLocale()
+{
+    const auto templ = document().Template();
+    return templ ? common::Resources::regionalLocale(templ->Locale()) : QString();
+}
+
 void SettingSteps::refreshResourceContext(WXN8_Document::Document& document)
 {
     const auto templ = document.Template();
     if (!templ)
         com::raise(com::ComError::ObjectVariableNotSet);
-    resourcesGlobal().setLocaleID(templ->Locale());
+    resourcesGlobal().setLocaleID(common::Resources::regionalLocale(templ->Locale()));
     // A template made from a plan holds no texts of its own: they come from the template below it that has them.
     QString folder = templ->Path();
     for (const QString& name : {QStringLiteral("SettingRZK.xml"), QStringLiteral("SettingRZK.xmlc")}) {

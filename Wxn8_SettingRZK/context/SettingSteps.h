@@ -63,6 +63,8 @@ public:
     static void refreshResourceContext();
     /** The same for `document`, the wizard open or not. */
     static void refreshResourceContext(WXN8_Document::Document& document);
+    /** The edition's locale with the user's region, which chooses the texts written for a region. */
+    static QString regionalLocale();
     /** A freshly loaded view of the resource file. */
     static std::shared_ptr<common::Resources> freshResources();
     /** The item `id` of a freshly loaded file, rooted at its element (a null root when missing). */

@@ -175,7 +175,7 @@ void SuperResources::Evaluate(XmlNode& node)
     const auto templ = SettingSteps::document().Template();
     if (!templ)
         com::raise(com::ComError::ObjectVariableNotSet);
-    m_region = regionOf(templ->Locale());
+    m_region = regionOf(SettingSteps::regionalLocale());
     m_product = templ->EditionID().left(3);
     if (node.isNull())
         return;

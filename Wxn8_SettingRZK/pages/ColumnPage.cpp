@@ -1,10 +1,12 @@
 #include "Wxn8_SettingRZK/pages/ColumnPage.h"
 
+#include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_TableWizard2/BodyWorkbook.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
@@ -87,7 +89,13 @@ void ColumnPage::Init()
     if (m_mode == Mode::OnceWithSuffix)
         m_body->setPSuffix(item->ItemValue(QStringLiteral("suffix")));
     m_body->setPName(item->ItemValue(QStringLiteral("name")));
-    m_body->setPNotANumber(SettingSteps::pageItem(QStringLiteral("main"))->ItemValue(QStringLiteral("notanumber")));
+    // The example of a refused figure is written in the plan's own currency.
+    const QString currency =
+        PlanValues::text(PlanValues::otherSetting(WXN8_PlanData::prefTables, QStringLiteral("currencysymbol")));
+    m_body->setPNotANumber(
+        SettingSteps::pageItem(QStringLiteral("main"))
+            ->ItemValue(QStringLiteral("notanumber"))
+            .replace(QStringLiteral("#currency#"), currency.isEmpty() ? QStringLiteral("$") : currency));
     m_body->Init(rangeNamed(item, QStringLiteral("name-rangeid")),
                  com::CInt(item->ItemValue(QStringLiteral("name-column"))),
                  rangeNamed(item, QStringLiteral("data-rangeid")),

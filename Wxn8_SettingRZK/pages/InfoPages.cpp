@@ -82,7 +82,7 @@ void IntroPage::Init()
     SettingSteps::refreshResourceContext();
     common::Resources item;
     item.setRoot(SettingSteps::pSettingStepsContextNode());
-    item.setLocaleID(SettingSteps::document().Template()->Locale());
+    item.setLocaleID(SettingSteps::regionalLocale());
     XmlNode page = item.item(QStringLiteral("html")).firstChild();
     while (!page.isNull() && !page.isElement())
         page = page.nextSibling();
@@ -166,7 +166,7 @@ void HeaderPage::Init()
     SettingSteps::refreshResourceContext();
     common::Resources item;
     item.setRoot(SettingSteps::pSettingStepsContextNode());
-    item.setLocaleID(SettingSteps::document().Template()->Locale());
+    item.setLocaleID(SettingSteps::regionalLocale());
     setPHeader(item.ItemValue(QStringLiteral("header")));
     const QString help = item.ItemValue(QStringLiteral("help"));
     if (!help.isEmpty()) {
@@ -277,7 +277,7 @@ void SummaryPage::Init()
     SettingSteps::refreshResourceContext();
     common::Resources own;
     own.setRoot(SettingSteps::pSettingStepsContextNode());
-    own.setLocaleID(SettingSteps::document().Template()->Locale());
+    own.setLocaleID(SettingSteps::regionalLocale());
     FitLabel(m_header, width(), own.ItemValue(QStringLiteral("header")));
     const auto titles = SettingSteps::pageItem(QStringLiteral("SectionTitles"));
     const auto heading = [&](const char* section) { addLine(titles->ItemValue(latin(section)), false, true); };

@@ -58,8 +58,7 @@ QString childText(const XmlNode& node, int index)
 
 QString templateRegion()
 {
-    const auto templ = SettingSteps::document().Template();
-    return templ ? templ->Locale().right(2).toLower() : QString();
+    return SettingSteps::regionalLocale().right(2).toLower();
 }
 
 QStringList regionalTexts(const XmlNode& options)

@@ -16,12 +16,14 @@
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/tests/LocaleScope.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -531,6 +533,26 @@ TEST_F(Pages, AColumnPageRefusesAWordForANumberWithTheEditionsMessage)
     EXPECT_EQ(said,
               QStringList{QStringLiteral(
                   "\"thirty\" is not a number. Type the figure in digits, for example 4500, 4,500 or $4,500.")});
+
+    // A plan in pounds gives its example in pounds.
+    document->Plandata()->Data()->OtherSettings()->Add(
+        WXN8_PlanData::prefTables, QStringLiteral("currencysymbol"), QStringLiteral("£"));
+    said.clear();
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter([&](QWidget*, const QString& message) { said << message; });
+    auto pounds = make<ColumnPage>(QStringLiteral("stepSetReceivCollect"));
+    pounds->Init();
+    QLineEdit away(pounds.get());
+    pounds->show();
+    pounds->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pounds.get()));
+    pounds->body()->dataBox(1)->setFocus(Qt::TabFocusReason);
+    pounds->body()->dataBox(1)->selectAll();
+    QTest::keyClicks(pounds->body()->dataBox(1), QStringLiteral("thirty"));
+    away.setFocus(Qt::TabFocusReason);
+    testsupport::turnEventLoop();
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().endsWith(QStringLiteral("or £4,500."))) << said.first().toStdString();
 }
 
 struct TypedFigureCase
@@ -666,7 +688,8 @@ TEST_F(Pages, ATradingBusinessesOpeningStockSaysWhatElseToEnterAndTheBalanceShee
     QStringList texts;
     for (const QLabel* label : page->findChildren<QLabel*>())
         texts << label->text();
-    EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("change in the same year of Past Performance what paid for it")))
+    EXPECT_TRUE(
+        texts.join(u' ').contains(QStringLiteral("change in the same year of Past Performance what paid for it")))
         << texts.join(u'|').toStdString();
     auto* box = page->body()->dataBox(1);
     box->setFocus();
@@ -736,8 +759,10 @@ class RegionalOptions : public Pages, public ::testing::WithParamInterface<Regio
 {
 };
 
+// The edition's region decides for a user whose locale names no country.
 TEST_P(RegionalOptions, KeepOneOptionPerId)
 {
+    const LocaleScope noCountry("C");
     edition->setLocale(QString::fromLatin1(GetParam().locale));
     platform::xml::XmlDocument xml;
     ASSERT_TRUE(xml.loadXML(QStringLiteral("<options><resource id=\"a\">color</resource>"
@@ -841,14 +866,15 @@ TEST_F(Pages, TitlePageKeepsWhatWasTypedWhileLabelPagesReloadTheStoredText)
 struct LocationCase
 {
     const char* name;
-    const char* locale;
+    const char* userLocale; // the edition's is "en-us"
     const char* cityLabel;
 };
 
 const LocationCase kLocationCases[] = {
-    {"UnitedStates", "en-us", "City, state and ZIP:"},
-    {"UnitedKingdom", "en-gb", "Town and postcode:"},
-    {"OtherRegion", "en-au", "Town or city:"},
+    {"UnitedStates", "en_US", "City, state and ZIP:"},
+    {"UnitedKingdom", "en_GB", "Town and postcode:"},
+    {"OtherRegion", "en_AU", "Town or city, region and postcode:"},
+    {"NoCountryTheEditions", "C", "City, state and ZIP:"},
 };
 
 class LocationRows : public Pages, public ::testing::WithParamInterface<LocationCase>
@@ -857,7 +883,8 @@ class LocationRows : public Pages, public ::testing::WithParamInterface<Location
 
 TEST_P(LocationRows, OneRowPerSettingWithTheRegionsLabel)
 {
-    edition->setLocale(QString::fromLatin1(GetParam().locale));
+    const LocaleScope user(GetParam().userLocale);
+    edition->setLocale(QStringLiteral("en-us"));
     apply("CompanyName=Harbour Bakery;CompanyCity=Portsmouth");
     auto page = make<LocationPage>(QStringLiteral("stepSetLocation1"));
     page->Init();
@@ -1070,8 +1097,8 @@ TEST_F(Pages, TheMouseWheelOverTheAnswersScrollsThem)
     QLabel* answer = summary->findChildren<QLabel*>(QStringLiteral("lblCol1")).at(2);
     auto* panel = summary->findChild<QFrame*>(QStringLiteral("Picture1"));
     const QPointF at = answer->mapTo(panel, QPointF(answer->width() / 2.0, answer->height() / 2.0));
-    QWheelEvent down(at, panel->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent down(
+        at, panel->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel, &down);
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(answer->parentWidget()->y(), -bar->value()) << "the answers moved up with the bar";

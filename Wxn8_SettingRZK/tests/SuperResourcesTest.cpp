@@ -2,6 +2,7 @@
 
 #include "Wxn8_SettingRZK/context/SuperResources.h"
 
+#include "WXN8_PlanData/tests/LocaleScope.h"
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
@@ -141,9 +142,11 @@ class Filters : public SetupTest, public ::testing::WithParamInterface<FilterCas
 {
 };
 
+// A user whose locale names no country reads the texts of the edition's region.
 TEST_P(Filters, LeaveOnlyWhatAppliesToThisPlanRegionAndEdition)
 {
     const FilterCase& c = GetParam();
+    const LocaleScope noCountry("C");
     edition->setLocale(QString::fromUtf8(c.locale));
     edition->setEditionID(QString::fromUtf8(c.edition));
     XmlDocument resources;
@@ -155,6 +158,24 @@ TEST_P(Filters, LeaveOnlyWhatAppliesToThisPlanRegionAndEdition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Filters, ::testing::ValuesIn(kFilterCases), testsupport::CaseName{});
+
+// The region of the user's locale chooses the texts written for a region, whatever the edition's; a region without
+// texts of its own reads the general ones.
+TEST_F(SetupTest, TheUsersRegionChoosesTheRegionalTexts)
+{
+    edition->setLocale(QStringLiteral("en-us"));
+    for (const auto& [locale, expected] :
+         {std::pair{"en_GB", "british"}, std::pair{"en_AU", "general"}, std::pair{"en_US", "american"}}) {
+        const LocaleScope user(locale);
+        XmlDocument resources;
+        ASSERT_TRUE(resources.loadXML(QStringLiteral(
+            "<r><resource id=\"page\"><resource id=\"h\">general</resource><resource id=\"h\" region=\"gb\">british"
+            "</resource><resource id=\"h\" region=\"us\">american</resource></resource></r>")));
+        XmlNode page = resources.documentElement().findDescendantById(QStringLiteral("page"));
+        SuperResources().Evaluate(page);
+        EXPECT_EQ(leafTexts(resources.documentElement()), QString::fromLatin1(expected)) << locale;
+    }
+}
 
 struct MacroCase
 {

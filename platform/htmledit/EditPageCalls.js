@@ -316,6 +316,18 @@ var ops = {
         }
         return false;
     },
+    // The words from the range's start on, each [start, end, text], as expanding and moving by words meets them.
+    rWords: function (a, r) {
+        var g = rangeGaps(r), m = g[0], n = m.length, out = [];
+        for (var s = g[1]; s < n; ++s) {
+            if (!isWordStart(m, s)) continue;
+            var e = wordEnd(m, s);
+            if (e === s) e = s + 1;
+            out.push([s, e, textBetween(m, s, e)]);
+            s = e - 1;
+        }
+        return out;
+    },
     rCompare: function (a, r) { return comparePoints(r, a[0], rangeArg(a[1])); },
     rInRange: function (a, r) {
         var o = rangeArg(a[0]);

@@ -178,6 +178,17 @@ public:
     {
         return call(u"findText"_s, {value, QString::number(count), QString::number(flags)}).toBool();
     }
+    QList<Word> words() const override
+    {
+        // An answer lists the words' texts; each starts where the one before it ends.
+        QList<Word> found;
+        int at = 0;
+        for (const QString& text : call(u"words"_s).toStringList()) {
+            found.append({at, at + int(text.size()), text});
+            at += int(text.size());
+        }
+        return found;
+    }
     int compareEndPoints(const QString& how, const TextRange& other) const override
     {
         return call(u"compareEndPoints"_s, {how, nameOf(other)}).toInt();

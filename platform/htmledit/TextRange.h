@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -24,6 +25,15 @@ public:
         FindMatchCase = 4,
     };
 
+    /** A word as `expand` and `move` by "word" find it: where it starts and ends, in positions of the text as `move` by
+     *  "character" counts them from its start, and its text with the blanks after it. */
+    struct Word
+    {
+        int start = 0;
+        int end = 0;
+        QString text;
+    };
+
     virtual ~TextRange() = default;
 
     /** The plain text; paragraph and line breaks read as CR LF. */
@@ -46,6 +56,8 @@ public:
     virtual void moveToElementText(const EditElement& element) = 0;
     /** Searches forward from the start over at most `count` characters; on a match the range covers it. */
     virtual bool findText(const QString& text, int count = 1073741823, int flags = 0) = 0;
+    /** The words that start at or after this range's start, up to the end of the text, read at once. */
+    virtual QList<Word> words() const = 0;
 
     /** "StartToStart", "StartToEnd", "EndToStart" or "EndToEnd": this range's point against the other's: -1, 0, 1. */
     virtual int compareEndPoints(const QString& how, const TextRange& other) const = 0;

@@ -111,6 +111,17 @@ std::shared_ptr<EditElement> WebTextRange::parentElement() const
     return link()->element(call(u"rParent"_s));
 }
 
+QList<TextRange::Word> WebTextRange::words() const
+{
+    QList<Word> found;
+    for (const QVariant& entry : call(u"rWords"_s).toList()) {
+        const QVariantList word = entry.toList();
+        if (word.size() == 3)
+            found.append({word.at(0).toInt(), word.at(1).toInt(), word.at(2).toString()});
+    }
+    return found;
+}
+
 std::shared_ptr<TextRange> WebTextRange::duplicate() const
 {
     return link()->range(call(u"rDup"_s));

@@ -30,6 +30,7 @@ public:
     int moveEnd(const QString& unit, int count) override;
     void moveToElementText(const EditElement& element) override;
     bool findText(const QString& text, int count, int flags) override;
+    QList<Word> words() const override;
     int compareEndPoints(const QString& how, const TextRange& other) const override;
     bool inRange(const TextRange& other) const override;
     bool isEqual(const TextRange& other) const override;

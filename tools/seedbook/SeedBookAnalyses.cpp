@@ -35,7 +35,8 @@ void writeBreakEven(Book& book, Sheet& resets)
         if (line.row <= 5)
             resets.entry(line.row, 2, QString::fromLatin1(line.entry));
     }
-    s.format(4, 2, 4, 2, QStringLiteral("0.0"));
+    // The margin is a figure in per cent, shown with its sign; typed, it stays the figure typed.
+    s.format(4, 2, 4, 2, QStringLiteral("0.0\"%\""));
     s.format(5, 2, 6, 2, kMoney);
     s.unlock(4, 2, 5, 2);
     // The chart's sales levels around the break-even, or around the first year's average month when it cannot be
@@ -45,7 +46,8 @@ void writeBreakEven(Book& book, Sheet& resets)
     for (int i = 0; i < 5; ++i) {
         s.entry(
             12 + i, 1, QStringLiteral("=ROUND(IF(ISNUMBER($B$6),$B$6,'Sales Forecast'!$O$14/12)*%1,0)").arg(i * 0.5));
-        s.entry(12 + i, 2, QStringLiteral("=A%1*$B$4/100-$B$5").arg(12 + i));
+        // In whole units of money: at the break-even itself the profit is nil, not a loss of a fraction of a cent.
+        s.entry(12 + i, 2, QStringLiteral("=ROUND(A%1*$B$4/100-$B$5,0)").arg(12 + i));
     }
     s.format(12, 1, 16, 2, kMoney);
     name(book, QStringLiteral("table_breakeven"), s.ref(QStringLiteral("$A$1:$B$16")));

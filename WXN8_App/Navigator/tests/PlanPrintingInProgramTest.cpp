@@ -357,15 +357,7 @@ TEST_P(PrintingOptions, ShowTheMarginsInTheLocalesUnitAndThePaperThePlanPrintsOn
 
     QString topShown;
     QString paperShown;
-    struct OptionsPrompts : programtest::QuietPrompts
-    {
-        std::function<void(QDialog&)> use;
-        void ShowDialog(const QString& id, QDialog& dialog) override
-        {
-            asked << id;
-            use(dialog);
-        }
-    } options;
+    programtest::DialogPrompts options;
     options.use = [&](QDialog& dialog) {
         auto* page = qobject_cast<WXN8_App::Options::PropsPrinting*>(
             static_cast<WXN8_App::Options::OptionDialog&>(dialog).page());
@@ -476,16 +468,8 @@ TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
     ASSERT_TRUE(program.open(garden));
     ASSERT_FALSE(program.app->Document()->IsDirty());
 
-    struct Prompts : programtest::QuietPrompts
-    {
-        std::function<void(const QString&, QDialog&)> use;
-        void ShowDialog(const QString& id, QDialog& dialog) override
-        {
-            asked << id;
-            use(id, dialog);
-        }
-    } prompts;
-    prompts.use = [&](const QString& id, QDialog& dialog) {
+    programtest::DialogPrompts prompts;
+    prompts.use = [&](QDialog& dialog) {
         if (auto* print = qobject_cast<frmPrintPlanDialog*>(&dialog)) {
             print->button(frmPrintPlanDialog::Options)->click();
             print->button(frmPrintPlanDialog::Print)->click();
@@ -497,7 +481,6 @@ TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
         if (c.headers)
             options->page()->findChild<QPushButton*>(u"Command1"_s)->click();
         (c.ok ? options->okButton() : options->cancelButton())->click();
-        Q_UNUSED(id);
     };
     WXN8_App::ShellPrompts::install(&prompts);
     const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&program.prompts); });

@@ -16,9 +16,13 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/NavBar.h"
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/pages/InfoPages.h"
+#include "Wxn8_SettingRZK/pages/ListPages.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "Wxn8_SettingRZK/wizard/StepSequence.h"
+#include "Wxn8_TableWizard2/commonEditColumn.h"
+#include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
@@ -364,6 +368,38 @@ protected:
     QStringList told;
     bool toldInWait = false;
 };
+
+// Both sales tax questions, in Plan Setup and on the workspace's taxes page, say that prices and costs are typed
+// without the tax, as the cash flow counts them.
+TEST_F(SetUpPagesInProgram, TheSalesTaxQuestionsSayPricesAndCostsAreTypedWithoutTheTax)
+{
+    const QString said = u"Type your prices and costs without the tax"_s;
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    auto* html = show(program, u"setup_finance"_s, u"vat_pp"_s);
+    const auto body = html->browser()->document()->object(u"body"_s);
+    ASSERT_TRUE(body);
+    const QString page = com::CStr(body->get(u"innerText"_s));
+    EXPECT_TRUE(page.contains(said)) << page.toStdString();
+
+    QString vatHeader;
+    QString rateHeader;
+    // Plan Setup's pages as Next reaches them, with the tax charged.
+    programtest::answerPlanSetup(program, [&](const QString& id, QWidget* page) {
+        if (id == u"stepSetVAT") {
+            auto* vat = qobject_cast<Wxn8_SettingRZK::VatPage*>(page);
+            vatHeader = vat->body()->pHeader();
+            vat->setPOptionIndex(2);
+            testsupport::saveScreenshot(*page->window(), u"setup-in-program/stepSetVAT"_s);
+        } else if (id == u"stepSetVATRate") {
+            rateHeader = qobject_cast<Wxn8_SettingRZK::ColumnPage*>(page)->body()->pHeader();
+        }
+    });
+    EXPECT_TRUE(vatHeader.contains(said)) << vatHeader.toStdString();
+    EXPECT_TRUE(rateHeader.contains(u"Your prices and costs are typed without it."_s)) << rateHeader.toStdString();
+}
 
 // What each set-up page says an answer changes in the tables is what changes: the answers reach the workbook's
 // plan settings, the formulas that switch on them follow, and they are there when the plan is opened again.

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace programtest {
 
 /** Answers every question of the program with Yes and closes its dialogs. */
@@ -51,6 +53,18 @@ public:
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
     QStringList asked;
     QStringList messages;
+};
+
+/** The program's questions answered as QuietPrompts does; the dialogs it shows are handed to `use`. */
+struct DialogPrompts : QuietPrompts
+{
+    void ShowDialog(const QString& id, QDialog& dialog) override
+    {
+        asked << id;
+        if (use)
+            use(dialog);
+    }
+    std::function<void(QDialog&)> use;
 };
 
 /** The sample edition's program, with its main window, over a plan file of the sample edition. */

@@ -8,6 +8,9 @@
 #include "WXN8_EditText/EditText.h"
 #include "platform/htmledit/WebEditSurface.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+
 namespace programtest {
 
 inline WXN8_App::PageView::TopicWrap* topicHost(const ProgramInProcess& program)
@@ -25,6 +28,28 @@ inline QWidget* topicKeys(const ProgramInProcess& program)
 {
     auto* surface = qobject_cast<platform::htmledit::WebEditSurface*>(topicEditor(program)->surface());
     return surface ? surface->editorWidget() : nullptr;
+}
+
+/** A copy of the sample plan in which the first topics without text get the texts given, in order. */
+inline QString planWithTexts(shelltest::ShellMachine& machine, const QString& name, const QStringList& texts)
+{
+    const QString plan = machine.path("work") + QLatin1Char('/') + name;
+    QFile source(machine.sampleEdition() + QStringLiteral("/default.xml"));
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(source.readAll());
+    const QString empty = QStringLiteral("<text><![CDATA[]]></text>");
+    qsizetype at = 0;
+    for (const QString& text : texts) {
+        at = xml.indexOf(empty, at);
+        EXPECT_GE(at, 0);
+        const QString filled = QStringLiteral("<text><![CDATA[") + text + QStringLiteral("]]></text>");
+        xml.replace(at, empty.size(), filled);
+        at += filled.size();
+    }
+    QFile copy(plan);
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(xml.toUtf8());
+    return plan;
 }
 
 } // namespace programtest

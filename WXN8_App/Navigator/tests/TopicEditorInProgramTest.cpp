@@ -83,6 +83,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using programtest::planWithTexts;
 using testsupport::PrintTo;
 
 const bool kTopicEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
@@ -448,28 +449,6 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
                                 << rest.mid(qMax(differs - 200, 0), 400).toStdString()
                                 << "\nwas: " << restBefore.mid(qMax(differs - 200, 0), 400).toStdString();
     EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
-}
-
-/** A copy of the sample plan in which the first topics without text get the texts given, in order. */
-QString planWithTexts(shelltest::ShellMachine& machine, const QString& name, const QStringList& texts)
-{
-    const QString plan = machine.path("work") + u'/' + name;
-    QFile source(machine.sampleEdition() + u"/default.xml"_s);
-    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
-    QString xml = QString::fromUtf8(source.readAll());
-    const QString empty = u"<text><![CDATA[]]></text>"_s;
-    qsizetype at = 0;
-    for (const QString& text : texts) {
-        at = xml.indexOf(empty, at);
-        EXPECT_GE(at, 0);
-        const QString filled = u"<text><![CDATA["_s + text + u"]]></text>"_s;
-        xml.replace(at, empty.size(), filled);
-        at += filled.size();
-    }
-    QFile copy(plan);
-    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write(xml.toUtf8());
-    return plan;
 }
 
 TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)

@@ -63,6 +63,28 @@ TEST_P(TextRangeWalks, ReachTheEndOnce)
     EXPECT_EQ(words, GetParam().words);
 }
 
+// The words read at once are those of the walk, each found again where they say it lies.
+TEST_P(TextRangeWalks, ReadAtOnceAreTheWordsOfTheWalk)
+{
+    load(GetParam().html);
+    auto start = doc->bodyRange();
+    start->collapse(true);
+    QStringList words;
+    for (const TextRange::Word& word : start->words()) {
+        words.append(word.text);
+        auto range = doc->bodyRange();
+        range->collapse(true);
+        EXPECT_EQ(range->move("character", word.start), word.start);
+        range->moveEnd("character", word.end - word.start);
+        EXPECT_EQ(range->text(), word.text);
+    }
+    EXPECT_EQ(words, GetParam().words);
+    // From a word on, the words after it.
+    ASSERT_TRUE(start->findText(GetParam().words.at(1).trimmed()));
+    start->collapse(false);
+    EXPECT_EQ(start->words().size(), GetParam().words.size() - 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, TextRangeWalks, ::testing::ValuesIn(kWalks), [](const auto& info) {
     return std::string(info.param.name);
 });
