@@ -282,6 +282,14 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
         if (auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get()))
             kept->keepItemFieldsOf(need(m_data));
     });
+    // The plan's outlines go into the part too, and every item the document leaves out, whole: switched to another
+    // outline, the document shows what the plan file shows.
+    skipping([&] {
+        auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get());
+        WXN8_PlanData::PlanData* plan = need(m_data).Parent();
+        if (kept && plan)
+            kept->keepOutlinesOf(*plan);
+    });
     // The document carries the plan's settings and workbook: opened as a plan, it answers as the plan did and its
     // tables hold the plan's figures.
     skipping([&] { store->Deserialize(need(need(m_data).PlanSettings()).Serialize()); });

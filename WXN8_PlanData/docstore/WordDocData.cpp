@@ -315,7 +315,7 @@ void WordDocData::KeepPlanPart()
         return;
     // A document that never carried the part gets one only once there is something to carry.
     if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 && root.selectSingleNode(u"workbook"_s).isNull() &&
-        !itemFieldsElement(false).hasChildNodes())
+        !itemFieldsElement(false).hasChildNodes() && !leftOutElement(false).hasChildNodes())
         return;
     // The kinds of the document's items, by which an item whose bookmark another program dropped is known again.
     XmlNode items = root.selectSingleNode(u"items"_s);
