@@ -422,6 +422,17 @@ NodeTypeEnum WordDocData::GetNodeTypeOfKey(const QVariant& Key)
         if (m_document->bookmarkExists(QString::fromUtf16(prefix) + key))
             return type;
     }
+    // An item the body leaves out is of the kind of its element in the part.
+    if (const XmlNode kept = leftOutItem(key); !kept.isNull()) {
+        const QString name = kept.nodeName();
+        if (name == u"topicitem"_s)
+            return nodeTopic;
+        if (name == u"tableitem"_s)
+            return nodeTable;
+        if (name == u"chartitem"_s)
+            return nodeChart;
+        return NodeTypeEnum(kept.selectSingleNode(u"./type"_s).text().toInt());
+    }
     return nodePlansetting;
 }
 

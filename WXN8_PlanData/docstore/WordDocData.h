@@ -193,6 +193,11 @@ public:
      * places them, and those of the items it leaves out that the outline keeps. None in markup form.
      */
     std::shared_ptr<XMLParentChild> shownRows();
+    /**
+     * What the reading of the part's outlines and left-out items had to correct, one line each: an outline the plan
+     * settings name that the document does not keep, a left-out item that is no plan item.
+     */
+    QStringList partRepairs();
     /** The rows the part keeps of the outline `id`, as a plan file keeps them; none for an outline it does not keep. */
     QList<WordDocBodyRow> outlineRows(const QString& id);
     /** Shows the outline `id` in the body (arrangeBody); false when the document cannot (markup form). */
@@ -234,6 +239,17 @@ public:
      * shown, and each of its items the document leaves out, whole.
      */
     void keepOutlinesOf(PlanData& plan);
+    /**
+     * A document whose part kept no outlines when it was read takes the relationship groups of a plan file `seed`
+     * that it lacks (its edition's starting plan), the appendix named as the document names it.
+     */
+    void adoptOutlinesOf(IData& seed);
+    /** Whether the part kept outlines of its own when it was read (in bookmark form). */
+    bool keptOutlines()
+    {
+        initOutlines();
+        return m_outlinesInPart;
+    }
     /** Ends the document with a page break. */
     void AppendPageBreak();
     /** Ends the document with a section break that starts a new page. */
@@ -362,7 +378,10 @@ private:
     /** The rows of the shown outline, over its element in the part, once the outlines are read. */
     std::shared_ptr<XMLParentChild> m_rows;
     QString m_shown;
+    QStringList m_partRepairs;
     bool m_outlinesRead = false;
+    /** Whether the part kept outlines when it was read. */
+    bool m_outlinesInPart = false;
     bool m_arranging = false;
     /** Whether the rows changed since the body was last brought into them. */
     bool m_arrangePending = false;

@@ -28,6 +28,7 @@
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/relationships/XMLParentChild.h"
 
 #include "platform/com/ComError.h"
@@ -180,12 +181,39 @@ void WordDocData::indexLeftOut()
     if (m_leftOutIndexed)
         return;
     m_leftOutIndexed = true;
-    const XmlNode element = leftOutElement(false);
+    XmlNode element = leftOutElement(false);
+    static const QSet<QString> kinds{u"topicitem"_s,
+                                     u"tableitem"_s,
+                                     u"chartitem"_s,
+                                     u"treechartitem"_s,
+                                     u"planstringitem"_s,
+                                     kAppendix};
+    QList<XmlNode> unread;
     for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
          child = child.nextSibling()) {
-        if (child.isElement() && !child.attribute(u"id"_s).isEmpty())
-            m_leftOut.insert(child.attribute(u"id"_s), child);
+        if (!child.isElement())
+            continue;
+        const QString id = child.attribute(u"id"_s);
+        // Only plan items are kept: anything else in their place is dropped, and said so.
+        if (!kinds.contains(child.nodeName()) || id.isEmpty() || m_leftOut.contains(id)) {
+            unread << child;
+            m_partRepairs << PlanTexts::text(u"partitemnotread"_s,
+                                             u"The plan part keeps an item left out of the document that is no plan "
+                                             u"item (%1): it is dropped."_s,
+                                             {child.nodeName() + (id.isEmpty() ? QString() : u' ' + id)});
+            continue;
+        }
+        m_leftOut.insert(id, child);
     }
+    for (const XmlNode& child : std::as_const(unread))
+        element.removeChild(child);
+}
+
+QStringList WordDocData::partRepairs()
+{
+    initOutlines();
+    indexLeftOut();
+    return m_partRepairs;
 }
 
 XmlNode WordDocData::leftOutItem(const QString& id)
@@ -354,18 +382,31 @@ void WordDocData::initOutlines()
         return;
     m_outlinesRead = true;
     PlanSettings();
+    m_outlinesInPart = !outlinesElement(false).isNull();
     XmlNode outlines = outlinesElement(true);
     m_shown = outlines.attribute(kShown);
-    if (m_shown.isEmpty()) {
-        try {
-            if (const auto setting = PlanSettings()->Item(u"OutlineType"_s))
-                m_shown = com::CStr(setting->Value());
-        } catch (const com::ComError& error) {
-            logIgnoredError(error, u"WordDocData::initOutlines"_s);
-        }
+    QString named;
+    try {
+        if (const auto setting = PlanSettings()->Item(u"OutlineType"_s))
+            named = com::CStr(setting->Value());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::initOutlines"_s);
     }
     if (m_shown.isEmpty())
+        m_shown = named;
+    if (m_shown.isEmpty())
         m_shown = kMain;
+    // Settings that name an outline the part does not keep open on the one the body shows.
+    if (!named.isEmpty() && named != m_shown) {
+        bool kept = false;
+        for (XmlNode child = outlines.firstChild(); !child.isNull(); child = child.nextSibling())
+            kept = kept || (child.isElement() && child.nodeName() == kGroup && child.attribute(u"id"_s) == named);
+        if (!kept)
+            m_partRepairs << PlanTexts::text(u"partoutlinenotkept"_s,
+                                             u"The plan settings name the outline \"%1\", which the document does not "
+                                             u"keep: it opens on the outline it shows, \"%2\"."_s,
+                                             {named, m_shown});
+    }
     outlines.setAttribute(kShown, m_shown);
     XmlNode group;
     for (XmlNode child = outlines.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -634,6 +675,52 @@ void WordDocData::keepOutlinesOf(PlanData& plan)
     m_rows.reset();
     initOutlines();
     KeepPlanPart();
+}
+
+void WordDocData::adoptOutlinesOf(IData& seed)
+{
+    initOutlines();
+    const auto groups = dynamic_cast<IData2*>(&seed);
+    const std::shared_ptr<IParentChildCollection> collection = groups ? groups->ParentChildCollection() : nullptr;
+    if (!m_rows || m_outlinesInPart || !collection)
+        return;
+    QString seedAppendix;
+    try {
+        if (const auto appendix = seed.Appendix(); appendix && appendix->Count() > 0)
+            seedAppendix = appendix->ItemByIndex(1)->ID();
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::adoptOutlinesOf"_s);
+    }
+    const QString appendix = appendixRowID();
+    const QStringList kept = outlineIDs();
+    XmlNode outlines = outlinesElement(true);
+    bool appendixKept = false;
+    for (qint32 i = 1; i <= collection->Count(); ++i) {
+        const auto group = std::dynamic_pointer_cast<XMLParentChild>(collection->ItemByIndex(i));
+        if (!group || group->ID().isEmpty() || kept.contains(group->ID()))
+            continue;
+        QList<WordDocBodyRow> rows = groupRows(group->container());
+        for (WordDocBodyRow& row : rows) {
+            for (QString* key : {&row.key, &row.parent}) {
+                if (!seedAppendix.isEmpty() && (*key == seedAppendix || key->startsWith(seedAppendix + u'.')))
+                    *key = appendix + key->mid(seedAppendix.size());
+            }
+            appendixKept = appendixKept || row.type == nodeAppendix;
+        }
+        XmlNode element = outlines.appendChild(m_settingsPart.createElement(kGroup));
+        element.setAttribute(u"id"_s, group->ID());
+        writeGroupRows(element, rows);
+    }
+    // An appendix the shown outline leaves out comes back with the outlines that place it.
+    indexLeftOut();
+    bool appendixShown = false;
+    for (const WordDocBodyRow& row : outlineRows(m_shown))
+        appendixShown = appendixShown || row.type == nodeAppendix;
+    if (appendixKept && !appendixShown && m_leftOut.value(appendix).isNull()) {
+        XmlNode mark = leftOutElement(true).appendChild(m_settingsPart.createElement(kAppendix));
+        mark.setAttribute(u"id"_s, appendix);
+        m_leftOut.insert(appendix, mark);
+    }
 }
 
 } // namespace WXN8_PlanData

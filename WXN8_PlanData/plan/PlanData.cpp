@@ -158,6 +158,7 @@ bool PlanData::openPlanFile(const QString& PlanFile)
     m_planFile = PlanFile;
     bool success = false;
     if (PlanFile.endsWith(u".doc"_s) || PlanFile.endsWith(u".docx"_s)) {
+        m_repairs.clear();
         if (!attachWordDocument(PlanFile))
             return false;
         bool cancel = false;

@@ -111,22 +111,14 @@ void PlanData::buildWordDocStore()
     // An outline for each the document keeps, built from the document's rows; the current one is the one its body
     // shows. A document in markup form keeps one.
     m_outlines = std::make_shared<OutlineCollection>();
-    QStringList ids;
     QString shown;
     try {
-        ids = store->outlineIDs();
         shown = store->shownOutlineID();
+        m_repairs << store->partRepairs();
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"PlanData::buildWordDocStore"_s);
     }
-    if (ids.isEmpty())
-        ids << u"main"_s;
-    for (const QString& id : std::as_const(ids)) {
-        auto outline = std::make_shared<PlanOutline>();
-        outline->setID(id);
-        m_outlines->Add(outline, id);
-        outline->setParent(this);
-    }
+    addDocumentOutlines();
     m_outline = m_outlines->Item(shown);
     if (!m_outline)
         m_outline = m_outlines->ItemByIndex(1);
@@ -141,6 +133,42 @@ void PlanData::buildWordDocStore()
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"PlanData::buildWordDocStore"_s);
     }
+}
+
+void PlanData::addDocumentOutlines()
+{
+    auto* store = dynamic_cast<WordDocData*>(m_data.get());
+    if (!store || !m_outlines)
+        return;
+    QStringList ids;
+    try {
+        ids = store->outlineIDs();
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::addDocumentOutlines"_s);
+    }
+    if (ids.isEmpty())
+        ids << u"main"_s;
+    for (const QString& id : std::as_const(ids)) {
+        if (m_outlines->Item(id))
+            continue;
+        auto outline = std::make_shared<PlanOutline>();
+        outline->setID(id);
+        m_outlines->Add(outline, id);
+        outline->setParent(this);
+    }
+}
+
+void PlanData::adoptDocumentOutlines(PlanData& seed)
+{
+    auto* store = dynamic_cast<WordDocData*>(m_data.get());
+    if (!store || !seed.Data())
+        return;
+    try {
+        store->adoptOutlinesOf(*seed.Data());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::adoptDocumentOutlines"_s);
+    }
+    addDocumentOutlines();
 }
 
 void PlanData::saveWordDocument(const QString& FileName)
