@@ -148,14 +148,24 @@ void PlanData::addDocumentOutlines()
     }
     if (ids.isEmpty())
         ids << u"main"_s;
-    for (const QString& id : std::as_const(ids)) {
-        if (m_outlines->Item(id))
-            continue;
-        auto outline = std::make_shared<PlanOutline>();
-        outline->setID(id);
-        m_outlines->Add(outline, id);
-        outline->setParent(this);
+    // In the store's order, "main" first; the outlines there are already stay the same objects.
+    QHash<QString, std::shared_ptr<PlanOutline>> held;
+    for (qint32 i = m_outlines->Count(); i >= 1; --i) {
+        const std::shared_ptr<PlanOutline> outline = m_outlines->ItemByIndex(i);
+        held.insert(outline->ID(), outline);
+        m_outlines->Remove(outline->ID());
     }
+    for (const QString& id : std::as_const(ids)) {
+        std::shared_ptr<PlanOutline> outline = held.take(id);
+        if (!outline) {
+            outline = std::make_shared<PlanOutline>();
+            outline->setID(id);
+            outline->setParent(this);
+        }
+        m_outlines->Add(outline, id);
+    }
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        m_outlines->Add(it.value(), it.key());
 }
 
 void PlanData::adoptDocumentOutlines(PlanData& seed)
