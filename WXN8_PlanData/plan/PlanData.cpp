@@ -327,6 +327,16 @@ std::shared_ptr<PlanOutline> PlanData::Outline()
             next = m_outlines->Item(u"main"_s);
         if (!next)
             next = m_outlines->ItemByIndex(1);
+        // A word-processor document shows only the outlines it keeps: a setting naming another takes the one it
+        // shows again, so that nothing offers that outline as chosen.
+        if (!m_outlines->Item(wanted) && m_outline && dynamic_cast<WordDocData*>(m_data.get())) {
+            try {
+                m_data->PlanSettings()->Add(m_outlineSettingId, m_outline->ID());
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"PlanData::Outline"_s);
+            }
+            next = m_outline;
+        }
         // A setting that names no outline of the plan leaves the one shown where there is nothing to switch to.
         if (next && next != m_outline) {
             m_outline = next;

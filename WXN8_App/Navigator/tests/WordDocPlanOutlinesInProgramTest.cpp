@@ -10,6 +10,12 @@
 #include "../../Shell/tests/WordProcessorPlanSample.h"
 
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/OutlineLibrary.h"
+#include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/OutlineCollection.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -19,6 +25,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -258,3 +265,47 @@ TEST_P(UnexpectedPlanPart, OpensOnTheOutlineItShowsAndSaysWhatItCorrected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, UnexpectedPlanPart, testing::ValuesIn(kParts), testsupport::CaseName{});
+
+// A document in the enhanced (markup) form keeps nothing outside its outline: Remove on a topic that came with the
+// plan says why it cannot take it out and leaves it, where it asked before and did nothing; a plan setting naming an
+// outline the document does not keep goes back to the one it shows, so that no choice shows that outline as taken.
+TEST(MarkupDocument, SaysWhyItCannotTakeATopicOutAndKeepsToItsOutline)
+{
+    ASSERT_TRUE(kWordDocOutlinesEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString document = machine.sampleWordProcessorPlan({u"--publish"_s, u"--markup"_s}, u"markup.docx"_s);
+    ASSERT_FALSE(document.isEmpty());
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(document));
+    QStringList told;
+    QStringList asked;
+    WXN8_Outline::OutlineLibrary::setTeller([&](const QString& message, const QString&) { told << message; });
+    WXN8_Outline::OutlineLibrary::setYesNoAsker([&](const QString& prompt, const QString&) {
+        asked << prompt;
+        return true;
+    });
+    const auto hooksAfter = qScopeGuard([] {
+        WXN8_Outline::OutlineLibrary::setTeller({});
+        WXN8_Outline::OutlineLibrary::setYesNoAsker({});
+    });
+    RecordingProgram program(machine);
+    ASSERT_TRUE(program.open(document)) << program.told.join(u'|').toStdString();
+    WXN8_PlanData::PlanData& plan = *program.app->Document()->Plandata();
+    const QString keys = u"10000000000000000000000000000130"_s;
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+    ASSERT_NE(pane, nullptr);
+    pane->setNavigationMode(1);
+    pane->planOutline()->superOutline()->outline()->setSelectedItem(keys);
+    pane->planOutline()->superOutline()->RemoveItem();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(u"Keys to Success"_s)) << told.first().toStdString();
+    plan.Outline()->Refresh();
+    EXPECT_TRUE(plan.Outline()->Nodes()->Item(keys)) << "the topic stays in the outline";
+
+    EXPECT_EQ(program.outlines(), QStringList{u"main"_s});
+    plan.Data()->PlanSettings()->Add(u"OutlineType"_s, u"brief"_s);
+    EXPECT_EQ(plan.Outline()->ID(), u"main"_s);
+    EXPECT_EQ(plan.Data()->PlanSettings()->Item(u"OutlineType"_s)->Value().toString(), u"main"_s);
+    program.app->ClosePlan();
+}
