@@ -289,8 +289,11 @@ private:
     /** Whether the plan settings qualify the item (by the properties its element or its fields keep). */
     bool qualifiesItem(const QString& id);
     void arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList<WordDocBodyRow>& body);
-    /** Writes a left-out item back into the body, at its end; whether it is there now. */
-    bool writeBack(const WordDocBodyRow& row);
+    /**
+     * Writes a left-out item back into the body, at its end; whether it is there now. A table written back is handed
+     * back with the text it was written with, to be given a page across the paper when too wide for the body's.
+     */
+    bool writeBack(const WordDocBodyRow& row, std::shared_ptr<TableItem>* table = nullptr);
     void writeBackAppendixCopy(const QString& tableId);
     void refreshContentsList();
     /** Which items with qualifying properties the plan settings qualify now, as one text. */

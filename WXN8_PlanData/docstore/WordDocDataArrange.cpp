@@ -325,6 +325,65 @@ private:
     WordDocument& m_document;
 };
 
+/** Header or footer paragraphs kept as children of `parent`: their style, alignment, tab stops and texts and fields. */
+void keepParagraphs(XmlNode parent, const QList<Paragraph>& paragraphs)
+{
+    const platform::xml::XmlDocument owner = parent.ownerDocument();
+    for (const Paragraph& paragraph : paragraphs) {
+        XmlNode kept = parent.appendChild(owner.createElement(u"p"_s));
+        kept.setAttribute(u"style"_s, paragraph.style);
+        kept.setAttribute(u"align"_s, QString::number(int(paragraph.align)));
+        kept.setAttribute(u"alignset"_s, paragraph.alignSet ? u"1"_s : u"0"_s);
+        for (const platform::wordproc::TabStop& tab : paragraph.tabs) {
+            XmlNode stop = kept.appendChild(owner.createElement(u"tab"_s));
+            stop.setAttribute(u"align"_s, QString::number(int(tab.align)));
+            stop.setAttribute(u"position"_s, QString::number(tab.position));
+        }
+        for (const Run& run : paragraph.runs) {
+            if (run.kind != Run::Kind::Text && run.kind != Run::Kind::Tab && run.kind != Run::Kind::Field)
+                continue;
+            XmlNode piece = kept.appendChild(owner.createElement(u"r"_s));
+            piece.setAttribute(u"kind"_s, QString::number(int(run.kind)));
+            piece.setAttribute(u"result"_s, run.result);
+            piece.setAttribute(u"font"_s, run.format.font);
+            piece.setAttribute(u"size"_s, QString::number(run.format.size));
+            piece.setAttribute(u"bold"_s, run.format.bold ? u"1"_s : u"0"_s);
+            piece.setAttribute(u"italic"_s, run.format.italic ? u"1"_s : u"0"_s);
+            piece.setText(run.text);
+        }
+    }
+}
+
+QList<Paragraph> keptParagraphs(const XmlNode& parent)
+{
+    QList<Paragraph> paragraphs;
+    for (const XmlNode& kept : parent.selectNodes(u"./p"_s)) {
+        Paragraph paragraph;
+        paragraph.style = kept.attribute(u"style"_s);
+        paragraph.align = Paragraph::Align(kept.attribute(u"align"_s).toInt());
+        paragraph.alignSet = kept.attribute(u"alignset"_s) == u"1"_s;
+        for (const XmlNode& stop : kept.selectNodes(u"./tab"_s))
+            paragraph.tabs << platform::wordproc::TabStop{
+                platform::wordproc::TabStop::Align(stop.attribute(u"align"_s).toInt()),
+                stop.attribute(u"position"_s).toDouble()};
+        for (const XmlNode& piece : kept.selectNodes(u"./r"_s)) {
+            Run run;
+            run.kind = Run::Kind(piece.attribute(u"kind"_s).toInt());
+            if (run.kind != Run::Kind::Text && run.kind != Run::Kind::Tab && run.kind != Run::Kind::Field)
+                continue;
+            run.text = piece.text();
+            run.result = piece.attribute(u"result"_s);
+            run.format.font = piece.attribute(u"font"_s);
+            run.format.size = piece.attribute(u"size"_s).toDouble();
+            run.format.bold = piece.attribute(u"bold"_s) == u"1"_s;
+            run.format.italic = piece.attribute(u"italic"_s) == u"1"_s;
+            paragraph.runs << run;
+        }
+        paragraphs << paragraph;
+    }
+    return paragraphs;
+}
+
 /** The positions' longest run in increasing order: the indexes of the items that may stay where they stand. */
 QSet<int> longestRun(const QList<std::pair<int, int>>& byPlace)
 {
@@ -483,10 +542,22 @@ void WordDocData::arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList
             continue;
         if (row.type == nodeAppendix) {
             indexLeftOut();
-            if (m_leftOut.value(row.key).isNull()) {
-                XmlNode mark = leftOutElement(true).appendChild(m_settingsPart.createElement(u"appendix"_s));
+            XmlNode mark = m_leftOut.value(row.key);
+            if (mark.isNull()) {
+                mark = leftOutElement(true).appendChild(m_settingsPart.createElement(u"appendix"_s));
                 mark.setAttribute(u"id"_s, row.key);
                 m_leftOut.insert(row.key, mark);
+            }
+            // Its pages' header and footer come back with it.
+            for (const Bookmark& copy : document.bookmarks()) {
+                if (!copy.name.startsWith(u"WxnAppdx"_s, Qt::CaseInsensitive))
+                    continue;
+                const Section& pages = document.sections().at(copy.section);
+                while (mark.hasChildNodes())
+                    mark.removeChild(mark.firstChild());
+                keepParagraphs(mark.appendChild(m_settingsPart.createElement(u"header"_s)), pages.header);
+                keepParagraphs(mark.appendChild(m_settingsPart.createElement(u"footer"_s)), pages.footer);
+                break;
             }
             continue;
         }
@@ -526,6 +597,7 @@ void WordDocData::arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList
         document.addBookmark(kSpare, int(document.sections().size()) - 1, 0, 0);
     }
     QSet<QString> written;
+    QHash<QString, std::shared_ptr<TableItem>> writtenTables;
     QStringList copies;
     for (const WordDocBodyRow& row : target) {
         if (shown.contains(row.key) || row.type == nodeTOC || row.type == nodeAppendix)
@@ -535,8 +607,11 @@ void WordDocData::arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList
             continue;
         }
         arrangeStep([&] {
-            if (writeBack(row))
+            std::shared_ptr<TableItem> table;
+            if (writeBack(row, &table))
                 written.insert(row.key);
+            if (table)
+                writtenTables.insert(row.key, table);
         });
     }
 
@@ -619,12 +694,10 @@ void WordDocData::arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList
             }
         });
         // A table written back too wide for the page gets a landscape section of its own, as the export gives it.
-        if (row.type == nodeTable && written.contains(row.key)) {
+        if (row.type == nodeTable && writtenTables.contains(row.key)) {
             arrangeStep([&] {
-                if (const auto table = Tables()->Item(row.key)) {
-                    turnWideTable(table);
-                    places.backToThePageAfter(u"WxnTable"_s + row.key);
-                }
+                turnWideTable(writtenTables.value(row.key));
+                places.backToThePageAfter(u"WxnTable"_s + row.key);
             });
         }
     }
@@ -657,7 +730,7 @@ void WordDocData::arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList
     arrangeStep([&] { refreshContentsList(); });
 }
 
-bool WordDocData::writeBack(const WordDocBodyRow& row)
+bool WordDocData::writeBack(const WordDocBodyRow& row, std::shared_ptr<TableItem>* writtenTable)
 {
     const XmlNode element = leftOutItem(row.key);
     if (element.isNull())
@@ -681,7 +754,10 @@ bool WordDocData::writeBack(const WordDocBodyRow& row)
     }
     case nodeTable: {
         const auto tables = Tables();
-        fill(tables->Add(row.key, QString(), QString(), false), tables, u"content"_s);
+        const auto table = tables->Add(row.key, QString(), QString(), false);
+        fill(table, tables, u"content"_s);
+        if (writtenTable)
+            *writtenTable = table;
         break;
     }
     case nodeChart: {
@@ -717,11 +793,17 @@ void WordDocData::writeBackAppendixCopy(const QString& tableId)
     for (const Bookmark& mark : m_document->bookmarks())
         appendixShown = appendixShown || mark.name.startsWith(u"WxnAppdx"_s, Qt::CaseInsensitive);
     if (!appendixShown) {
-        // The appendix lies across the paper, in pages of its own at the end.
+        // The appendix lies across the paper, in pages of its own at the end, with the header and footer it had.
         m_document->appendSectionBreak();
         Section& pages = m_document->sections().last();
-        pages.header.clear();
-        pages.footer.clear();
+        indexLeftOut();
+        XmlNode kept;
+        for (const XmlNode& mark : std::as_const(m_leftOut)) {
+            if (mark.nodeName() == u"appendix"_s)
+                kept = mark;
+        }
+        pages.header = kept.isNull() ? QList<Paragraph>() : keptParagraphs(kept.selectSingleNode(u"./header"_s));
+        pages.footer = kept.isNull() ? QList<Paragraph>() : keptParagraphs(kept.selectSingleNode(u"./footer"_s));
         setAppendixPages(int(m_document->sections().size()) - 1);
     } else {
         AppendPageBreak();
