@@ -436,27 +436,8 @@ void WordDocData::arrangeBody()
     indexLeftOut();
 
     // The rows in outline order, each with its level: depth first from the top, siblings by their order.
-    QHash<QString, QList<WordDocBodyRow>> children;
-    {
-        QList<WordDocBodyRow> all;
-        for (XmlNode row = rows->container().firstChild(); !row.isNull(); row = row.nextSibling()) {
-            if (!row.isElement() || row.attribute(u"id"_s).isEmpty())
-                continue;
-            WordDocBodyRow read;
-            read.key = row.attribute(u"id"_s);
-            read.type = Helper::NodeTypeFromName(row.attribute(u"type"_s));
-            read.parent = row.attribute(u"parentid"_s) == read.key ? QString() : row.attribute(u"parentid"_s);
-            bool number = false;
-            read.order = row.attribute(u"order"_s).toInt(&number);
-            if (!number)
-                read.order = INT_MAX;
-            all << read;
-        }
-        for (const WordDocBodyRow& row : std::as_const(all))
-            children[row.parent] << row;
-        for (QList<WordDocBodyRow>& list : children)
-            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
-    }
+    const QHash<QString, QList<WordDocBodyRow>> children =
+        WordDocBodyRow::byParent(WordDocBodyRow::readGroup(rows->container()));
     const auto placeable = [&](const WordDocBodyRow& row) {
         switch (row.type) {
         case nodeTOC:

@@ -56,63 +56,9 @@ const QString kOutlines = u"outlines"_s;
 const QString kLeftOut = u"leftout"_s;
 const QString kShown = u"shown"_s;
 const QString kGroup = u"relationships"_s;
-const QString kRow = u"parentchild"_s;
 const QString kMain = u"main"_s;
 /** In the left-out items, the appendix the body no longer shows: an element of its own, by the appendix's id. */
-const QString kAppendix = u"appendix"_s;
-
-/** The rows of a group element, in the order it holds them. */
-QList<WordDocBodyRow> groupRows(const XmlNode& group)
-{
-    QList<WordDocBodyRow> rows;
-    for (XmlNode row = group.isNull() ? XmlNode() : group.firstChild(); !row.isNull(); row = row.nextSibling()) {
-        if (!row.isElement() || row.nodeName() != kRow || row.attribute(u"id"_s).isEmpty())
-            continue;
-        WordDocBodyRow read;
-        read.key = row.attribute(u"id"_s);
-        read.type = Helper::NodeTypeFromName(row.attribute(u"type"_s));
-        read.parent = row.attribute(u"parentid"_s);
-        if (read.parent == read.key)
-            read.parent.clear();
-        bool number = false;
-        read.order = row.attribute(u"order"_s).toInt(&number);
-        if (!number)
-            read.order = -1;
-        rows << read;
-    }
-    return rows;
-}
-
-/** Writes the rows into a group element in place of what it held. */
-void writeGroupRows(XmlNode group, const QList<WordDocBodyRow>& rows)
-{
-    while (group.hasChildNodes())
-        group.removeChild(group.firstChild());
-    const platform::xml::XmlDocument owner = group.ownerDocument();
-    for (const WordDocBodyRow& row : rows) {
-        XmlNode element = group.appendChild(owner.createElement(kRow));
-        element.setAttribute(u"id"_s, row.key);
-        element.setAttribute(u"type"_s, Helper::NodeTypeName(row.type));
-        element.setAttribute(u"parentid"_s, row.parent);
-        element.setAttribute(u"order"_s, QString::number(row.order));
-    }
-}
-
-/** Rows by parent key, each list in outline order: by order, a row without one after its siblings. */
-QHash<QString, QList<WordDocBodyRow>> byParent(const QList<WordDocBodyRow>& rows)
-{
-    QHash<QString, QList<WordDocBodyRow>> children;
-    for (const WordDocBodyRow& row : rows)
-        children[row.parent] << row;
-    for (QList<WordDocBodyRow>& list : children) {
-        std::stable_sort(list.begin(), list.end(), [](const WordDocBodyRow& a, const WordDocBodyRow& b) {
-            const int left = a.order < 0 ? INT_MAX : a.order;
-            const int right = b.order < 0 ? INT_MAX : b.order;
-            return left < right;
-        });
-    }
-    return children;
-}
+const QString kAppendixLeftOut = u"appendix"_s;
 
 /** The item's whole element as a plan file keeps it, with the title given; empty for items of other kinds. */
 QString wholeElement(IXMLObjectLoad& item, const QString& title)
@@ -187,7 +133,7 @@ void WordDocData::indexLeftOut()
                                      u"chartitem"_s,
                                      u"treechartitem"_s,
                                      u"planstringitem"_s,
-                                     kAppendix};
+                                     kAppendixLeftOut};
     QList<XmlNode> unread;
     for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
          child = child.nextSibling()) {
@@ -223,7 +169,7 @@ XmlNode WordDocData::leftOutItem(const QString& id)
     PlanSettings();
     indexLeftOut();
     const XmlNode element = m_leftOut.value(id.section(u'.', -1));
-    return element.isNull() || element.nodeName() == kAppendix ? XmlNode() : element;
+    return element.isNull() || element.nodeName() == kAppendixLeftOut ? XmlNode() : element;
 }
 
 void WordDocData::keepLeftOut(IXMLObjectLoad& item, const QString& title)
@@ -297,7 +243,7 @@ QList<WordDocData::LeftOut> WordDocData::leftOutItems()
     const XmlNode element = leftOutElement(false);
     for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
          child = child.nextSibling()) {
-        if (!child.isElement() || child.nodeName() == kAppendix)
+        if (!child.isElement() || child.nodeName() == kAppendixLeftOut)
             continue;
         const QString id = child.attribute(u"id"_s);
         if (id.isEmpty() || bodyHolds(id) || !qualifiesItem(id))
@@ -427,11 +373,11 @@ void WordDocData::initOutlines()
     for (const WordDocBodyRow& row : body)
         inBody.insert(row.key);
     indexLeftOut();
-    const QList<WordDocBodyRow> kept = groupRows(group);
+    const QList<WordDocBodyRow> kept = WordDocBodyRow::readGroup(group);
     QSet<QString> keptAppendix;
     for (const WordDocBodyRow& row : kept) {
         if (row.type == nodeAppendix && !m_leftOut.value(row.key).isNull() &&
-            m_leftOut.value(row.key).nodeName() == kAppendix)
+            m_leftOut.value(row.key).nodeName() == kAppendixLeftOut)
             keptAppendix.insert(row.key);
     }
     const auto keeps = [&](const WordDocBodyRow& row) {
@@ -453,7 +399,7 @@ void WordDocData::initOutlines()
             parents << row.parent;
         children[row.parent] << row;
     }
-    const QHash<QString, QList<WordDocBodyRow>> keptChildren = byParent(kept);
+    const QHash<QString, QList<WordDocBodyRow>> keptChildren = WordDocBodyRow::byParent(kept);
     for (auto it = keptChildren.cbegin(); it != keptChildren.cend(); ++it) {
         QList<WordDocBodyRow>& placed = children[it.key()];
         if (!parents.contains(it.key()))
@@ -480,7 +426,7 @@ void WordDocData::initOutlines()
             merged << list.at(i);
         }
     }
-    writeGroupRows(group, merged);
+    WordDocBodyRow::writeGroup(group, merged);
     m_rows = std::make_shared<XMLParentChild>();
     m_rows->InitFromElement(this, group, m_plan ? m_plan->PlanType() : 0);
     // Once read, the body is brought into its outline's rows as the plan settings qualify the items.
@@ -510,7 +456,7 @@ QList<WordDocBodyRow> WordDocData::outlineRows(const QString& id)
     for (XmlNode child = outlines.isNull() ? XmlNode() : outlines.firstChild(); !child.isNull();
          child = child.nextSibling()) {
         if (child.isElement() && child.nodeName() == kGroup && child.attribute(u"id"_s) == id)
-            return groupRows(child);
+            return WordDocBodyRow::readGroup(child);
     }
     return {};
 }
@@ -524,7 +470,7 @@ QList<XmlNode> WordDocData::leftOutElements()
     const XmlNode element = leftOutElement(false);
     for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
          child = child.nextSibling()) {
-        if (child.isElement() && child.nodeName() != kAppendix && !bodyHolds(child.attribute(u"id"_s)))
+        if (child.isElement() && child.nodeName() != kAppendixLeftOut && !bodyHolds(child.attribute(u"id"_s)))
             elements << child;
     }
     return elements;
@@ -589,7 +535,7 @@ void WordDocData::keepOutlinesOf(PlanData& plan)
         for (qint32 i = 1; collection && i <= collection->Count(); ++i) {
             const auto group = std::dynamic_pointer_cast<XMLParentChild>(collection->ItemByIndex(i));
             if (group && !group->ID().isEmpty())
-                groups << std::pair(group->ID(), groupRows(group->container()));
+                groups << std::pair(group->ID(), WordDocBodyRow::readGroup(group->container()));
         }
         try {
             if (const auto appendix = from->Appendix(); appendix && appendix->Count() > 0)
@@ -629,7 +575,7 @@ void WordDocData::keepOutlinesOf(PlanData& plan)
             if (id == shown && row.type == nodeAppendix)
                 appendixShown = true;
         }
-        writeGroupRows(element, rows);
+        WordDocBodyRow::writeGroup(element, rows);
     }
     outlines.setAttribute(kShown, shown);
 
@@ -667,7 +613,7 @@ void WordDocData::keepOutlinesOf(PlanData& plan)
     }
     // An appendix the shown outline leaves out is kept too, for the outlines that place it.
     if (appendixKept && !appendixShown && m_leftOut.value(appendix).isNull()) {
-        XmlNode mark = leftOutElement(true).appendChild(m_settingsPart.createElement(kAppendix));
+        XmlNode mark = leftOutElement(true).appendChild(m_settingsPart.createElement(kAppendixLeftOut));
         mark.setAttribute(u"id"_s, appendix);
         m_leftOut.insert(appendix, mark);
     }
@@ -699,7 +645,7 @@ void WordDocData::adoptOutlinesOf(IData& seed)
         const auto group = std::dynamic_pointer_cast<XMLParentChild>(collection->ItemByIndex(i));
         if (!group || group->ID().isEmpty() || kept.contains(group->ID()))
             continue;
-        QList<WordDocBodyRow> rows = groupRows(group->container());
+        QList<WordDocBodyRow> rows = WordDocBodyRow::readGroup(group->container());
         for (WordDocBodyRow& row : rows) {
             for (QString* key : {&row.key, &row.parent}) {
                 if (!seedAppendix.isEmpty() && (*key == seedAppendix || key->startsWith(seedAppendix + u'.')))
@@ -709,7 +655,7 @@ void WordDocData::adoptOutlinesOf(IData& seed)
         }
         XmlNode element = outlines.appendChild(m_settingsPart.createElement(kGroup));
         element.setAttribute(u"id"_s, group->ID());
-        writeGroupRows(element, rows);
+        WordDocBodyRow::writeGroup(element, rows);
     }
     // An appendix the shown outline leaves out comes back with the outlines that place it.
     indexLeftOut();
@@ -717,7 +663,7 @@ void WordDocData::adoptOutlinesOf(IData& seed)
     for (const WordDocBodyRow& row : outlineRows(m_shown))
         appendixShown = appendixShown || row.type == nodeAppendix;
     if (appendixKept && !appendixShown && m_leftOut.value(appendix).isNull()) {
-        XmlNode mark = leftOutElement(true).appendChild(m_settingsPart.createElement(kAppendix));
+        XmlNode mark = leftOutElement(true).appendChild(m_settingsPart.createElement(kAppendixLeftOut));
         mark.setAttribute(u"id"_s, appendix);
         m_leftOut.insert(appendix, mark);
     }
