@@ -342,6 +342,16 @@ QStringList topicsOf(const QList<shelltest::PlanEntry>& entries)
     return topics;
 }
 
+/** The entry of the item `id`; an empty one when the outline holds none. */
+shelltest::PlanEntry entryOf(const QList<shelltest::PlanEntry>& entries, const QString& id)
+{
+    for (const shelltest::PlanEntry& entry : entries) {
+        if (entry.id == id)
+            return entry;
+    }
+    return {};
+}
+
 class SameOutlineEdits : public testing::TestWithParam<OutlineStart>
 {
 protected:
@@ -380,6 +390,22 @@ protected:
         edit(program);
         EXPECT_TRUE(program.app->SavePlan(QString(), true)) << program.prompts.asked.join(u'|').toStdString();
         program.app->ClosePlan();
+    }
+
+    /**
+     * The document saved as a plan file (File, Save As) and the plan file exported as a document (File, Export) hold
+     * the outline `expected`.
+     */
+    void expectSameSavedAsTheOtherKind(const QList<shelltest::PlanEntry>& expected)
+    {
+        const QString converted = machine.path("work") + u"/converted.sbp"_s;
+        editAndSave(document, [&](ItemsProgram& program) { EXPECT_TRUE(program.app->SavePlan(converted, true)); });
+        shelltest::expectSameEntries(expected, shelltest::planEntries(converted), "the document saved as a plan file");
+        const QString printed = machine.path("work") + u"/printed.docx"_s;
+        const shelltest::RunResult run = machine.run(
+            {u"/id=SBP"_s, planFile}, u"doc|"_s + printed, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        shelltest::expectSameEntries(expected, shelltest::planEntries(printed), "the plan file exported as a document");
     }
 
     shelltest::ShellMachine machine;
@@ -426,21 +452,11 @@ TEST_P(SameOutlineEdits, LeaveBothPlansWithTheSameOutlineTextsAndCells)
     EXPECT_FALSE(topics.contains(kKeysToSuccess));
     ASSERT_TRUE(topics.contains(kLocations));
     EXPECT_EQ(topics.indexOf(kLocations) + 1, topics.indexOf(followed)) << "moved up";
-    const auto objectives = std::find_if(expected.cbegin(), expected.cend(), [](const shelltest::PlanEntry& entry) {
-        return entry.id == programtest::kSampleObjectives;
-    });
-    ASSERT_NE(objectives, expected.cend());
-    EXPECT_TRUE(objectives->text.contains(kObjectivesSentence.trimmed())) << objectives->text.toStdString();
+    const QString objectives = entryOf(expected, programtest::kSampleObjectives).text;
+    EXPECT_TRUE(objectives.contains(kObjectivesSentence.trimmed())) << objectives.toStdString();
     shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document back on its complete outline");
 
-    const QString converted = machine.path("work") + u"/converted.sbp"_s;
-    editAndSave(document, [&](ItemsProgram& program) { EXPECT_TRUE(program.app->SavePlan(converted, true)); });
-    shelltest::expectSameEntries(expected, shelltest::planEntries(converted), "the document saved as a plan file");
-    const QString printed = machine.path("work") + u"/printed.docx"_s;
-    const shelltest::RunResult run = machine.run(
-        {u"/id=SBP"_s, planFile}, u"doc|"_s + printed, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    shelltest::expectSameEntries(expected, shelltest::planEntries(printed), "the plan file exported as a document");
+    expectSameSavedAsTheOtherKind(expected);
 
     const QStringList cells = cellsOf(planFile.left(planFile.lastIndexOf(u'.')) + u".xlsx"_s);
     ASSERT_GT(cells.size(), 1000);
@@ -475,16 +491,6 @@ void placeAgain(ItemsProgram& program, qint32 type, const QString& target, const
     EXPECT_TRUE(offered) << title.toStdString();
 }
 
-/** The entry of the item `id`; an empty one when the outline holds none. */
-shelltest::PlanEntry entryOf(const QList<shelltest::PlanEntry>& entries, const QString& id)
-{
-    for (const shelltest::PlanEntry& entry : entries) {
-        if (entry.id == id)
-            return entry;
-    }
-    return {};
-}
-
 } // namespace
 
 // Edit, Move Down, Move Right and Move Left, and a topic taken out of the outline placed again with Insert, alike
@@ -514,14 +520,7 @@ TEST_P(SameOutlineEdits, MovesAndPlacingAgainLeaveBothPlansWithTheSameOutline)
     EXPECT_EQ(entryOf(expected, kLocations).parent, products);
     shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document edited");
 
-    const QString converted = machine.path("work") + u"/converted.sbp"_s;
-    editAndSave(document, [&](ItemsProgram& program) { EXPECT_TRUE(program.app->SavePlan(converted, true)); });
-    shelltest::expectSameEntries(expected, shelltest::planEntries(converted), "the document saved as a plan file");
-    const QString printed = machine.path("work") + u"/printed.docx"_s;
-    const shelltest::RunResult run = machine.run(
-        {u"/id=SBP"_s, planFile}, u"doc|"_s + printed, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    shelltest::expectSameEntries(expected, shelltest::planEntries(printed), "the plan file exported as a document");
+    expectSameSavedAsTheOtherKind(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SameOutlineEdits, testing::ValuesIn(kOutlineStarts), testsupport::CaseName{});
