@@ -152,6 +152,21 @@ QStringList cellsOf(const QString& book)
     return cells;
 }
 
+/**
+ * The document of the sample in the work folder as an edit starts on it: as File, Export writes it, or the `fixture`
+ * of it that LibreOffice saved again; empty when there is none.
+ */
+QString startDocument(shelltest::ShellMachine& machine, const QString& sample, const char* fixture)
+{
+    if (!fixture)
+        return shelltest::exportedWordProcessorPlan(machine, sample, u"plan.docx"_s);
+    machine.registerSampleEdition();
+    const QString document = machine.path("work") + u"/plan.docx"_s;
+    return shelltest::ShellMachine::copyWritable(testsupport::fixture(QString::fromLatin1(fixture)), document)
+               ? document
+               : QString();
+}
+
 /** Where either edit starts: the bakery's document as File, Export writes it, or as LibreOffice saved that again. */
 struct Start
 {
@@ -174,15 +189,8 @@ protected:
         ASSERT_TRUE(kWordDocEditsEnginePrepared);
         // The program started for an export takes the paper this program takes, where no printer names one.
         machine.extraEnvironment << qMakePair(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-        if (GetParam().fixture) {
-            machine.registerSampleEdition();
-            document = machine.path("work") + u"/plan.docx"_s;
-            ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
-                testsupport::fixture(QString::fromLatin1(GetParam().fixture)), document));
-        } else {
-            document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
-            ASSERT_FALSE(document.isEmpty());
-        }
+        document = startDocument(machine, u"HarbourStreetBakery"_s, GetParam().fixture);
+        ASSERT_FALSE(document.isEmpty());
         planFile = machine.copySample(u"HarbourStreetBakery"_s);
         ASSERT_FALSE(planFile.isEmpty());
     }
@@ -360,15 +368,8 @@ protected:
         ASSERT_TRUE(kWordDocEditsEnginePrepared);
         machine.extraEnvironment << qMakePair(u"LC_ALL"_s, u"en_US.UTF-8"_s);
         const QString sample = QString::fromLatin1(GetParam().sample);
-        if (GetParam().fixture) {
-            machine.registerSampleEdition();
-            document = machine.path("work") + u"/plan.docx"_s;
-            ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
-                testsupport::fixture(QString::fromLatin1(GetParam().fixture)), document));
-        } else {
-            document = shelltest::exportedWordProcessorPlan(machine, sample, u"plan.docx"_s);
-            ASSERT_FALSE(document.isEmpty());
-        }
+        document = startDocument(machine, sample, GetParam().fixture);
+        ASSERT_FALSE(document.isEmpty());
         planFile = machine.copySample(sample);
         ASSERT_FALSE(planFile.isEmpty());
         WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
