@@ -19,13 +19,17 @@
 #include "WXN8_PlanData/outline/OutlineCollection.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "Wxn8_SettingRZK/pages/ListPages.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+
+#include <QtWidgets/QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -308,4 +312,51 @@ TEST(MarkupDocument, SaysWhyItCannotTakeATopicOutAndKeepsToItsOutline)
     EXPECT_EQ(plan.Outline()->ID(), u"main"_s);
     EXPECT_EQ(plan.Data()->PlanSettings()->Item(u"OutlineType"_s)->Value().toString(), u"main"_s);
     program.app->ClosePlan();
+}
+
+// Plan Setup's Additional sections on a new plan of the edition, as a plan file and as the document File, Export
+// writes of it: both offer the same sections (those the plan holds outside its outline, which the document keeps in
+// its plan part), and ticked, both place them alike.
+TEST(AdditionalSections, AreOfferedAndPlacedInADocumentAsInAPlanFile)
+{
+    ASSERT_TRUE(kWordDocOutlinesEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.extraEnvironment << qMakePair(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+    machine.registerSampleEdition();
+    const QString planFile = machine.copySamplePlan(u"new.sbp"_s);
+    ASSERT_FALSE(planFile.isEmpty());
+    const QString document = machine.path("work") + u"/new.docx"_s;
+    const shelltest::RunResult run = machine.run(
+        {u"/id=SBP"_s, planFile}, u"doc|"_s + document, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(document)) << run.errors.toStdString();
+
+    QList<int> offered;
+    for (const QString& plan : {planFile, document}) {
+        RecordingProgram program(machine);
+        ASSERT_TRUE(program.open(plan)) << program.told.join(u'|').toStdString();
+        QStringList told;
+        programtest::answerSetupBoxes(told);
+        offered << -1;
+        programtest::answerPlanSetup(program, [&](const QString& id, QWidget* page) {
+            auto* sections = qobject_cast<Wxn8_SettingRZK::AddSectionsPage*>(page);
+            if (id != u"stepSetAddSettings1"_s || !sections)
+                return;
+            offered.last() = sections->rowCount();
+            for (int row = 1; row <= sections->rowCount(); ++row)
+                sections->box(row)->setChecked(true);
+        });
+        Wxn8_SettingRZK::SetupHooks::setQuestion({});
+        EXPECT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+    }
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_GT(offered.first(), 0) << "the edition's plan offers sections";
+    EXPECT_EQ(offered.last(), offered.first());
+    const QList<shelltest::PlanEntry> expected = shelltest::planEntries(planFile);
+    const auto holds = [](const QList<shelltest::PlanEntry>& entries, const QString& id) {
+        return std::any_of(entries.cbegin(), entries.cend(), [&](const auto& entry) { return entry.id == id; });
+    };
+    EXPECT_TRUE(holds(expected, u"10000000000000000000000000000550"_s)) << "Risks and Contingencies placed";
+    shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document with its sections");
 }
