@@ -5,6 +5,7 @@
 #include "WXN8_Document/Library.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -385,6 +386,15 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
             return failOpen(QString(), QString(), silent);
         }
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    }
+    // A document an earlier release wrote keeps only the outline it shows: it takes its edition's others.
+    if (auto* store = dynamic_cast<WXN8_PlanData::WordDocData*>(m_planData->Data().get());
+        store && !store->keptOutlines() && m_template) {
+        ignoringErrors([&] {
+            PlanData seed;
+            if (seed.OpenPlan(m_template->ResourceFile(u"default.xml"_s, true)))
+                m_planData->adoptDocumentOutlines(seed);
+        });
     }
     // A plan kept in a word-processor document opens on the workbook it carries: its figures are the plan's own.
     m_workbookInDocument.clear();

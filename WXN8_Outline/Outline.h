@@ -106,6 +106,12 @@ public:
     bool CanRename(const QVariant& Item = QVariant()) const;
     void Rename(const QVariant& Item = QVariant());
     bool CanRemove(const QVariant& Item = QVariant()) const;
+    /**
+     * Why the item cannot be taken out of the outline though Remove is offered on it: a plan kept in a document of the
+     * enhanced (markup) form keeps no item outside its outline, so only an item the user added, which goes for good,
+     * can be removed there. Empty when it can.
+     */
+    QString CannotRemoveBecause(const QVariant& Item = QVariant()) const;
     void Remove(const QVariant& Item = QVariant());
     void InsertNode(qint32& NodeType, const QVariant& Item = QVariant(), bool AllowAddNew = true);
     /** Whether InsertNode would offer any existing item of that type under the node. */

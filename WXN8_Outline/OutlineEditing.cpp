@@ -6,6 +6,7 @@
 #include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_Outline/frmInsert.h"
 
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IData2.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
@@ -146,6 +147,19 @@ bool Outline::CanRemove(const QVariant& Item) const
         return true;
     const auto item = planItem(GetID(keyOf(node)));
     return item && item->property("IsAddedByUser").toBool();
+}
+
+QString Outline::CannotRemoveBecause(const QVariant& Item) const
+{
+    QTreeWidgetItem* node = nodeOf(Item);
+    const auto* store = m_plan ? dynamic_cast<WordDocData*>(m_plan->Data().get()) : nullptr;
+    if (!node || !store || store->storageMode() != QStringLiteral("xmlmarkup"))
+        return QString();
+    const auto item = planItem(GetID(keyOf(node)));
+    if (item && item->property("IsAddedByUser").toBool())
+        return QString();
+    QString reason = OutlineLibrary::commandText(QStringLiteral("prompt_cannotremove"));
+    return reason.replace(QStringLiteral("#title#"), GetTitle(Item));
 }
 
 // ---- moves -----------------------------------------------------------------------------------------------------

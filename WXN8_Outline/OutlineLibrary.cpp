@@ -22,6 +22,7 @@ struct LibraryState
     QString localeId;
     QString helpfile;
     OutlineLibrary::YesNoAsker asker;
+    OutlineLibrary::Teller teller;
 };
 
 LibraryState& state()
@@ -113,6 +114,20 @@ bool OutlineLibrary::askYesNo(const QString& prompt, const QString& title)
 void OutlineLibrary::setYesNoAsker(YesNoAsker asker)
 {
     state().asker = std::move(asker);
+}
+
+void OutlineLibrary::tell(const QString& message, const QString& title)
+{
+    if (state().teller) {
+        state().teller(message, title);
+        return;
+    }
+    common::PlainMessageBox::information(QApplication::activeWindow(), title, message);
+}
+
+void OutlineLibrary::setTeller(Teller teller)
+{
+    state().teller = std::move(teller);
 }
 
 } // namespace WXN8_Outline

@@ -45,6 +45,11 @@ public:
     static bool askYesNo(const QString& prompt, const QString& title);
     /** Installs an asker; an empty one restores the message box. */
     static void setYesNoAsker(YesNoAsker asker);
+    /** Tells the user something, with an OK button. Tests and hosts may replace the teller. */
+    using Teller = std::function<void(const QString& message, const QString& title)>;
+    static void tell(const QString& message, const QString& title);
+    /** Installs a teller; an empty one restores the message box. */
+    static void setTeller(Teller teller);
 };
 
 } // namespace WXN8_Outline

@@ -365,6 +365,11 @@ void SuperOutline::InsertNode(qint32 NodeType)
 
 void SuperOutline::RemoveItem()
 {
+    // What the plan cannot take out is said, rather than asked and left as it was.
+    if (const QString reason = m_outline->CannotRemoveBecause(); !reason.isEmpty()) {
+        OutlineLibrary::tell(reason, QString());
+        return;
+    }
     QString prompt = OutlineLibrary::commandText(QStringLiteral("prompt_removeitem"));
     prompt.replace(QStringLiteral("#title#"), m_outline->GetTitle());
     if (!OutlineLibrary::askYesNo(prompt, QString()))

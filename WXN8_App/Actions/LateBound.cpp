@@ -79,11 +79,19 @@ QVariant PlanAccess::outline() const
 
 QVariant PlanAccess::planSetting(const QString& name) const
 {
-    // A plan kept in a word-processor document keeps no settings: each one reads as empty.
-    if (com::CStr(LateBound::call(planData(), QStringLiteral("PlanDataStorage"))) == u"WXNWordDoc")
-        return QVariant();
-    const QVariant item = LateBound::call(planSettings(), QStringLiteral("Item"), {name});
-    return LateBound::call(item, QStringLiteral("Value"));
+    // A plan kept in a word-processor document reads the settings its part carries; one it lacks (a document
+    // written elsewhere carries none) reads as empty.
+    const bool document = com::CStr(LateBound::call(planData(), QStringLiteral("PlanDataStorage"))) == u"WXNWordDoc";
+    try {
+        const QVariant item = LateBound::call(planSettings(), QStringLiteral("Item"), {name});
+        if (document && com::isNothing(item))
+            return QVariant();
+        return LateBound::call(item, QStringLiteral("Value"));
+    } catch (const com::ComError&) {
+        if (document)
+            return QVariant();
+        throw;
+    }
 }
 
 } // namespace WXN8_App::Actions

@@ -8,6 +8,10 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -26,6 +30,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <cmath>
@@ -43,6 +48,28 @@ using platform::wordproc::WordDocument;
 namespace WXN8_App::Publish {
 
 namespace {
+
+/**
+ * The titles of the plan's topics that hold text and that its current outline leaves out, which a document that keeps
+ * nothing outside its outline does not hold.
+ */
+QStringList topicsLeftOut(WXN8_PlanData::IData& plan)
+{
+    QStringList titles;
+    WXN8_PlanData::PlanData* owner = plan.Parent();
+    const auto outline = owner ? owner->Outline() : nullptr;
+    const auto topics = plan.Topics();
+    for (qint32 i = 1; outline && outline->Nodes() && topics && i <= topics->Count(); ++i) {
+        const auto topic = topics->ItemByIndex(i);
+        if (!topic || outline->Nodes()->Item(topic->ID()))
+            continue;
+        QString text = topic->Text();
+        text.remove(QRegularExpression(u"<[^>]*>"_s)).replace(u"&nbsp;"_s, u" "_s);
+        if (!text.trimmed().isEmpty())
+            titles << topic->Title();
+    }
+    return titles;
+}
 
 /** A value of the plan's identity as its own store records it: a plan file in its settings, a document in its part. */
 QString planIdentity(WXN8_PlanData::IData& data, const QString& partName, const QString& settingName)
@@ -273,6 +300,24 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     skipping([&] {
         if (auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get()))
             kept->keepItemFieldsOf(need(m_data));
+    });
+    // The plan's outlines go into the part too, and every item the document leaves out, whole: switched to another
+    // outline, the document shows what the plan file shows. The enhanced form keeps nothing outside its outline: the
+    // export says which topics holding text it leaves out.
+    skipping([&] {
+        auto* kept = dynamic_cast<WXN8_PlanData::WordDocData*>(store.get());
+        WXN8_PlanData::PlanData* plan = need(m_data).Parent();
+        if (kept && plan && kept->storageMode() != u"xmlmarkup"_s)
+            kept->keepOutlinesOf(*plan);
+        else if (kept) {
+            const QStringList left = topicsLeftOut(need(m_data));
+            if (!left.isEmpty())
+                ShellPrompts::current().Message(u"publish_topicsleftout"_s,
+                                                text(u"topicsleftout"_s)
+                                                    .replace(u"#topics#"_s,
+                                                             u"\r\n\r\n"_s + left.join(u"\r\n"_s) + u"\r\n\r\n"_s),
+                                                ShellPrompts::Icon::Information);
+        }
     });
     // The document carries the plan's settings, options and workbook: opened as a plan, it answers as the plan did
     // and its tables hold the plan's figures.

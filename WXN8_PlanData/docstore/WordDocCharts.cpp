@@ -63,7 +63,8 @@ void WordDocCharts::Remove(const QVariant& Key)
 
 void WordDocCharts::Save(std::shared_ptr<ChartItem>& Item)
 {
-    if (!Item)
+    // A chart the body leaves out is kept in the part, and is drawn when it comes back.
+    if (!Item || m_items.keptLeftOut(Item))
         return;
     bool bringsPicture = true;
     try {

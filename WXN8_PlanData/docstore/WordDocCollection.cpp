@@ -46,6 +46,7 @@ void WordDocCollection::init(IData* store,
     m_document = document;
     m_keyPrefix = keyPrefix;
     m_nodeType = nodeType;
+    m_newItem = newItem;
     m_mode = document ? WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace()) : QString();
     m_moving = WordDocHelper::CreateMovingCollection(m_mode);
     if (!m_moving)
@@ -173,12 +174,62 @@ void WordDocCollection::remove(const QVariant& Key)
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"WordDocCollection::remove"_s);
     }
+    if (auto* data = dynamic_cast<WordDocData*>(m_store))
+        data->forgetItem(Key.toString());
     notify(item, u"remove"_s);
 }
 
+namespace {
+
+/** Whether an element the part keeps of a left-out item is of the collection's kind. */
+bool ofKind(const XmlNode& element, NodeTypeEnum type)
+{
+    const QString name = element.nodeName();
+    const qint32 typeID = element.selectSingleNode(u"./type"_s).text().toInt();
+    switch (type) {
+    case nodeTopic:
+        return name == u"topicitem"_s;
+    case nodeTable:
+        return name == u"tableitem"_s;
+    case nodeChart:
+        return name == u"chartitem"_s;
+    case nodeOrgChart:
+    case nodeStrategyPyramid:
+        return name == u"treechartitem"_s && typeID == type;
+    case nodeCoverPage:
+    case nodeLegalPage:
+        return name == u"planstringitem"_s && typeID == type;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::shared_ptr<IXMLObjectLoad> WordDocCollection::item(const QVariant& Key, const QString& keyPrefix) const
 {
-    return m_moving->Item(Key, keyPrefix);
+    if (auto found = m_moving->Item(Key, keyPrefix))
+        return found;
+    auto* data = dynamic_cast<WordDocData*>(m_store);
+    const XmlNode element = data ? data->leftOutItem(Key.toString()) : XmlNode();
+    if (element.isNull() || !ofKind(element, m_nodeType) || !m_newItem)
+        return nullptr;
+    std::shared_ptr<IXMLObjectLoad> left = m_newItem();
+    if (left)
+        left->Deserialize(element.xml());
+    return left;
+}
+
+bool WordDocCollection::keptLeftOut(const std::shared_ptr<IXMLObjectLoad>& item)
+{
+    auto* data = dynamic_cast<WordDocData*>(m_store);
+    const QString id = item ? item->ID().section(u'.', -1) : QString();
+    if (!data || id.isEmpty() || data->isArranging() || data->bodyHolds(id) || data->leftOutItem(id).isNull())
+        return false;
+    markDirty();
+    data->keepLeftOut(*item);
+    notify(item, u"save"_s);
+    return true;
 }
 
 std::shared_ptr<IXMLObjectLoad> WordDocCollection::itemByIndex(qint32 Index) const

@@ -62,7 +62,13 @@ public:
     void forwardPlanComponent(TableItem& item) const;
     void forwardPlanComponent(ChartItem& item) const;
     void remove(const QVariant& Key);
+    /** The item the body holds; else, of the collection's kind, one the body leaves out, read from the part. */
     std::shared_ptr<IXMLObjectLoad> item(const QVariant& Key, const QString& keyPrefix = QString()) const;
+    /**
+     * Keeps an item the body leaves out in the part, as it is now, and tells the plan of the save; false for an item
+     * the body holds or that was never left out, which is written into the body as ever.
+     */
+    bool keptLeftOut(const std::shared_ptr<IXMLObjectLoad>& item);
     std::shared_ptr<IXMLObjectLoad> itemByIndex(qint32 Index) const;
     qint32 count() const;
     void markDirty();
@@ -89,6 +95,7 @@ private:
     QString m_keyPrefix;
     QString m_mode;
     NodeTypeEnum m_nodeType = nodePlansetting;
+    NewItem m_newItem;
     bool m_dirty = false;
 };
 
@@ -125,7 +132,8 @@ public:
         if (!typed)
             return;
         m_current = typed;
-        save(typed);
+        if (!keptLeftOut(typed))
+            save(typed);
     }
     /** Loads each child element into an item from `addOne`, then hands it to `saveOne`. */
     void deserializeItems(const QVariant& SerialData,

@@ -1,6 +1,9 @@
 #include "WXN8_PlanData/docstore/WordDocConversion.h"
 
+#include "WXN8_PlanData/docstore/WordDocBodyRow.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
+#include "WXN8_PlanData/interfaces/IData2.h"
+#include "WXN8_PlanData/interfaces/IParentChildCollection.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
@@ -153,27 +156,80 @@ void WordDocConversion::savePlanFile(PlanData& plan, const QString& seedPlan, co
         }
     }
 
-    // The plan's outline is the document's, in its order. The document names its appendix and contents page in its
-    // own way: they become the seed's, and the appendix tables are named under the seed's appendix.
-    QHash<QString, QString> pages;
-    for (const auto& node : nodes) {
-        const auto seedPage = node->NodeType() == nodeAppendix ? to->Appendix()
-                              : node->NodeType() == nodeTOC    ? to->TableOfContents()
-                                                               : nullptr;
-        if (const auto page = seedPage ? seedPage->ItemByIndex(1) : nullptr)
-            pages.insert(node->ID(), page->ID());
+    // What the document leaves out of its body the plan file keeps as well: the items the other outlines place, and
+    // those taken out of the outline.
+    auto* store = dynamic_cast<WordDocData*>(from.get());
+    for (const platform::xml::XmlNode& element : store ? store->leftOutElements() : QList<platform::xml::XmlNode>()) {
+        const QString id = element.attribute(u"id"_s);
+        const QString name = element.nodeName();
+        const qint32 type = element.selectSingleNode(u"./type"_s).text().toInt();
+        if (name == u"topicitem"_s)
+            to->Topics()->Deserialize(element.xml());
+        else if (name == u"planstringitem"_s && (type == nodeCoverPage || type == nodeLegalPage))
+            (type == nodeCoverPage ? to->CoverPage() : to->LegalPage())->Deserialize(element.xml());
+        else if (name == u"tableitem"_s && !to->Tables()->Item(id))
+            to->Tables()->Deserialize(element.xml());
+        else if (name == u"chartitem"_s && (!to->Charts()->Item(id) || !element.selectSingleNode(u"./blobs"_s).isNull()))
+            to->Charts()->Deserialize(element.xml());
+        else if (name == u"treechartitem"_s && (type == nodeOrgChart || type == nodeStrategyPyramid))
+            (type == nodeOrgChart ? to->OrgCharts() : to->StrategyPyramids())->Deserialize(element.xml());
     }
+
+    // The plan's outlines are the document's, in their order. The document names its appendix and contents page in
+    // its own way: they become the seed's, and the appendix tables are named under the seed's appendix.
+    QHash<QString, QString> pages;
+    const auto seedPageOf = [&](const QString& id, qint32 type) {
+        const auto seedPage = type == nodeAppendix ? to->Appendix() : type == nodeTOC ? to->TableOfContents() : nullptr;
+        if (const auto page = seedPage ? seedPage->ItemByIndex(1) : nullptr)
+            pages.insert(id, page->ID());
+    };
+    for (const auto& node : nodes)
+        seedPageOf(node->ID(), node->NodeType());
     const auto seedId = [&pages](const QString& id) {
         const QString head = id.section(u'.', 0, 0);
         return pages.contains(head) ? pages.value(head) + id.mid(head.size()) : id;
     };
-    const std::shared_ptr<IParentChild> rows = to->ParentChild();
-    rows->RemoveAllRelationships();
-    for (const auto& node : nodes) {
-        if (!holds(*to, *node))
+    const QStringList kept = store ? store->outlineIDs() : QStringList();
+    const auto groups = std::dynamic_pointer_cast<IData2>(to);
+    const std::shared_ptr<IParentChildCollection> collection = groups ? groups->ParentChildCollection() : nullptr;
+    if (kept.isEmpty() || !collection) {
+        // A document that keeps no outlines of its own gives the one it shows.
+        const std::shared_ptr<IParentChild> rows = to->ParentChild();
+        rows->RemoveAllRelationships();
+        for (const auto& node : nodes) {
+            if (!holds(*to, *node))
+                continue;
+            QVariant parent = node->ParentID() == node->ID() ? QString() : seedId(node->ParentID());
+            rows->SetRelationship(NodeTypeEnum(node->NodeType()), seedId(node->ID()), parent);
+        }
+        converted.SavePlan(target);
+        return;
+    }
+    for (const QString& id : kept) {
+        const QList<WordDocBodyRow> rows = store->outlineRows(id);
+        for (const WordDocBodyRow& row : rows)
+            seedPageOf(row.key, row.type);
+        std::shared_ptr<IParentChild> group;
+        try {
+            group = collection->Item(id);
+        } catch (const com::ComError&) {
+            // A group the seed lacks is added below.
+        }
+        if (!group)
+            group = collection->Add(id);
+        if (!group)
             continue;
-        QVariant parent = node->ParentID() == node->ID() ? QString() : seedId(node->ParentID());
-        rows->SetRelationship(NodeTypeEnum(node->NodeType()), seedId(node->ID()), parent);
+        group->RemoveAllRelationships();
+        for (const WordDocBodyRow& row : rows) {
+            OutlineNodeItem node;
+            node.setID(row.key);
+            node.setNodeType(row.type);
+            if (!holds(*to, node))
+                continue;
+            QVariant parent = seedId(row.parent);
+            group->SetRelationship(
+                NodeTypeEnum(row.type), seedId(row.key), parent, row.order > 0 ? QVariant(row.order) : QVariant(QString()));
+        }
     }
     converted.SavePlan(target);
 }

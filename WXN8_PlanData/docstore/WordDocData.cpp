@@ -342,7 +342,7 @@ void WordDocData::KeepPlanPart()
     // A document that never carried the part gets one only once there is something to carry.
     if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 &&
         (!m_otherSettings || m_otherSettings->Count(prefAll) == 0) && root.selectSingleNode(u"workbook"_s).isNull() &&
-        !itemFieldsElement(false).hasChildNodes())
+        !itemFieldsElement(false).hasChildNodes() && !leftOutElement(false).hasChildNodes())
         return;
     // The kinds of the document's items, by which an item whose bookmark another program dropped is known again.
     XmlNode items = root.selectSingleNode(u"items"_s);
@@ -448,6 +448,17 @@ NodeTypeEnum WordDocData::GetNodeTypeOfKey(const QVariant& Key)
     for (const auto& [prefix, type] : kinds) {
         if (m_document->bookmarkExists(QString::fromUtf16(prefix) + key))
             return type;
+    }
+    // An item the body leaves out is of the kind of its element in the part.
+    if (const XmlNode kept = leftOutItem(key); !kept.isNull()) {
+        const QString name = kept.nodeName();
+        if (name == u"topicitem"_s)
+            return nodeTopic;
+        if (name == u"tableitem"_s)
+            return nodeTable;
+        if (name == u"chartitem"_s)
+            return nodeChart;
+        return NodeTypeEnum(kept.selectSingleNode(u"./type"_s).text().toInt());
     }
     return nodePlansetting;
 }

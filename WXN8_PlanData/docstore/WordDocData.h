@@ -25,6 +25,8 @@ namespace WXN8_PlanData {
 
 class IXMLObjectLoad;
 class TableItem;
+class XMLParentChild;
+struct WordDocBodyRow;
 
 /**
  * The store of a plan kept in a word-processor document: typed collections that read and write the document,
@@ -189,6 +191,76 @@ public:
      * saves it again to fit; false when it fits, or lies across already.
      */
     bool turnWideTable(const std::shared_ptr<TableItem>& table);
+    // The plan's outlines and the items the body leaves out (WordDocDataOutlines.cpp, WordDocDataArrange.cpp)
+    /**
+     * The ids of the outlines the part keeps, "main" first; in bookmark form at least the one the body shows (named
+     * by the part, else by the plan setting "OutlineType", else "main"), in markup form none.
+     */
+    QStringList outlineIDs();
+    /** The outline the body shows; empty in markup form. */
+    QString shownOutlineID();
+    /**
+     * The relationship rows of the outline the body shows, kept in the part: those of the body's items as the body
+     * places them, and those of the items it leaves out that the outline keeps. None in markup form.
+     */
+    std::shared_ptr<XMLParentChild> shownRows();
+    /**
+     * What the reading of the part's outlines and left-out items had to correct, one line each: an outline the plan
+     * settings name that the document does not keep, a left-out item that is no plan item.
+     */
+    QStringList partRepairs();
+    /** The rows the part keeps of the outline `id`, as a plan file keeps them; none for an outline it does not keep. */
+    QList<WordDocBodyRow> outlineRows(const QString& id);
+    /** Shows the outline `id` in the body (arrangeBody); false when the document cannot (markup form). */
+    bool showOutline(const QString& id);
+    /**
+     * Brings the body into the shown outline: the items its rows place and the plan settings qualify, in their
+     * order and at their levels, moved with their text; the others taken out into the part, and those it places
+     * again written back from there. Nothing happens in markup form or while a build or an arrangement runs.
+     */
+    void arrangeBody();
+    bool isArranging() const { return m_arranging; }
+    /** The shown outline's rows changed: the body is brought into them when the outline is next read. */
+    void rowsChanged() { m_arrangePending = true; }
+    /** The element of an item the body leaves out, as a plan file keeps it; a null node when the body holds it. */
+    platform::xml::XmlNode leftOutItem(const QString& id);
+    /** Keeps the whole item in the part as an item the body leaves out, its title `title` when one is given. */
+    void keepLeftOut(IXMLObjectLoad& item, const QString& title = QString());
+    /** Forgets an item the body leaves out. */
+    void dropLeftOut(const QString& id);
+    /** Whether the body holds an item of the id (a copy in the appendix counts for a table). */
+    bool bodyHolds(const QString& id) const;
+    /** The id the body gives its appendix: that of an appendix page it holds, else the plan's root. */
+    QString appendixRowID() const;
+    /** After an item was removed from the plan: the part forgets it, the appendix shows it no longer. */
+    void forgetItem(const QString& id);
+    /** The items the body leaves out that the plan settings qualify: id, node type and title of each. */
+    struct LeftOut
+    {
+        QString id;
+        qint32 type = 0;
+        QString title;
+        bool addedByUser = false;
+    };
+    QList<LeftOut> leftOutItems();
+    /** The elements of every item the body leaves out, whatever the plan settings say of them. */
+    QList<platform::xml::XmlNode> leftOutElements();
+    /**
+     * The export's part of a plan file's outlines: every relationship group of `plan`, its current one as the one
+     * shown, and each of its items the document leaves out, whole.
+     */
+    void keepOutlinesOf(PlanData& plan);
+    /**
+     * A document whose part kept no outlines when it was read takes the relationship groups of a plan file `seed`
+     * that it lacks (its edition's starting plan), the appendix named as the document names it.
+     */
+    void adoptOutlinesOf(IData& seed);
+    /** Whether the part kept outlines of its own when it was read (in bookmark form). */
+    bool keptOutlines()
+    {
+        initOutlines();
+        return m_outlinesInPart;
+    }
     /** Ends the document with a page break. */
     void AppendPageBreak();
     /** Ends the document with a section break that starts a new page. */
@@ -218,6 +290,27 @@ private:
     void setTitlePageBreak(const QString& id, bool on);
     /** Drops the fields of items the document no longer holds (in bookmark form, where every item has a bookmark). */
     void dropFieldsOfItemsNotIn(const QSet<QString>& ids);
+
+    // Outlines and left-out items (WordDocDataOutlines.cpp, WordDocDataArrange.cpp)
+    platform::xml::XmlNode outlinesElement(bool make);
+    platform::xml::XmlNode leftOutElement(bool make);
+    void indexLeftOut();
+    /** Reads the part's outlines once: the shown one's rows taken from the body where it holds the item. */
+    void initOutlines();
+    /** The rows the body walk gives, in document order. */
+    QList<WordDocBodyRow> bodyRows();
+    /** Whether the plan settings qualify the item (by the properties its element or its fields keep). */
+    bool qualifiesItem(const QString& id);
+    void arrangeBodyTo(const QList<WordDocBodyRow>& target, const QList<WordDocBodyRow>& body);
+    /**
+     * Writes a left-out item back into the body, at its end; whether it is there now. A table written back is handed
+     * back with the text it was written with, to be given a page across the paper when too wide for the body's.
+     */
+    bool writeBack(const WordDocBodyRow& row, std::shared_ptr<TableItem>* table = nullptr);
+    void writeBackAppendixCopy(const QString& tableId);
+    void refreshContentsList();
+    /** Which items with qualifying properties the plan settings qualify now, as one text. */
+    QString qualification();
 
     // A document built from publish XML (WordDocDataBuild.cpp)
     void BuildDocumentFromPublishXML(const platform::xml::XmlNode& root);
@@ -291,6 +384,23 @@ private:
     /** The part's item fields by item id, once indexed. */
     QHash<QString, platform::xml::XmlNode> m_itemFields;
     bool m_itemFieldsIndexed = false;
+    /** The part's left-out items by id, once indexed. */
+    QHash<QString, platform::xml::XmlNode> m_leftOut;
+    bool m_leftOutIndexed = false;
+    /** Reads the body's rows for the outlines, apart from the store's relationships, whose creation it leaves alone. */
+    std::shared_ptr<IParentChild> m_bodyWalk;
+    /** The rows of the shown outline, over its element in the part, once the outlines are read. */
+    std::shared_ptr<XMLParentChild> m_rows;
+    QString m_shown;
+    QStringList m_partRepairs;
+    bool m_outlinesRead = false;
+    /** Whether the part kept outlines when it was read. */
+    bool m_outlinesInPart = false;
+    bool m_arranging = false;
+    /** Whether the rows changed since the body was last brought into them. */
+    bool m_arrangePending = false;
+    /** Which of the items the plan settings may leave out they qualified when the body was last arranged. */
+    QString m_qualifiedWhenArranged;
     std::shared_ptr<IcolOtherPlanElements> m_legalPage;
     std::shared_ptr<IcolOtherPlanElements> m_appendix;
     std::shared_ptr<IcolOtherPlanElements> m_toc;

@@ -5,8 +5,11 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
+#include "WXN8_PlanData/relationships/XMLParentChild.h"
 
+#include "platform/com/ComError.h"
 #include "platform/wordproc/WordDocument.h"
 
 #include <QtCore/QHash>
@@ -129,17 +132,87 @@ QString WordDocParentChild::GetStyleName(const QString& Prefix, const QString& P
     return key.isEmpty() ? key : m_styles.translate(key);
 }
 
+std::shared_ptr<XMLParentChild> WordDocParentChild::keptRows() const
+{
+    auto* data = dynamic_cast<WordDocData*>(m_data);
+    return data && !data->isArranging() ? data->shownRows() : nullptr;
+}
+
+void WordDocParentChild::RemoveRelationship(const QVariant& Key, const QVariant& ParentKey)
+{
+    markDirty();
+    if (const auto rows = keptRows()) {
+        rows->RemoveRelationship(Key, ParentKey);
+        dynamic_cast<WordDocData*>(m_data)->rowsChanged();
+    }
+}
+
+void WordDocParentChild::RemoveChildRelationships(const QVariant& ParentKey, bool IncludeDescendants)
+{
+    markDirty();
+    if (const auto rows = keptRows()) {
+        rows->RemoveChildRelationships(ParentKey, IncludeDescendants);
+        dynamic_cast<WordDocData*>(m_data)->rowsChanged();
+    }
+}
+
+void WordDocParentChild::SetRelationship2(std::shared_ptr<QObject>& Item,
+                                          const QVariant& ParentKey,
+                                          const QVariant& Order,
+                                          bool RemoveRelationships)
+{
+    markDirty();
+    if (const auto rows = keptRows()) {
+        rows->SetRelationship2(Item, ParentKey, Order, RemoveRelationships);
+        dynamic_cast<WordDocData*>(m_data)->rowsChanged();
+    }
+}
+
 void WordDocParentChild::SetRelationship(
-    NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool)
+    NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool RemoveRelationships)
 {
     const bool styling = takeStyling(ParentKey);
     markDirty();
     if (!m_moving || !m_document)
         return;
+    const QString id = Key.toString();
+    auto* data = dynamic_cast<WordDocData*>(m_data);
+    // The row: an appendix copy is "appendix.table" under the appendix, as the body names it. An item placed already
+    // and given no place stays where its row puts it.
+    const auto rows = keptRows();
+    const bool placing =
+        rows && (!rows->Item(id) || !ParentKey.toString().isEmpty() || !Order.toString().isEmpty() || RemoveRelationships);
+    if (placing) {
+        QString rowKey = id;
+        QVariant rowParent = ParentKey;
+        if (ParentKey.toString() == u"appendix"_s) {
+            const QString appendix = data->appendixRowID();
+            rowKey = appendix + u'.' + id;
+            rowParent = appendix;
+            // The first copy in the appendix brings the appendix's own row.
+            if (!rows->Item(appendix)) {
+                QVariant top = QString();
+                rows->SetRelationship(nodeAppendix, appendix, top, QString(), false);
+            }
+        }
+        // An order past the rows' range (a place at the end) appends the row.
+        bool number = false;
+        const int order = Order.toString().toInt(&number);
+        const QVariant rowOrder = number && order >= 1 && order <= 32767 ? QVariant(order) : QVariant(QString());
+        try {
+            rows->SetRelationship(NodeType, rowKey, rowParent, rowOrder, RemoveRelationships);
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"WordDocParentChild::SetRelationship"_s);
+        }
+        data->rowsChanged();
+    }
+    // An item the outline leaves out, and a copy in the appendix, come into the body as the store arranges it.
+    if (id.contains(u'.') || (data && !data->isArranging() && !data->leftOutItem(id).isNull()))
+        return;
     const QString prefix = GetKeyPrefix(NodeType, ParentKey.toString());
     QVariant key = Key;
     bool restyle = true;
-    if (!m_document->bookmarkExists(prefix + Key.toString()))
+    if (!m_document->bookmarkExists(prefix + id))
         restyle = addMissing(Key, prefix, ParentKey, Order, key);
     if (restyle && styling)
         SetFormatting(NodeType, key, ParentKey);
@@ -166,6 +239,8 @@ void WordDocParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant& Ke
 
 std::shared_ptr<AttachedItem> WordDocParentChild::Item(const QVariant& ChildKey)
 {
+    if (const auto rows = keptRows())
+        return rows->Item(ChildKey);
     return findRow(ChildKey);
 }
 

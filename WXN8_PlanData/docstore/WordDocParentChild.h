@@ -15,12 +15,15 @@ class AttachedItem;
 class IData;
 class IXMLObjectLoad;
 class MovingCollectionWordDoc;
+class XMLParentChild;
 
 /**
- * The relationships of a plan kept in a word-processor document in bookmark form. No rows are kept: they are
- * read from the document's text top to bottom, a topic's depth from its heading level, a table or chart right
- * after a topic becoming its child. Placing an item writes it through the bookmark collection and styles it
- * for its level. Most other members have nothing to do in a document.
+ * The relationships of a plan kept in a word-processor document in bookmark form. The body shows them: `Serialize`
+ * reads them from the document's text top to bottom, a topic's depth from its heading level, a table or chart right
+ * after a topic becoming its child. The rows of the outline the body shows are kept in the plan part (the store's
+ * `shownRows`): taking an item out of the outline, placing it, moving it change those rows, and the store brings the
+ * body into them when the outline is next read. Placing a new item writes it through the bookmark collection and
+ * styles it for its level.
  */
 class WordDocParentChild : public QObject, public IParentChild, public WordDocRelationshipRows
 {
@@ -46,20 +49,20 @@ public:
     {
         return nullptr;
     }
-    void RemoveRelationship(const QVariant&, const QVariant& = QString()) override {}
-    void RemoveChildRelationships(const QVariant&, bool = true) override {}
+    void RemoveRelationship(const QVariant& Key, const QVariant& ParentKey = QString()) override;
+    void RemoveChildRelationships(const QVariant& ParentKey, bool IncludeDescendants = true) override;
+    /** The body keeps its items: a document's outline is never emptied at once. */
     void RemoveAllRelationships() override {}
     void SetRelationship(NodeTypeEnum NodeType,
                          const QVariant& Key,
                          QVariant& ParentKey,
                          const QVariant& Order = QString(),
                          bool RemoveRelationships = false) override;
-    void SetRelationship2(std::shared_ptr<QObject>&,
-                          const QVariant& = QString(),
-                          const QVariant& = QString(),
-                          bool = false) override
-    {
-    }
+    void SetRelationship2(std::shared_ptr<QObject>& Item,
+                          const QVariant& ParentKey = QString(),
+                          const QVariant& Order = QString(),
+                          bool RemoveRelationships = false) override;
+    /** The kept row of the key; without kept rows, the one the body gives. */
     std::shared_ptr<AttachedItem> Item(const QVariant& ChildKey) override;
     void SaveChildren(const QVariant&, std::shared_ptr<MyChildren>&) override {}
     std::shared_ptr<MyChildren> GetChildren(const QVariant&) override { return nullptr; }
@@ -79,6 +82,9 @@ public:
     QString GetStyleName(const QString& Prefix, const QString& Part, qint16 Level);
 
 private:
+    /** The rows of the outline the body shows, kept by the store; none while it arranges the body. */
+    std::shared_ptr<XMLParentChild> keptRows() const;
+
     std::unique_ptr<MovingCollectionWordDoc> m_moving;
 };
 

@@ -131,7 +131,8 @@ void WordDocTables::Remove(const QVariant& Key)
 void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
 {
     m_items.markDirty();
-    if (!Item)
+    // A table the body leaves out is kept in the part, with no copy in the appendix; its figures come when it is back.
+    if (!Item || m_items.keptLeftOut(Item))
         return;
     m_items.setCurrent(Item);
     const QString place = Item->Basename();

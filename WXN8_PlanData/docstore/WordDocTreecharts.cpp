@@ -104,7 +104,7 @@ void WordDocTreecharts::Remove(const QVariant& Key)
 
 void WordDocTreecharts::Save(std::shared_ptr<TreechartItem>& Item)
 {
-    if (!Item)
+    if (!Item || m_items.keptLeftOut(Item))
         return;
     const std::shared_ptr<platform::wordproc::WordDocument> document = m_items.document();
     const bool ownPicture = !Item->Body().isEmpty();

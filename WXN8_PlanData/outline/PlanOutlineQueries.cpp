@@ -43,9 +43,11 @@ std::shared_ptr<PlanOutline::NodeItems> PlanOutline::GetNodeItems(qint32 NodeFil
 {
     auto result = std::make_shared<NodeItems>();
     if (m_plan && m_plan->PlanDataStorage() == u"WXNWordDoc"_s) {
-        if (NodeFilter == nodeNotQualified || !m_nodes)
+        // The outline's items and the qualified ones the body leaves out.
+        const std::shared_ptr<OutlineNodes> items = m_qualifiedItems ? m_qualifiedItems : m_nodes;
+        if (NodeFilter == nodeNotQualified || !items)
             return result;
-        const QList<std::shared_ptr<OutlineNodeItem>> nodes = m_nodes->items();
+        const QList<std::shared_ptr<OutlineNodeItem>> nodes = items->items();
         for (const auto& node : nodes)
             step([&] { result->add(node, node->ID()); });
         return result;

@@ -119,6 +119,11 @@ void PlanOutline::Refresh()
     if (cancel)
         return;
     if (m_plan && m_plan->PlanDataStorage() == u"WXNWordDoc"_s) {
+        // The body shows the outline's rows as they stand, under the plan settings as they stand.
+        planOutlineRefreshStep([&] {
+            if (auto* store = dynamic_cast<WordDocData*>(m_plan->Data().get()))
+                store->arrangeBody();
+        });
         BuildNodesFromRows();
         emit afterRefresh();
         return;
@@ -491,10 +496,48 @@ void PlanOutline::BuildNodesFromRows()
         });
         node->setHasRelationship(true);
     }
-    if (m_qualifiedItems != m_nodes) {
-        std::shared_ptr<OutlineNodes> old = std::exchange(m_qualifiedItems, m_nodes);
-        releaseList(std::move(old));
+    // The qualified items are those of the outline and those the body leaves out that the plan settings qualify,
+    // which the outline may place again.
+    QList<WordDocData::LeftOut> leftOut;
+    planOutlineRefreshStep([&] {
+        if (store)
+            leftOut = store->leftOutItems();
+    });
+    if (leftOut.isEmpty()) {
+        if (m_qualifiedItems != m_nodes) {
+            std::shared_ptr<OutlineNodes> old = std::exchange(m_qualifiedItems, m_nodes);
+            releaseList(std::move(old));
+        }
+        return;
     }
+    std::shared_ptr<OutlineNodes> qualified = newList();
+    qualified->Init();
+    for (const auto& node : m_nodes->items()) {
+        const auto copy = qualified->Add(node->ID(), node->ID());
+        copy->setTitle(node->Title());
+        copy->setNodeType(node->NodeType());
+        copy->setParentID(node->ParentID());
+        copy->setLevel(node->Level());
+        copy->setWxnID(node->WxnID());
+        copy->setOrder(node->Order());
+        copy->setOutlineNumber(node->OutlineNumber());
+        copy->setIsAddedByUser(node->IsAddedByUser());
+        copy->setHasRelationship(true);
+    }
+    for (const WordDocData::LeftOut& item : std::as_const(leftOut)) {
+        if (qualified->Item(item.id))
+            continue;
+        const auto node = qualified->Add(item.id, item.id);
+        node->setTitle(item.title);
+        node->setNodeType(item.type);
+        node->setParentID(item.id);
+        node->setWxnID(item.id);
+        node->setIsAddedByUser(item.addedByUser);
+        node->setHasRelationship(false);
+    }
+    std::shared_ptr<OutlineNodes> old = std::exchange(m_qualifiedItems, qualified);
+    if (old != m_nodes)
+        releaseList(std::move(old));
 }
 
 } // namespace WXN8_PlanData

@@ -158,6 +158,7 @@ bool PlanData::openPlanFile(const QString& PlanFile)
     m_planFile = PlanFile;
     bool success = false;
     if (PlanFile.endsWith(u".doc"_s) || PlanFile.endsWith(u".docx"_s)) {
+        m_repairs.clear();
         if (!attachWordDocument(PlanFile))
             return false;
         bool cancel = false;
@@ -326,25 +327,41 @@ std::shared_ptr<PlanOutline> PlanData::Outline()
             next = m_outlines->Item(u"main"_s);
         if (!next)
             next = m_outlines->ItemByIndex(1);
-        m_outline = next;
-        if (m_outline) {
+        // A word-processor document shows only the outlines it keeps: a setting naming another takes the one it
+        // shows again, so that nothing offers that outline as chosen.
+        if (!m_outlines->Item(wanted) && m_outline && dynamic_cast<WordDocData*>(m_data.get())) {
+            try {
+                m_data->PlanSettings()->Add(m_outlineSettingId, m_outline->ID());
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"PlanData::Outline"_s);
+            }
+            next = m_outline;
+        }
+        // A setting that names no outline of the plan leaves the one shown where there is nothing to switch to.
+        if (next && next != m_outline) {
+            m_outline = next;
             try {
                 m_outline->Execute(u"forcefullrefresh"_s);
             } catch (const com::ComError& error) {
                 logIgnoredError(error, u"PlanData::Outline"_s);
             }
             try {
-                const auto active = std::dynamic_pointer_cast<IParentChild2>(m_data->ParentChild());
-                if (!active || active->ID() != m_outline->ID()) {
-                    if (const auto groups = std::dynamic_pointer_cast<IData2>(m_data))
-                        m_data->setParentChild(groups->ParentChildCollection()->Item(m_outline->ID()));
+                if (auto* document = dynamic_cast<WordDocData*>(m_data.get())) {
+                    // A word-processor document shows the outline in its body.
+                    document->showOutline(m_outline->ID());
+                } else {
+                    const auto active = std::dynamic_pointer_cast<IParentChild2>(m_data->ParentChild());
+                    const auto groups = std::dynamic_pointer_cast<IData2>(m_data);
+                    const auto collection = groups ? groups->ParentChildCollection() : nullptr;
+                    if (collection && (!active || active->ID() != m_outline->ID()))
+                        m_data->setParentChild(collection->Item(m_outline->ID()));
                 }
             } catch (const com::ComError& error) {
                 logIgnoredError(error, u"PlanData::Outline"_s);
             }
+            std::shared_ptr<QObject> args = m_outline;
+            emit forceEvent(u"CurrOutlineChange"_s, args);
         }
-        std::shared_ptr<QObject> args = m_outline;
-        emit forceEvent(u"CurrOutlineChange"_s, args);
     }
     m_inOutlineSwitch = false;
     return m_outline;

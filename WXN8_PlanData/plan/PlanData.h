@@ -72,6 +72,11 @@ public:
     platform::xml::XmlNode Error() const { return m_error; }
     /** What opening the file had to correct in the plan (repeated ids), one line each; saving makes it final. */
     QStringList Repairs() const { return m_repairs; }
+    /**
+     * A plan kept in a word-processor document that keeps no outlines of its own (one an earlier release wrote) takes
+     * those of its edition's starting plan `seed` that it lacks, over the items it holds; any other plan is left alone.
+     */
+    void adoptDocumentOutlines(PlanData& seed);
     /** False for a plan element that held no element at all when the file was read. */
     bool HasContent() const { return m_hasContent; }
     /** Raises object required (424) for a node that is no element. */
@@ -156,6 +161,8 @@ private:
     bool attachWordDocument(const QString& PlanFile);
     void setWordDocIdentity();
     void buildWordDocStore();
+    /** An outline for each the document's store keeps that the plan has none of yet. */
+    void addDocumentOutlines();
     void saveWordDocument(const QString& FileName);
     /** Lets go of the word-processor document; a document another plan holds stays with it. */
     void releaseWordDocument();

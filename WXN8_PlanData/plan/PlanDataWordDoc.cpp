@@ -6,7 +6,12 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/outline/OutlineCollection.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
+
+#include "platform/com/Variant.h"
 
 #include "platform/com/ComError.h"
 #include "platform/files/RegularFile.h"
@@ -103,13 +108,77 @@ void PlanData::buildWordDocStore()
     store->Init(this, m_wordDocument);
     m_data = store;
 
-    // One outline, built from the document's rows.
+    // An outline for each the document keeps, built from the document's rows; the current one is the one its body
+    // shows. A document in markup form keeps one.
     m_outlines = std::make_shared<OutlineCollection>();
-    auto outline = std::make_shared<PlanOutline>();
-    outline->setID(u"main"_s);
-    m_outlines->Add(outline, u"main"_s);
-    outline->setParent(this);
-    m_outline = outline;
+    QString shown;
+    try {
+        shown = store->shownOutlineID();
+        m_repairs << store->partRepairs();
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::buildWordDocStore"_s);
+    }
+    addDocumentOutlines();
+    m_outline = m_outlines->Item(shown);
+    if (!m_outline)
+        m_outline = m_outlines->ItemByIndex(1);
+    // The plan setting names the outline the body shows.
+    try {
+        auto setting = shown.isEmpty() ? nullptr : store->PlanSettings()->Item(m_outlineSettingId);
+        if (setting && com::CStr(setting->Value()) != shown) {
+            setting->setValue(shown);
+            store->PlanSettings()->Save(setting);
+            store->setIsDirty(false);
+        }
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::buildWordDocStore"_s);
+    }
+}
+
+void PlanData::addDocumentOutlines()
+{
+    auto* store = dynamic_cast<WordDocData*>(m_data.get());
+    if (!store || !m_outlines)
+        return;
+    QStringList ids;
+    try {
+        ids = store->outlineIDs();
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::addDocumentOutlines"_s);
+    }
+    if (ids.isEmpty())
+        ids << u"main"_s;
+    // In the store's order, "main" first; the outlines there are already stay the same objects.
+    QHash<QString, std::shared_ptr<PlanOutline>> held;
+    for (qint32 i = m_outlines->Count(); i >= 1; --i) {
+        const std::shared_ptr<PlanOutline> outline = m_outlines->ItemByIndex(i);
+        held.insert(outline->ID(), outline);
+        m_outlines->Remove(outline->ID());
+    }
+    for (const QString& id : std::as_const(ids)) {
+        std::shared_ptr<PlanOutline> outline = held.take(id);
+        if (!outline) {
+            outline = std::make_shared<PlanOutline>();
+            outline->setID(id);
+            outline->setParent(this);
+        }
+        m_outlines->Add(outline, id);
+    }
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        m_outlines->Add(it.value(), it.key());
+}
+
+void PlanData::adoptDocumentOutlines(PlanData& seed)
+{
+    auto* store = dynamic_cast<WordDocData*>(m_data.get());
+    if (!store || !seed.Data())
+        return;
+    try {
+        store->adoptOutlinesOf(*seed.Data());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::adoptDocumentOutlines"_s);
+    }
+    addDocumentOutlines();
 }
 
 void PlanData::saveWordDocument(const QString& FileName)
@@ -119,6 +188,8 @@ void PlanData::saveWordDocument(const QString& FileName)
     const bool elsewhere = !FileName.isEmpty() && FileName != m_planFile;
     const QString target = elsewhere ? FileName : m_planFile;
     if (auto* store = dynamic_cast<WordDocData*>(m_data.get())) {
+        // The body shows the outline as it stands when it is written.
+        store->arrangeBody();
         store->drawTreeChartPictures();
         store->KeepPlanPart();
     }

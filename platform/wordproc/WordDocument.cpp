@@ -346,6 +346,36 @@ void WordDocument::insertSection(int index, const Section& section)
     }
 }
 
+void WordDocument::removeSection(int index)
+{
+    if (index < 0 || index >= m_sections.size() || m_sections.size() < 2)
+        return;
+    takeMarkupBack();
+    m_sections.remove(index);
+    QList<qint64> kept;
+    kept.reserve(m_order.size());
+    for (const qint64 key : std::as_const(m_order)) {
+        Bookmark& mark = m_bookmarks[key];
+        if (mark.section == index) {
+            dropBookmark(key);
+            continue;
+        }
+        if (mark.section > index)
+            --mark.section;
+        kept << key;
+    }
+    m_order = kept;
+    QList<Markup> markups;
+    for (Markup markup : std::as_const(m_markups.own)) {
+        if (markup.section == index)
+            continue;
+        if (markup.section > index)
+            --markup.section;
+        markups << markup;
+    }
+    m_markups.own = markups;
+}
+
 void WordDocument::splitSection(int section, int block)
 {
     if (section < 0 || section >= m_sections.size())

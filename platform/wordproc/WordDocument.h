@@ -55,6 +55,11 @@ public:
     /** Puts a section in front of the one at index; later bookmarks move with their sections. */
     void insertSection(int index, const Section& section);
     /**
+     * Takes a section out, but never the last one left: bookmarks and markup inside it go with it, later ones move
+     * with their sections.
+     */
+    void removeSection(int index);
+    /**
      * Ends a section before a block: the blocks from there on go into a new section after it with the same page
      * set-up, header and footer, its page numbers running on. Bookmarks and markup move with their blocks; one
      * that reaches over the place ends before it.

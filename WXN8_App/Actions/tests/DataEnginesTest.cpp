@@ -71,7 +71,8 @@ TEST_F(DataEngines, GetSettingFailuresAreReported)
     EXPECT_EQ(app.document.workbook.master.view.selected, "Total");
 }
 
-// A plan kept in a word-processor document keeps no settings: reading one gives nothing and reports nothing.
+// A setting that a plan kept in a word-processor document lacks (one written elsewhere carries none) reads as empty
+// and reports nothing.
 TEST_F(DataEngines, APlanWithoutSettingsReadsEachAsEmpty)
 {
     app.document.planData.storage = QStringLiteral("WXNWordDoc");

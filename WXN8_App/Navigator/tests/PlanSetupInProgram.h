@@ -5,7 +5,10 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_WizardFramework/Step.h"
+#include "WXN8_PlanData/outline/OutlineCollection.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_SettingRZK/pages/SetupPage.h"
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
@@ -15,6 +18,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,36 @@ inline void moveStartMonth(ProgramInProcess& program, int month, QStringList& to
         form.close();
     });
     Wxn8_SettingRZK::SetupHooks::setQuestion({});
+}
+
+/**
+ * Plan Setup with the outline `id` ticked on its Kind of plan page, then Next to Finish, each question answered Yes or
+ * OK. Whether the page offered that outline.
+ */
+inline bool chooseOutline(ProgramInProcess& program, const QString& id)
+{
+    QStringList told;
+    answerSetupBoxes(told);
+    bool offered = false;
+    runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        const QString page = QStringLiteral("stepSetOutlineType1");
+        body->Navigate(page);
+        const auto outlines = program.app->Document()->Plandata()->outlineCollection();
+        auto* options = body->page(page)->findChild<Wxn8_TableWizard2::commonOptions*>();
+        for (qint32 i = 1; outlines && options && i <= outlines->Count(); ++i) {
+            if (outlines->ItemByIndex(i)->ID() == id && options->option(i)) {
+                options->option(i)->click();
+                offered = true;
+            }
+        }
+        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard)
+            body->wizard()->Nav_Next();
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+    Wxn8_SettingRZK::SetupHooks::setQuestion({});
+    return offered;
 }
 
 } // namespace programtest

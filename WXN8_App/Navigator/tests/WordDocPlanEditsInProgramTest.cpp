@@ -12,7 +12,9 @@
 #include "../../Shell/tests/WordProcessorPlanPackage.h"
 #include "../../Shell/tests/WordProcessorPlanSample.h"
 
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/ChartWrap.h"
+#include "WXN8_Outline/OutlineLibrary.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "platform/chart/ChartControl.h"
 #include "platform/commandbar/CommandBar.h"
@@ -26,6 +28,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,21 @@ QStringList cellsOf(const QString& book)
     return cells;
 }
 
+/**
+ * The document of the sample in the work folder as an edit starts on it: as File, Export writes it, or the `fixture`
+ * of it that LibreOffice saved again; empty when there is none.
+ */
+QString startDocument(shelltest::ShellMachine& machine, const QString& sample, const char* fixture)
+{
+    if (!fixture)
+        return shelltest::exportedWordProcessorPlan(machine, sample, u"plan.docx"_s);
+    machine.registerSampleEdition();
+    const QString document = machine.path("work") + u"/plan.docx"_s;
+    return shelltest::ShellMachine::copyWritable(testsupport::fixture(QString::fromLatin1(fixture)), document)
+               ? document
+               : QString();
+}
+
 /** Where either edit starts: the bakery's document as File, Export writes it, or as LibreOffice saved that again. */
 struct Start
 {
@@ -183,15 +201,8 @@ protected:
         ASSERT_TRUE(kWordDocEditsEnginePrepared);
         // The program started for an export takes the paper this program takes, where no printer names one.
         machine.extraEnvironment << qMakePair(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-        if (GetParam().fixture) {
-            machine.registerSampleEdition();
-            document = machine.path("work") + u"/plan.docx"_s;
-            ASSERT_TRUE(shelltest::ShellMachine::copyWritable(
-                testsupport::fixture(QString::fromLatin1(GetParam().fixture)), document));
-        } else {
-            document = shelltest::exportedWordProcessorPlan(machine, u"HarbourStreetBakery"_s, u"plan.docx"_s);
-            ASSERT_FALSE(document.isEmpty());
-        }
+        document = startDocument(machine, u"HarbourStreetBakery"_s, GetParam().fixture);
+        ASSERT_FALSE(document.isEmpty());
         planFile = machine.copySample(u"HarbourStreetBakery"_s);
         ASSERT_FALSE(planFile.isEmpty());
     }
@@ -307,3 +318,235 @@ TEST_P(SameEdits, LeaveTheDocumentShowingTheTablesAndPicturesThePlanPrints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SameEdits, testing::ValuesIn(kStarts), testsupport::CaseName{});
+
+// The outline's own edits on either sample, as a plan file and as the document the program exports from it or that
+// document saved again by LibreOffice Writer: a sentence typed into Objectives, Keys to Success taken out of the
+// outline (Edit, Delete, Current Item), Locations and Facilities moved up, Plan Setup's brief outline, and after a
+// save and an open the complete one again.
+namespace {
+
+const QString kKeysToSuccess = u"10000000000000000000000000000130"_s;
+const QString kLocations = u"10000000000000000000000000000230"_s;
+/** What the user writes into Objectives, which the brief outline leaves out. */
+const QString kObjectivesSentence = u" A second shop opens in the third year."_s;
+
+struct OutlineStart
+{
+    const char* name;
+    const char* sample;
+    const char* fixture; // the document saved again; none for the export
+};
+
+const OutlineStart kOutlineStarts[] = {
+    {"BakeryExported", "HarbourStreetBakery", nullptr},
+    {"GardenExported", "GreenLaneGardenServices", nullptr},
+    {"BakerySavedByLibreOffice", "HarbourStreetBakery", "wordplan/bakery-with-outlines-resaved-by-libreoffice.docx"},
+    {"GardenSavedByLibreOffice", "GreenLaneGardenServices", "wordplan/garden-with-outlines-resaved-by-libreoffice.docx"},
+    // Written by an earlier release, which kept no outlines in the document: it takes those of its edition.
+    {"BakeryOfAnEarlierRelease", "HarbourStreetBakery", "wordplan/bakery-resaved-by-libreoffice.docx"},
+};
+
+/** A command of the menu bar, picked with the outline's item `id` clicked first, its menu opened as a click does. */
+void pickOnItem(ItemsProgram& program, const QString& id, const QString& menu, const QString& entry)
+{
+    program.clickInOutline(id);
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    outline->setSelectedItem(id);
+    QTreeWidget* tree = outline->treeView();
+    ASSERT_NE(tree->currentItem(), nullptr) << id.toStdString();
+    tree->scrollToItem(tree->currentItem());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->currentItem()).center());
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    bar->OnMenuOpen(&bar->menuStrip().item(menu));
+    ASSERT_TRUE(bar->menuStrip().item(entry).isEnabled()) << entry.toStdString();
+    bar->OnCommand(&bar->menuStrip().item(entry), true);
+}
+
+/** Each topic of the plan's outline, with its number, as the plan file or document holds it. */
+QStringList topicsOf(const QList<shelltest::PlanEntry>& entries)
+{
+    QStringList topics;
+    for (const shelltest::PlanEntry& entry : entries) {
+        if (entry.type == WXN8_PlanData::nodeTopic)
+            topics << entry.id;
+    }
+    return topics;
+}
+
+/** The entry of the item `id`; an empty one when the outline holds none. */
+shelltest::PlanEntry entryOf(const QList<shelltest::PlanEntry>& entries, const QString& id)
+{
+    for (const shelltest::PlanEntry& entry : entries) {
+        if (entry.id == id)
+            return entry;
+    }
+    return {};
+}
+
+class SameOutlineEdits : public testing::TestWithParam<OutlineStart>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kWordDocEditsEnginePrepared);
+        machine.extraEnvironment << qMakePair(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+        const QString sample = QString::fromLatin1(GetParam().sample);
+        document = startDocument(machine, sample, GetParam().fixture);
+        ASSERT_FALSE(document.isEmpty());
+        planFile = machine.copySample(sample);
+        ASSERT_FALSE(planFile.isEmpty());
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+        WXN8_Outline::OutlineLibrary::setYesNoAsker([this](const QString& prompt, const QString&) {
+            asked << prompt;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        WXN8_Outline::OutlineLibrary::setYesNoAsker({});
+        WXN8_App::DesktopPanes::installMenuBar(nullptr);
+    }
+    /** The plan opened, `edit` made on it, File, Save. */
+    void editAndSave(const QString& plan, const std::function<void(ItemsProgram&)>& edit)
+    {
+        ItemsProgram program(machine);
+        ASSERT_TRUE(program.open(plan)) << program.prompts.asked.join(u'|').toStdString();
+        edit(program);
+        EXPECT_TRUE(program.app->SavePlan(QString(), true)) << program.prompts.asked.join(u'|').toStdString();
+        program.app->ClosePlan();
+    }
+
+    /**
+     * The document saved as a plan file (File, Save As) and the plan file exported as a document (File, Export) hold
+     * the outline `expected`.
+     */
+    void expectSameSavedAsTheOtherKind(const QList<shelltest::PlanEntry>& expected)
+    {
+        const QString converted = machine.path("work") + u"/converted.sbp"_s;
+        editAndSave(document, [&](ItemsProgram& program) { EXPECT_TRUE(program.app->SavePlan(converted, true)); });
+        shelltest::expectSameEntries(expected, shelltest::planEntries(converted), "the document saved as a plan file");
+        const QString printed = machine.path("work") + u"/printed.docx"_s;
+        const shelltest::RunResult run = machine.run(
+            {u"/id=SBP"_s, planFile}, u"doc|"_s + printed, u"<actions><a type=\"invoke\">File_Export</a></actions>"_s);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        shelltest::expectSameEntries(expected, shelltest::planEntries(printed), "the plan file exported as a document");
+    }
+
+    shelltest::ShellMachine machine;
+    QString document;
+    QString planFile;
+    QStringList asked;
+};
+
+} // namespace
+
+// Both plans hold the same outline after each step, the document after it was saved, opened again and saved as a plan
+// file, the plan file after it was exported as a document: the brief outline without Objectives, then the complete
+// one with Objectives and its sentence, without Keys to Success, Locations and Facilities before the topic it
+// followed; and the same workbook, cell by cell.
+TEST_P(SameOutlineEdits, LeaveBothPlansWithTheSameOutlineTextsAndCells)
+{
+    const QStringList original = topicsOf(shelltest::planEntries(planFile));
+    ASSERT_GT(original.indexOf(kLocations), 0);
+    const QString followed = original.at(original.indexOf(kLocations) - 1);
+    for (const QString& plan : {planFile, document}) {
+        editAndSave(plan, [&](ItemsProgram& program) {
+            program.typeIntoTopic(programtest::kSampleObjectives, kObjectivesSentence);
+            pickOnItem(program, kKeysToSuccess, u"Desktop_Edit"_s, u"Delete_CurrentItem"_s);
+            pickOnItem(program, kLocations, u"Desktop_Edit"_s, u"Edit_MoveUp"_s);
+            EXPECT_TRUE(program.itemTitled(u"Keys to Success"_s).isEmpty()) << plan.toStdString();
+            EXPECT_TRUE(programtest::chooseOutline(program, u"brief"_s)) << plan.toStdString();
+            EXPECT_EQ(program.plan().Outline()->ID(), u"brief"_s);
+            EXPECT_TRUE(program.itemTitled(u"Objectives"_s).isEmpty()) << plan.toStdString();
+        });
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_EQ(asked.filter(u"Keys to Success"_s).size(), 2) << asked.join(u'|').toStdString();
+    const QList<shelltest::PlanEntry> brief = shelltest::planEntries(planFile);
+    EXPECT_FALSE(topicsOf(brief).contains(programtest::kSampleObjectives));
+    shelltest::expectSameEntries(brief, shelltest::planEntries(document), "the brief outline of the document");
+
+    for (const QString& plan : {planFile, document})
+        editAndSave(plan, [&](ItemsProgram& program) {
+            EXPECT_TRUE(programtest::chooseOutline(program, u"main"_s)) << plan.toStdString();
+        });
+    const QList<shelltest::PlanEntry> expected = shelltest::planEntries(planFile);
+    const QStringList topics = topicsOf(expected);
+    EXPECT_FALSE(topics.contains(kKeysToSuccess));
+    ASSERT_TRUE(topics.contains(kLocations));
+    EXPECT_EQ(topics.indexOf(kLocations) + 1, topics.indexOf(followed)) << "moved up";
+    const QString objectives = entryOf(expected, programtest::kSampleObjectives).text;
+    EXPECT_TRUE(objectives.contains(kObjectivesSentence.trimmed())) << objectives.toStdString();
+    shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document back on its complete outline");
+
+    expectSameSavedAsTheOtherKind(expected);
+
+    const QStringList cells = cellsOf(planFile.left(planFile.lastIndexOf(u'.')) + u".xlsx"_s);
+    ASSERT_GT(cells.size(), 1000);
+    const QString carried = machine.path("tmp") + u"/carried.xlsx"_s;
+    ASSERT_TRUE(shelltest::writeCarriedWorkbook(document, carried));
+    for (const QString& book : QStringList{carried, machine.path("work") + u"/converted.xlsx"_s})
+        EXPECT_EQ(shelltest::cellDifferences(cells, cellsOf(book)).join(u'\n').toStdString(), std::string())
+            << book.toStdString();
+}
+
+namespace {
+
+/** Insert on the outline's item `target`: the existing item titled `title` chosen among those offered, placed again. */
+void placeAgain(ItemsProgram& program, qint32 type, const QString& target, const QString& title)
+{
+    bool offered = false;
+    WXN8_Outline::Outline::setInsertDialogRunner([&](WXN8_Outline::frmInsert& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(u"lstExisting"_s);
+        const QList<QListWidgetItem*> found =
+            list ? list->findItems(title, Qt::MatchEndsWith) : QList<QListWidgetItem*>();
+        offered = !found.isEmpty();
+        if (offered) {
+            dialog.findChild<QRadioButton*>(u"optChoice1"_s)->click();
+            list->setCurrentItem(found.first());
+        }
+        dialog.accept();
+    });
+    const auto noRunnerAfter = qScopeGuard([] { WXN8_Outline::Outline::setInsertDialogRunner({}); });
+    program.clickInOutline(target);
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+    pane->planOutline()->superOutline()->outline()->InsertNode(type, target, true);
+    EXPECT_TRUE(offered) << title.toStdString();
+}
+
+} // namespace
+
+// Edit, Move Down, Move Right and Move Left, and a topic taken out of the outline placed again with Insert, alike
+// on either kind of plan: both hold the same outline once saved, the document also once saved as a plan file and
+// the plan file once exported as a document.
+TEST_P(SameOutlineEdits, MovesAndPlacingAgainLeaveBothPlansWithTheSameOutline)
+{
+    const QString ownership = u"10000000000000000000000000000210"_s;
+    const QString products = u"10000000000000000000000000000300"_s;
+    for (const QString& plan : {planFile, document}) {
+        editAndSave(plan, [&](ItemsProgram& program) {
+            pickOnItem(program, programtest::kSampleObjectives, u"Desktop_Edit"_s, u"Edit_MoveDown"_s);
+            pickOnItem(program, kKeysToSuccess, u"Desktop_Edit"_s, u"Edit_MoveRight"_s);
+            pickOnItem(program, ownership, u"Desktop_Edit"_s, u"Edit_MoveLeft"_s);
+            pickOnItem(program, kLocations, u"Desktop_Edit"_s, u"Delete_CurrentItem"_s);
+            EXPECT_TRUE(program.itemTitled(u"Locations and Facilities"_s).isEmpty()) << plan.toStdString();
+            placeAgain(program, WXN8_PlanData::nodeTopic, products, u"Locations and Facilities"_s);
+        });
+        if (HasFatalFailure())
+            return;
+    }
+    const QList<shelltest::PlanEntry> expected = shelltest::planEntries(planFile);
+    const QStringList topics = topicsOf(expected);
+    EXPECT_EQ(topics.indexOf(programtest::kSampleObjectives), topics.indexOf(programtest::kSampleMission) + 1);
+    EXPECT_EQ(entryOf(expected, kKeysToSuccess).parent, programtest::kSampleObjectives);
+    EXPECT_EQ(entryOf(expected, ownership).level, 1);
+    EXPECT_EQ(entryOf(expected, kLocations).parent, products);
+    shelltest::expectSameEntries(expected, shelltest::planEntries(document), "the document edited");
+
+    expectSameSavedAsTheOtherKind(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SameOutlineEdits, testing::ValuesIn(kOutlineStarts), testsupport::CaseName{});

@@ -2,11 +2,13 @@
 // it reports, and how cancels, early exits and failures end it.
 #include "PublishTestSupport.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 
 #include "platform/sheet/grid/GridWidget.h"
+#include "common/ResourcesGlobal.h"
 #include "testsupport/CaseNames.h"
 
 using namespace publishtest;
@@ -322,6 +324,49 @@ TEST(PublishJob, TheEnhancedWordExportCarriesThePlanAsMarkup)
         EXPECT_TRUE(xml.contains(element + name + u'"')) << name.toStdString();
     EXPECT_TRUE(xml.contains(u"<w:attr w:name=\"id\" w:val=\""_s + summary + u'"'));
 }
+
+struct LeftOutCase
+{
+    const char* name;
+    qint32 docType;
+    const char* file;
+    bool told;
+};
+
+// The enhanced form keeps nothing outside the plan's outline: on the brief outline its export says which topics
+// holding text it leaves out. The ordinary form keeps them in its plan part and says nothing.
+const LeftOutCase kLeftOut[] = {
+    {"EnhancedWordProcessor", pdtWordXML, "out.xml", true},
+    {"WordProcessor", pdtWord, "out.docx", false},
+};
+
+class TopicsLeftOut : public testing::TestWithParam<LeftOutCase>
+{
+};
+
+TEST_P(TopicsLeftOut, AreToldByTheExportThatCannotKeepThem)
+{
+    // The message names the topics in the program's own words.
+    WXN8_App::appResources().setResourceFolder(QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/resources"));
+    RecordedJob job;
+    job.plan.plan.Data()->PlanSettings()->Add(u"OutlineType"_s, u"brief"_s);
+    ASSERT_EQ(job.plan.plan.Outline()->ID(), u"brief"_s);
+    job.plan.plan.Outline()->Refresh();
+    const QString summary = u"10000000000000000000000000000100"_s;
+    job.job.Go(com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(summary))),
+               GetParam().docType,
+               job.plan.dir.filePath(QString::fromLatin1(GetParam().file)));
+    if (!GetParam().told) {
+        EXPECT_TRUE(job.prompts.messages.isEmpty()) << job.prompts.messages.join(u' ').toStdString();
+        return;
+    }
+    ASSERT_EQ(job.prompts.messages, QStringList{u"publish_topicsleftout"_s});
+    for (const QString& title : {u"Objectives"_s, u"Keys to Success"_s})
+        EXPECT_TRUE(job.prompts.texts.first().contains(title)) << job.prompts.texts.first().toStdString();
+    EXPECT_FALSE(job.prompts.texts.first().contains(u"Executive Summary"_s)) << "the brief outline shows it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TopicsLeftOut, testing::ValuesIn(kLeftOut), testsupport::CaseName{});
 
 TEST(PublishJob, AFailingEngineIsReportedOnceAndLetGo)
 {

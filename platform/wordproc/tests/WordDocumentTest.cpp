@@ -104,6 +104,13 @@ const TakeBackCase kTakeBackCases[] = {
      [](WordDocument& document) { document.splitSection(0, 3); },
      true,
      {QStringLiteral("outer 0:1-2"), QStringLiteral("own 0:1-2"), QStringLiteral("inner 1:1-1")}},
+    {"a section taken out",
+     [](WordDocument& document) {
+         document.splitSection(0, 3);
+         document.removeSection(0);
+     },
+     true,
+     {QStringLiteral("inner 0:1-1")}},
     {"added markup",
      [](WordDocument& document) {
          document.addMarkup(Markup{kOwn, QStringLiteral("added"), {}, 0, 0, 0});
@@ -168,4 +175,32 @@ TEST(WordDocumentLending, ACopyHoldsAllItsMarkupAndTheOriginalKeepsItsKeeper)
     EXPECT_TRUE(keeper->isReleased);
     EXPECT_EQ(document.markupKeeper(), nullptr);
     EXPECT_EQ(document.markups().size(), 3);
+}
+
+// A section taken out takes its bookmarks with it; those of later sections stay on their blocks, in document order,
+// and the last section left is never taken.
+TEST(WordDocumentSections, ASectionTakenOutTakesItsBookmarksAndLaterOnesFollowTheirBlocks)
+{
+    WordDocument document;
+    for (int i = 0; i < 3; ++i) {
+        Paragraph paragraph;
+        paragraph.runs << Run::plain(QString::number(i));
+        document.appendParagraph(paragraph);
+        document.addBookmark(QStringLiteral("mark") + QString::number(i), i, 0, 0);
+        if (i < 2)
+            document.appendSectionBreak();
+    }
+    document.removeSection(1);
+    ASSERT_EQ(document.sections().size(), 2);
+    EXPECT_FALSE(document.bookmarkExists(QStringLiteral("mark1")));
+    QStringList marks;
+    for (const Bookmark& mark : document.bookmarks())
+        marks << QStringLiteral("%1 %2:%3").arg(mark.name).arg(mark.section).arg(mark.first);
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("mark0 0:0"), QStringLiteral("mark2 1:0")}));
+    EXPECT_EQ(document.bookmarkText(QStringLiteral("mark2")), QStringLiteral("2"));
+
+    document.removeSection(0);
+    document.removeSection(0);
+    ASSERT_EQ(document.sections().size(), 1);
+    EXPECT_EQ(document.bookmarkText(QStringLiteral("mark2")), QStringLiteral("2"));
 }

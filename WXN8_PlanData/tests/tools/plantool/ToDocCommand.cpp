@@ -4,7 +4,8 @@
 // first, row by row in outline order, so that each item takes its place under its parent.
 // plantool todoc --publish [--markup] PLAN DOCUMENT: the document built from the plan's publish outline by the store
 // of a plan bound to it, item by item as the export hands it over, then the headers and footers, the contents, the
-// plan's settings and what its items hold beyond their titles and bodies, in either form.
+// plan's settings, what its items hold beyond their titles and bodies, and its outlines with the items the document
+// leaves out, in either form.
 #include "PlanToolCommand.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
@@ -130,6 +131,7 @@ int toDocFromPublishXml(PlanData& plan, bool markup, const QString& target)
     store.Deserialize(plan.Data()->PlanSettings()->Serialize());
     if (auto* kept = dynamic_cast<WordDocData*>(&store)) {
         kept->keepItemFieldsOf(*plan.Data());
+        kept->keepOutlinesOf(plan);
         kept->KeepPlanPart();
     }
     QString error;
