@@ -14,6 +14,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -141,20 +142,24 @@ HeldInput held(QObject* receiver, const QEvent* event)
     }
 }
 
+/** The window input for `receiver` belongs to, if any. */
+const QWindow* windowOf(const QObject* receiver)
+{
+    for (const QObject* object = receiver; object; object = object->parent()) {
+        if (const auto* widget = qobject_cast<const QWidget*>(object))
+            return widget->window()->windowHandle();
+        if (const auto* window = qobject_cast<const QWindow*>(object))
+            return window;
+    }
+    return nullptr;
+}
+
 // A shortcut held through a wait runs its command only while no modal window has come up over the window it
 // belongs to meanwhile: run under that window, the command would work on what the window holds open.
-bool shortcutStillApplies(QObject* receiver)
+bool shortcutStillApplies(const QObject* receiver)
 {
-    QWindow* modal = QGuiApplication::modalWindow();
-    if (!modal)
-        return true;
-    for (QObject* object = receiver; object; object = object->parent()) {
-        if (auto* widget = qobject_cast<QWidget*>(object))
-            return widget->window()->windowHandle() == modal;
-        if (auto* window = qobject_cast<QWindow*>(object))
-            return window == modal;
-    }
-    return false;
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return !modal || windowOf(receiver) == modal;
 }
 
 // Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
@@ -197,9 +202,25 @@ public:
         heldCalls().clear();
         if (!m_posted) {
             m_posted = true;
-            QCoreApplication::instance()->installEventFilter(this);
+            listenWhileNeeded();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        } else if (m_deferred) {
+            // A turn found a hold under way: another lets go now what may go.
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         }
+    }
+    void holdWindow(QWindow* window)
+    {
+        m_windows.emplace_back(window);
+        listenWhileNeeded();
+    }
+    void releaseWindow(const QWindow* window)
+    {
+        const auto it = std::find_if(
+            m_windows.begin(), m_windows.end(), [window](const QPointer<QWindow>& held) { return held == window; });
+        if (it != m_windows.end())
+            m_windows.erase(it);
+        listenWhileNeeded();
     }
     /** After the last hold: what waited for it goes now. */
     void holdEnded()
@@ -211,16 +232,26 @@ public:
     }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
-            return false;
-        // A box opened by a switch under way, or by input handed on, takes its own input.
-        if ((g_holding > 0 || m_sending) && receiver == QGuiApplication::modalWindow())
+        if (g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
             return false;
         // Input from the window system reaches its window first, then its widget. Input a window took before the
         // wait began (a press whose focus change waited) reaches its widget now, ahead of the mail, whatever its
         // time: a quick click's press and release carry one.
         if (!receiver->isWindowType())
             return false;
+        const auto* window = static_cast<const QWindow*>(receiver);
+        if (!isHeld(window)) {
+            if (!m_posted || m_mail.empty())
+                return false;
+            // A box opened by a switch under way, or by input handed on, takes its own input; so does a window no
+            // hold holds while only windows are held.
+            if ((g_holding > 0 || m_sending) && goesNow(window))
+                return false;
+        } else if (!m_posted) {
+            // What a held window takes goes once the hold is over: the turn finds it under way.
+            m_posted = true;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
         m_mail.push_back(held(receiver, event));
         return true;
     }
@@ -230,7 +261,7 @@ public:
             return QObject::event(event);
         if (g_waiting > 0) {
             m_posted = false;
-            QCoreApplication::instance()->removeEventFilter(this);
+            listenWhileNeeded();
             for (HeldInput& input : m_mail)
                 heldInput().push_back(std::move(input));
             m_mail.clear();
@@ -245,12 +276,12 @@ public:
         if (g_holding > 0 || m_sending) {
             // A switch under way, or input handed on before still going: what came since waits behind it, so that
             // nothing reaches a disabled page or overtakes the click before it. A box opened meanwhile takes its own.
-            deliverTo(QGuiApplication::modalWindow());
+            deliverWhatGoesNow();
             m_deferred = true;
             return true;
         }
         m_posted = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        listenWhileNeeded();
         m_sending = true;
         while (!m_mail.empty()) {
             HeldInput input = std::move(m_mail.front());
@@ -261,7 +292,7 @@ public:
         if (m_deferred) {
             m_deferred = false;
             m_posted = false;
-            QCoreApplication::instance()->removeEventFilter(this);
+            listenWhileNeeded();
         }
         std::vector<QPointer<QObject>> deletes;
         deletes.swap(m_deletes);
@@ -285,14 +316,26 @@ private:
         const std::unique_ptr<QEvent> event = input.make();
         QCoreApplication::sendEvent(input.receiver, event.get());
     }
-    /** Hands on now what is held for `window`. */
-    void deliverTo(const QWindow* window)
+    bool isHeld(const QWindow* window) const
+    {
+        return std::any_of(
+            m_windows.begin(), m_windows.end(), [window](const QPointer<QWindow>& held) { return held == window; });
+    }
+    /** Whether input for `window` goes while a hold or a turn is under way. */
+    bool goesNow(const QWindow* window) const
     {
         if (!window)
-            return;
+            return false;
+        if (window == QGuiApplication::modalWindow())
+            return true;
+        return !m_sending && g_holding == int(m_windows.size()) && !isHeld(window);
+    }
+    /** Hands on now what is held for windows that take their own while a hold or a turn is under way. */
+    void deliverWhatGoesNow()
+    {
         std::vector<HeldInput> now;
         for (auto it = m_mail.begin(); it != m_mail.end();) {
-            if (it->receiver == window) {
+            if (goesNow(windowOf(it->receiver))) {
                 now.push_back(std::move(*it));
                 it = m_mail.erase(it);
             } else {
@@ -303,10 +346,26 @@ private:
             deliver(input);
     }
 
+    /** Listens to the window system while mail waits or a window is held. */
+    void listenWhileNeeded()
+    {
+        const bool needed = m_posted || !m_windows.empty();
+        if (needed == m_listening)
+            return;
+        m_listening = needed;
+        if (needed)
+            QCoreApplication::instance()->installEventFilter(this);
+        else
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
     std::vector<HeldInput> m_mail;
     std::vector<QPointer<QObject>> m_deletes;
     std::vector<HeldCall> m_calls;
+    /** The windows holds hold, one for each such hold. */
+    std::vector<QPointer<QWindow>> m_windows;
     bool m_posted = false;
+    bool m_listening = false;
     /** A turn that found a switch or an earlier turn under way; what it had goes after them. */
     bool m_deferred = false;
     bool m_sending = false;
@@ -355,8 +414,17 @@ SyncWait::InputHold::InputHold()
     ++g_holding;
 }
 
+SyncWait::InputHold::InputHold(QWidget* window)
+    : m_window(window && window->window() ? window->window()->windowHandle() : nullptr), m_ofWindow(true)
+{
+    ++g_holding;
+    courier().holdWindow(m_window);
+}
+
 SyncWait::InputHold::~InputHold()
 {
+    if (m_ofWindow)
+        courier().releaseWindow(m_window);
     if (--g_holding == 0)
         courier().holdEnded();
 }

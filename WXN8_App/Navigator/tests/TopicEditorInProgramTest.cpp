@@ -1196,6 +1196,65 @@ TEST(TopicEditorInTheProgram, TypingGoesOnIntoTheTextAfterTheBackupCopyIsSaved)
         << editor->Text().toStdString();
 }
 
+/** A save that shows its progress while the user types on. */
+struct SaveWhileTypingCase
+{
+    const char* name;
+    std::function<bool(TopicEditorInProgramProgram&)> save;
+};
+
+const SaveWhileTypingCase kSaveWhileTypingCases[] = {
+    {"TheBackupCopy", [](TopicEditorInProgramProgram& program) { return program.app->Document()->Backup(); }},
+    {"FileSave", [](TopicEditorInProgramProgram& program) { return program.app->SavePlan(QString(), true); }},
+};
+
+class TypingDuringASave : public testing::TestWithParam<SaveWhileTypingCase>
+{
+};
+
+// The window is held while the save runs and lets its progress show meanwhile: the keys typed then, as the window
+// system hands them on, go into the text after it, between the words typed before and after.
+TEST_P(TypingDuringASave, GoesIntoTheTextInOrder)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"typing.sbp"_s, {u"<P>Lawns cut every week.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    QWidget* main = shown.program->window();
+    QWindow* window = main->windowHandle();
+    const auto type = [&](const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClick(window, key.toLatin1());
+    };
+    shown.caretAfter(u"every week."_s);
+    type(u" Edges"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges"_s); }, 10000));
+
+    bool typed = false;
+    QTimer hand;
+    hand.setInterval(1);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (typed || main->isEnabled())
+            return;
+        typed = true;
+        type(u" and"_s);
+    });
+    hand.start();
+    ASSERT_TRUE(GetParam().save(*shown.program));
+    hand.stop();
+    ASSERT_TRUE(typed) << "the window was never held";
+    type(u" hedges."_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges and hedges."_s); }, 10000))
+        << editor->Text().toStdString();
+    EXPECT_TRUE(shown.program->keys()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         TypingDuringASave,
+                         testing::ValuesIn(kSaveWhileTypingCases),
+                         testsupport::CaseName{});
+
 const QString kTopicEditorInProgramKeysToSuccess = u"10000000000000000000000000000130"_s;
 
 /** A picture of many megabytes, of `size`, as a camera's photograph: its path. */
