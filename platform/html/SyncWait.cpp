@@ -222,13 +222,16 @@ public:
             m_windows.erase(it);
         listenWhileNeeded();
     }
-    /** After the last hold: what waited for it goes now. */
+    /** After the last hold: what waited for it goes now, or once the code that held a window is over. */
     void holdEnded()
     {
         if (!m_deferred || m_sending)
             return;
         m_deferred = false;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        if (m_windowHeld)
+            whenIdle();
+        else
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
@@ -245,12 +248,13 @@ public:
                 return false;
             // A box opened by a switch under way, or by input handed on, takes its own input; so does a window no
             // hold holds while only windows are held.
-            if ((g_holding > 0 || m_sending) && goesNow(window))
+            if ((g_holding > 0 || m_sending || m_idle) && goesNow(window))
                 return false;
-        } else if (!m_posted) {
-            // What a held window takes goes once the hold is over: the turn finds it under way.
+        } else {
+            // What a held window takes goes once the hold is over.
             m_posted = true;
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            m_deferred = true;
+            m_windowHeld = true;
         }
         m_mail.push_back(held(receiver, event));
         return true;
@@ -273,11 +277,14 @@ public:
             m_calls.clear();
             return true;
         }
-        if (g_holding > 0 || m_sending) {
+        if (g_holding > 0 || m_sending || m_idle) {
             // A switch under way, or input handed on before still going: what came since waits behind it, so that
             // nothing reaches a disabled page or overtakes the click before it. A box opened meanwhile takes its own.
             deliverWhatGoesNow();
-            m_deferred = true;
+            if (g_holding > 0 || m_sending) {
+                m_deferred = true;
+                m_windowHeld = m_windowHeld || !m_windows.empty();
+            }
             return true;
         }
         m_posted = false;
@@ -289,6 +296,7 @@ public:
             deliver(input);
         }
         m_sending = false;
+        m_windowHeld = false;
         if (m_deferred) {
             m_deferred = false;
             m_posted = false;
@@ -328,7 +336,28 @@ private:
             return false;
         if (window == QGuiApplication::modalWindow())
             return true;
-        return !m_sending && g_holding == int(m_windows.size()) && !isHeld(window);
+        return !m_sending && !m_idle && g_holding == int(m_windows.size()) && !isHeld(window);
+    }
+    /**
+     * Gives the mail a turn once the event loop is about to wait for more, outside every wait and hold: the command
+     * that held a window is over by then (it may show its progress and save after its hold), and so is a box it
+     * opened over the window the mail is for.
+     */
+    void whenIdle()
+    {
+        if (m_idle)
+            return;
+        m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            const QWindow* modal = QGuiApplication::modalWindow();
+            if (g_waiting > 0 || g_holding > 0 || m_sending ||
+                (modal && std::any_of(m_mail.begin(), m_mail.end(), [modal](const HeldInput& input) {
+                     return windowOf(input.receiver) != modal;
+                 })))
+                return;
+            disconnect(m_idle);
+            m_idle = {};
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        });
     }
     /** Hands on now what is held for windows that take their own while a hold or a turn is under way. */
     void deliverWhatGoesNow()
@@ -368,6 +397,9 @@ private:
     bool m_listening = false;
     /** A turn that found a switch or an earlier turn under way; what it had goes after them. */
     bool m_deferred = false;
+    /** What is deferred waited for a held window: it goes once the event loop is idle. */
+    bool m_windowHeld = false;
+    QMetaObject::Connection m_idle;
     bool m_sending = false;
 };
 

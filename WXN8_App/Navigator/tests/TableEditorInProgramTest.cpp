@@ -92,6 +92,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -116,6 +117,8 @@ using programtest::TableEditorInProgramProgram;
 using WXN8_App::Application;
 
 namespace {
+
+using testsupport::PrintTo;
 
 const bool kTableEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kSales = u"20000000000000000000000000000400"_s;
@@ -1797,6 +1800,80 @@ TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableS
         QApplication::focusWidget() ? QApplication::focusWidget() : program->window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(grid->view().ColWidth(3), before);
 }
+
+/** A format the table editor puts on every table, showing its progress meanwhile. */
+struct FormatOfEveryTableCase
+{
+    const char* name;
+    std::function<void(WXN8_Workbook::Spreadsheet&)> apply;
+};
+
+const FormatOfEveryTableCase kFormatsOfEveryTable[] = {
+    {"TheCurrencyOfTheOptions",
+     [](WXN8_Workbook::Spreadsheet& editor) {
+         editor.Execute(u"InitCurrencySymbols"_s, QVariantList{u"€"_s});
+         editor.DoAction(u"Format_ApplyCustomCurrency"_s);
+     }},
+    {"TheRegionalCurrency",
+     [](WXN8_Workbook::Spreadsheet& editor) { editor.DoAction(u"Format_ApplyRegionalCurrency"_s); }},
+    {"TheDataEntryFormat",
+     [](WXN8_Workbook::Spreadsheet& editor) {
+         editor.Execute(u"Format_ApplyDataEntryFormat2"_s, u"<format><font name=\"Tahoma\" bold=\"true\"/></format>"_s);
+     }},
+    {"TheTableFont",
+     [](WXN8_Workbook::Spreadsheet& editor) { editor.Execute(u"Format_ApplyTableFont"_s, u"Georgia"_s); }},
+};
+
+class FormatOfEveryTable : public TableHostInTheProgram, public testing::WithParamInterface<FormatOfEveryTableCase>
+{
+};
+
+// The table is held while a format goes over every table: the keys typed then, as the window system hands them on,
+// and those typed after it go into the cell the user was on, in order.
+TEST_P(FormatOfEveryTable, LeavesTheKeysWithTheTableAndTakesWhatIsTypedMeanwhile)
+{
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
+    const auto program = start();
+    program->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window()));
+    program->click(kSales);
+    program->clickCell(5, 4);
+    auto* editor = program->editor();
+    auto* grid = editor->Workbook();
+    const auto keysInTable = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    };
+    ASSERT_TRUE(keysInTable()) << "a click on a cell gives the table the keys";
+    QWindow* window = program->window()->windowHandle();
+    bool typed = false;
+    QTimer hand;
+    hand.setInterval(1);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (typed || editor->isEnabled())
+            return;
+        typed = true;
+        QTest::keyClick(window, '1');
+    });
+    hand.start();
+    GetParam().apply(*editor);
+    hand.stop();
+    ASSERT_TRUE(typed) << "the table was never held";
+    EXPECT_TRUE(testsupport::loopUntil(keysInTable, 5000))
+        << "keys went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
+    QTest::keyClick(window, '2');
+    QTest::keyClick(window, '3');
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(testsupport::loopUntil([&] { return program->cell(u"Sales Forecast"_s, 5, 4) == 123; }, 5000))
+        << program->cell(u"Sales Forecast"_s, 5, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheProgram,
+                         FormatOfEveryTable,
+                         testing::ValuesIn(kFormatsOfEveryTable),
+                         testsupport::CaseName{});
 
 TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
 {

@@ -38,6 +38,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Modal.h"
 
 #include <QtCore/QBuffer>
@@ -1244,7 +1245,8 @@ TEST_P(TypingDuringASave, GoesIntoTheTextInOrder)
     hand.stop();
     ASSERT_TRUE(typed) << "the window was never held";
     type(u" hedges."_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges and hedges."_s); }, 10000))
+    EXPECT_TRUE(
+        testsupport::loopUntil([&] { return editor->Text().contains(u"every week. Edges and hedges."_s); }, 10000))
         << editor->Text().toStdString();
     EXPECT_TRUE(shown.program->keys()->hasFocus())
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");

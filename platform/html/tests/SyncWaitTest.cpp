@@ -136,8 +136,8 @@ TEST(SyncWait, InputHeldByAWaitGoesWhenTheHoldIsOver)
 }
 
 // A window disabled for a while, whose events run meanwhile (the main window during a progress), is held: the keys the
-// window system hands it then go after the hold, in the order typed, held by a wait or not; another window (the Cancel
-// beside the progress) takes its clicks meanwhile.
+// window system hands it then go once the code that held it is over, in the order typed, held by a wait or not;
+// another window (the Cancel beside the progress) takes its clicks meanwhile.
 TEST(SyncWait, AHeldWindowTakesItsKeysAfterTheHoldAndAnotherWindowItsClicksMeanwhile)
 {
     QWidget window;
@@ -155,7 +155,9 @@ TEST(SyncWait, AHeldWindowTakesItsKeysAfterTheHoldAndAnotherWindowItsClicksMeanw
     int pushed = 0;
     QObject::connect(&cancel, &QPushButton::clicked, [&] { ++pushed; });
     const auto type = [&](char key) { QTest::keyClick(window.windowHandle(), key); };
-    const auto pushCancel = [&] { QTest::mouseClick(cancel.windowHandle(), Qt::LeftButton, {}, cancel.rect().center()); };
+    const auto pushCancel = [&] {
+        QTest::mouseClick(cancel.windowHandle(), Qt::LeftButton, {}, cancel.rect().center());
+    };
     {
         const SyncWait::InputHold hold(box);
         window.setEnabled(false);
@@ -174,6 +176,10 @@ TEST(SyncWait, AHeldWindowTakesItsKeysAfterTheHoldAndAnotherWindowItsClicksMeanw
         window.setEnabled(true);
         box->setFocus();
     }
+    // The code that held the window goes on after the hold (it saves, say): the keys wait for it to be over.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(box->text().isEmpty()) << "nothing goes inside the code that held the window";
     EXPECT_TRUE(testsupport::loopUntil([&] { return box->text() == QStringLiteral("abc"); }, 5000))
         << box->text().toStdString();
     EXPECT_EQ(pushed, 2);
