@@ -446,8 +446,8 @@ SyncWait::InputHold::InputHold()
     ++g_holding;
 }
 
-SyncWait::InputHold::InputHold(QWidget* window)
-    : m_window(window && window->window() ? window->window()->windowHandle() : nullptr), m_ofWindow(true)
+SyncWait::InputHold::InputHold(QWidget* widget)
+    : m_window(widget ? widget->window()->windowHandle() : nullptr), m_ofWindow(true)
 {
     ++g_holding;
     courier().holdWindow(m_window);

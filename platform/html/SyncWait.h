@@ -43,15 +43,16 @@ public:
      * user did meanwhile behind it. For code that disables the widgets such input is aimed at and lets events run
      * meanwhile (a page switch); a modal box it opens still takes its own input.
      *
-     * A hold of a window holds only what goes to that window, and holds as well what the window system hands it
+     * A hold of the window of `widget` holds only what goes to that window, and holds as well what the window system hands it
      * meanwhile: for code that disables a whole window and lets the user's input run for another (the main window
-     * during a progress, whose Cancel strip is a window of its own). What it held goes after it, in order.
+     * during a progress, whose Cancel strip is a window of its own). What it held goes in order once the code that
+     * held the window is over, when the event loop is about to wait for more.
      */
     class InputHold
     {
     public:
         InputHold();
-        explicit InputHold(QWidget* window);
+        explicit InputHold(QWidget* widget);
         ~InputHold();
         InputHold(const InputHold&) = delete;
         InputHold& operator=(const InputHold&) = delete;
