@@ -1,5 +1,6 @@
 // The table editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, driven with the mouse and keys as a user would.
+#include "OptionsInProgram.h"
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 #include "TableEditorInProgram.h"
@@ -117,8 +118,6 @@ using programtest::TableEditorInProgramProgram;
 using WXN8_App::Application;
 
 namespace {
-
-using testsupport::PrintTo;
 
 const bool kTableEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kSales = u"20000000000000000000000000000400"_s;
@@ -1801,27 +1800,49 @@ TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableS
     EXPECT_EQ(grid->view().ColWidth(3), before);
 }
 
+namespace {
+
+using testsupport::PrintTo;
+
 /** A format the table editor puts on every table, showing its progress meanwhile. */
 struct FormatOfEveryTableCase
 {
     const char* name;
-    std::function<void(WXN8_Workbook::Spreadsheet&)> apply;
+    std::function<void(TableEditorInProgramProgram&)> apply;
+    /** Asked for in a dialog, which has the keys meanwhile. */
+    bool fromADialog = false;
 };
 
 const FormatOfEveryTableCase kFormatsOfEveryTable[] = {
-    {"TheCurrencyOfTheOptions",
-     [](WXN8_Workbook::Spreadsheet& editor) {
-         editor.Execute(u"InitCurrencySymbols"_s, QVariantList{u"€"_s});
-         editor.DoAction(u"Format_ApplyCustomCurrency"_s);
+    {"ANewCurrency",
+     [](TableEditorInProgramProgram& program) {
+         program.editor()->Execute(u"InitCurrencySymbols"_s, QVariantList{u"€"_s});
+         program.editor()->DoAction(u"Format_ApplyCustomCurrency"_s);
      }},
     {"TheRegionalCurrency",
-     [](WXN8_Workbook::Spreadsheet& editor) { editor.DoAction(u"Format_ApplyRegionalCurrency"_s); }},
+     [](TableEditorInProgramProgram& program) { program.editor()->DoAction(u"Format_ApplyRegionalCurrency"_s); }},
     {"TheDataEntryFormat",
-     [](WXN8_Workbook::Spreadsheet& editor) {
-         editor.Execute(u"Format_ApplyDataEntryFormat2"_s, u"<format><font name=\"Tahoma\" bold=\"true\"/></format>"_s);
+     [](TableEditorInProgramProgram& program) {
+         program.editor()->Execute(u"Format_ApplyDataEntryFormat2"_s,
+                                   u"<format><font name=\"Tahoma\" bold=\"true\"/></format>"_s);
      }},
     {"TheTableFont",
-     [](WXN8_Workbook::Spreadsheet& editor) { editor.Execute(u"Format_ApplyTableFont"_s, u"Georgia"_s); }},
+     [](TableEditorInProgramProgram& program) {
+         program.editor()->Execute(u"Format_ApplyTableFont"_s, u"Georgia"_s);
+     }},
+    // Tools, Options: the currency chosen on the tables page goes into every table as OK closes the dialog.
+    {"ACurrencyChosenInToolsOptions",
+     [](TableEditorInProgramProgram& program) {
+         programtest::useOptions(program, u"frmPropsTables"_s, [](QWidget& page) {
+             page.window()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(page.window()));
+             programtest::chooseCurrency(page, u"€"_s);
+         });
+         // The window system makes the main window the active one again.
+         program.window()->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+     },
+     true},
 };
 
 class FormatOfEveryTable : public TableHostInTheProgram, public testing::WithParamInterface<FormatOfEveryTableCase>
@@ -1847,26 +1868,28 @@ TEST_P(FormatOfEveryTable, LeavesTheKeysWithTheTableAndTakesWhatIsTypedMeanwhile
     };
     ASSERT_TRUE(keysInTable()) << "a click on a cell gives the table the keys";
     QWindow* window = program->window()->windowHandle();
-    bool typed = false;
+    bool held = false;
     QTimer hand;
     hand.setInterval(1);
     QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (typed || editor->isEnabled())
+        if (held || editor->isEnabled())
             return;
-        typed = true;
-        QTest::keyClick(window, '1');
+        held = true;
+        if (!GetParam().fromADialog)
+            QTest::keyClick(window, '1');
     });
     hand.start();
-    GetParam().apply(*editor);
+    GetParam().apply(*program);
     hand.stop();
-    ASSERT_TRUE(typed) << "the table was never held";
+    ASSERT_TRUE(held) << "the table was never held";
     EXPECT_TRUE(testsupport::loopUntil(keysInTable, 5000))
         << "keys went to "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
     QTest::keyClick(window, '2');
     QTest::keyClick(window, '3');
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_TRUE(testsupport::loopUntil([&] { return program->cell(u"Sales Forecast"_s, 5, 4) == 123; }, 5000))
+    const double typed = GetParam().fromADialog ? 23 : 123;
+    EXPECT_TRUE(testsupport::loopUntil([&] { return program->cell(u"Sales Forecast"_s, 5, 4) == typed; }, 5000))
         << program->cell(u"Sales Forecast"_s, 5, 4);
 }
 
@@ -1874,6 +1897,8 @@ INSTANTIATE_TEST_SUITE_P(InTheProgram,
                          FormatOfEveryTable,
                          testing::ValuesIn(kFormatsOfEveryTable),
                          testsupport::CaseName{});
+
+} // namespace
 
 TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
 {

@@ -4,6 +4,7 @@
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
@@ -63,6 +64,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
@@ -1204,9 +1206,30 @@ struct SaveWhileTypingCase
     std::function<bool(TopicEditorInProgramProgram&)> save;
 };
 
+/** File, Save As: the save dialog has the keys until the user names the file, and the save starts as it closes. */
+bool saveUnderANewName(TopicEditorInProgramProgram& program)
+{
+    const QString path = QFileInfo(program.app->Document()->MasterDatabase()).absolutePath() + u"/renamed.sbp"_s;
+    WXN8_App::FileDialogs::setHook([path](const WXN8_App::FileDialogs::Request&) -> std::optional<QString> {
+        QFileDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return std::nullopt;
+        return path;
+    });
+    const auto noHookAfter = qScopeGuard([] { WXN8_App::FileDialogs::setHook({}); });
+    if (!program.app->SavePlanAs(true))
+        return false;
+    // The window system makes the main window the active one again.
+    program.window()->activateWindow();
+    return QTest::qWaitForWindowActive(program.window());
+}
+
 const SaveWhileTypingCase kSaveWhileTypingCases[] = {
     {"TheBackupCopy", [](TopicEditorInProgramProgram& program) { return program.app->Document()->Backup(); }},
     {"FileSave", [](TopicEditorInProgramProgram& program) { return program.app->SavePlan(QString(), true); }},
+    {"FileSaveAs", saveUnderANewName},
 };
 
 class TypingDuringASave : public testing::TestWithParam<SaveWhileTypingCase>
