@@ -283,7 +283,9 @@ public:
             deliverWhatGoesNow();
             if (g_holding > 0 || m_sending) {
                 m_deferred = true;
-                m_windowHeld = m_windowHeld || !m_windows.empty();
+                m_windowHeld = m_windowHeld || std::any_of(m_mail.begin(), m_mail.end(), [this](const HeldInput& input) {
+                                   return isHeld(windowOf(input.receiver));
+                               });
             }
             return true;
         }
@@ -397,7 +399,7 @@ private:
     bool m_listening = false;
     /** A turn that found a switch or an earlier turn under way; what it had goes after them. */
     bool m_deferred = false;
-    /** What is deferred waited for a held window: it goes once the event loop is idle. */
+    /** What is deferred holds input for a held window: it goes once the event loop is idle. */
     bool m_windowHeld = false;
     QMetaObject::Connection m_idle;
     bool m_sending = false;
