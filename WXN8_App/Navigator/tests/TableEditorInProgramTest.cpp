@@ -384,9 +384,35 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
         return program;
     }
+    /** The program with the main program's menu bar, its window active, on the sales forecast's cell (5, `col`). */
+    std::unique_ptr<TableEditorInProgramProgram> withTheMenuBarOnTheSales(int col)
+    {
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+        menuBar = true;
+        auto program = start();
+        program->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(program->window()));
+        program->click(kSales);
+        program->clickCell(5, col);
+        return program;
+    }
+    void TearDown() override
+    {
+        if (menuBar)
+            WXN8_App::DesktopPanes::installMenuBar(nullptr);
+    }
+    /** Whether the table editor's grid has the keys; where they are, for a failure. */
+    static testing::AssertionResult keysIn(const QWidget* grid)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == grid || grid->isAncestorOf(focus)))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "keys went to " << (focus ? focus->metaObject()->className() : "no widget");
+    }
 
     shelltest::ShellMachine machine;
     QString plan;
+    bool menuBar = false;
 };
 
 TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)
@@ -1768,19 +1794,9 @@ TEST_F(TableHostInTheProgram, FillRightIsOfferedOnlyWhereItFillsAndThenCopiesThe
 // it puts the column's width back, and Edit offers Undo.
 TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableSoCtrlZUndoesIt)
 {
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
-    const auto program = start();
-    program->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window()));
-    program->click(kSales);
-    program->clickCell(5, 3);
+    const auto program = withTheMenuBarOnTheSales(3);
     auto* grid = program->editor()->Workbook();
-    const auto keysInTable = [&] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == grid || grid->isAncestorOf(focus));
-    };
-    ASSERT_TRUE(keysInTable()) << "a click on a cell gives the table the keys";
+    ASSERT_TRUE(keysIn(grid)) << "a click on a cell gives the table the keys";
     const int before = grid->view().ColWidth(3);
     auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program->window()->MenuBar());
     ASSERT_NE(bar, nullptr);
@@ -1790,9 +1806,7 @@ TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableS
     QApplication::processEvents();
     ASSERT_NE(grid->view().ColWidth(3), before) << "the bakery's column is wider than its figures";
 
-    EXPECT_TRUE(keysInTable()) << "keys went to "
-                               << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                                               : "no widget");
+    EXPECT_TRUE(keysIn(grid));
     bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Edit"_s));
     EXPECT_TRUE(bar->menuStrip().item(u"Edit_Undo"_s).isEnabled());
     QTest::keyClick(
@@ -1853,20 +1867,10 @@ class FormatOfEveryTable : public TableHostInTheProgram, public testing::WithPar
 // and those typed after it go into the cell the user was on, in order.
 TEST_P(FormatOfEveryTable, LeavesTheKeysWithTheTableAndTakesWhatIsTypedMeanwhile)
 {
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
-    const auto program = start();
-    program->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window()));
-    program->click(kSales);
-    program->clickCell(5, 4);
+    const auto program = withTheMenuBarOnTheSales(4);
     auto* editor = program->editor();
     auto* grid = editor->Workbook();
-    const auto keysInTable = [&] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == grid || grid->isAncestorOf(focus));
-    };
-    ASSERT_TRUE(keysInTable()) << "a click on a cell gives the table the keys";
+    ASSERT_TRUE(keysIn(grid)) << "a click on a cell gives the table the keys";
     QWindow* window = program->window()->windowHandle();
     bool held = false;
     QTimer hand;
@@ -1882,9 +1886,8 @@ TEST_P(FormatOfEveryTable, LeavesTheKeysWithTheTableAndTakesWhatIsTypedMeanwhile
     GetParam().apply(*program);
     hand.stop();
     ASSERT_TRUE(held) << "the table was never held";
-    EXPECT_TRUE(testsupport::loopUntil(keysInTable, 5000))
-        << "keys went to "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
+    testsupport::loopUntil([&] { return bool(keysIn(grid)); }, 5000);
+    EXPECT_TRUE(keysIn(grid));
     QTest::keyClick(window, '2');
     QTest::keyClick(window, '3');
     QTest::keyClick(window, Qt::Key_Return);
