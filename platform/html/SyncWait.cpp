@@ -328,8 +328,9 @@ private:
     }
     bool isHeld(const QWindow* window) const
     {
-        return std::any_of(
-            m_windows.begin(), m_windows.end(), [window](const QPointer<QWindow>& held) { return held == window; });
+        return window && std::any_of(m_windows.begin(), m_windows.end(), [window](const QPointer<QWindow>& held) {
+                   return held == window;
+               });
     }
     /** Whether input for `window` goes while a hold or a turn is under way. */
     bool goesNow(const QWindow* window) const
