@@ -19,10 +19,12 @@
 #include "WXN8_Template/ItemTypeRules.h"
 
 #include "common/Resources.h"
+#include "common/widgets/FocusKeeper.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtWidgets/QScrollBar>
 
@@ -830,9 +832,14 @@ bool Outline::dropped(const QMimeData* data)
         else
             AttachItem(sourceKey, destKey);
         forceEvent(QStringLiteral("after_move"));
+        // Held while the tree is built again, the outline loses the keys, and gets them back after.
+        const common::FocusKeeper keys(m_tree);
+        const auto enable = qScopeGuard([&] {
+            m_tree->setEnabled(true);
+            keys.giveBack();
+        });
         m_tree->setEnabled(false);
         refreshOutline();
-        m_tree->setEnabled(true);
         return true;
     } catch (const com::ComError& error) {
         m_tree->setEnabled(true);

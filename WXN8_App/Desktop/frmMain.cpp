@@ -118,11 +118,15 @@ void frmMain::createPanes()
         connect(m_menuBar, &IMenuBar::Resize, this, &frmMain::layOut);
         // The window is left undrawn until the progress shows: a quick one changes nothing on screen but its
         // outcome, with no greyed window and no bar that flash by.
-        // Disabled, the window loses the keys: the user types on where the keys were once it is done.
+        // Disabled, the window loses the keys: the user types on where the keys were once it is done. What the user
+        // does in the window meanwhile, which a disabled one would drop, goes after it; the Cancel strip, a window of
+        // its own, takes its clicks.
         connect(m_menuBar, &IMenuBar::ProgressStarted, this, [this] {
             setUpdatesEnabled(false);
             if (!m_keysBeforeProgress)
                 m_keysBeforeProgress.emplace(this);
+            if (!m_inputDuringProgress)
+                m_inputDuringProgress.emplace(this);
             setEnabled(false);
         });
         connect(m_menuBar, &IMenuBar::ProgressShown, this, &frmMain::drawAgain);
@@ -131,6 +135,7 @@ void frmMain::createPanes()
             if (m_keysBeforeProgress)
                 m_keysBeforeProgress->giveBack();
             m_keysBeforeProgress.reset();
+            m_inputDuringProgress.reset();
             drawAgain();
         });
     }

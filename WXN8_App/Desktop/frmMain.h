@@ -4,6 +4,7 @@
 #include "WXN8_App/Shell/IDesktop.h"
 
 #include "common/widgets/FocusKeeper.h"
+#include "platform/html/SyncWait.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
@@ -162,6 +163,8 @@ private:
     QPointer<QWidget> m_paneFocus;
     /** Where the keys were when a progress disabled the window. */
     std::optional<common::FocusKeeper> m_keysBeforeProgress;
+    /** What the user does in the window while a progress disables it. */
+    std::optional<platform::html::SyncWait::InputHold> m_inputDuringProgress;
     bool m_pageViewBound = false;
     bool m_unloaded = false;
 };

@@ -133,6 +133,7 @@ TEST(Outline, DraggingATopicUnderAnotherIsSavedInThePlan)
                         Qt::LeftButton,
                         {},
                         f.tree.treeView()->visualItemRect(f.tree.nodeItem(OutlineDragT12)).center());
+    ASSERT_TRUE(f.tree.treeView()->hasFocus()) << "the press gives the outline the keys";
     EXPECT_TRUE(drag(f, OutlineDragT12, OutlineDragT3));
     EXPECT_EQ(dragged, (QStringList{OutlineDragT12, OutlineDragT3}));
     EXPECT_TRUE(f.events.contains(QStringLiteral("before_move")));
@@ -140,6 +141,7 @@ TEST(Outline, DraggingATopicUnderAnotherIsSavedInThePlan)
     const QString saved = f.copy.savedOutline();
     EXPECT_TRUE(saved.contains(QStringLiteral("2\t3.1\ttopic\t") + OutlineDragT12 + QStringLiteral("\tMission")));
     EXPECT_TRUE(f.tree.treeView()->isEnabled());
+    EXPECT_TRUE(f.tree.treeView()->hasFocus()) << "the keys stay with the outline the drag was made in";
 }
 
 // A press that becomes a drag is no click: the row shown keeps the highlight while the drag runs and after its drop

@@ -5,8 +5,10 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
+#include "common/widgets/FocusKeeper.h"
 #include "common/widgets/ResourceReceiver.h"
 #include "platform/com/KeyedCollection.h"
+#include "platform/html/SyncWait.h"
 #include "platform/sheet/FormatChange.h"
 #include "platform/xml/XmlNode.h"
 
@@ -309,7 +311,10 @@ private:
     QVariant RowHelpToolAction(const QString& key, const QVariant& value);
 
     // Formats of the selection and over every table
-    /** Hourglass pointers and a disabled control while it lives. */
+    /**
+     * Hourglass pointers and a disabled control while it lives; then the keys are the grid's again if it had them,
+     * and what the user typed meanwhile follows.
+     */
     class BusyState
     {
     public:
@@ -318,6 +323,8 @@ private:
 
     private:
         Spreadsheet& m_control;
+        const platform::html::SyncWait::InputHold m_input;
+        const common::FocusKeeper m_keys;
     };
     /** Asks the host to save the table data and the workbook. */
     void RequestWorkbookSave();

@@ -32,7 +32,9 @@ bool isColumnBorder(BorderStyle style)
 
 } // namespace
 
-Spreadsheet::BusyState::BusyState(Spreadsheet& control) : m_control(control)
+// Disabled, the control loses the keys, and the main window its input while a progress it shows lets events run:
+// both wait for the control to take them again.
+Spreadsheet::BusyState::BusyState(Spreadsheet& control) : m_control(control), m_input(&control), m_keys(&control)
 {
     m_control.setCursor(Qt::WaitCursor);
     m_control.m_grid->setCursor(Qt::WaitCursor);
@@ -44,6 +46,7 @@ Spreadsheet::BusyState::~BusyState()
     m_control.unsetCursor();
     m_control.m_grid->unsetCursor();
     m_control.setEnabled(true);
+    m_keys.giveBack(m_control.m_grid);
 }
 
 void Spreadsheet::RequestWorkbookSave()

@@ -14,14 +14,18 @@ namespace common {
 class FocusKeeper
 {
 public:
-    /** Remembers the widget of `area` (or `area` itself) that has the keys now, if one has. */
+    /**
+     * Remembers the widget of `area` (or `area` itself) that has the keys now, if one has; while another window
+     * has them, the widget of the area that takes them once its window is active again.
+     */
     explicit FocusKeeper(QWidget* area);
 
     /** Whether the keys were inside the area. */
     bool hadFocus() const { return m_hadFocus; }
     /**
      * Gives the keys back to the widget that had them, or to `fallback` when that one is gone, hidden or disabled;
-     * not when the keys are inside the area already or another window has them.
+     * not when the keys are inside the area already. While another window has the keys, the widget takes them once
+     * its window is active again, unless the window has a widget for them already.
      */
     void giveBack(QWidget* fallback = nullptr) const;
 

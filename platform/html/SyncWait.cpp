@@ -14,6 +14,7 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -141,20 +142,24 @@ HeldInput held(QObject* receiver, const QEvent* event)
     }
 }
 
+/** The window input for `receiver` belongs to, if any. */
+const QWindow* windowOf(const QObject* receiver)
+{
+    for (const QObject* object = receiver; object; object = object->parent()) {
+        if (const auto* widget = qobject_cast<const QWidget*>(object))
+            return widget->window()->windowHandle();
+        if (const auto* window = qobject_cast<const QWindow*>(object))
+            return window;
+    }
+    return nullptr;
+}
+
 // A shortcut held through a wait runs its command only while no modal window has come up over the window it
 // belongs to meanwhile: run under that window, the command would work on what the window holds open.
-bool shortcutStillApplies(QObject* receiver)
+bool shortcutStillApplies(const QObject* receiver)
 {
-    QWindow* modal = QGuiApplication::modalWindow();
-    if (!modal)
-        return true;
-    for (QObject* object = receiver; object; object = object->parent()) {
-        if (auto* widget = qobject_cast<QWidget*>(object))
-            return widget->window()->windowHandle() == modal;
-        if (auto* window = qobject_cast<QWindow*>(object))
-            return window == modal;
-    }
-    return false;
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return !modal || windowOf(receiver) == modal;
 }
 
 // Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
@@ -197,30 +202,60 @@ public:
         heldCalls().clear();
         if (!m_posted) {
             m_posted = true;
-            QCoreApplication::instance()->installEventFilter(this);
+            listenWhileNeeded();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        } else if (m_deferred) {
+            // A turn found a hold under way: another lets go now what may go.
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         }
     }
-    /** After the last hold: what waited for it goes now. */
+    void holdWindow(QWindow* window)
+    {
+        m_windows.emplace_back(window);
+        listenWhileNeeded();
+    }
+    void releaseWindow(const QWindow* window)
+    {
+        const auto it = std::find_if(
+            m_windows.begin(), m_windows.end(), [window](const QPointer<QWindow>& held) { return held == window; });
+        if (it != m_windows.end())
+            m_windows.erase(it);
+        listenWhileNeeded();
+    }
+    /** After the last hold: what waited for it goes now, or once the code that held a window is over. */
     void holdEnded()
     {
         if (!m_deferred || m_sending)
             return;
         m_deferred = false;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        if (m_windowHeld)
+            whenIdle();
+        else
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
     }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
-            return false;
-        // A box opened by a switch under way, or by input handed on, takes its own input.
-        if ((g_holding > 0 || m_sending) && receiver == QGuiApplication::modalWindow())
+        if (g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
             return false;
         // Input from the window system reaches its window first, then its widget. Input a window took before the
         // wait began (a press whose focus change waited) reaches its widget now, ahead of the mail, whatever its
         // time: a quick click's press and release carry one.
         if (!receiver->isWindowType())
             return false;
+        const auto* window = static_cast<const QWindow*>(receiver);
+        if (!isHeld(window)) {
+            if (!m_posted || m_mail.empty())
+                return false;
+            // A box opened by a switch under way, or by input handed on, takes its own input; so does a window no
+            // hold holds while only windows are held.
+            if ((g_holding > 0 || m_sending || m_idle) && goesNow(window))
+                return false;
+        } else {
+            // What a held window takes goes once the hold is over.
+            m_posted = true;
+            m_deferred = true;
+            m_windowHeld = true;
+        }
         m_mail.push_back(held(receiver, event));
         return true;
     }
@@ -230,7 +265,7 @@ public:
             return QObject::event(event);
         if (g_waiting > 0) {
             m_posted = false;
-            QCoreApplication::instance()->removeEventFilter(this);
+            listenWhileNeeded();
             for (HeldInput& input : m_mail)
                 heldInput().push_back(std::move(input));
             m_mail.clear();
@@ -242,15 +277,20 @@ public:
             m_calls.clear();
             return true;
         }
-        if (g_holding > 0 || m_sending) {
+        if (g_holding > 0 || m_sending || m_idle) {
             // A switch under way, or input handed on before still going: what came since waits behind it, so that
             // nothing reaches a disabled page or overtakes the click before it. A box opened meanwhile takes its own.
-            deliverTo(QGuiApplication::modalWindow());
-            m_deferred = true;
+            deliverWhatGoesNow();
+            if (g_holding > 0 || m_sending) {
+                m_deferred = true;
+                m_windowHeld = m_windowHeld || std::any_of(m_mail.begin(), m_mail.end(), [this](const HeldInput& input) {
+                                   return isHeld(windowOf(input.receiver));
+                               });
+            }
             return true;
         }
         m_posted = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        listenWhileNeeded();
         m_sending = true;
         while (!m_mail.empty()) {
             HeldInput input = std::move(m_mail.front());
@@ -258,10 +298,11 @@ public:
             deliver(input);
         }
         m_sending = false;
+        m_windowHeld = false;
         if (m_deferred) {
             m_deferred = false;
             m_posted = false;
-            QCoreApplication::instance()->removeEventFilter(this);
+            listenWhileNeeded();
         }
         std::vector<QPointer<QObject>> deletes;
         deletes.swap(m_deletes);
@@ -285,14 +326,48 @@ private:
         const std::unique_ptr<QEvent> event = input.make();
         QCoreApplication::sendEvent(input.receiver, event.get());
     }
-    /** Hands on now what is held for `window`. */
-    void deliverTo(const QWindow* window)
+    bool isHeld(const QWindow* window) const
+    {
+        return window && std::any_of(m_windows.begin(), m_windows.end(), [window](const QPointer<QWindow>& held) {
+                   return held == window;
+               });
+    }
+    /** Whether input for `window` goes while a hold or a turn is under way. */
+    bool goesNow(const QWindow* window) const
     {
         if (!window)
+            return false;
+        if (window == QGuiApplication::modalWindow())
+            return true;
+        return !m_sending && !m_idle && g_holding == int(m_windows.size()) && !isHeld(window);
+    }
+    /**
+     * Gives the mail a turn once the event loop is about to wait for more, outside every wait and hold: the command
+     * that held a window is over by then (it may show its progress and save after its hold), and so is a box it
+     * opened over the window the mail is for.
+     */
+    void whenIdle()
+    {
+        if (m_idle)
             return;
+        m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            const QWindow* modal = QGuiApplication::modalWindow();
+            if (g_waiting > 0 || g_holding > 0 || m_sending ||
+                (modal && std::any_of(m_mail.begin(), m_mail.end(), [modal](const HeldInput& input) {
+                     return windowOf(input.receiver) != modal;
+                 })))
+                return;
+            disconnect(m_idle);
+            m_idle = {};
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        });
+    }
+    /** Hands on now what is held for windows that take their own while a hold or a turn is under way. */
+    void deliverWhatGoesNow()
+    {
         std::vector<HeldInput> now;
         for (auto it = m_mail.begin(); it != m_mail.end();) {
-            if (it->receiver == window) {
+            if (goesNow(windowOf(it->receiver))) {
                 now.push_back(std::move(*it));
                 it = m_mail.erase(it);
             } else {
@@ -303,12 +378,31 @@ private:
             deliver(input);
     }
 
+    /** Listens to the window system while mail waits or a window is held. */
+    void listenWhileNeeded()
+    {
+        const bool needed = m_posted || !m_windows.empty();
+        if (needed == m_listening)
+            return;
+        m_listening = needed;
+        if (needed)
+            QCoreApplication::instance()->installEventFilter(this);
+        else
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
     std::vector<HeldInput> m_mail;
     std::vector<QPointer<QObject>> m_deletes;
     std::vector<HeldCall> m_calls;
+    /** The windows holds hold, one for each such hold. */
+    std::vector<QPointer<QWindow>> m_windows;
     bool m_posted = false;
+    bool m_listening = false;
     /** A turn that found a switch or an earlier turn under way; what it had goes after them. */
     bool m_deferred = false;
+    /** What is deferred holds input for a held window: it goes once the event loop is idle. */
+    bool m_windowHeld = false;
+    QMetaObject::Connection m_idle;
     bool m_sending = false;
 };
 
@@ -355,8 +449,17 @@ SyncWait::InputHold::InputHold()
     ++g_holding;
 }
 
+SyncWait::InputHold::InputHold(QWidget* widget)
+    : m_window(widget ? widget->window()->windowHandle() : nullptr), m_ofWindow(true)
+{
+    ++g_holding;
+    courier().holdWindow(m_window);
+}
+
 SyncWait::InputHold::~InputHold()
 {
+    if (m_ofWindow)
+        courier().releaseWindow(m_window);
     if (--g_holding == 0)
         courier().holdEnded();
 }

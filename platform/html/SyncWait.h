@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtCore/QtGlobal>
 
 #include <functional>
 
 class QObject;
+class QWidget;
+class QWindow;
 
 namespace platform::html {
 
@@ -39,14 +42,24 @@ public:
      * While one lives, input held back by a wait is not handed on: it goes once the last hold has ended, with what the
      * user did meanwhile behind it. For code that disables the widgets such input is aimed at and lets events run
      * meanwhile (a page switch); a modal box it opens still takes its own input.
+     *
+     * A hold of the window of `widget` holds only what goes to that window, and holds as well what the window system hands it
+     * meanwhile: for code that disables a whole window and lets the user's input run for another (the main window
+     * during a progress, whose Cancel strip is a window of its own). What it held goes in order once the code that
+     * held the window is over, when the event loop is about to wait for more.
      */
     class InputHold
     {
     public:
         InputHold();
+        explicit InputHold(QWidget* widget);
         ~InputHold();
         InputHold(const InputHold&) = delete;
         InputHold& operator=(const InputHold&) = delete;
+
+    private:
+        QPointer<QWindow> m_window;
+        bool m_ofWindow = false;
     };
 };
 

@@ -36,6 +36,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
@@ -130,9 +131,16 @@ TEST(ComponentImportInTheProgram, CancelInTheProgressAreaStopsTheReadAndLeavesTh
                                                   shown << first;
                                                   if (first < 20 || !bar->InProgress() || bar->Canceled())
                                                       return;
-                                                  // The Cancel shows once the read has run a moment.
-                                                  if (QTest::qWaitFor([] { return cancelButton() != nullptr; }, 30000))
-                                                      QTest::mouseClick(cancelButton(), Qt::LeftButton);
+                                                  // The Cancel shows once the read has run a moment; the click comes
+                                                  // as the window system hands it on, while the main window is held.
+                                                  if (!QTest::qWaitFor([] { return cancelButton() != nullptr; }, 30000))
+                                                      return;
+                                                  QWidget* strip = cancelButton()->window();
+                                                  QTest::mouseClick(
+                                                      strip->windowHandle(),
+                                                      Qt::LeftButton,
+                                                      {},
+                                                      cancelButton()->mapTo(strip, cancelButton()->rect().center()));
                                               });
     program.app->DoImport(component.documentElement());
     QObject::disconnect(pressCancel);

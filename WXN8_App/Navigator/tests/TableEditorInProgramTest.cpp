@@ -1,5 +1,6 @@
 // The table editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, driven with the mouse and keys as a user would.
+#include "OptionsInProgram.h"
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 #include "TableEditorInProgram.h"
@@ -92,6 +93,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -387,9 +389,35 @@ protected:
     {
         return onTheCell(pages, kSales, 5, 3);
     }
+    /** The program with the main program's menu bar, its window active, on the sales forecast's cell (5, `col`). */
+    std::unique_ptr<TableEditorInProgramProgram> withTheMenuBarOnTheSales(int col)
+    {
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+        menuBar = true;
+        auto program = start();
+        program->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(program->window()));
+        program->click(kSales);
+        program->clickCell(5, col);
+        return program;
+    }
+    void TearDown() override
+    {
+        if (menuBar)
+            WXN8_App::DesktopPanes::installMenuBar(nullptr);
+    }
+    /** Whether the table editor's grid has the keys; where they are, for a failure. */
+    static testing::AssertionResult keysIn(const QWidget* grid)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == grid || grid->isAncestorOf(focus)))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "keys went to " << (focus ? focus->metaObject()->className() : "no widget");
+    }
 
     shelltest::ShellMachine machine;
     QString plan;
+    bool menuBar = false;
 };
 
 TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)
@@ -1857,19 +1885,9 @@ TEST_F(TableHostInTheProgram, FillRightIsOfferedOnlyWhereItFillsAndThenCopiesThe
 // it puts the column's width back, and Edit offers Undo.
 TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableSoCtrlZUndoesIt)
 {
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
-    const auto program = start();
-    program->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window()));
-    program->click(kSales);
-    program->clickCell(5, 3);
+    const auto program = withTheMenuBarOnTheSales(3);
     auto* grid = program->editor()->Workbook();
-    const auto keysInTable = [&] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == grid || grid->isAncestorOf(focus));
-    };
-    ASSERT_TRUE(keysInTable()) << "a click on a cell gives the table the keys";
+    ASSERT_TRUE(keysIn(grid)) << "a click on a cell gives the table the keys";
     const int before = grid->view().ColWidth(3);
     auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program->window()->MenuBar());
     ASSERT_NE(bar, nullptr);
@@ -1879,15 +1897,102 @@ TEST_F(TableHostInTheProgram, AutoFitFromTheFormatMenuLeavesTheKeysWithTheTableS
     QApplication::processEvents();
     ASSERT_NE(grid->view().ColWidth(3), before) << "the bakery's column is wider than its figures";
 
-    EXPECT_TRUE(keysInTable()) << "keys went to "
-                               << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                                               : "no widget");
+    EXPECT_TRUE(keysIn(grid));
     bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Edit"_s));
     EXPECT_TRUE(bar->menuStrip().item(u"Edit_Undo"_s).isEnabled());
     QTest::keyClick(
         QApplication::focusWidget() ? QApplication::focusWidget() : program->window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(grid->view().ColWidth(3), before);
 }
+
+namespace {
+
+using testsupport::PrintTo;
+
+/** A format the table editor puts on every table, showing its progress meanwhile. */
+struct FormatOfEveryTableCase
+{
+    const char* name;
+    std::function<void(TableEditorInProgramProgram&)> apply;
+    /** Asked for in a dialog, which has the keys meanwhile. */
+    bool fromADialog = false;
+};
+
+const FormatOfEveryTableCase kFormatsOfEveryTable[] = {
+    {"ANewCurrency",
+     [](TableEditorInProgramProgram& program) {
+         program.editor()->Execute(u"InitCurrencySymbols"_s, QVariantList{u"€"_s});
+         program.editor()->DoAction(u"Format_ApplyCustomCurrency"_s);
+     }},
+    {"TheRegionalCurrency",
+     [](TableEditorInProgramProgram& program) { program.editor()->DoAction(u"Format_ApplyRegionalCurrency"_s); }},
+    {"TheDataEntryFormat",
+     [](TableEditorInProgramProgram& program) {
+         program.editor()->Execute(u"Format_ApplyDataEntryFormat2"_s,
+                                   u"<format><font name=\"Tahoma\" bold=\"true\"/></format>"_s);
+     }},
+    {"TheTableFont",
+     [](TableEditorInProgramProgram& program) {
+         program.editor()->Execute(u"Format_ApplyTableFont"_s, u"Georgia"_s);
+     }},
+    // Tools, Options: the currency chosen on the tables page goes into every table as OK closes the dialog.
+    {"ACurrencyChosenInToolsOptions",
+     [](TableEditorInProgramProgram& program) {
+         programtest::useOptions(program, u"frmPropsTables"_s, [](QWidget& page) {
+             page.window()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(page.window()));
+             programtest::chooseCurrency(page, u"€"_s);
+         });
+         // The window system makes the main window the active one again.
+         program.window()->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+     },
+     true},
+};
+
+class FormatOfEveryTable : public TableHostInTheProgram, public testing::WithParamInterface<FormatOfEveryTableCase>
+{
+};
+
+// The table is held while a format goes over every table: the keys typed then, as the window system hands them on,
+// and those typed after it go into the cell the user was on, in order.
+TEST_P(FormatOfEveryTable, LeavesTheKeysWithTheTableAndTakesWhatIsTypedMeanwhile)
+{
+    const auto program = withTheMenuBarOnTheSales(4);
+    auto* editor = program->editor();
+    auto* grid = editor->Workbook();
+    ASSERT_TRUE(keysIn(grid)) << "a click on a cell gives the table the keys";
+    QWindow* window = program->window()->windowHandle();
+    bool held = false;
+    QTimer hand;
+    hand.setInterval(1);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (held || editor->isEnabled())
+            return;
+        held = true;
+        if (!GetParam().fromADialog)
+            QTest::keyClick(window, '1');
+    });
+    hand.start();
+    GetParam().apply(*program);
+    hand.stop();
+    ASSERT_TRUE(held) << "the table was never held";
+    testsupport::loopUntil([&] { return bool(keysIn(grid)); }, 5000);
+    EXPECT_TRUE(keysIn(grid));
+    QTest::keyClick(window, '2');
+    QTest::keyClick(window, '3');
+    QTest::keyClick(window, Qt::Key_Return);
+    const double typed = GetParam().fromADialog ? 23 : 123;
+    EXPECT_TRUE(testsupport::loopUntil([&] { return program->cell(u"Sales Forecast"_s, 5, 4) == typed; }, 5000))
+        << program->cell(u"Sales Forecast"_s, 5, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheProgram,
+                         FormatOfEveryTable,
+                         testing::ValuesIn(kFormatsOfEveryTable),
+                         testsupport::CaseName{});
+
+} // namespace
 
 TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
 {

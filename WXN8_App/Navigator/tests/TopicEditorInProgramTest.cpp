@@ -4,6 +4,7 @@
 #include "BakeryWithPublishing.h"
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
@@ -38,6 +39,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/EventLoop.h"
 #include "testsupport/Modal.h"
 
 #include <QtCore/QBuffer>
@@ -62,6 +64,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
@@ -1174,6 +1177,87 @@ TEST(TopicEditorInTheProgram, TypingGoesOnIntoTheTextAfterTheBackupCopyIsSaved)
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges too."_s); }, 10000))
         << editor->Text().toStdString();
 }
+
+/** A save that shows its progress while the user types on. */
+struct SaveWhileTypingCase
+{
+    const char* name;
+    std::function<bool(TopicEditorInProgramProgram&)> save;
+};
+
+/** File, Save As: the save dialog has the keys until the user names the file, and the save starts as it closes. */
+bool saveUnderANewName(TopicEditorInProgramProgram& program)
+{
+    const QString path = QFileInfo(program.app->Document()->MasterDatabase()).absolutePath() + u"/renamed.sbp"_s;
+    WXN8_App::FileDialogs::setHook([path](const WXN8_App::FileDialogs::Request&) -> std::optional<QString> {
+        QFileDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return std::nullopt;
+        return path;
+    });
+    const auto noHookAfter = qScopeGuard([] { WXN8_App::FileDialogs::setHook({}); });
+    if (!program.app->SavePlanAs(true))
+        return false;
+    // The window system makes the main window the active one again.
+    program.window()->activateWindow();
+    return QTest::qWaitForWindowActive(program.window());
+}
+
+const SaveWhileTypingCase kSaveWhileTypingCases[] = {
+    {"TheBackupCopy", [](TopicEditorInProgramProgram& program) { return program.app->Document()->Backup(); }},
+    {"FileSave", [](TopicEditorInProgramProgram& program) { return program.app->SavePlan(QString(), true); }},
+    {"FileSaveAs", saveUnderANewName},
+};
+
+class TypingDuringASave : public testing::TestWithParam<SaveWhileTypingCase>
+{
+};
+
+// The window is held while the save runs and lets its progress show meanwhile: the keys typed then, as the window
+// system hands them on, go into the text after it, between the words typed before and after.
+TEST_P(TypingDuringASave, GoesIntoTheTextInOrder)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"typing.sbp"_s, {u"<P>Lawns cut every week.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    QWidget* main = shown.program->window();
+    QWindow* window = main->windowHandle();
+    const auto type = [&](const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClick(window, key.toLatin1());
+    };
+    shown.caretAfter(u"every week."_s);
+    type(u" Edges"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"every week. Edges"_s); }, 10000));
+
+    bool typed = false;
+    QTimer hand;
+    hand.setInterval(1);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (typed || main->isEnabled())
+            return;
+        typed = true;
+        type(u" and"_s);
+    });
+    hand.start();
+    ASSERT_TRUE(GetParam().save(*shown.program));
+    hand.stop();
+    ASSERT_TRUE(typed) << "the window was never held";
+    type(u" hedges."_s);
+    EXPECT_TRUE(
+        testsupport::loopUntil([&] { return editor->Text().contains(u"every week. Edges and hedges."_s); }, 10000))
+        << editor->Text().toStdString();
+    EXPECT_TRUE(shown.program->keys()->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
+                         TypingDuringASave,
+                         testing::ValuesIn(kSaveWhileTypingCases),
+                         testsupport::CaseName{});
 
 const QString kTopicEditorInProgramKeysToSuccess = u"10000000000000000000000000000130"_s;
 

@@ -98,4 +98,27 @@ TEST(FocusKeeper, LeavesKeysThatWereOutsideTheArea)
     EXPECT_TRUE(w.outside->hasFocus());
 }
 
+// A box of another window has the keys (a file dialog closing) while the area is held: once the window is active
+// again, the keys are the box's that had them in it.
+TEST(FocusKeeper, GivesTheKeysBackWhenTheWindowIsActiveAgain)
+{
+    Window w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.second->setFocus();
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    const common::FocusKeeper keeper(w.area);
+    w.area->setEnabled(false);
+    w.area->setEnabled(true);
+    keeper.giveBack(w.first);
+    EXPECT_TRUE(other.hasFocus()) << "the other window keeps its keys";
+    other.hide();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_EQ(QApplication::focusWidget(), w.second);
+}
+
 } // namespace

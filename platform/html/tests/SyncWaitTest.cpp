@@ -135,6 +135,56 @@ TEST(SyncWait, InputHeldByAWaitGoesWhenTheHoldIsOver)
         << box.text().toStdString();
 }
 
+// A window disabled for a while, whose events run meanwhile (the main window during a progress), is held: the keys the
+// window system hands it then go once the code that held it is over, in the order typed, held by a wait or not;
+// another window (the Cancel beside the progress) takes its clicks meanwhile.
+TEST(SyncWait, AHeldWindowTakesItsKeysAfterTheHoldAndAnotherWindowItsClicksMeanwhile)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* box = new QLineEdit;
+    layout->addWidget(box);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QPushButton cancel(QStringLiteral("Cancel"));
+    cancel.setWindowFlags(Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    cancel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cancel));
+    int pushed = 0;
+    QObject::connect(&cancel, &QPushButton::clicked, [&] { ++pushed; });
+    const auto type = [&](char key) { QTest::keyClick(window.windowHandle(), key); };
+    const auto pushCancel = [&] {
+        QTest::mouseClick(cancel.windowHandle(), Qt::LeftButton, {}, cancel.rect().center());
+    };
+    {
+        const SyncWait::InputHold hold(box);
+        window.setEnabled(false);
+        type('a');
+        QTimer::singleShot(0, [&] {
+            type('b');
+            pushCancel();
+        });
+        SyncWait::waitUntil([] { return false; }, 50);
+        type('c');
+        pushCancel();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(pushed, 2) << "the other window takes its clicks during the hold";
+        EXPECT_TRUE(box->text().isEmpty()) << "nothing reaches the held window";
+        window.setEnabled(true);
+        box->setFocus();
+    }
+    // The code that held the window goes on after the hold (it saves, say): the keys wait for it to be over.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(box->text().isEmpty()) << "nothing goes inside the code that held the window";
+    EXPECT_TRUE(testsupport::loopUntil([&] { return box->text() == QStringLiteral("abc"); }, 5000))
+        << box->text().toStdString();
+    EXPECT_EQ(pushed, 2);
+}
+
 // What answers the user with a window of its own runs at once outside a wait, and after the last wait otherwise,
 // behind the input held meanwhile; a call whose object is gone by then does not run.
 TEST(SyncWait, ACallForTheUserWaitsForTheLastWaitToEnd)
