@@ -2,6 +2,7 @@
 // test's own that keep what each job sends them: the pages a printer receives in their order, and the paper of the
 // pages, the PDF, the RTF and the word-processor document.
 #include "BakeryWithPublishing.h"
+#include "OptionsInProgram.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
@@ -606,8 +607,46 @@ TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
     EXPECT_TRUE(alone.isEmpty()) << alone.join(u" / "_s).toStdString();
 }
 
+/**
+ * The headings of a word-processor document left alone at the foot of a page: one not kept with the next paragraph,
+ * a blank line under it that is not, and one that with its blank lines ends a section before a section that starts
+ * a new page (a wide table's landscape section), where keeping with the next does not reach. `headings` counts the
+ * headings read.
+ */
+QStringList looseHeadings(const platform::wordproc::WordDocument& document, int& headings)
+{
+    using platform::wordproc::Block;
+    QStringList loose;
+    const QList<platform::wordproc::Section>& sections = document.sections();
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        const QList<Block>& blocks = sections.at(s).blocks;
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const platform::wordproc::Paragraph& heading = blocks.at(i).paragraph;
+            if (blocks.at(i).kind != Block::Kind::Paragraph ||
+                !(heading.style.startsWith(u"Heading"_s) || heading.style.startsWith(u"wxntableorchartheading"_s)))
+                continue;
+            ++headings;
+            // The heading and each blank line after it, up to what it heads.
+            qsizetype k = i;
+            for (; k < blocks.size() && blocks.at(k).kind == Block::Kind::Paragraph; ++k) {
+                const platform::wordproc::Paragraph& line = blocks.at(k).paragraph;
+                const bool picture = std::any_of(line.runs.begin(), line.runs.end(), [](const auto& run) {
+                    return run.kind == platform::wordproc::Run::Kind::Picture;
+                });
+                if (k > i && (!line.text().trimmed().isEmpty() || picture || line.style.startsWith(u"Heading"_s)))
+                    break;
+                if (!line.keepWithNext)
+                    loose << heading.text() + (k > i ? u" (a blank line under it)"_s : QString());
+            }
+            if (k == blocks.size() && s + 1 < sections.size())
+                loose << heading.text() + u" (at the foot of its section)"_s;
+        }
+    }
+    return loose;
+}
+
 // The word-processor document keeps each heading on the page of what follows it, and the blank lines under a heading
-// whose topic has no text too.
+// whose topic has no text too; a heading over a table too wide for an upright page goes across with it.
 TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument)
 {
     const QString path = machine.path("work") + u"/plan.docx"_s;
@@ -618,35 +657,73 @@ TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto document = reader.read(file.readAll());
     ASSERT_TRUE(document) << reader.error().toStdString();
-    QStringList loose;
     int headings = 0;
-    for (const platform::wordproc::Section& section : document->sections()) {
-        const QList<platform::wordproc::Block>& blocks = section.blocks;
-        for (qsizetype i = 0; i < blocks.size(); ++i) {
-            const platform::wordproc::Paragraph& heading = blocks.at(i).paragraph;
-            if (blocks.at(i).kind != platform::wordproc::Block::Kind::Paragraph ||
-                !(heading.style.startsWith(u"Heading"_s) || heading.style.startsWith(u"wxntableorchartheading"_s)))
-                continue;
-            ++headings;
-            // The heading and each blank line after it, up to what it heads.
-            for (qsizetype k = i; k < blocks.size() && blocks.at(k).kind == platform::wordproc::Block::Kind::Paragraph;
-                 ++k) {
-                const platform::wordproc::Paragraph& line = blocks.at(k).paragraph;
-                const bool picture = std::any_of(line.runs.begin(), line.runs.end(), [](const auto& run) {
-                    return run.kind == platform::wordproc::Run::Kind::Picture;
-                });
-                if (k > i && (!line.text().trimmed().isEmpty() || picture || line.style.startsWith(u"Heading"_s)))
-                    break;
-                if (!line.keepWithNext)
-                    loose << heading.text() + (k > i ? u" (a blank line under it)"_s : QString());
-            }
-        }
-    }
+    const QStringList loose = looseHeadings(*document, headings);
     EXPECT_GT(headings, 30);
     EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, HeadingsOfAPrintedPlan, testing::ValuesIn(kHeadingCases), testsupport::CaseName{});
+
+// The sample on Letter with the Personnel Plan and the financial topics left without text, exported as a
+// word-processor document.
+class HeadingsOfASavedDocument : public HeadingsOfAPrintedPlan
+{
+};
+
+const HeadingCase kSavedHeadingCases[] = {
+    {"LetterWithoutThePersonnelPlanAndTheFinancialTopicsText",
+     QPageSize(QPageSize::Letter),
+     {u"10000000000000000000000000000620"_s,
+      u"10000000000000000000000000000720"_s,
+      u"10000000000000000000000000000730"_s,
+      u"10000000000000000000000000000740"_s,
+      u"10000000000000000000000000000750"_s}},
+};
+
+// The document opened in the program, given margins of 2" left and right in Tools, Options and saved: the tables
+// that no longer fit its upright pages (the Personnel table) go across, each with its heading.
+TEST_P(HeadingsOfASavedDocument, GoAcrossWithTheirTablesWhenItIsSavedOnWiderMargins)
+{
+    const QString path = machine.path("work") + u"/plan.docx"_s;
+    exportPlan(*program, 5, path);
+    program.reset();
+    const auto read = [&path] {
+        platform::wordproc::DocxReader reader;
+        auto document = reader.load(path);
+        EXPECT_TRUE(document) << reader.error().toStdString();
+        return document;
+    };
+    const auto across = [](const platform::wordproc::WordDocument& document) {
+        return std::count_if(document.sections().cbegin(), document.sections().cend(), [](const auto& section) {
+            return section.page.landscape;
+        });
+    };
+    const auto exported = read();
+    ASSERT_TRUE(exported);
+
+    programtest::ProgramInProcess edited(machine);
+    ASSERT_TRUE(edited.open(path));
+    programtest::useOptions(edited, u"frmPropsPrinting"_s, [](QWidget& page) {
+        programtest::typeMargin(page, 2, u"2\""_s);
+        programtest::typeMargin(page, 3, u"2\""_s);
+    });
+    EXPECT_TRUE(edited.app->SavePlan(QString(), true)) << edited.prompts.asked.join(u'|').toStdString();
+    edited.app->ClosePlan();
+
+    const auto saved = read();
+    ASSERT_TRUE(saved);
+    EXPECT_GT(across(*saved), across(*exported)) << "tables that fitted go across";
+    int headings = 0;
+    const QStringList loose = looseHeadings(*saved, headings);
+    EXPECT_GT(headings, 30);
+    EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers,
+                         HeadingsOfASavedDocument,
+                         testing::ValuesIn(kSavedHeadingCases),
+                         testsupport::CaseName{});
 
 // The landscape appendix pages stand between the plan's own left and right margins, as its upright pages do.
 struct AppendixMarginsCase
