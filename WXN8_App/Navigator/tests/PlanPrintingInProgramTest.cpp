@@ -645,6 +645,15 @@ QStringList looseHeadings(const platform::wordproc::WordDocument& document, int&
     return loose;
 }
 
+/** check_word_plan_files.sh has LibreOffice print the word-processor documents the tests write, kept under `name`. */
+void keepForLibreOffice(const QString& document, const QString& name)
+{
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty()) {
+        QFile::remove(samples + u'/' + name + u".docx"_s);
+        QFile::copy(document, samples + u'/' + name + u".docx"_s);
+    }
+}
+
 // The word-processor document keeps each heading on the page of what follows it, and the blank lines under a heading
 // whose topic has no text too; a heading over a table too wide for an upright page goes across with it.
 TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument)
@@ -661,6 +670,7 @@ TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument
     const QStringList loose = looseHeadings(*document, headings);
     EXPECT_GT(headings, 30);
     EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+    keepForLibreOffice(path, u"headings-"_s + QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, HeadingsOfAPrintedPlan, testing::ValuesIn(kHeadingCases), testsupport::CaseName{});
@@ -718,12 +728,109 @@ TEST_P(HeadingsOfASavedDocument, GoAcrossWithTheirTablesWhenItIsSavedOnWiderMarg
     const QStringList loose = looseHeadings(*saved, headings);
     EXPECT_GT(headings, 30);
     EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+    keepForLibreOffice(path, u"headings-saved-"_s + QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers,
                          HeadingsOfASavedDocument,
                          testing::ValuesIn(kSavedHeadingCases),
                          testsupport::CaseName{});
+
+// "Chapter Page Breaks" ticked or cleared in Tools, Options, Printing, on the bakery whose chapters no longer ask for a
+// page break of their own: with it, every chapter but the first starts a page in the RTF file and the word-processor
+// document the export writes, as in print; without it, none does in the document, and in the RTF file only where
+// print found its page full. The document opened in the program and saved after the option was turned the other way
+// follows it.
+struct ChapterBreaksCase
+{
+    const char* name;
+    bool ticked;
+};
+
+const ChapterBreaksCase kChapterBreaksCases[] = {{"Ticked", true}, {"Cleared", false}};
+
+class ChapterPageBreaks : public PlanPrintedInTheProgram, public testing::WithParamInterface<ChapterBreaksCase>
+{
+protected:
+    QString document = machine.path("work") + u"/plan.docx"_s;
+};
+
+TEST_P(ChapterPageBreaks, StartThePagesOfTheExportedDocumentsAsInPrint)
+{
+    const bool ticked = GetParam().ticked;
+    printtest::PdfPrinters printers;
+    QStringList chapters; // the ids of the chapters, in outline order
+    QStringList headings; // their headings as printed
+    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+    {
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(bakery));
+        const auto data = program.app->Document()->Plandata()->Data();
+        for (const auto& node : program.app->Document()->Plandata()->Outline()->Nodes()->items()) {
+            if (node->NodeType() != WXN8_PlanData::nodeTopic || !node->OutlineNumber().endsWith(u".0"_s))
+                continue;
+            chapters << node->ID();
+            headings << node->OutlineNumber() + u' ' + node->Title();
+            auto topic = data->Topics()->Item(node->ID());
+            ASSERT_NE(topic, nullptr);
+            topic->setPrintPageBreak(false);
+            data->Topics()->Save(topic);
+        }
+        ASSERT_GE(chapters.size(), 7);
+        programtest::useOptions(program, u"frmPropsPrinting"_s, [ticked](QWidget& page) {
+            programtest::tick(page, u"ChkChapterPageBreaks"_s, ticked);
+        });
+        EXPECT_EQ(planSetting(program, u"chapterpagebreaks"_s).toLower(), ticked ? u"true"_s : u"false"_s);
+
+        const QString rtf = machine.path("work") + u"/plan.rtf"_s;
+        exportPlan(program, 4, rtf);
+        QFile file(rtf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        QStringList starting; // the later chapters that start a page
+        for (qsizetype c = 1; c < headings.size(); ++c) {
+            // A page break, the heading's bookmarks, then the heading.
+            const QRegularExpression broken(
+                QString::fromLatin1(R"(\\page\r\n(\{\\\*\\bkmk[^}]*\}\s*)*\\pard[^\r\n]*)") +
+                QRegularExpression::escape(headings.at(c)) + u"\\}"_s);
+            if (broken.match(text).hasMatch())
+                starting << headings.at(c);
+        }
+        // Without the option a chapter still starts a page where print found its page full.
+        if (ticked)
+            EXPECT_EQ(starting, headings.mid(1)) << "the RTF file";
+        else
+            EXPECT_LT(starting.size(), headings.size() - 1)
+                << "the RTF file: " << starting.join(u" / "_s).toStdString();
+        exportPlan(program, 5, document);
+    }
+    const auto breaks = [&chapters, this] {
+        QList<std::optional<bool>> shown;
+        for (const QString& id : std::as_const(chapters))
+            shown << programtest::titleBreaksPage(document, id);
+        return shown;
+    };
+    const auto asked = [&chapters](bool chapterBreaks) {
+        QList<std::optional<bool>> breaks;
+        for (qsizetype c = 0; c < chapters.size(); ++c)
+            breaks << std::optional<bool>(chapterBreaks && c > 0);
+        return breaks;
+    };
+    EXPECT_EQ(breaks(), asked(ticked)) << "the document exported";
+    keepForLibreOffice(document, u"chapters-exported-"_s + QString::fromLatin1(GetParam().name));
+
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(document));
+    programtest::useOptions(program, u"frmPropsPrinting"_s, [ticked](QWidget& page) {
+        programtest::tick(page, u"ChkChapterPageBreaks"_s, !ticked);
+    });
+    EXPECT_TRUE(program.app->SavePlan(QString(), true)) << program.prompts.asked.join(u'|').toStdString();
+    program.app->ClosePlan();
+    EXPECT_EQ(breaks(), asked(!ticked)) << "the document saved";
+    keepForLibreOffice(document, u"chapters-saved-"_s + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ChapterPageBreaks, testing::ValuesIn(kChapterBreaksCases), testsupport::CaseName{});
 
 // The landscape appendix pages stand between the plan's own left and right margins, as its upright pages do.
 struct AppendixMarginsCase
