@@ -339,6 +339,7 @@ void WordDocData::KeepPlanPart()
     const XmlNode root = m_settingsPart.documentElement();
     if (!m_document || !m_planSettings || root.isNull())
         return;
+    breakChapterPages();
     // A document that never carried the part gets one only once there is something to carry.
     if (m_settingsPartIndex < 0 && m_planSettings->Count() == 0 &&
         (!m_otherSettings || m_otherSettings->Count(prefAll) == 0) && root.selectSingleNode(u"workbook"_s).isNull() &&

@@ -165,7 +165,10 @@ public:
     /** The plan id the document records of itself, apart from its part; empty when it records none. */
     QString documentPlanID() const;
     void setDocumentPlanID(const QString& id);
-    /** Puts the plan settings and the carried workbook into the document's custom XML part, before it is written. */
+    /**
+     * Puts the plan settings and the carried workbook into the document's custom XML part, before it is written, and
+     * breaks the pages before the topics' titles as the plan prints them.
+     */
     void KeepPlanPart();
     /** Draws again, before the document is written, the pictures of the tree charts saved since it was last written. */
     void drawTreeChartPictures();
@@ -288,6 +291,13 @@ private:
     void indexItemFields();
     /** A topic that starts a page when printed starts one in the document: its title breaks the page before. */
     void setTitlePageBreak(const QString& id, bool on);
+    /**
+     * Every topic's title breaks the page before as the topic prints: when the topic asks for it, and before each
+     * chapter but the first when the print options ask for chapter page breaks.
+     */
+    void breakChapterPages();
+    /** The paragraph of a title at that block; none where the document holds no paragraph there. */
+    platform::wordproc::Paragraph* titleParagraph(int section, int block);
     /** Drops the fields of items the document no longer holds (in bookmark form, where every item has a bookmark). */
     void dropFieldsOfItemsNotIn(const QSet<QString>& ids);
 

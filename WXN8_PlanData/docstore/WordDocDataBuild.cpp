@@ -24,6 +24,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QScopeGuard>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +123,35 @@ std::optional<int> wideTableSection(const platform::wordproc::WordDocument& docu
         table = table || mark.name.startsWith(u"wxntable"_s, Qt::CaseInsensitive);
     }
     return table ? std::optional<int>(last) : std::nullopt;
+}
+
+/**
+ * Where a wide table's landscape section starts: at the table, or earlier at the paragraphs before it that are kept
+ * with it (the heading of its topic and the blank lines of a topic without text), so that a heading never ends the
+ * upright page alone. A picture stays where it is, and the section starts where no bookmark runs across the break.
+ */
+int acrossFrom(const platform::wordproc::WordDocument& document, int section, int table)
+{
+    const QList<Block>& blocks = document.sections().at(section).blocks;
+    const auto keptWithTable = [](const Block& block) {
+        if (block.kind != Block::Kind::Paragraph || !block.paragraph.keepWithNext)
+            return false;
+        return std::none_of(block.paragraph.runs.cbegin(), block.paragraph.runs.cend(), [](const auto& run) {
+            return run.kind == platform::wordproc::Run::Kind::Picture;
+        });
+    };
+    int first = table;
+    while (first > 0 && keptWithTable(blocks.at(first - 1)))
+        --first;
+    const QList<Bookmark> marks = document.bookmarks();
+    const auto crossed = [&](int at) {
+        return std::any_of(marks.cbegin(), marks.cend(), [&](const Bookmark& mark) {
+            return mark.section == section && mark.first < at && mark.last >= at;
+        });
+    };
+    while (first < table && crossed(first))
+        ++first;
+    return first;
 }
 
 } // namespace
@@ -283,16 +313,17 @@ bool WordDocData::turnWideTable(const std::shared_ptr<TableItem>& table)
     options.textWidth = lineWidth(section.page);
     if (fits(platform::wordproc::HtmlImport::blocks(*m_document, table->Body(), options), options.textWidth))
         return false;
-    // A table too wide for the page even in the smallest type gets a landscape section of its own; what follows it
-    // stays on the page.
+    // A table too wide for the page even in the smallest type gets a landscape section of its own, with the heading
+    // kept with it; what follows it stays on the page.
     PageSetup across = section.page;
     across.landscape = true;
     std::swap(across.width, across.height);
     int at = place->section;
+    const int first = acrossFrom(*m_document, at, place->first);
     if (place->last + 1 < m_document->sections().at(at).blocks.size())
         m_document->splitSection(at, place->last + 1);
-    if (place->first > 0) {
-        m_document->splitSection(at, place->first);
+    if (first > 0) {
+        m_document->splitSection(at, first);
         ++at;
     }
     m_document->sections()[at].page = across;

@@ -1,6 +1,7 @@
 // What the plan part keeps of the document's items beyond their titles and bodies: the fields of a topic, table,
 // chart, tree chart or cover or legal page that a plan file keeps in the item's element and a word-processor document
-// has no place for. A topic's page break the document shows as well, on its title.
+// has no place for. A topic's page break the document shows as well, on its title, and the page breaks before the
+// chapters that the print options ask for.
 #include "WXN8_PlanData/docstore/WordDocData.h"
 
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
@@ -9,6 +10,7 @@
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
@@ -18,10 +20,12 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
@@ -255,9 +259,17 @@ void WordDocData::keepItemFieldsOf(IData& plan)
     keepAll(plan.LegalPage());
 }
 
-void WordDocData::setTitlePageBreak(const QString& id, bool on)
+platform::wordproc::Paragraph* WordDocData::titleParagraph(int section, int block)
 {
     QList<platform::wordproc::Section>& sections = m_document->sections();
+    if (section < 0 || section >= sections.size() || block < 0 || block >= sections.at(section).blocks.size())
+        return nullptr;
+    platform::wordproc::Block& title = sections[section].blocks[block];
+    return title.kind == platform::wordproc::Block::Kind::Paragraph ? &title.paragraph : nullptr;
+}
+
+void WordDocData::setTitlePageBreak(const QString& id, bool on)
+{
     std::optional<std::pair<int, int>> title;
     if (m_mode == u"xmlmarkup"_s) {
         const PlanMarkupTree tree(*m_document, WordDocHelper::PlanNamespace());
@@ -267,11 +279,68 @@ void WordDocData::setTitlePageBreak(const QString& id, bool on)
     } else if (const auto mark = m_document->bookmark(u"WxnTitle"_s + id)) {
         title = std::pair(mark->section, mark->first);
     }
-    if (!title || title->first >= sections.size() || title->second >= sections.at(title->first).blocks.size())
+    if (platform::wordproc::Paragraph* paragraph = title ? titleParagraph(title->first, title->second) : nullptr)
+        paragraph->pageBreakBefore = on;
+}
+
+void WordDocData::breakChapterPages()
+{
+    if (!m_document)
         return;
-    platform::wordproc::Block& block = sections[title->first].blocks[title->second];
-    if (block.kind == platform::wordproc::Block::Kind::Paragraph)
-        block.paragraph.pageBreakBefore = on;
+    bool chapters = false;
+    try {
+        const auto option = OtherSettings()->Item(prefPrinting, u"chapterpagebreaks"_s);
+        chapters = option && com::CBool(option->Value());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::breakChapterPages"_s);
+    }
+    indexItemFields();
+    // The topics' titles in document order, each with whether its topic stands at the top of the outline.
+    struct Title
+    {
+        QString id;
+        int section;
+        int block;
+        bool chapter;
+    };
+    QList<Title> titles;
+    if (m_mode == u"xmlmarkup"_s) {
+        const PlanMarkupTree tree(*m_document, WordDocHelper::PlanNamespace());
+        for (const int topic : tree.all(u"topic"_s)) {
+            const int heading = tree.child(topic, u"title"_s);
+            if (heading >= 0)
+                titles.append({tree.id(topic),
+                               tree.node(heading).mark.section,
+                               tree.node(heading).mark.first,
+                               tree.element(tree.parent(topic)) == u"mainBody"_s});
+        }
+    } else {
+        for (const platform::wordproc::Bookmark& mark : m_document->bookmarks()) {
+            const QString id = mark.name.mid(8);
+            if (!mark.name.startsWith(u"WxnTitle"_s, Qt::CaseInsensitive) ||
+                !m_document->bookmarkExists(u"WxnTopic"_s + id))
+                continue;
+            const platform::wordproc::Paragraph* title = titleParagraph(mark.section, mark.first);
+            titles.append(
+                {id, mark.section, mark.first, title && WordDocHelper::OutlineLevel(*m_document, *title) == 1});
+        }
+    }
+    // As in print, every chapter but the first starts a page when the options ask, and a topic that asks for a page
+    // break has one; a topic the part keeps nothing of keeps the break the document shows.
+    bool first = true;
+    for (const Title& title : std::as_const(titles)) {
+        platform::wordproc::Paragraph* paragraph = titleParagraph(title.section, title.block);
+        if (!paragraph)
+            continue;
+        const XmlNode fields = m_itemFields.value(title.id);
+        bool own = paragraph->pageBreakBefore;
+        if (!fields.isNull()) {
+            const XmlNode asked = fields.selectSingleNode(u"pagebreak"_s);
+            own = !asked.isNull() && com::CBool(asked.text());
+        }
+        paragraph->pageBreakBefore = own || (chapters && title.chapter && !first);
+        first = first && !title.chapter;
+    }
 }
 
 QString WordDocData::keptTitle(const QString& id)

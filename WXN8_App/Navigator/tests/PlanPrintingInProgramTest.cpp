@@ -2,6 +2,7 @@
 // test's own that keep what each job sends them: the pages a printer receives in their order, and the paper of the
 // pages, the PDF, the RTF and the word-processor document.
 #include "BakeryWithPublishing.h"
+#include "OptionsInProgram.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
@@ -606,8 +607,55 @@ TEST_P(HeadingsOfAPrintedPlan, NeverEndAPage)
     EXPECT_TRUE(alone.isEmpty()) << alone.join(u" / "_s).toStdString();
 }
 
+/**
+ * The headings of a word-processor document left alone at the foot of a page: one not kept with the next paragraph,
+ * a blank line under it that is not, and one that with its blank lines ends a section before a section that starts
+ * a new page (a wide table's landscape section), where keeping with the next does not reach. `headings` counts the
+ * headings read.
+ */
+QStringList looseHeadings(const platform::wordproc::WordDocument& document, int& headings)
+{
+    using platform::wordproc::Block;
+    QStringList loose;
+    const QList<platform::wordproc::Section>& sections = document.sections();
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        const QList<Block>& blocks = sections.at(s).blocks;
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const platform::wordproc::Paragraph& heading = blocks.at(i).paragraph;
+            if (blocks.at(i).kind != Block::Kind::Paragraph ||
+                !(heading.style.startsWith(u"Heading"_s) || heading.style.startsWith(u"wxntableorchartheading"_s)))
+                continue;
+            ++headings;
+            // The heading and each blank line after it, up to what it heads.
+            qsizetype k = i;
+            for (; k < blocks.size() && blocks.at(k).kind == Block::Kind::Paragraph; ++k) {
+                const platform::wordproc::Paragraph& line = blocks.at(k).paragraph;
+                const bool picture = std::any_of(line.runs.begin(), line.runs.end(), [](const auto& run) {
+                    return run.kind == platform::wordproc::Run::Kind::Picture;
+                });
+                if (k > i && (!line.text().trimmed().isEmpty() || picture || line.style.startsWith(u"Heading"_s)))
+                    break;
+                if (!line.keepWithNext)
+                    loose << heading.text() + (k > i ? u" (a blank line under it)"_s : QString());
+            }
+            if (k == blocks.size() && s + 1 < sections.size())
+                loose << heading.text() + u" (at the foot of its section)"_s;
+        }
+    }
+    return loose;
+}
+
+/** check_word_plan_files.sh has LibreOffice print the word-processor documents the tests write, kept under `name`. */
+void keepForLibreOffice(const QString& document, const QString& name)
+{
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty()) {
+        QFile::remove(samples + u'/' + name + u".docx"_s);
+        QFile::copy(document, samples + u'/' + name + u".docx"_s);
+    }
+}
+
 // The word-processor document keeps each heading on the page of what follows it, and the blank lines under a heading
-// whose topic has no text too.
+// whose topic has no text too; a heading over a table too wide for an upright page goes across with it.
 TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument)
 {
     const QString path = machine.path("work") + u"/plan.docx"_s;
@@ -618,35 +666,171 @@ TEST_P(HeadingsOfAPrintedPlan, StayWithWhatFollowsThemInTheWordProcessorDocument
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto document = reader.read(file.readAll());
     ASSERT_TRUE(document) << reader.error().toStdString();
-    QStringList loose;
     int headings = 0;
-    for (const platform::wordproc::Section& section : document->sections()) {
-        const QList<platform::wordproc::Block>& blocks = section.blocks;
-        for (qsizetype i = 0; i < blocks.size(); ++i) {
-            const platform::wordproc::Paragraph& heading = blocks.at(i).paragraph;
-            if (blocks.at(i).kind != platform::wordproc::Block::Kind::Paragraph ||
-                !(heading.style.startsWith(u"Heading"_s) || heading.style.startsWith(u"wxntableorchartheading"_s)))
-                continue;
-            ++headings;
-            // The heading and each blank line after it, up to what it heads.
-            for (qsizetype k = i; k < blocks.size() && blocks.at(k).kind == platform::wordproc::Block::Kind::Paragraph;
-                 ++k) {
-                const platform::wordproc::Paragraph& line = blocks.at(k).paragraph;
-                const bool picture = std::any_of(line.runs.begin(), line.runs.end(), [](const auto& run) {
-                    return run.kind == platform::wordproc::Run::Kind::Picture;
-                });
-                if (k > i && (!line.text().trimmed().isEmpty() || picture || line.style.startsWith(u"Heading"_s)))
-                    break;
-                if (!line.keepWithNext)
-                    loose << heading.text() + (k > i ? u" (a blank line under it)"_s : QString());
-            }
-        }
-    }
+    const QStringList loose = looseHeadings(*document, headings);
     EXPECT_GT(headings, 30);
     EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+    keepForLibreOffice(path, u"headings-"_s + QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, HeadingsOfAPrintedPlan, testing::ValuesIn(kHeadingCases), testsupport::CaseName{});
+
+// The sample on Letter with the Personnel Plan and the financial topics left without text, exported as a
+// word-processor document.
+class HeadingsOfASavedDocument : public HeadingsOfAPrintedPlan
+{
+};
+
+const HeadingCase kSavedHeadingCases[] = {
+    {"LetterWithoutThePersonnelPlanAndTheFinancialTopicsText",
+     QPageSize(QPageSize::Letter),
+     {u"10000000000000000000000000000620"_s,
+      u"10000000000000000000000000000720"_s,
+      u"10000000000000000000000000000730"_s,
+      u"10000000000000000000000000000740"_s,
+      u"10000000000000000000000000000750"_s}},
+};
+
+// The document opened in the program, given margins of 2" left and right in Tools, Options and saved: the tables
+// that no longer fit its upright pages (the Personnel table) go across, each with its heading.
+TEST_P(HeadingsOfASavedDocument, GoAcrossWithTheirTablesWhenItIsSavedOnWiderMargins)
+{
+    const QString path = machine.path("work") + u"/plan.docx"_s;
+    exportPlan(*program, 5, path);
+    program.reset();
+    const auto read = [&path] {
+        platform::wordproc::DocxReader reader;
+        auto document = reader.load(path);
+        EXPECT_TRUE(document) << reader.error().toStdString();
+        return document;
+    };
+    const auto across = [](const platform::wordproc::WordDocument& document) {
+        return std::count_if(document.sections().cbegin(), document.sections().cend(), [](const auto& section) {
+            return section.page.landscape;
+        });
+    };
+    const auto exported = read();
+    ASSERT_TRUE(exported);
+
+    programtest::ProgramInProcess edited(machine);
+    ASSERT_TRUE(edited.open(path));
+    programtest::useOptions(edited, u"frmPropsPrinting"_s, [](QWidget& page) {
+        programtest::typeMargin(page, 2, u"2\""_s);
+        programtest::typeMargin(page, 3, u"2\""_s);
+    });
+    EXPECT_TRUE(edited.app->SavePlan(QString(), true)) << edited.prompts.asked.join(u'|').toStdString();
+    edited.app->ClosePlan();
+
+    const auto saved = read();
+    ASSERT_TRUE(saved);
+    EXPECT_GT(across(*saved), across(*exported)) << "tables that fitted go across";
+    int headings = 0;
+    const QStringList loose = looseHeadings(*saved, headings);
+    EXPECT_GT(headings, 30);
+    EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+    keepForLibreOffice(path, u"headings-saved-"_s + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers,
+                         HeadingsOfASavedDocument,
+                         testing::ValuesIn(kSavedHeadingCases),
+                         testsupport::CaseName{});
+
+// "Chapter Page Breaks" ticked or cleared in Tools, Options, Printing, on the bakery whose chapters no longer ask for a
+// page break of their own: with it, every chapter but the first starts a page in the RTF file and the word-processor
+// document the export writes, as in print; without it, none does in the document, and in the RTF file only where
+// print found its page full. The document opened in the program and saved after the option was turned the other way
+// follows it.
+struct ChapterBreaksCase
+{
+    const char* name;
+    bool ticked;
+};
+
+const ChapterBreaksCase kChapterBreaksCases[] = {{"Ticked", true}, {"Cleared", false}};
+
+class ChapterPageBreaks : public PlanPrintedInTheProgram, public testing::WithParamInterface<ChapterBreaksCase>
+{
+protected:
+    QString document = machine.path("work") + u"/plan.docx"_s;
+};
+
+TEST_P(ChapterPageBreaks, StartThePagesOfTheExportedDocumentsAsInPrint)
+{
+    const bool ticked = GetParam().ticked;
+    printtest::PdfPrinters printers;
+    QStringList chapters; // the ids of the chapters, in outline order
+    QStringList headings; // their headings as printed
+    const QString bakery = machine.copySample(u"HarbourStreetBakery"_s);
+    {
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(bakery));
+        const auto data = program.app->Document()->Plandata()->Data();
+        for (const auto& node : program.app->Document()->Plandata()->Outline()->Nodes()->items()) {
+            if (node->NodeType() != WXN8_PlanData::nodeTopic || !node->OutlineNumber().endsWith(u".0"_s))
+                continue;
+            chapters << node->ID();
+            headings << node->OutlineNumber() + u' ' + node->Title();
+            auto topic = data->Topics()->Item(node->ID());
+            ASSERT_NE(topic, nullptr);
+            topic->setPrintPageBreak(false);
+            data->Topics()->Save(topic);
+        }
+        ASSERT_GE(chapters.size(), 7);
+        programtest::useOptions(program, u"frmPropsPrinting"_s, [ticked](QWidget& page) {
+            programtest::tick(page, u"ChkChapterPageBreaks"_s, ticked);
+        });
+        EXPECT_EQ(planSetting(program, u"chapterpagebreaks"_s).toLower(), ticked ? u"true"_s : u"false"_s);
+
+        const QString rtf = machine.path("work") + u"/plan.rtf"_s;
+        exportPlan(program, 4, rtf);
+        QFile file(rtf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(file.readAll());
+        QStringList starting; // the later chapters that start a page
+        for (qsizetype c = 1; c < headings.size(); ++c) {
+            // A page break, the heading's bookmarks, then the heading.
+            const QRegularExpression broken(
+                QString::fromLatin1(R"(\\page\r\n(\{\\\*\\bkmk[^}]*\}\s*)*\\pard[^\r\n]*)") +
+                QRegularExpression::escape(headings.at(c)) + u"\\}"_s);
+            if (broken.match(text).hasMatch())
+                starting << headings.at(c);
+        }
+        // Without the option a chapter still starts a page where print found its page full.
+        if (ticked)
+            EXPECT_EQ(starting, headings.mid(1)) << "the RTF file";
+        else
+            EXPECT_LT(starting.size(), headings.size() - 1)
+                << "the RTF file: " << starting.join(u" / "_s).toStdString();
+        exportPlan(program, 5, document);
+    }
+    const auto breaks = [&chapters, this] {
+        QList<std::optional<bool>> shown;
+        for (const QString& id : std::as_const(chapters))
+            shown << programtest::titleBreaksPage(document, id);
+        return shown;
+    };
+    const auto asked = [&chapters](bool chapterBreaks) {
+        QList<std::optional<bool>> breaks;
+        for (qsizetype c = 0; c < chapters.size(); ++c)
+            breaks << std::optional<bool>(chapterBreaks && c > 0);
+        return breaks;
+    };
+    EXPECT_EQ(breaks(), asked(ticked)) << "the document exported";
+    keepForLibreOffice(document, u"chapters-exported-"_s + QString::fromLatin1(GetParam().name));
+
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(document));
+    programtest::useOptions(program, u"frmPropsPrinting"_s, [ticked](QWidget& page) {
+        programtest::tick(page, u"ChkChapterPageBreaks"_s, !ticked);
+    });
+    EXPECT_TRUE(program.app->SavePlan(QString(), true)) << program.prompts.asked.join(u'|').toStdString();
+    program.app->ClosePlan();
+    EXPECT_EQ(breaks(), asked(!ticked)) << "the document saved";
+    keepForLibreOffice(document, u"chapters-saved-"_s + QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ChapterPageBreaks, testing::ValuesIn(kChapterBreaksCases), testsupport::CaseName{});
 
 // The landscape appendix pages stand between the plan's own left and right margins, as its upright pages do.
 struct AppendixMarginsCase

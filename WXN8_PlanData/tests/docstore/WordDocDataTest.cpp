@@ -553,6 +553,42 @@ TEST_P(WordDocDataForms, ATopicThatStartsAPrintedPageBreaksThePageBeforeItsTitle
     EXPECT_EQ(titleBreaks(u"Shop"_s), false);
 }
 
+// With the print option of chapter page breaks, every chapter but the first breaks the page before its title as the
+// document is written, as in print; a topic below a chapter only when it asks itself. Without it, only those that ask.
+TEST_P(WordDocDataForms, ChapterPageBreaksBreakThePageBeforeEveryChapterButTheFirst)
+{
+    const auto breaks = [this] {
+        QStringList titles;
+        for (const auto& section : document->sections()) {
+            for (const auto& block : section.blocks) {
+                if (block.kind == platform::wordproc::Block::Kind::Paragraph && block.paragraph.pageBreakBefore)
+                    titles << block.paragraph.text();
+            }
+        }
+        return titles;
+    };
+    const QString ovens = u"0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C"_s;
+    const QString cafe = u"0D0D0D0D0D0D0D0D0D0D0D0D0D0D0D0D"_s;
+    for (const auto& [id, parent, title, pageBreak] : {std::tuple{kTopicA, QString(), u"Kitchen"_s, false},
+                                                       std::tuple{ovens, kTopicA, u"Ovens"_s, false},
+                                                       std::tuple{kTopicB, QString(), u"Shop"_s, false},
+                                                       std::tuple{cafe, kTopicB, u"Café"_s, true}}) {
+        store.Topics()->Add(id, parent, u"999999"_s);
+        auto topic = store.Topics()->Item(id);
+        ASSERT_TRUE(topic);
+        topic->setTitle(title);
+        topic->setPrintPageBreak(pageBreak);
+        store.Topics()->Save(topic);
+    }
+    for (const auto& [chapters, broken] : {std::pair{true, QStringList{u"Shop"_s, u"Café"_s}},
+                                           std::pair{false, QStringList{u"Café"_s}},
+                                           std::pair{true, QStringList{u"Shop"_s, u"Café"_s}}}) {
+        store.OtherSettings()->Add(prefPrinting, u"chapterpagebreaks"_s, chapters);
+        store.KeepPlanPart();
+        EXPECT_EQ(breaks(), broken) << "chapter page breaks " << chapters;
+    }
+}
+
 const FormCase kForms[] = {
     {"Bookmarks", false, "bookmarks", "0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"},
     {"Markup", true, "xmlmarkup", ""},
