@@ -6,12 +6,12 @@
 #include "Wxn8_TableWizard2/WizardCommon.h"
 
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Workbook/editor/CellEntryRule.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QRegularExpression>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -240,9 +240,11 @@ void commonEditColumn::dataChanged(int index)
 bool commonEditColumn::readBox(int index, double& value) const
 {
     // A cell that shows its figure with a percent sign of the format's own (not a quoted one) holds hundredths.
-    QString mask = workbook().GetFormatMask(m_dataRange, dataRowOf(index), m_dataColumn);
-    mask.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\\\.|\\[[^\\]]*\\]")));
-    return ReadTypedNumber(dataBox(index)->text(), value, mask.contains(u'%'));
+    const QString mask = workbook().GetFormatMask(m_dataRange, dataRowOf(index), m_dataColumn);
+    return ReadTypedNumber(dataBox(index)->text(),
+                           value,
+                           WXN8_Workbook::CellEntryRule::perCentShownBy(mask) ==
+                               WXN8_Workbook::CellEntryRule::PerCent::Hundredths);
 }
 
 void commonEditColumn::dataFocused(int index)

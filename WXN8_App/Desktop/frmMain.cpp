@@ -70,6 +70,17 @@ bool within(const QWidget* pane, const QWidget* widget)
     return pane && widget && (widget == pane || pane->isAncestorOf(widget));
 }
 
+/** A binding's questions (Yes and No) and messages go to the program's prompts, each under the binding's title. */
+template <typename Binding> void askThroughThePrompts(Binding& binding)
+{
+    binding.setQuestion([](const QString& title, const QString& text) {
+        return ShellPrompts::current().TitledQuestion(title, text, ShellPrompts::Icon::Question);
+    });
+    binding.setInformation([](const QString& title, const QString& text) {
+        ShellPrompts::current().TitledMessage(title, text, ShellPrompts::Icon::Information);
+    });
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent)
@@ -297,11 +308,10 @@ void frmMain::installTopicHost(Actions::ActionDispatcher* dispatcher)
         m_topicHost->setProgress([this] { return ProgressBar(); });
     }
     m_topicHost->Init(dispatcher, programResources(u"edittext"_s));
-    // The binding asks before it rewrites every text item with the default font.
+    // The binding asks before it checks the spelling of the whole plan and before it rewrites every text item with
+    // the default font, and says when the spelling check is done.
     if (PageView::EditTextWrapper* binding = m_topicHost->EditTextWrap())
-        binding->setQuestion([](const QString& title, const QString& text) {
-            return ShellPrompts::current().Confirm(title, text, ShellPrompts::Icon::Question);
-        });
+        askThroughThePrompts(*binding);
 }
 
 void frmMain::installTreeChartPrompts()
@@ -314,12 +324,7 @@ void frmMain::installTreeChartPrompts()
         auto* wrap = qobject_cast<PageView::TreeChartWrap*>(host);
         if (!wrap)
             continue;
-        wrap->binding()->setQuestion([](const QString& title, const QString& text) {
-            return ShellPrompts::current().Confirm(title, text, ShellPrompts::Icon::Question);
-        });
-        wrap->binding()->setInformation([](const QString& title, const QString& text) {
-            ShellPrompts::current().Message(title, text, ShellPrompts::Icon::Information);
-        });
+        askThroughThePrompts(*wrap->binding());
     }
 }
 

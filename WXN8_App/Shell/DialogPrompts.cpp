@@ -55,6 +55,19 @@ bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
     return box.exec() == QMessageBox::Ok;
 }
 
+bool DialogPrompts::TitledQuestion(const QString& title, const QString& text, Icon icon)
+{
+    common::PlainMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void DialogPrompts::TitledMessage(const QString& title, const QString& text, Icon icon)
+{
+    common::PlainMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok);
+    box.exec();
+}
+
 ShellPrompts::Reply DialogPrompts::YesNoCancel(const QString&, const QString& text)
 {
     common::PlainMessageBox box(QMessageBox::Question,

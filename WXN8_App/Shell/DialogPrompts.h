@@ -12,6 +12,8 @@ public:
     void Message(const QString& id, const QString& text, Icon icon) override;
     bool Question(const QString& id, const QString& text) override;
     bool Confirm(const QString& id, const QString& text, Icon icon) override;
+    bool TitledQuestion(const QString& title, const QString& text, Icon icon) override;
+    void TitledMessage(const QString& title, const QString& text, Icon icon) override;
     Reply YesNoCancel(const QString& id, const QString& text) override;
     void ShowDialog(const QString& id, QDialog& dialog) override;
     FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) override;

@@ -35,6 +35,17 @@ public:
         Q_UNUSED(icon);
         return Question(id, text);
     }
+    /**
+     * A pane's question with Yes and No buttons under a title of its own, Yes the default; true for Yes. Without its
+     * own box, asked as a Yes/No question whose id is the title.
+     */
+    virtual bool TitledQuestion(const QString& title, const QString& text, Icon icon)
+    {
+        Q_UNUSED(icon);
+        return Question(title, text);
+    }
+    /** A pane's message with an OK button under a title of its own. Without its own box, said with the title as id. */
+    virtual void TitledMessage(const QString& title, const QString& text, Icon icon) { Message(title, text, icon); }
     /** A question with Yes, No and Cancel buttons, Yes the default. Without its own box, a Yes/No question. */
     virtual Reply YesNoCancel(const QString& id, const QString& text)
     {

@@ -22,10 +22,10 @@ constexpr double kLargestFigure = 1e15;
 // The last day a date's cell shows (31 December 9999).
 constexpr double kLastDate = 2958465;
 
-/** A number format in lower case, its colours and quoted texts left out. */
+/** A number format in lower case, its colours and its texts (quoted or behind a backslash) left out. */
 QString bareFormat(const QString& code)
 {
-    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\""_s);
+    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\"|\\\\."_s);
     return code.toLower().remove(colourOrText);
 }
 
@@ -128,9 +128,10 @@ CellEntryRule::CellEntryRule(const platform::sheet::CellFormat& format,
     else
         // A cell in General, as the format dialog or a paste may have left it, takes what the cells beside it take.
         m_kind = neighbours();
-    const QString bare = bareFormat(format.numberFormat);
-    m_percentCell = m_kind == Kind::Figure && bare.contains(u'%');
-    m_percentRow = m_kind == Kind::Figure && !m_percentCell && rowLabel.contains(u'%');
+    const PerCent percent = perCentShownBy(format.numberFormat);
+    m_percentCell = m_kind == Kind::Figure && percent == PerCent::Hundredths;
+    m_percentRow =
+        m_kind == Kind::Figure && !m_percentCell && (percent == PerCent::Figure || rowLabel.contains(u'%'));
 }
 
 CellEntryRule::AtLeastZero CellEntryRule::atLeastZeroOf(const platform::sheet::Book& book, int sheet, int row, int col)
@@ -169,6 +170,15 @@ std::optional<CellEntryRule::Kind> CellEntryRule::shownBy(const QString& numberF
     if (bare.isEmpty() || bare == u"general"_s || bare == u"@"_s)
         return std::nullopt;
     return Kind::Figure;
+}
+
+CellEntryRule::PerCent CellEntryRule::perCentShownBy(const QString& numberFormat)
+{
+    if (bareFormat(numberFormat).contains(u'%'))
+        return PerCent::Hundredths;
+    // The sign as text, quoted or behind a backslash: 0.00"%" or 0.00\%.
+    static const QRegularExpression signAsText(u"\"[^\"]*%[^\"]*\"|\\\\%"_s);
+    return numberFormat.contains(signAsText) ? PerCent::Figure : PerCent::None;
 }
 
 CellEntryRule::Kind CellEntryRule::neighboursTake(int rows, int columns, int row, int col, const FormatAt& formatAt)

@@ -27,6 +27,11 @@ public:
      * `entry_loans`): a purchase (the model sells nothing) or a loan received (a repayment goes elsewhere).
      */
     enum class AtLeastZero { Any, Purchase, Loan };
+    /**
+     * How a number format shows per cent: not at all; with its own sign, the cell holding hundredths (0.25 shows
+     * 25 %); or with the sign written as text after a figure in per cent (6.5 shows 6.5 %).
+     */
+    enum class PerCent { None, Hundredths, Figure };
 
     /** Why an entry is refused: a message id with its English texts, "#text#" standing for the entry. */
     struct Refusal
@@ -63,6 +68,8 @@ public:
     void setAtLeastZero(AtLeastZero what) { m_atLeastZero = what; }
     /** What a number format shows: a date or a figure; nothing for General and Text, which show what they hold. */
     static std::optional<Kind> shownBy(const QString& numberFormat);
+    /** How a number format shows per cent. */
+    static PerCent perCentShownBy(const QString& numberFormat);
     /**
      * What an input cell of a plan's table takes from the other input cells of its column, else of its row (rows 1
      * to `rows`, columns 1 to `columns`): what the nearest one's number format shows, a label where none shows a
@@ -103,7 +110,8 @@ private:
     bool m_planTable = true;
     /** The cell shows per cent: a rate typed as it shows, 25 for 25 %. */
     bool m_percentCell = false;
-    /** The row says its figures are per cent ("% a year"): the sign may come with them. */
+    /** The row says its figures are per cent ("% a year"), or the cell shows the sign after them: it may come with
+     * them. */
     bool m_percentRow = false;
     QString m_currencySymbol;
     AtLeastZero m_atLeastZero = AtLeastZero::Any;

@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 
 #include "WXN8_Workbook/definitions/TableDefItem.h"
+#include "WXN8_Workbook/editor/CellEntryRule.h"
 #include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
 
 #include "platform/com/Variant.h"
@@ -12,7 +13,6 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -48,18 +48,11 @@ constexpr int kKeyDown = 40;
 constexpr int kCtrl = 2;
 constexpr int kRightButton = 2;
 
-/** A cell's number format in lower case, its colours and quoted texts left out. */
-QString bareNumberFormat(const platform::sheet::Book& book, int sheet, int row, int col)
-{
-    QString format = book.format(sheet, row, col).numberFormat.toLower();
-    static const QRegularExpression colourOrText(u"\\[[^\\]]*\\]|\"[^\"]*\""_s);
-    return format.remove(colourOrText);
-}
-
 /** A rate's cell: a figure shown in per cent, typed in per cent too (25 for 25 %). */
 bool isPercentCell(const platform::sheet::Book& book, int sheet, int row, int col)
 {
-    return bareNumberFormat(book, sheet, row, col).contains(u'%');
+    return CellEntryRule::perCentShownBy(book.format(sheet, row, col).numberFormat) ==
+           CellEntryRule::PerCent::Hundredths;
 }
 
 } // namespace

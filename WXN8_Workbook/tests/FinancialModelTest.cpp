@@ -300,6 +300,41 @@ TEST(FinancialModel, TheBreakEvenShowsItsMarginInPerCentAndNothingLostAtTheBreak
     }
 }
 
+// A rate or a share shows its per cent sign wherever its row's label says it is in per cent ("% a year", "% of
+// sales"), in the seed and in both samples: in the tables, the printed plan and the exported workbook alike.
+TEST(FinancialModel, EveryFigureOfARowInPerCentShowsItsSign)
+{
+    for (const char* workbook :
+         {"default.xlsx", "Samples/HarbourStreetBakery.xlsx", "Samples/GreenLaneGardenServices.xlsx"}) {
+        const auto book = platform::sheet::io::WorkbookFile::load(
+            QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + QString::fromLatin1(workbook));
+        ASSERT_TRUE(book) << workbook;
+        QStringList bare;
+        int shown = 0;
+        for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+            if (book->sheetVisibility(sheet) != Book::SheetVisibility::Visible)
+                continue;
+            for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+                if (!book->formattedText(sheet, row, 1).contains(u'%'))
+                    continue;
+                // The table's columns: the year 3 column is the last a table shows.
+                for (int col = 2; col <= 17; ++col) {
+                    if (!book->value(sheet, row, col).isNumber())
+                        continue;
+                    const QString text = book->formattedText(sheet, row, col).trimmed();
+                    if (text.endsWith(u'%'))
+                        ++shown;
+                    else
+                        bare << book->sheetName(sheet) + u'!' + platform::sheet::columnName(col) +
+                                    QString::number(row) + u' ' + text;
+                }
+            }
+        }
+        EXPECT_GT(shown, 0) << workbook;
+        EXPECT_EQ(bare.mid(0, 5), QStringList()) << workbook << ": " << bare.size() << " figures without their sign";
+    }
+}
+
 // The balance sheet as the table editor shows it: each column as wide as its heading and its amounts, a digit or
 // letter a character and one of margin.
 TEST(FinancialModel, TheBalanceSheetsColumnsHoldTheirHeadingsAndAmounts)

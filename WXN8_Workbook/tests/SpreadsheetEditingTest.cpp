@@ -272,6 +272,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedFigures, testing::ValuesIn(kTypedFigures), 
     return std::string(info.param.name);
 });
 
+struct LoanRateCase
+{
+    const char* name;
+    /** The row's label as the user has renamed it; none keeps the table's. */
+    const char* label;
+    const char* typed;
+};
+
+const LoanRateCase kLoanRates[] = {
+    {"APlainFigure", nullptr, "7.25"},
+    {"WithItsSign", nullptr, "7.25%"},
+    {"WithItsSignInARowRenamedWithoutOne", "Bank loan rate", "7.25%"},
+};
+
+class TypedLoanRates : public Editing, public testing::WithParamInterface<LoanRateCase>
+{
+};
+
+// The cash flow's loan rate is a figure in per cent a year, shown with its sign: typed with the sign or without it,
+// it is the figure typed, and it opens for editing as that figure.
+TEST_P(TypedLoanRates, AreTheFigureTypedAndShowTheirSign)
+{
+    const LoanRateCase& c = GetParam();
+    constexpr int kLoanRate = 30;
+    const QString cashFlow = u"Cash Flow"_s;
+    e.editor.Display(kCash);
+    const int sheet = e.seed.sheet(cashFlow);
+    EXPECT_EQ(e.shown(cashFlow, kLoanRate, 3), u"6.50%"_s);
+    if (c.label)
+        e.book().setEntry(sheet, kLoanRate, 1, QString::fromLatin1(c.label));
+    e.select(kLoanRate, 3);
+    type(QString::fromLatin1(c.typed));
+    testsupport::turnEventLoop();
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << e.messages.prompts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(e.number(cashFlow, kLoanRate, 3), 7.25);
+    EXPECT_EQ(e.shown(cashFlow, kLoanRate, 3), u"7.25%"_s);
+    EXPECT_EQ(e.shown(cashFlow, kLoanRate, 4), u"7.25%"_s) << "the next month keeps the rate";
+    e.select(kLoanRate, 3);
+    QTest::keyClick(e.grid(), Qt::Key_F2);
+    ASSERT_TRUE(e.grid()->isEditing());
+    auto* box = e.grid()->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), u"7.25"_s);
+    QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedLoanRates, testing::ValuesIn(kLoanRates), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 // Focus taken elsewhere in the window (the outline, the menu bar) puts the cell's value back: no editor stays behind;
 // the refusal is said once, after the focus change, never inside it.
 TEST_F(Editing, ARefusedEntryLeftForAnotherControlPutsTheValueBackAndIsSaidAfterwards)

@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/tools/ToolLauncher.h"
 
 #include "WXN8_Workbook/definitions/TableDefItem.h"
+#include "WXN8_Workbook/editor/CellEntryRule.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -93,7 +94,10 @@ void ToolLauncher::ShowForecasterForRow()
             const int col = first + i - 1;
             const QString shown = view.FormattedTextRC(row, col);
             if (i == 1) {
-                if (shown.contains(u'%'))
+                // Hundredths show as per cent; a figure in per cent that shows its sign as text is the figure.
+                const CellEntryRule::PerCent shownPerCent =
+                    CellEntryRule::perCentShownBy(view.book().format(view.CurrentSheet(), row, col).numberFormat);
+                if (shownPerCent == CellEntryRule::PerCent::Hundredths)
                     percent = true;
                 else if (shown.contains(u'.'))
                     decimal = true;

@@ -308,7 +308,7 @@ void writeLaterMonths(Sheet& s, int year)
         s.months(row(line.offset), line.formula);
     }
     s.format(row(LaterSales), kFirstMonth, row(LaterProfitTaxPaid), kLastMonth, kMoney);
-    s.format(row(LaterStartRate), kFirstMonth, row(LaterOwedRate), kLastMonth, QStringLiteral("0.00"));
+    s.format(row(LaterStartRate), kFirstMonth, row(LaterOwedRate), kLastMonth, kRateInPerCent);
 }
 
 } // namespace seedbook::detail

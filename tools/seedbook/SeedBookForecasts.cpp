@@ -330,7 +330,7 @@ void writeStartup(Book& book, const Figures& figures)
     }
     s.entry(12, 2, amount(figures.cashRequired));
     s.format(5, 2, kStartupCash, 2, kMoney);
-    s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, QStringLiteral("0.00"));
+    s.format(kStartupLoanRate, 2, kStartupLoanRate, 2, kRateInPerCent);
     s.entry(kStartupLoanRate, 2, amount(figures.loanRate));
     // A rate the model takes otherwise than it is typed says so in its label.
     s.entry(kStartupLoanRate,

@@ -696,7 +696,7 @@ void writeCash(Book& book, const Figures& figures)
     s.entry(kLoanBalance, kYear1, QStringLiteral("=N%1").arg(kLoanBalance));
     s.entry(kEquipment, kYear1, QStringLiteral("=N%1").arg(kEquipment));
     s.format(5, 2, kCashTableEnd, kYear3, kMoney);
-    s.format(kLoanRate, kFirstMonth, kLoanRate, kYear3, QStringLiteral("0.00"));
+    s.format(kLoanRate, kFirstMonth, kLoanRate, kYear3, kRateInPerCent);
     // Years, not an amount.
     s.format(kEquipmentLife, 2, kEquipmentLife, 2, QStringLiteral("0.0"));
     // The later years' inputs are the year's amounts: the repayments due and the rate start from the first year's
@@ -968,7 +968,7 @@ void writeCash(Book& book, const Figures& figures)
                          QString::number(kLoanRate),
                          QString::number(kStartRate)));
     }
-    s.format(kStartRate, 2, kOwedRate, kYear3, QStringLiteral("0.00"));
+    s.format(kStartRate, 2, kOwedRate, kYear3, kRateInPerCent);
     // The bookkeeping's depreciation stands for the equipment the plan starts with: it takes no more than what is left
     // of that equipment's opening book value (column B of the equipment's row) after what it charged before, each
     // month of the first year and, in the later years, the first year's typed total.

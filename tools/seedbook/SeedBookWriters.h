@@ -35,6 +35,8 @@ inline const QString kMoney = QStringLiteral("$#,##0_);[Red]($#,##0)");
 // Prices and unit costs carry their cents.
 inline const QString kPrice = QStringLiteral("$#,##0.00_);[Red]($#,##0.00)");
 inline const QString kPercent = QStringLiteral("0.0%");
+// A rate held as its figure in per cent (6.5 for 6.5 % a year), shown with the sign after it.
+inline const QString kRateInPerCent = QStringLiteral("0.00\"%\"");
 inline const QString kDate = QStringLiteral("m/d/yyyy");
 constexpr quint32 kInputShade = 0xCCFFFF; // pale yellow, as 0xBBGGRR
 

@@ -9,6 +9,7 @@
 #include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Options/PropsTopics.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_EditText/Dictionaries.h"
 #include "WXN8_EditText/Spelling.h"
 #include "WXN8_Treechart/control/NodeTextEditor.h"
@@ -228,6 +229,79 @@ TEST(SpellingInTheProgram, TheWholePlanShowsOnlyTheTextsWithAWordToAskAbout)
         }
     }
 }
+
+struct WholePlanQuestionCase
+{
+    const char* name;
+    bool orgChart; // the organisation chart shown, else a topic
+    const char* question;
+};
+
+const WholePlanQuestionCase kWholePlanQuestions[] = {
+    {"OverATopic", false, "Do you want to check the spelling for all of the topics in this plan?"},
+    {"OverTheOrganisationChart", true, "Do you want to check spelling for your entire plan document?"},
+};
+
+class WholePlanQuestion : public testing::TestWithParam<WholePlanQuestionCase>
+{
+};
+
+// Tools, Spellcheck over a topic, or the spell-check button of the organisation chart's description, asks in the
+// program's own box titled "Spellcheck" with a question icon whether to check the whole plan, with Yes and No, Yes the
+// default; No checks the text shown alone.
+TEST_P(WholePlanQuestion, IsAskedWithYesAndNo)
+{
+    ASSERT_TRUE(kSpellingInProgramEnginePrepared);
+    const WholePlanQuestionCase& c = GetParam();
+    SpellingMachine spelling("en_US");
+    const QString plan = programtest::planWithTexts(spelling.machine, u"question.sbp"_s, {kBritishText});
+    programtest::TreeChartProgram program(spelling.machine);
+    WXN8_EditText::EditText* editor = nullptr;
+    if (c.orgChart) {
+        ASSERT_TRUE(program.showChart(plan));
+        editor = program.editor()->EditText()->editor();
+    } else {
+        ASSERT_TRUE(program.open(plan));
+        program.click(topicWithWords(plan, u"colour"_s));
+        editor = programtest::topicEditor(program);
+    }
+    editor->setMessageHandler([](const QString&, const QString&) {});
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& words = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        words.press(WXN8_EditText::SpellDialog::IgnoreAll);
+        return words.result();
+    });
+    int shownElsewhere = 0;
+    if (c.orgChart)
+        QObject::connect(program.host()->binding(),
+                         &WXN8_App::PageView::TreeChartWrapper::SelectedItemChange,
+                         [&] { ++shownElsewhere; });
+    else
+        QObject::connect(programtest::topicHost(program)->EditTextWrap(),
+                         &WXN8_App::PageView::EditTextWrapper::SelectedItemChange,
+                         [&] { ++shownElsewhere; });
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const programtest::ProgramsBox box = programtest::answeredNo(program, [&] {
+        // The chart's check starts at the spell-check button of its description's tool bar.
+        if (c.orgChart)
+            editor->DoAction(u"Spellcheck"_s);
+        else
+            bar->menuStripView()->actionOf(u"Tools_Spellcheck"_s)->trigger();
+    });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.title, u"Spellcheck"_s);
+    EXPECT_EQ(box.text, QString::fromLatin1(c.question));
+    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.byDefault, QMessageBox::Yes);
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    EXPECT_EQ(shownElsewhere, 0) << "No checks the text shown alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(SpellingInTheProgram,
+                         WholePlanQuestion,
+                         testing::ValuesIn(kWholePlanQuestions),
+                         testsupport::CaseName{});
 
 /** Tools, Options, Text Options with the dialog handed to `use`. */
 void textOptions(programtest::ProgramInProcess& program,

@@ -137,7 +137,7 @@ double entryDate(int year, int month, int day)
 const QVariant kEntryNothing;
 
 // The bakery's figures: Sales Forecast C5 900 units, I9 and J9 a price of $5.00; General Assumptions C5 a growth of
-// 10.0 %; Start-up B21 the loan of $15,000, B23 its rate, 6.50 "% a year"; Cash Flow H23 June's equipment bought and
+// 10.0 %; Start-up B21 the loan of $15,000, B23 its rate, 6.50%, "% a year"; Cash Flow H23 June's equipment bought and
 // F19 April's loans received, none; Milestones A4 a milestone's name, B4 and C4 its dates, D4 its budget of $300.
 const EntryCase kEntries[] = {
     {"EquipmentBoughtBelowZero",

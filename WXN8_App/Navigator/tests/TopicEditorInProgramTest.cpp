@@ -454,6 +454,37 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
 }
 
+// Before a new default font rewrites every text, the program's own box asks with Yes and No, Yes the default; No
+// leaves the texts as they were.
+TEST(TopicEditorInTheProgram, TheDefaultFontsQuestionIsAskedWithYesAndNo)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(machine, u"font.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s});
+    TopicEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.openShown(plan));
+    program.click(kTopicEditorInProgramMission);
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QMap<QString, QString> before = storedTexts(plan);
+    const programtest::ProgramsBox box = programtest::answeredNo(program, [&] {
+        program.app->Helper()->ApplyTextOptions(
+            u"<options><topicsettings><setting id=\"paradoublespace\"><type>11</type><value>False</value></setting>"
+            u"<setting id=\"defaultfont\"><type>8</type><value>&lt;fontformat name=\"Georgia\" ptsize=\"14\"/&gt;"
+            u"</value></setting></topicsettings></options>"_s);
+    });
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.title, u"Re-Apply Default Font"_s);
+    EXPECT_EQ(box.text,
+              u"This command will apply the 'Default Font' to your legal page, cover page and all your topics.  "
+              u"\r\n\r\nDo you wish to continue?"_s);
+    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.byDefault, QMessageBox::Yes);
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    EXPECT_EQ(storedTexts(plan), before) << "No rewrites no text";
+}
+
 TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);

@@ -25,7 +25,7 @@ for page in "$out/plan/plan.htm" "$out"/items/*/item.htm; do
     xmllint --html --noout "$page" 2>"$out/lint.txt" || true
     [ ! -s "$out/lint.txt" ] || { cat "$out/lint.txt" >&2; fail "$page does not read as HTML"; }
 done
-ls "$out"/plan/*.jpg >/dev/null || fail "no pictures beside the page"
+ls "$out"/plan/plan_files/*.jpg >/dev/null || fail "no pictures in the folder beside the page"
 
 ssconvert --export-type=Gnumeric_stf:stf_assistant -O 'sheet=Start-up format=raw separator=,' \
     "$out/plan.xlsx" "$out/startup.csv" >/dev/null 2>&1 || fail "gnumeric does not read the workbook file"

@@ -70,7 +70,7 @@ TEST_F(MenuOptions, TablesAndTopicsTakeTheCurrencyAndTheDefaultFontChosenInTheir
 {
     const RunResult result = run(
         // The table options, their currency question; the text options, the font question and the binding's own.
-        u"cboCurrencyFormat=€;ok,ok,font=Georgia:12;ok,ok,ok"_s,
+        u"cboCurrencyFormat=€;ok,ok,font=Georgia:12;ok,ok,yes"_s,
         kShowSales + u"<a type=\"invoke\">Options_Tables</a><a type=\"invoke\">Options_Topics</a>"
                      u"<a type=\"updatesetting\" datatype=\"8\" id=\"ProbeCurrency\"><value type=\"getsetting\" "
                      u"datasource=\"workbook\">PS_currencysymbol</value></a><a type=\"invoke\">File_Save</a>"_s);
@@ -168,7 +168,7 @@ TEST_F(MenuOptions, TextOptionsAppliedByTheHelperRewriteTheTopics)
         u"<setting id=\"defaultfont\"><type>8</type><value>&lt;fontformat name=\"Georgia\" ptsize=\"11\"/&gt;"
         u"</value></setting></topicsettings></options>"_s;
     const RunResult result =
-        run(u"ok"_s,
+        run(u"yes"_s,
             u"<a type=\"script\"><![CDATA[Application.Helper.ApplyTextOptions \""_s +
                 QString(options).replace(u"\""_s, u"\"\""_s) + u"\"]]></a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();

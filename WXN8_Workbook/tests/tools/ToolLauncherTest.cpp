@@ -162,6 +162,7 @@ struct DisplayCase
 
 const DisplayCase kDisplays[] = {
     {"Percent", "0.0%", true, false, false},
+    {"AFigureInPerCentShowingItsSign", "0.00\"%\"", false, true, false},
     {"Decimals", "#,##0.00", false, true, false},
     {"Currency", "$#,##0", false, false, true},
     {"Plain", "#,##0", false, false, false},
