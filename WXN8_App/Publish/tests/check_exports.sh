@@ -11,13 +11,19 @@ build=$(cd "${1:?build folder}" && pwd)
 source=$(cd "$(dirname "$0")/../../.." && pwd)
 out="$build/WXN8_App/Publish/tests/exports"
 rm -rf "$out"
-QT_QPA_PLATFORM=offscreen "$build/WXN8_App/Publish/tests/WXN8_App_Publish_tests" \
-    --gtest_filter='SamplePlanExport.*' >/dev/null 2>&1
-
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# As ./test runs it: the browser engine without a GPU, and without its sandbox where it runs as root.
+sandbox=""
+if [ "$(id -u)" -eq 0 ]; then
+    sandbox="--no-sandbox"
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu $sandbox}"
+QT_QPA_PLATFORM=offscreen "$build/WXN8_App/Publish/tests/WXN8_App_Publish_tests" \
+    --gtest_filter='SamplePlanExport.*' >/dev/null 2>&1 || fail "the export tests"
 
 xmllint --noout "$out/plan.xml" || fail "the publish XML file is not well formed"
 xmllint --noout "$source/WXN8_App/Publish/tests/fixtures/sample-plan.publish.xml" || fail "the golden file"
@@ -46,7 +52,7 @@ for line in open(sys.argv[2], encoding="utf-8"):
 sys.exit(1 if bad else 0)
 PY
 
-chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,1400 \
+chromium --headless $sandbox --disable-gpu --hide-scrollbars --window-size=1000,1400 \
     --screenshot="$out/plan-html.png" "file://$out/plan/plan.htm" >/dev/null 2>&1 || fail "chromium"
 [ -s "$out/plan-html.png" ] || fail "no picture of the page"
 profile="-env:UserInstallation=file://$out/profile"
