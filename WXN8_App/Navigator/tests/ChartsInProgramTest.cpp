@@ -227,10 +227,7 @@ TEST_P(PropertiesDialogOwner, TheDialogOpensOverTheMainWindow)
         dialog.reject();
     };
     if (c.fromMenu) {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        ASSERT_NE(pane, nullptr);
-        pane->planOutline()->superOutline()->outline()->setSelectedItem(c.item);
-        pane->planOutline()->EditProperties();
+        program->pick(u"Desktop_Edit"_s, u"Edit_Properties"_s);
     } else if (c.item == kSalesChart) {
         platform::commandbar::CommandBar& bar = *chart()->Toolbars().first();
         ASSERT_TRUE(bar.click(&bar.item(u"properties"_s)));

@@ -97,12 +97,6 @@ TEST(ComponentImportInTheProgram, CancelInTheProgressAreaStopsTheReadAndLeavesTh
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
-    // The main window with its menu bar, which holds the progress area.
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    struct NoMenuBarAfter
-    {
-        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
-    } noMenuBarAfter;
     programtest::ProgramInProcess program(machine);
     MessagePrompts prompts;
     WXN8_App::ShellPrompts::install(&prompts);

@@ -55,8 +55,9 @@ class NewPlanInTheUsersCountry : public testing::TestWithParam<CountryCase>
 {
 };
 
-// File, New under the user's locale: Plan Setup asks for the address as the country writes it, shows the opening
-// inventory in the country's currency and lists what was typed in it; the plan and its tables keep that currency.
+// A new plan under the user's locale: the Plan Setup it opens with asks for the address as the country writes it, shows
+// the opening inventory in the country's currency and lists what was typed in it; the plan and its tables keep that
+// currency.
 TEST_P(NewPlanInTheUsersCountry, TakesItsCurrencyAndAddressFromTheLocale)
 {
     ASSERT_TRUE(kNewPlanEnginePrepared);
@@ -69,7 +70,6 @@ TEST_P(NewPlanInTheUsersCountry, TakesItsCurrencyAndAddressFromTheLocale)
     programtest::answerSetupBoxes(told);
     const auto noBoxes = qScopeGuard([] { Wxn8_SettingRZK::SetupHooks::setQuestion({}); });
     programtest::ProgramInProcess program(machine);
-    ASSERT_TRUE(program.app->NewPlan(u"SBP"_s, false));
 
     QString cityLabel;
     QString inventoryShown;
@@ -92,7 +92,7 @@ TEST_P(NewPlanInTheUsersCountry, TakesItsCurrencyAndAddressFromTheLocale)
         } else if (id == u"stepSummaryIntro") {
             answers = qobject_cast<Wxn8_SettingRZK::SummaryPage*>(page)->lines();
         }
-    });
+    }, [&] { EXPECT_TRUE(program.app->NewPlan(u"SBP"_s, false)); });
 
     EXPECT_EQ(cityLabel, c.cityLabel);
     EXPECT_EQ(inventoryShown, c.symbol + u"0"_s);

@@ -143,7 +143,7 @@ inline QStringList optionsShownOn(shelltest::ShellMachine& machine, const QStrin
     return shown;
 }
 
-/** Edit, Properties of the topic shown, its "Pagebreak before printing" ticked, and OK. */
+/** Edit, Properties from the menu bar on the topic shown, its "Pagebreak before printing" ticked, and OK. */
 inline void askForPageBreak(ProgramInProcess& program)
 {
     WXN8_App::PageView::frmPropsItem::setModalRunner([](const QString&, QDialog& dialog) {
@@ -153,7 +153,7 @@ inline void askForPageBreak(ProgramInProcess& program)
         dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     const auto noRunnerAfter = qScopeGuard([] { WXN8_App::PageView::frmPropsItem::setModalRunner({}); });
-    topicHost(program)->EditProperties();
+    program.pick(QStringLiteral("Desktop_Edit"), QStringLiteral("Edit_Properties"));
 }
 
 /** Whether the document's title of the item `id` starts a page; none when the document shows no such title. */

@@ -351,8 +351,6 @@ TEST_P(PrintingOptions, ShowTheMarginsInTheLocalesUnitAndThePaperThePlanPrintsOn
     printtest::PdfPrinters printers(QStringList{}); // no printer: the locale's paper
     QLocale::setDefault(c.locale);
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan));
 
@@ -462,8 +460,6 @@ TEST_P(PlanLeftUnchanged, ClosesAskingNothing)
 {
     const UnchangedCase& c = GetParam();
     printtest::PdfPrinters printers;
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
     const QString garden = machine.copySample(u"GreenLaneGardenServices"_s);
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(garden));

@@ -26,36 +26,52 @@
 
 namespace programtest {
 
-/** Runs Plan Setup on the program's plan, handing its window to `drive`. */
-inline void runPlanSetup(ProgramInProcess& program, const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive)
+/**
+ * Runs Plan Setup on the program's plan, handing its window to `drive`: as `open` starts it (File, New's own run, say),
+ * by default as the tool bar's Plan Setup does.
+ */
+inline void runPlanSetup(ProgramInProcess& program,
+                         const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive,
+                         const std::function<void()>& open = {})
 {
+    bool opened = false;
     Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
+        opened = true;
         auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);
         ASSERT_NE(form, nullptr);
         form->resize(760, 520);
         form->show();
         drive(*form);
     });
-    const auto wizard = com::ClassRegistry::create(QStringLiteral("Wxn8_SettingRZK.Wizard"));
-    QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
-    com::Dispatch::call(wizard.get(), QStringLiteral("Init"), args);
+    if (open) {
+        open();
+    } else {
+        const auto wizard = com::ClassRegistry::create(QStringLiteral("Wxn8_SettingRZK.Wizard"));
+        QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
+        com::Dispatch::call(wizard.get(), QStringLiteral("Init"), args);
+    }
     Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+    EXPECT_TRUE(opened) << "Plan Setup did not open";
 }
 
-/** Takes Plan Setup through its pages to Finish with Next, letting `answer` fill each page first. */
+/** Takes Plan Setup, started as `open` starts it, through its pages to Finish with Next, letting `answer` fill each page first. */
 inline void answerPlanSetup(ProgramInProcess& program,
-                            const std::function<void(const QString& id, QWidget* page)>& answer)
+                            const std::function<void(const QString& id, QWidget* page)>& answer,
+                            const std::function<void()>& open = {})
 {
-    runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
-        auto* body = form.body();
-        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
-            const QString id = body->wizard()->CurrentStep()->ID();
-            answer(id, body->page(id));
-            body->wizard()->Nav_Next();
-        }
-        EXPECT_TRUE(form.IsFinished);
-        form.close();
-    });
+    runPlanSetup(
+        program,
+        [&](Wxn8_SettingRZK::frmWizard& form) {
+            auto* body = form.body();
+            for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
+                const QString id = body->wizard()->CurrentStep()->ID();
+                answer(id, body->page(id));
+                body->wizard()->Nav_Next();
+            }
+            EXPECT_TRUE(form.IsFinished);
+            form.close();
+        },
+        open);
 }
 
 /** Plan Setup's questions answered Yes or OK; what it tells in boxes with OK alone is added to `told`. */

@@ -1,11 +1,12 @@
 #pragma once
 
-// The sample edition's program in this process: the real application, main window, navigator and plan document,
-// with every question answered Yes, for tests that drive an editor as a user would.
+// The sample edition's program in this process: the real application, main window with its menu bar, navigator and
+// plan document, with every question answered Yes, for tests that drive an editor as a user would.
 #include "../../Shell/tests/ShellMachine.h"
 
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
 #include "WXN8_App/PageView/PageView.h"
@@ -16,12 +17,16 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -72,6 +77,8 @@ struct ProgramInProcess
 {
     explicit ProgramInProcess(shelltest::ShellMachine& machine)
     {
+        // The main window as the program builds it: menu and tool bar (with the progress bar), navigator.
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
         WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
         WXN8_App::DesktopPanes::installNavigator(
             [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
@@ -104,6 +111,7 @@ struct ProgramInProcess
         WXN8_App::ShellPrompts::install(nullptr);
         WXN8_App::DesktopPanes::installNavigator(nullptr);
         WXN8_App::DesktopPanes::installDesktop(nullptr);
+        WXN8_App::DesktopPanes::installMenuBar(nullptr);
     }
 
     bool open(const QString& plan)
@@ -120,14 +128,21 @@ struct ProgramInProcess
         auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
         return pane ? pane->planOutline()->superOutline()->outline() : nullptr;
     }
-    /** The navigator's plan outline, clicked on an item. */
+    /**
+     * The navigator's plan outline clicked on an item's row with the mouse: the row is highlighted, the outline takes
+     * the focus from the page and the page shows the item, as under a user's hand.
+     */
     void click(const QString& id)
     {
         auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
         ASSERT_NE(pane, nullptr);
         pane->setNavigationMode(1);
-        bool cancel = false;
-        emit outline()->itemClick(id, cancel);
+        QApplication::setActiveWindow(window());
+        QTreeWidget* tree = outline()->treeView();
+        QTreeWidgetItem* row = outline()->nodeItem(id);
+        ASSERT_NE(row, nullptr) << "no outline row for " << id.toStdString();
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
         QApplication::processEvents();
     }
     /** A table the user adds below the item `parent`, titled `title`, then clicked in the outline; its id. */
@@ -144,6 +159,15 @@ struct ProgramInProcess
         const QString id = table->property("ID").toString();
         click(id);
         return id;
+    }
+    /** A menu bar entry picked as the user does: its menu ("Desktop_Edit") opens, then the entry, enabled, is chosen. */
+    void pick(const QString& menu, const QString& entry)
+    {
+        auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window()->MenuBar());
+        ASSERT_NE(bar, nullptr);
+        bar->OnMenuOpen(&bar->menuStrip().item(menu));
+        ASSERT_TRUE(bar->menuStrip().item(entry).isEnabled()) << entry.toStdString();
+        bar->OnCommand(&bar->menuStrip().item(entry), true);
     }
     /** A menu or tool-bar command as the menu bar sends it to the shown pane. */
     void command(const QString& key)

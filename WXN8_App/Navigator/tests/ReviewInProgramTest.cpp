@@ -100,10 +100,7 @@ protected:
         ASSERT_TRUE(shelltest::ShellMachine::copyWritable(machine.sampleEdition() + u"/default.xml"_s, plan));
         // The checks judge the bakery's figures.
         ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
-        // Tools, Plan Review is a command of the menu bar.
-        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
     }
-    void TearDown() override { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
 
     /** Runs Tools, Plan Review and walks the review with Next to its last page, noting what each step shows. */
     QList<Shown> walk(programtest::ProgramInProcess& program, WXN8_Review::frmWizard*& form)

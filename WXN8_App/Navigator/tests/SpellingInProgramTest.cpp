@@ -39,7 +39,7 @@ const bool kSpellingInProgramEnginePrepared = (platform::html::prepareWebEngine(
 const QString kBritishText = u"<P>The colour of our organisation: a licenced centre</P>"_s;
 const QStringList kBritishWords{u"colour"_s, u"organisation"_s, u"licenced"_s, u"centre"_s};
 
-/** The user's locale, the fixture dictionaries and the program's menu bar for one test. */
+/** The user's locale and the fixture dictionaries for one test. */
 struct SpellingMachine
 {
     SpellingMachine(const char* locale)
@@ -47,12 +47,10 @@ struct SpellingMachine
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         WXN8_EditText::Dictionaries::setFolders({testsupport::fixture(u"dictionaries"_s)},
                                                 {testsupport::fixture(u"dictionaries"_s)});
-        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     }
     ~SpellingMachine()
     {
-        WXN8_App::DesktopPanes::installMenuBar(nullptr);
         WXN8_EditText::Dictionaries::setFolders({}, {});
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }

@@ -36,9 +36,12 @@ struct TableEditorInProgramProgram : ProgramInProcess
     void clickCell(int row, int col)
     {
         auto* grid = editor()->Workbook();
-        // A row below the editor's window is scrolled to first, as a user would.
-        if (grid->cellRect(row, col).isEmpty())
+        // A cell outside the editor's window, or partly outside it, is scrolled to first, as a user would.
+        const QRect shown(QPoint(0, 0), grid->viewport()->size());
+        if (!shown.contains(grid->cellRect(row, col).translated(-grid->viewport()->geometry().topLeft()))) {
             grid->setTopRow(row);
+            grid->setLeftCol(col);
+        }
         const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
     }

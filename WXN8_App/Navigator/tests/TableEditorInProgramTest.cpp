@@ -389,22 +389,15 @@ protected:
     {
         return onTheCell(pages, kSales, 5, 3);
     }
-    /** The program with the main program's menu bar, its window active, on the sales forecast's cell (5, `col`). */
+    /** The program, its window active, on the sales forecast's cell (5, `col`). */
     std::unique_ptr<TableEditorInProgramProgram> withTheMenuBarOnTheSales(int col)
     {
-        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-        menuBar = true;
         auto program = start();
         program->window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(program->window()));
         program->click(kSales);
         program->clickCell(5, col);
         return program;
-    }
-    void TearDown() override
-    {
-        if (menuBar)
-            WXN8_App::DesktopPanes::installMenuBar(nullptr);
     }
     /** Whether the table editor's grid has the keys; where they are, for a failure. */
     static testing::AssertionResult keysIn(const QWidget* grid)
@@ -417,7 +410,6 @@ protected:
 
     shelltest::ShellMachine machine;
     QString plan;
-    bool menuBar = false;
 };
 
 TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)

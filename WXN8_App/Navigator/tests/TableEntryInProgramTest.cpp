@@ -315,6 +315,9 @@ protected:
         ASSERT_TRUE(program->open(plan));
         program->window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+        // The window active, so that a click on a cell gives the table the keys and the menu bar's shortcuts act there.
+        program->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(program->window()));
         // The program's own boxes, as a user meets them.
         WXN8_Workbook::EditorHooks::reset();
     }

@@ -593,12 +593,6 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
         machine,
         u"spell.sbp"_s,
         {u"<P>Our bakry opens at six.</P>"_s + table + u"<P><BR></P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
-    // The main window with its menu bar.
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    struct NoMenuBarAfter
-    {
-        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
-    } noMenuBarAfter;
     TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.openShown(plan));
     program.click(kTopicEditorInProgramMission);
@@ -652,11 +646,6 @@ TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserCha
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(machine, u"styles.sbp"_s, {u"<P>Market analysis</P><P>Our market</P>"_s});
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    struct NoMenuBarAfter
-    {
-        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
-    } noMenuBarAfter;
     TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.openShown(plan));
     auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
@@ -845,21 +834,12 @@ QString topicHolding(const QString& plan, const QString& words)
 /** The program on a plan whose topics hold `texts`, the first of them shown and the caret in its editor. */
 struct ShownTopic
 {
-    /** With `menuBar`, the program has the main program's menu bar. */
-    explicit ShownTopic(const QString& name, const QStringList& texts, bool menuBar = false) : menuBar(menuBar)
+    explicit ShownTopic(const QString& name, const QStringList& texts)
     {
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
         plan = planWithTexts(machine, name, texts);
         topic = topicHolding(plan, texts.first().mid(3, 12));
-        if (menuBar)
-            WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
         program = std::make_unique<TopicEditorInProgramProgram>(machine);
-    }
-    ~ShownTopic()
-    {
-        program.reset();
-        if (menuBar)
-            WXN8_App::DesktopPanes::installMenuBar(nullptr);
     }
     bool show()
     {
@@ -901,7 +881,6 @@ struct ShownTopic
         return answered;
     }
 
-    bool menuBar = false;
     shelltest::ShellMachine machine;
     QString plan;
     QString topic;
@@ -921,11 +900,6 @@ TEST_P(SpellingThatChangesNothing, LeavesThePlanWithoutChanges)
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(
         machine, u"unchanged.sbp"_s, {u"<P>Our bakry opens at six.</P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    struct NoMenuBarAfter
-    {
-        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
-    } noMenuBarAfter;
     TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.openShown(plan));
     program.click(topicHolding(plan, u"bakry"_s));
@@ -1195,7 +1169,7 @@ TEST(TopicEditorInTheProgram, TypingAfterTheEditorsNextTopicButtonGoesIntoTheTop
 TEST(TopicEditorInTheProgram, TypingGoesOnIntoTheTextAfterTheBackupCopyIsSaved)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
-    ShownTopic shown(u"backup.sbp"_s, {u"<P>Lawns cut every week.</P>"_s}, true);
+    ShownTopic shown(u"backup.sbp"_s, {u"<P>Lawns cut every week.</P>"_s});
     ASSERT_TRUE(shown.show());
     auto* editor = shown.program->editor();
     shown.caretAfter(u"every week."_s);
@@ -1251,7 +1225,7 @@ class TypingDuringASave : public testing::TestWithParam<SaveWhileTypingCase>
 TEST_P(TypingDuringASave, GoesIntoTheTextInOrder)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
-    ShownTopic shown(u"typing.sbp"_s, {u"<P>Lawns cut every week.</P>"_s}, true);
+    ShownTopic shown(u"typing.sbp"_s, {u"<P>Lawns cut every week.</P>"_s});
     ASSERT_TRUE(shown.show());
     auto* editor = shown.program->editor();
     QWidget* main = shown.program->window();
@@ -1464,7 +1438,7 @@ INSTANTIATE_TEST_SUITE_P(TopicEditorInTheProgram,
 TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
-    ShownTopic shown(u"heading.sbp"_s, {u"<P>Our services</P><P>We cut lawns and trim hedges.</P>"_s}, true);
+    ShownTopic shown(u"heading.sbp"_s, {u"<P>Our services</P><P>We cut lawns and trim hedges.</P>"_s});
     ASSERT_TRUE(shown.show());
     auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(shown.program->window()->MenuBar());
     ASSERT_NE(bar, nullptr);
@@ -1499,7 +1473,7 @@ TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheC
 TEST(TopicEditorInTheProgram, CtrlKInTheTextLinksTheSelectedWords)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
-    ShownTopic shown(u"link.sbp"_s, {u"<P>Order from our web shop today.</P>"_s}, true);
+    ShownTopic shown(u"link.sbp"_s, {u"<P>Order from our web shop today.</P>"_s});
     ASSERT_TRUE(shown.show());
     shown.caretAfter(u"web shop"_s, true);
     EXPECT_TRUE(shown.answer<QInputDialog>(
@@ -1608,7 +1582,7 @@ class InsertBelowAfterTyping : public testing::TestWithParam<InsertBelowCase>
 TEST_P(InsertBelowAfterTyping, KeepsTheWordsTypedInTheTopic)
 {
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
-    ShownTopic shown(u"insertbelow.sbp"_s, {u"<P>Windows cleaned monthly.</P>"_s}, true);
+    ShownTopic shown(u"insertbelow.sbp"_s, {u"<P>Windows cleaned monthly.</P>"_s});
     ASSERT_TRUE(shown.show());
     // The outline has the topic selected, as after the click that showed it.
     auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());

@@ -58,8 +58,6 @@ QByteArray fileDigest(const QString& path)
  */
 void typeAndSave(shelltest::ShellMachine& machine, const QString& plan, const Edit& edit)
 {
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan)) << program.prompts.asked.join(u'|').toStdString();
     program.window()->resize(1100, 760);

@@ -1,9 +1,9 @@
 // A sample plan and the word-processor document the program exports from it, side by side in the running program:
 // Tools, Options shows the same options on both, keeps the paper and margins chosen in the document and applies the
 // table options it shows; the export and the document lay their pages out on the plan's paper and margins; a topic
-// that asks for a page break starts a page in the document; File, Save As Template makes of the document the template
-// the plan file makes; bullets typed after bold was ended are not bold. A document written elsewhere, holding no
-// plan, says so as it opens and keeps its text.
+// that asks for a page break starts a page in the document, and Edit, Properties opens the topic shown; File, Save As
+// Template makes of the document the template the plan file makes; bullets typed after bold was ended are not bold. A
+// document written elsewhere, holding no plan, says so as it opens and keeps its text.
 #include "OptionsInProgram.h"
 #include "WordDocPlanInProgram.h"
 
@@ -12,6 +12,7 @@
 
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/MenuBar/MenuHooks.h"
+#include "WXN8_App/PageView/frmPropsItem.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_Template/Template.h"
@@ -24,6 +25,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -130,11 +133,11 @@ TEST_P(ExportedDocument, TableOptionsWithOnlyTheCurrencyChangedLeaveTheTablesThe
 {
     ItemsProgram program(machine);
     ASSERT_TRUE(program.open(document));
-    program.clickInOutline(kOptionsSalesForecast);
+    program.click(kOptionsSalesForecast);
     ASSERT_NE(program.grid(), nullptr);
     programtest::useOptions(
         program, u"frmPropsTables"_s, [](QWidget& page) { programtest::chooseCurrency(page, u"€"_s); });
-    program.clickInOutline(kOptionsSalesForecast);
+    program.click(kOptionsSalesForecast);
     auto* grid = program.grid();
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->showRowHeadings());
@@ -178,12 +181,55 @@ TEST_P(ExportedDocument, ATopicThatAsksForAPageBreakStartsAPageInTheDocument)
     EXPECT_EQ(programtest::titleBreaksPage(document, programtest::kSampleMission), false);
     ItemsProgram program(machine);
     ASSERT_TRUE(program.open(document));
-    program.clickInOutline(programtest::kSampleMission);
+    program.click(programtest::kSampleMission);
     programtest::askForPageBreak(program);
     EXPECT_TRUE(program.plan().Data()->Topics()->Item(programtest::kSampleMission)->PrintPageBreak());
     EXPECT_TRUE(program.app->SavePlan(QString(), true));
     program.app->ClosePlan();
     EXPECT_EQ(programtest::titleBreaksPage(document, programtest::kSampleMission), true);
+}
+
+/** What the property dialog that opens shows: its form and the title in it; "(none)" when none opens. */
+QString propertiesShown(ItemsProgram& program)
+{
+    QString shown = u"(none)"_s;
+    WXN8_App::PageView::frmPropsItem::setModalRunner([&](const QString& id, QDialog& dialog) {
+        const auto* title = dialog.findChild<QLineEdit*>(u"txtTitle"_s);
+        shown = id + u' ' + (title ? title->text() : QString()) +
+                (dialog.findChild<QCheckBox*>(u"ckPagebreak"_s) ? u" with a page break box"_s : QString());
+        dialog.reject();
+    });
+    const auto noRunnerAfter = qScopeGuard([] { WXN8_App::PageView::frmPropsItem::setModalRunner({}); });
+    program.pick(u"Desktop_Edit"_s, u"Edit_Properties"_s);
+    return shown;
+}
+
+// Edit, Properties from the menu bar opens the properties of the topic shown, on the plan file and on the document,
+// wherever the user last clicked: its row in the outline, its text, or a table's cell before its row.
+TEST_P(ExportedDocument, EditPropertiesFromTheMenuOpensTheTopicShown)
+{
+    for (const QString& file : {planFile, document}) {
+        ItemsProgram program(machine);
+        ASSERT_TRUE(program.open(file)) << file.toStdString();
+        const QString title = program.plan().Data()->Topics()->Item(programtest::kSampleMission)->Title();
+        const QString expected = u"frmPropsTopicItem "_s + title + u" with a page break box"_s;
+        program.click(programtest::kSampleMission);
+        EXPECT_EQ(propertiesShown(program), expected) << "after its row, in " << file.toStdString();
+
+        program.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+        QTest::mouseClick(programtest::topicKeys(program), Qt::LeftButton, {}, QPoint(40, 12));
+        EXPECT_EQ(propertiesShown(program), expected) << "after its text, in " << file.toStdString();
+
+        program.click(kOptionsSalesForecast);
+        auto* table = program.grid();
+        ASSERT_NE(table, nullptr);
+        QTest::mouseClick(
+            table->viewport(), Qt::LeftButton, {}, table->cellRect(5, 3).center() - table->viewport()->geometry().topLeft());
+        program.click(programtest::kSampleMission);
+        EXPECT_EQ(propertiesShown(program), expected) << "after a table's cell, in " << file.toStdString();
+        program.app->ClosePlan();
+    }
 }
 
 /** The menu bar's errors, recorded; its forms open as the program opens them. */
@@ -231,8 +277,6 @@ QString saveAsTemplate(ItemsProgram& program, QStringList& told)
 // same items and texts.
 TEST_P(ExportedDocument, SavesAsTheTemplateThePlanFileSavesAs)
 {
-    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
-    const auto noMenuBarAfter = qScopeGuard([] { WXN8_App::DesktopPanes::installMenuBar(nullptr); });
     QList<shelltest::PlanEntry> fromPlanFile;
     {
         ItemsProgram program(machine);

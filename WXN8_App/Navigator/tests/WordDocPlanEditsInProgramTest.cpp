@@ -61,7 +61,7 @@ WXN8_Workbook::Chart* shownChart(ItemsProgram& program)
 /** The chart `id` given a format of its own: Custom Format on its tool bar, then a type in the Chart Wizard. */
 void giveChartItsOwnFormat(ItemsProgram& program, const QString& id, int type)
 {
-    program.clickInOutline(id);
+    program.click(id);
     WXN8_Workbook::Chart* chart = shownChart(program);
     ASSERT_NE(chart, nullptr);
     platform::commandbar::CommandBar& lower = *chart->Toolbars().last();
@@ -92,15 +92,15 @@ Edited editAlikeAndSave(ItemsProgram& program)
 {
     Edited edited;
     programtest::moveStartMonth(program, 4, edited.told);
-    program.clickInOutline(kEditsSalesForecast);
+    program.click(kEditsSalesForecast);
     program.type(5, 3, u"777"_s);
     program.typeIntoTopic(programtest::kSampleMission, u" Our ovens run through the night."_s);
     edited.inserted = programtest::editItems(program);
-    program.clickInOutline(edited.inserted.table);
+    program.click(edited.inserted.table);
     program.type(3, 2, u"14"_s);
     giveChartItsOwnFormat(program, kEditsSalesChart, kEditsChartType);
     // The chart's format is kept as the chart is left.
-    program.clickInOutline(programtest::kSampleMission);
+    program.click(programtest::kSampleMission);
     // Tools, Options: A4, a top margin of 1.5" and chapter page breaks; tables without their grid. The Mission's Edit,
     // Properties asks for a page break before it.
     programtest::useOptions(program, u"frmPropsPrinting"_s, [](QWidget& page) {
@@ -123,10 +123,10 @@ QStringList openAgain(shelltest::ShellMachine& machine, const QString& plan, con
 {
     ItemsProgram program(machine);
     EXPECT_TRUE(program.open(plan)) << plan.toStdString();
-    program.clickInOutline(kEditsSalesChart);
+    program.click(kEditsSalesChart);
     WXN8_Workbook::Chart* chart = shownChart(program);
     EXPECT_TRUE(chart && chart->chartControl()->GetChartType() == kEditsChartType) << "the chart in its own format";
-    program.clickInOutline(programtest::kSampleOrgChart);
+    program.click(programtest::kSampleOrgChart);
     EXPECT_EQ(program.labels(), (QStringList{u"Managing Director"_s, u"Bakehouse"_s, u"Sales and Service"_s}));
     if (!saveAs.isEmpty()) {
         EXPECT_TRUE(program.app->SavePlan(saveAs, true));
@@ -349,7 +349,7 @@ const OutlineStart kOutlineStarts[] = {
 /** A command of the menu bar, picked with the outline's item `id` clicked first, its menu opened as a click does. */
 void pickOnItem(ItemsProgram& program, const QString& id, const QString& menu, const QString& entry)
 {
-    program.clickInOutline(id);
+    program.click(id);
     auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
     WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
     outline->setSelectedItem(id);
@@ -511,7 +511,7 @@ void placeAgain(ItemsProgram& program, qint32 type, const QString& target, const
         dialog.accept();
     });
     const auto noRunnerAfter = qScopeGuard([] { WXN8_Outline::Outline::setInsertDialogRunner({}); });
-    program.clickInOutline(target);
+    program.click(target);
     auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
     pane->planOutline()->superOutline()->outline()->InsertNode(type, target, true);
     EXPECT_TRUE(offered) << title.toStdString();

@@ -99,15 +99,6 @@ struct ItemsProgram : TreeChartProgram
             qobject_cast<WXN8_App::PageView::TableWrap*>(window()->PageView()->GetWorkspace()->GetTableEditor());
         return host ? host->TableEditor()->Workbook() : nullptr;
     }
-    /** A click on the outline's item: the outline takes the focus from the page, as under the mouse. */
-    void clickInOutline(const QString& id)
-    {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        QApplication::setActiveWindow(window());
-        pane->planOutline()->superOutline()->outline()->treeView()->setFocus();
-        QApplication::processEvents();
-        click(id);
-    }
     /** A box of the organisation chart shown, picked with the focus in the chart, then renamed. */
     void renameBox(QTreeWidgetItem* box, const QString& title, const QString& subtitle)
     {
@@ -126,7 +117,7 @@ struct ItemsProgram : TreeChartProgram
             dialog.accept();
         });
         const auto noRunnerAfter = qScopeGuard([] { WXN8_Outline::Outline::setInsertDialogRunner({}); });
-        clickInOutline(target);
+        click(target);
         auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
         pane->planOutline()->superOutline()->outline()->InsertNode(type, target, true);
         const QString id = window()->PageView()->GetWorkspace()->currentId();
@@ -147,7 +138,7 @@ struct ItemsProgram : TreeChartProgram
     /** Words typed at the end of the text of the outline's topic `id`, in the topic editor. */
     void typeIntoTopic(const QString& id, const QString& words)
     {
-        clickInOutline(id);
+        click(id);
         WXN8_EditText::EditText* editor = topicEditor(*this);
         QWidget* keys = topicKeys(*this);
         ASSERT_NE(keys, nullptr);
@@ -194,7 +185,7 @@ struct Inserted
 inline Inserted editItems(ItemsProgram& program)
 {
     Inserted inserted;
-    program.clickInOutline(programtest::kSampleOrgChart);
+    program.click(programtest::kSampleOrgChart);
     auto* tree = program.editor()->TreeView1();
     program.renameBox(tree->nodeById(kSampleProduction), QStringLiteral("Bakehouse"), QString());
 

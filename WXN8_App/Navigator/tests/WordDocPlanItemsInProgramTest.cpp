@@ -135,13 +135,13 @@ TEST(WordDocPlanItemsInTheProgram, InsertedItemsWorkAsInAPlanFileAndSaveAsAPlanF
     {
         ItemsProgram program(machine);
         ASSERT_TRUE(program.open(document));
-        program.clickInOutline(inDocument.table);
+        program.click(inDocument.table);
         EXPECT_EQ(program.usersCell(u"Rounds"_s, 2, 2), u"12"_s);
         program.type(3, 2, u"14"_s);
         EXPECT_EQ(program.usersCell(u"Rounds"_s, 3, 2), u"14"_s) << "the table takes typing after an open";
-        program.clickInOutline(inDocument.chart);
+        program.click(inDocument.chart);
         EXPECT_EQ(program.labels().mid(0, 1), newChart);
-        program.clickInOutline(programtest::kSampleOrgChart);
+        program.click(programtest::kSampleOrgChart);
         EXPECT_EQ(program.labels(), (QStringList{u"Managing Director"_s, u"Bakehouse"_s, u"Sales and Service"_s}));
         EXPECT_TRUE(testsupport::saveScreenshot(*program.window(), u"word-processor-plan-inserted-items"_s));
         ASSERT_TRUE(program.app->SavePlan(converted, true));
@@ -152,7 +152,7 @@ TEST(WordDocPlanItemsInTheProgram, InsertedItemsWorkAsInAPlanFileAndSaveAsAPlanF
         ASSERT_TRUE(program.open(planFile));
         const Inserted inPlanFile = editAndSave(program);
 
-        program.clickInOutline(inPlanFile.table);
+        program.click(inPlanFile.table);
         program.type(3, 2, u"14"_s);
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         program.app->ClosePlan();
@@ -167,7 +167,7 @@ TEST(WordDocPlanItemsInTheProgram, InsertedItemsWorkAsInAPlanFileAndSaveAsAPlanF
     ASSERT_TRUE(program.open(converted));
     const QString table = program.itemTitled(u"Rounds"_s);
     ASSERT_FALSE(table.isEmpty());
-    program.clickInOutline(table);
+    program.click(table);
     EXPECT_EQ(program.usersCell(u"Rounds"_s, 2, 2), u"12"_s);
     EXPECT_EQ(program.usersCell(u"Rounds"_s, 3, 2), u"14"_s);
     EXPECT_EQ(program.prompts.asked, QStringList());
@@ -194,9 +194,9 @@ TEST(WordDocPlanItemsInTheProgram, ADocumentSavedAgainByLibreOfficeKeepsItsChart
         ASSERT_TRUE(program.showChart(document)) << program.prompts.asked.join(u'|').toStdString();
         EXPECT_EQ(program.labels(), kSampleBoxes);
         program.renameBox(program.editor()->TreeView1()->nodeById(programtest::kSampleProduction), u"Bakehouse"_s, QString());
-        program.clickInOutline(cateringTeam);
+        program.click(cateringTeam);
         EXPECT_EQ(program.labels(), QStringList{u"Ana Ruiz/ Head of Catering"_s});
-        program.clickInOutline(rounds);
+        program.click(rounds);
         EXPECT_EQ(program.usersCell(u"Rounds"_s, 2, 2), u"12"_s);
         program.type(3, 2, u"14"_s);
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
@@ -205,7 +205,7 @@ TEST(WordDocPlanItemsInTheProgram, ADocumentSavedAgainByLibreOfficeKeepsItsChart
     ItemsProgram program(machine);
     ASSERT_TRUE(program.showChart(document));
     EXPECT_EQ(program.labels(), renamed);
-    program.clickInOutline(rounds);
+    program.click(rounds);
     EXPECT_EQ(program.usersCell(u"Rounds"_s, 3, 2), u"14"_s);
     ASSERT_TRUE(program.app->SavePlan(converted, true));
     program.app->ClosePlan();
