@@ -397,7 +397,6 @@ protected:
         ASSERT_FALSE(document.isEmpty());
         planFile = machine.copySample(sample);
         ASSERT_FALSE(planFile.isEmpty());
-        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
         WXN8_Outline::OutlineLibrary::setYesNoAsker([this](const QString& prompt, const QString&) {
             asked << prompt;
             return true;
@@ -406,7 +405,6 @@ protected:
     void TearDown() override
     {
         WXN8_Outline::OutlineLibrary::setYesNoAsker({});
-        WXN8_App::DesktopPanes::installMenuBar(nullptr);
     }
     /** The plan opened, `edit` made on it, File, Save. */
     void editAndSave(const QString& plan, const std::function<void(ItemsProgram&)>& edit)
