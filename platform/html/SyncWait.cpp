@@ -168,6 +168,8 @@ bool shortcutStillApplies(const QObject* receiver)
 class UserInputBlocker : public QObject
 {
 public:
+    UserInputBlocker() : m_modalBefore(QGuiApplication::modalWindow()) {}
+
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::DeferredDelete) {
@@ -179,9 +181,22 @@ public:
         // run inside the wait, its command (a dialog of its own, say) would sit on the wait and its input.
         if (event->type() != QEvent::Shortcut && (!isUserInput(event->type()) || !event->spontaneous()))
             return false;
+        // A box that code run by the wait's events opened (a command a timer clicked, say) waits for its answer
+        // inside the wait: it takes its own input, or neither the box nor the wait would ever end.
+        if (openedMeanwhile(windowOf(receiver)))
+            return false;
         heldInput().push_back(held(receiver, event));
         return true;
     }
+
+private:
+    bool openedMeanwhile(const QWindow* window) const
+    {
+        const QWindow* modal = QGuiApplication::modalWindow();
+        return window && window == modal && modal != m_modalBefore;
+    }
+
+    QPointer<QWindow> m_modalBefore;
 };
 
 // Hands held input on from the event loop itself, never inside a wait: input met there is held again. Input

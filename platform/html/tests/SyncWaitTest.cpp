@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -183,6 +184,33 @@ TEST(SyncWait, AHeldWindowTakesItsKeysAfterTheHoldAndAnotherWindowItsClicksMeanw
     EXPECT_TRUE(testsupport::loopUntil([&] { return box->text() == QStringLiteral("abc"); }, 5000))
         << box->text().toStdString();
     EXPECT_EQ(pushed, 2);
+}
+
+// A box that code run inside a wait opens (a command a timer clicks) waits there for its answer: it takes the user's
+// click, so that the box and then the wait end.
+TEST(SyncWait, ABoxOpenedInsideAWaitTakesItsOwnInput)
+{
+    bool answered = false;
+    bool byTheUser = false;
+    QTimer::singleShot(0, [&] {
+        QDialog box;
+        auto* layout = new QHBoxLayout(&box);
+        auto* ok = new QPushButton(QStringLiteral("OK"));
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QTimer::singleShot(0, &box, [&] {
+            const QPoint at = ok->mapTo(&box, ok->rect().center());
+            QTest::mouseMove(box.windowHandle(), at);
+            QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, at);
+        });
+        // Should the click be held, the box is closed from here, so that the test ends.
+        QTimer::singleShot(3000, &box, &QDialog::reject);
+        byTheUser = box.exec() == QDialog::Accepted;
+        answered = true;
+    });
+    EXPECT_TRUE(SyncWait::waitUntil([&] { return answered; }, 10000));
+    EXPECT_TRUE(byTheUser) << "the box took the click made on it";
+    EXPECT_FALSE(SyncWait::isWaiting());
 }
 
 // What answers the user with a window of its own runs at once outside a wait, and after the last wait otherwise,
