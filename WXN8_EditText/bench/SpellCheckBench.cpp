@@ -2,6 +2,7 @@
 // word the user changes to the end of a long topic, from the last word of one topic to the first word asked about in
 // the next one, which the host loads into the editor, and the reading of a stored topic that has no word to ask
 // about, which a check of the whole plan passes over without showing it, in topics of 150, 300 and 600 words.
+#include "WXN8_EditText/Dictionaries.h"
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/Spelling.h"
 
@@ -39,7 +40,7 @@ struct Speller
     {
         editor.setTempPath(folder.path());
         editor.setCustomDictFile(folder.filePath(QStringLiteral("custom.dic")));
-        editor.setMainDictFile(QStringLiteral("/usr/share/hunspell/en_US.dic"));
+        editor.setMainDictFile(WXN8_EditText::Dictionaries::dictionaryFile(QStringLiteral("en_US")));
         editor.setMessageHandler([](const QString&, const QString&) {});
         editor.resize(900, 700);
         editor.show();
